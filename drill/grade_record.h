@@ -1,0 +1,48 @@
+#pragma once
+// Scores and the grade record seiseki.txt: appended line by line in code page 932, CR LF, never
+// created by the program.
+
+#include <QDate>
+#include <QString>
+#include <cstdint>
+
+namespace Module1 {
+
+struct GradeRecordFields {
+    QString date;  // 15 characters
+    QString title; // 25 characters
+    QString score; // 8 characters
+};
+
+inline std::int16_t LastScore = 0;
+inline GradeRecordFields GradeRecord;
+
+inline constexpr int kDateWidth = 15;
+inline constexpr int kTitleWidth = 25;
+inline constexpr int kScoreWidth = 8;
+
+// Left-aligned: padded with spaces or cut to width characters.
+QString FixedWidth(const QString& text, int width);
+
+// Store a text into a field of GradeRecord, padded or cut to its width.
+void StoreGradeDate(const QString& text);
+void StoreGradeTitle(const QString& text);
+void StoreGradeScore(const QString& text);
+
+// mm-dd-yyyy; today when no date is given. Tests may fix "today" with SetTodayForTesting.
+QString GradeDateText(QDate date = {});
+QDate Today();
+void SetTodayForTesting(QDate date); // an invalid date goes back to the clock
+
+// floor(value * percent / 100): product in 32-bit integers, division in floating point.
+double PercentOf(std::int32_t value, std::int16_t percent);
+
+// The appending operations. Each returns whether the line reached the file; callers may ignore it.
+bool LogScore();
+bool AppendGradeRecord();
+bool AppendGradeText(const QString& text);
+bool LogGenerationError();
+
+void ResetGradeState();
+
+} // namespace Module1

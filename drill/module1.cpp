@@ -1,0 +1,18 @@
+#include "drill/module1.h"
+
+#include "drill/grade_record.h"
+#include "drill/random_source.h"
+#include "drill/sheet.h"
+#include "settings/settings_state.h"
+
+namespace Module1 {
+
+void ResetModule1() {
+    ResetSettingsState();
+    ResetSheetState();
+    ResetGradeState();
+    SetDrawHook(nullptr);
+    SetTodayForTesting({});
+}
+
+} // namespace Module1

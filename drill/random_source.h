@@ -1,0 +1,20 @@
+#pragma once
+// The random source every screen draws from: re-seeded from the clock before every draw, the
+// clock mixed into the running state so that draws within one clock tick still differ.
+
+#include <cstdint>
+#include <functional>
+
+namespace Module1 {
+
+// Re-seeds from the clock, then returns r uniform on [0, 1) in single precision.
+float Rnd();
+
+// floor((max - min + 1) * r + min) evaluated in single precision, r from Rnd().
+std::int32_t RandomBetween(std::int32_t min, std::int32_t max);
+
+// Tests script the draws: while a hook is set, Rnd() returns its values instead.
+using DrawHook = std::function<float()>;
+void SetDrawHook(DrawHook hook);
+
+} // namespace Module1

@@ -1,0 +1,5 @@
+#include "screens/all_screens.h"
+
+namespace Editors {
+void RegisterEditorScreens() {}
+} // namespace Editors

@@ -1,0 +1,20 @@
+#pragma once
+// Synchronous playback of a wave file: returns when the sound has finished. A missing or
+// unplayable file, or no sound server, is silent and never reported.
+
+#include <QString>
+#include <functional>
+
+namespace Module1 {
+
+// Plays folder + name (no separator added); callers pass AppDir + "sound/" as folder.
+void PlayWave(const QString& folder, const QString& name);
+
+// The sound folder beside the program: AppDir + "sound/".
+QString SoundFolder();
+
+// Tests record what would be played instead of playing it.
+using PlayWaveHook = std::function<void(const QString& folder, const QString& name)>;
+void SetPlayWaveHook(PlayWaveHook hook);
+
+} // namespace Module1

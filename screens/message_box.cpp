@@ -1,0 +1,49 @@
+#include "screens/message_box.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace Toolkit {
+
+namespace {
+MessageBoxAnswerer& Answerer() {
+    static MessageBoxAnswerer answerer;
+    return answerer;
+}
+} // namespace
+
+void SetMessageBoxAnswerer(MessageBoxAnswerer answerer) { Answerer() = std::move(answerer); }
+
+int MsgBox(const QString& text, MsgStyle style, const QString& title) {
+    if (Answerer()) {
+        return Answerer()(MessageBoxCall{text, style, title});
+    }
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(title.isEmpty() ? kProgramTitle : title);
+    QString shown = text;
+    shown.replace(QChar(u'\r'), QChar(u'\n'));
+    box.setText(shown);
+    switch (style) {
+    case MsgStyle::OkOnly:
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    case MsgStyle::ErrorOk:
+        box.setIcon(QMessageBox::Critical);
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    case MsgStyle::InfoYesNo:
+        box.setIcon(QMessageBox::Information);
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        break;
+    }
+    const int pressed = box.exec();
+    if (pressed == QMessageBox::Yes) {
+        return kMsgYes;
+    }
+    if (pressed == QMessageBox::No) {
+        return kMsgNo;
+    }
+    return kMsgOk;
+}
+
+} // namespace Toolkit

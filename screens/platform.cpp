@@ -1,0 +1,75 @@
+#include "screens/platform.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+namespace Toolkit {
+
+namespace {
+std::function<void(int)>& SleepHook() {
+    static std::function<void(int)> hook;
+    return hook;
+}
+std::function<void()>& EndHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+QSize& FakeScreenSize() {
+    static QSize size;
+    return size;
+}
+} // namespace
+
+void DoEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+void SetSleepHook(std::function<void(int)> hook) { SleepHook() = std::move(hook); }
+
+void Sleep(int milliseconds) {
+    if (SleepHook()) {
+        SleepHook()(milliseconds);
+        return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+QSize ScreenSizePx() {
+    if (FakeScreenSize().isValid()) {
+        return FakeScreenSize();
+    }
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        return screen->geometry().size();
+    }
+    return {1024, 768};
+}
+
+void SetScreenSizeForTesting(QSize sizePx) { FakeScreenSize() = sizePx; }
+
+int ScreenWidthTwips() { return ScreenSizePx().width() * kTwipsPerPixel; }
+int ScreenHeightTwips() { return ScreenSizePx().height() * kTwipsPerPixel; }
+int TwipsPerPixelX() { return kTwipsPerPixel; }
+int TwipsPerPixelY() { return kTwipsPerPixel; }
+
+QString ExecutableDir() { return QCoreApplication::applicationDirPath(); }
+
+void SetEndProgramHook(std::function<void()> hook) { EndHook() = std::move(hook); }
+
+void EndProgramNow() {
+    // Every file is closed after each operation, so nothing is left to flush but stdio.
+    std::fflush(nullptr);
+    std::_Exit(0);
+}
+
+void EndProgram() {
+    if (EndHook()) {
+        EndHook()();
+        return;
+    }
+    EndProgramNow();
+}
+
+} // namespace Toolkit

@@ -1,0 +1,68 @@
+#pragma once
+// The screen contract every screen relies on: top-level windows sized in twips, loaded, shown,
+// hidden and unloaded by their Japanese screen name, refusing the close box unless they say
+// otherwise.
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+namespace Toolkit {
+
+class Screen : public QWidget {
+    Q_OBJECT
+public:
+    enum class Border { Fixed, Sizable };
+    enum UnloadReason { kReasonCloseBox = 0, kReasonCode = 1 };
+
+    // name becomes the objectName and the key of Load/Show/Hide/Unload.
+    explicit Screen(const QString& name);
+
+    QString ScreenName() const { return objectName(); }
+
+    // Client area in twips. Fixed borders forbid resizing and have no minimise/maximise box.
+    void SetClientSizeTwips(int widthTwips, int heightTwips, Border border = Border::Fixed);
+    // Centred on the primary screen when shown (otherwise the window system places it).
+    void SetCentred(bool centred) { centred_ = centred; }
+    void SetBackgroundBgr(std::uint32_t bgr);
+
+    // Runs once, right after construction by Load.
+    virtual void FormLoad() {}
+    // Runs each time the screen becomes the active screen.
+    virtual void FormActivate() {}
+    // Return true to cancel. By default the close box (reason 0) is refused.
+    virtual bool QueryUnload(int reason) { return reason == kReasonCloseBox; }
+
+protected:
+    // A close box that was not refused: unloads the screen (the start screen ends the program).
+    virtual void ClosedByCloseBox();
+
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    bool centred_ = true;
+    bool placed_ = false;
+};
+
+using ScreenFactory = std::function<Screen*()>;
+
+void RegisterScreen(const QString& name, ScreenFactory factory);
+bool IsRegistered(const QString& name);
+
+// Creates the screen if it is not loaded and runs its FormLoad. nullptr for an unknown name.
+Screen* Load(const QString& name);
+// Loads if needed, makes visible and active, runs FormActivate.
+Screen* Show(const QString& name);
+void Hide(const QString& name);
+// Destroys the screen (later, so a screen may unload itself from its own handler); the next
+// Load starts afresh.
+void Unload(const QString& name);
+// The loaded screen of that name, or nullptr.
+Screen* Loaded(const QString& name);
+template <class T> T* LoadedAs(const QString& name) { return qobject_cast<T*>(Loaded(name)); }
+// Destroys every loaded screen now (tests).
+void UnloadAll();
+
+} // namespace Toolkit

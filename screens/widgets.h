@@ -1,0 +1,94 @@
+#pragma once
+// The controls screens are built from, beyond Qt's own: clickable labels and pictures, text boxes
+// with the KeyPress hook, coloured command buttons and drawn shapes.
+
+#include "screens/pictures.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QWidget>
+#include <functional>
+
+namespace Toolkit {
+
+// A label that answers clicks.
+class ClickLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit ClickLabel(QWidget* parent, const QString& name = {});
+Q_SIGNALS:
+    void Clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+// An image box: shows a shared picture stretched to its size; nullptr is the blank.
+class ImageBox : public QLabel {
+    Q_OBJECT
+public:
+    explicit ImageBox(QWidget* parent, const QString& name = {});
+    void SetPicture(Picture picture);
+    const Picture& GetPicture() const { return picture_; }
+    // Two boxes hold the same picture exactly when they show the same object.
+    bool HoldsSameAs(const ImageBox& other) const { return picture_ == other.picture_; }
+Q_SIGNALS:
+    void Clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Picture picture_;
+};
+
+// A one-line text box. KeyPress sees the character code before it is inserted (Enter is 13)
+// and may set it to 0 to drop the key. A locked box keeps the focus and its KeyPress but
+// refuses editing.
+class TextBox : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TextBox(QWidget* parent, const QString& name = {});
+    void SetLocked(bool locked);
+    bool IsLocked() const { return isReadOnly(); }
+    std::function<void(int& keyAscii)> onKeyPress;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+// A command button whose face colour can be set; "graphical" buttons may show a picture.
+class CommandButton : public QPushButton {
+    Q_OBJECT
+public:
+    explicit CommandButton(QWidget* parent, const QString& caption, const QString& name = {});
+    void SetFaceColor(QColor color);
+    QColor FaceColor() const { return face_; }
+    void SetButtonPicture(const Picture& picture);
+
+private:
+    QColor face_;
+};
+
+// A drawn rectangle or ellipse that lies behind the controls and takes no clicks.
+class ShapeBox : public QWidget {
+    Q_OBJECT
+public:
+    enum class Kind { Rectangle, RoundedRectangle, Ellipse };
+    ShapeBox(QWidget* parent, Kind kind, const QString& name = {});
+    void SetFill(QColor fill) { fill_ = fill; update(); }
+    void SetBorder(QColor color, int widthPx) { border_ = color; borderWidth_ = widthPx; update(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Kind kind_;
+    QColor fill_ = Qt::transparent;
+    QColor border_ = Qt::black;
+    int borderWidth_ = 1;
+};
+
+} // namespace Toolkit

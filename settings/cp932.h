@@ -1,0 +1,18 @@
+#pragma once
+// Code page 932 (Windows Shift-JIS) through glibc iconv.
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+namespace Module1 {
+
+// nullopt when the text holds a character that code page 932 cannot store.
+std::optional<QByteArray> EncodeCp932(const QString& text);
+
+// Bytes that are not valid code page 932 become U+FFFD; decoding never fails.
+QString DecodeCp932(const QByteArray& bytes);
+
+bool IsCp932Encodable(const QString& text);
+
+} // namespace Module1

@@ -1,0 +1,42 @@
+#pragma once
+// Profile (INI) files in code page 932 with CR LF line ends. Sections are addressed by position;
+// keys are carried from reading to writing unchanged.
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <vector>
+
+namespace Module1 {
+
+struct IniSection {
+    QString name;
+    std::int32_t count = 0;
+    QStringList keys;   // empty when count is 0
+    QStringList values; // same size as keys
+};
+
+using SectionArray = std::vector<IniSection>;
+
+enum class IniWriteResult {
+    Ok,
+    BoundsMismatch, // keys and values differ in size: nothing written
+    Unencodable,    // a name, key or value holds a character code page 932 cannot store
+    IoError,        // the file could not be written; the old file is left whole
+};
+
+// Reads every section of the file into target and returns their number. Returns 0 and leaves
+// target untouched when the file is missing, unreadable or holds no section.
+std::int32_t LoadIniFile(SectionArray& target, const QString& path);
+
+// Reads one section, matched without regard to case. A missing or empty section gives count 0.
+IniSection ReadIniSection(const QString& sectionName, const QString& path);
+
+// Replaces the whole section (or appends it at the end of the file, or creates the file).
+// Writes through a temporary file and a rename, so a failure leaves the old file whole.
+[[nodiscard]] IniWriteResult WriteIniSection(const IniSection& section, const QString& path);
+
+// Splits at every separator; n separators give n + 1 elements, empty ones included.
+QStringList SplitString(const QString& text, QChar separator);
+
+} // namespace Module1

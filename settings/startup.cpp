@@ -1,0 +1,49 @@
+#include "settings/startup.h"
+
+#include "settings/settings_state.h"
+
+#include <cmath>
+
+namespace Module1 {
+
+QString WithTrailingSeparator(const QString& dir) {
+    if (dir.endsWith(QLatin1Char('/'))) {
+        return dir;
+    }
+    return dir + QLatin1Char('/');
+}
+
+void SetAppDir(const QString& executableDir) { AppDir = WithTrailingSeparator(executableDir); }
+
+void LoadMessageSettings() { LoadIniFile(MsgSections, AppDir + QStringLiteral("msg.ini")); }
+
+void LoadDrillSettings() {
+    LoadIniFile(KazuSections, AppDir + QStringLiteral("kazu.ini"));
+    LoadIniFile(TashizanSections, AppDir + QStringLiteral("tashizan.ini"));
+    LoadIniFile(HikizanSections, AppDir + QStringLiteral("hikizan.ini"));
+    LoadIniFile(KankeiSections, AppDir + QStringLiteral("kankei.ini"));
+    LoadIniFile(KakezanSections, AppDir + QStringLiteral("kakezan.ini"));
+}
+
+std::int16_t ScreenWidthFromTwips(double widthTwips, double twipsPerPixel) {
+    // nearbyint rounds halves to even in the default rounding mode.
+    const double px = std::nearbyint(widthTwips / twipsPerPixel);
+    if (!(px >= -32768.0 && px <= 32767.0)) {
+        return 0;
+    }
+    return static_cast<std::int16_t>(px);
+}
+
+namespace {
+QString MessageValue(int index) {
+    if (MsgSections.empty() || MsgSections[0].values.size() <= index) {
+        return {};
+    }
+    return MsgSections[0].values[index];
+}
+} // namespace
+
+QString MessageTitle() { return MessageValue(0); }
+QString MessageBody() { return MessageValue(1); }
+
+} // namespace Module1

@@ -1,0 +1,30 @@
+#pragma once
+// The start-up sequence's GUI-free steps, called by the start screen in this order:
+// SetAppDir, (GenError reset), LoadMessageSettings, (message, date, screen width),
+// LoadDrillSettings.
+
+#include <QString>
+#include <cstdint>
+
+namespace Module1 {
+
+// dir with exactly one trailing separator: a directory that already ends in one gets none.
+QString WithTrailingSeparator(const QString& dir);
+
+// AppDir <- the folder of the running executable (or the given folder), with one separator.
+void SetAppDir(const QString& executableDir);
+
+// msg.ini into MsgSections.
+void LoadMessageSettings();
+
+// kazu.ini, tashizan.ini, hikizan.ini, kankei.ini, kakezan.ini, in this order.
+void LoadDrillSettings();
+
+// Screen width in twips over twips per pixel, nearest integer with halves to even.
+std::int16_t ScreenWidthFromTwips(double widthTwips, double twipsPerPixel);
+
+// The message title and body of MsgSections[0]; empty texts when the file lacks them.
+QString MessageTitle();
+QString MessageBody();
+
+} // namespace Module1

@@ -1,0 +1,128 @@
+// The screen contract: screens by name, the close box, message boxes, twips and metrics.
+
+#include "screens/geometry.h"
+#include "screens/message_box.h"
+#include "screens/platform.h"
+#include "screens/toolkit.h"
+#include "support/ui_support.h"
+
+#include <QCloseEvent>
+#include <QTest>
+
+namespace {
+
+class CountingScreen : public Toolkit::Screen {
+public:
+    explicit CountingScreen(const QString& name) : Toolkit::Screen(name) {
+        SetClientSizeTwips(3000, 1500);
+    }
+    void FormLoad() override { ++loads; }
+    void FormActivate() override { ++activations; }
+    int loads = 0;
+    int activations = 0;
+};
+
+class AcceptingScreen : public CountingScreen {
+public:
+    using CountingScreen::CountingScreen;
+    bool QueryUnload(int) override { return false; }
+};
+
+} // namespace
+
+class ToolkitTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() {
+        TestSupport::UseProgramStyle();
+        Toolkit::RegisterScreen(QStringLiteral("画面A"),
+                                [] { return new CountingScreen(QStringLiteral("画面A")); });
+        Toolkit::RegisterScreen(QStringLiteral("画面B"),
+                                [] { return new AcceptingScreen(QStringLiteral("画面B")); });
+    }
+    void cleanup() { Toolkit::UnloadAll(); }
+
+    void loadRunsFormLoadOnce_showRunsActivateEachTime() {
+        auto* a = static_cast<CountingScreen*>(Toolkit::Load(QStringLiteral("画面A")));
+        QVERIFY(a != nullptr);
+        QCOMPARE(a->objectName(), QStringLiteral("画面A"));
+        QCOMPARE(Toolkit::Load(QStringLiteral("画面A")), a);
+        Toolkit::Show(QStringLiteral("画面A"));
+        Toolkit::Hide(QStringLiteral("画面A"));
+        QVERIFY(!a->isVisible());
+        Toolkit::Show(QStringLiteral("画面A"));
+        QCOMPARE(a->loads, 1);
+        QVERIFY(a->activations >= 2);
+        QVERIFY(a->isVisible());
+    }
+
+    void unloadStartsAfresh() {
+        QPointer<Toolkit::Screen> a = Toolkit::Show(QStringLiteral("画面A"));
+        Toolkit::Unload(QStringLiteral("画面A"));
+        QVERIFY(Toolkit::Loaded(QStringLiteral("画面A")) == nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(a.isNull());
+        auto* again = static_cast<CountingScreen*>(Toolkit::Load(QStringLiteral("画面A")));
+        QCOMPARE(again->loads, 1);
+    }
+
+    void unknownScreenIsNoCrash() {
+        QTest::ignoreMessage(QtWarningMsg, "No screen named 無い画面");
+        QVERIFY(Toolkit::Show(QStringLiteral("無い画面")) == nullptr);
+    }
+
+    void closeBoxRefusedByDefault() {
+        Toolkit::Screen* a = Toolkit::Show(QStringLiteral("画面A"));
+        QVERIFY(!a->close());
+        QVERIFY(a->isVisible());
+        QCOMPARE(Toolkit::Loaded(QStringLiteral("画面A")), a);
+    }
+
+    void closeBoxAcceptedUnloads() {
+        Toolkit::Screen* b = Toolkit::Show(QStringLiteral("画面B"));
+        b->close();
+        QVERIFY(Toolkit::Loaded(QStringLiteral("画面B")) == nullptr);
+    }
+
+    void fixedBorderHasDesignClientSize() {
+        Toolkit::Screen* a = Toolkit::Show(QStringLiteral("画面A"));
+        QCOMPARE(a->size(), QSize(200, 100));
+        QCOMPARE(a->minimumSize(), a->maximumSize());
+    }
+
+    void messageBoxGoesToAnswerer() {
+        TestSupport::MessageBoxRecorder boxes;
+        boxes.answers.push_back(Toolkit::kMsgYes);
+        QCOMPARE(Toolkit::MsgBox(QStringLiteral("ほんとに\rやめるの"), Toolkit::MsgStyle::InfoYesNo,
+                                 QStringLiteral("かくにん")),
+                 Toolkit::kMsgYes);
+        QCOMPARE(Toolkit::MsgBox(QStringLiteral("こらぁ")), Toolkit::kMsgOk);
+        QCOMPARE(boxes.calls.size(), std::size_t{2});
+        QCOMPARE(boxes.calls[0].text, QStringLiteral("ほんとに\rやめるの"));
+        QCOMPARE(boxes.calls[0].title, QStringLiteral("かくにん"));
+        QVERIFY(boxes.calls[1].title.isEmpty());
+    }
+
+    void twipsAndColours() {
+        QCOMPARE(Toolkit::Px(9510), 634);
+        QCOMPARE(Toolkit::TwipsRect(15, 30, 1500, 750), QRect(1, 2, 100, 50));
+        QCOMPARE(Toolkit::Bgr(0x00FFC0C0), QColor(0xC0, 0xC0, 0xFF));
+        QCOMPARE(Toolkit::Bgr(0x000000FF), QColor(0xFF, 0, 0));
+    }
+
+    void screenMetricsFollowTheFakeScreen() {
+        TestSupport::FakeScreen screen({1280, 1024});
+        QCOMPARE(Toolkit::ScreenWidthTwips() / Toolkit::TwipsPerPixelX(), 1280);
+        QCOMPARE(Toolkit::ScreenHeightTwips() / Toolkit::TwipsPerPixelY(), 1024);
+    }
+
+    void sleepHookSkipsPauses() {
+        TestSupport::SkippedPauses pauses;
+        Toolkit::Sleep(800);
+        Toolkit::Sleep(150);
+        QCOMPARE(pauses.pauses, (std::vector<int>{800, 150}));
+    }
+};
+
+QTEST_MAIN(ToolkitTest)
+#include "test_toolkit.moc"

@@ -1,0 +1,57 @@
+#pragma once
+// Helpers for screen tests: recorded message boxes, skipped pauses, a fake screen size.
+// Header-only so that core tests need not link the widgets.
+
+#include "screens/message_box.h"
+#include "screens/platform.h"
+#include "screens/toolkit.h"
+
+#include <QApplication>
+#include <QStyleFactory>
+#include <deque>
+#include <vector>
+
+namespace TestSupport {
+
+// Records every message box and answers from a queue (OK, or No for a Yes/No box, once empty).
+class MessageBoxRecorder {
+public:
+    MessageBoxRecorder() {
+        Toolkit::SetMessageBoxAnswerer([this](const Toolkit::MessageBoxCall& call) {
+            calls.push_back(call);
+            if (!answers.empty()) {
+                const int a = answers.front();
+                answers.pop_front();
+                return a;
+            }
+            return call.style == Toolkit::MsgStyle::InfoYesNo ? Toolkit::kMsgNo : Toolkit::kMsgOk;
+        });
+    }
+    ~MessageBoxRecorder() { Toolkit::SetMessageBoxAnswerer(nullptr); }
+    std::vector<Toolkit::MessageBoxCall> calls;
+    std::deque<int> answers;
+};
+
+// Pauses return at once and are recorded.
+class SkippedPauses {
+public:
+    SkippedPauses() {
+        Toolkit::SetSleepHook([this](int ms) { pauses.push_back(ms); });
+    }
+    ~SkippedPauses() { Toolkit::SetSleepHook(nullptr); }
+    std::vector<int> pauses;
+};
+
+class FakeScreen {
+public:
+    explicit FakeScreen(QSize px) { Toolkit::SetScreenSizeForTesting(px); }
+    ~FakeScreen() { Toolkit::SetScreenSizeForTesting({}); }
+};
+
+// The same style as the program, so colours read back as designed.
+inline void UseProgramStyle() {
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+} // namespace TestSupport

@@ -9,7 +9,7 @@ packages=(
   fonts-ipafont-gothic fonts-noto-cjk fonts-noto-color-emoji
   libbenchmark-dev
   pulseaudio pulseaudio-utils sox espeak-ng
-  xvfb xauth desktop-file-utils appstream
+  xvfb xauth desktop-file-utils appstream libglib2.0-bin
 )
 
 missing=()

@@ -11,6 +11,8 @@ source tools/test-services.sh
 start_test_services
 trap stop_test_services EXIT
 
+bash tools/validate-desktop.sh
+
 echo "== normal build"
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build-test -j "$jobs"

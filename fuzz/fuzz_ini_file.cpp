@@ -1,0 +1,93 @@
+// Reads arbitrary bytes as a profile file, then writes every section read into a fresh file and
+// reads that back: the records must come back unchanged, and no temporary file may stay behind.
+
+#include "fuzz/fuzz_check.h"
+#include "settings/ini_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSet>
+#include <QTemporaryDir>
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+void CheckShape(const Module1::SectionArray& sections) {
+    for (const Module1::IniSection& s : sections) {
+        FUZZ_CHECK(s.count >= 0);
+        FUZZ_CHECK(s.keys.size() == s.count);
+        FUZZ_CHECK(s.values.size() == s.count);
+    }
+}
+
+bool SameRecords(const Module1::IniSection& a, const Module1::IniSection& b) {
+    return a.name.compare(b.name, Qt::CaseInsensitive) == 0 && a.count == b.count &&
+           a.keys == b.keys && a.values == b.values;
+}
+
+// Names that differ only in case address one section, so such files cannot round-trip.
+bool NamesUnique(const Module1::SectionArray& sections) {
+    QSet<QString> seen;
+    for (const Module1::IniSection& s : sections) {
+        const QString folded = s.name.toCaseFolded();
+        if (seen.contains(folded)) {
+            return false;
+        }
+        seen.insert(folded);
+    }
+    return true;
+}
+
+void RoundTrip(const Module1::SectionArray& first, const QString& copyPath) {
+    QFile::remove(copyPath);
+    Module1::SectionArray written;
+    for (const Module1::IniSection& s : first) {
+        const Module1::IniWriteResult r = Module1::WriteIniSection(s, copyPath);
+        // Undecodable bytes read as U+FFFD, which code page 932 cannot store: such a section
+        // is refused whole, never written half.
+        FUZZ_CHECK(r == Module1::IniWriteResult::Ok || r == Module1::IniWriteResult::Unencodable);
+        if (r == Module1::IniWriteResult::Ok) {
+            written.push_back(s);
+        }
+    }
+    Module1::SectionArray second;
+    const std::int32_t n = Module1::LoadIniFile(second, copyPath);
+    CheckShape(second);
+    FUZZ_CHECK(static_cast<std::size_t>(n) == written.size());
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        FUZZ_CHECK(SameRecords(written[i], second[i]));
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static QTemporaryDir dir;
+    const QString inputPath = dir.filePath(QStringLiteral("input.ini"));
+    const QString copyPath = dir.filePath(QStringLiteral("copy.ini"));
+    {
+        QFile f(inputPath);
+        FUZZ_CHECK(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        FUZZ_CHECK(f.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size)) ==
+                   static_cast<qint64>(size));
+    }
+
+    Module1::SectionArray sections(1);
+    sections[0].name = QStringLiteral("untouched");
+    const std::int32_t n = Module1::LoadIniFile(sections, inputPath);
+    FUZZ_CHECK(n >= 0);
+    if (n == 0) {
+        // Nothing read leaves the target exactly as it was.
+        FUZZ_CHECK(sections.size() == 1 && sections[0].name == QStringLiteral("untouched"));
+        return 0;
+    }
+    FUZZ_CHECK(static_cast<std::size_t>(n) == sections.size());
+    CheckShape(sections);
+    if (NamesUnique(sections)) {
+        RoundTrip(sections, copyPath);
+    }
+    const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    FUZZ_CHECK(left.size() <= 2);
+    return 0;
+}

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Builds the tree with clang and the libFuzzer targets, then runs each target for a bounded time
+# from its seed corpus. Any crash, leak, sanitizer report or broken property fails the run.
+#   bash tools/fuzz.sh [seconds per target, default 30]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+seconds=${1:-30}
+bash tools/deps.sh
+
+build=build-fuzz
+cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DSANSU_FUZZ=ON -DSANSU_BUILD_BENCH=OFF
+cmake --build "$build" -j "$(nproc)"
+
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:halt_on_error=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export LSAN_OPTIONS="suppressions=$root/tools/lsan.supp:print_suppressions=0"
+
+summary=()
+for target in ini_file answer_rule numbers; do
+  echo "== fuzz $target for ${seconds}s"
+  # New inputs go to a scratch corpus; the committed seeds stay as they are.
+  work="$build/fuzz-work/$target"
+  artifacts="$build/fuzz-artifacts/$target/"
+  rm -rf "$work"
+  mkdir -p "$work" "$artifacts"
+  dict=()
+  case $target in
+    ini_file) dict=(-dict=fuzz/ini_file.dict) ;;
+    *) dict=(-dict=fuzz/numbers.dict) ;;
+  esac
+  log="$build/fuzz-work/$target.log"
+  if ! "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    -print_final_stats=1 -artifact_prefix="$artifacts" "${dict[@]}" \
+    "$work" "fuzz/corpus/$target" >"$log" 2>&1; then
+    tail -n 60 "$log"
+    echo "fuzz_$target failed; the input is in $artifacts" >&2
+    exit 1
+  fi
+  execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
+  summary+=("fuzz_$target: ${execs:-?} inputs in ${seconds}s, corpus $(ls "$work" | wc -l) files")
+done
+printf '%s\n' "${summary[@]}"

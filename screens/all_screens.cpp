@@ -1,5 +1,11 @@
 #include "screens/all_screens.h"
 
+#include "screens/start_screen.h"
+#include "screens/toolkit.h"
+
+#include <QApplication>
+#include <QStyleFactory>
+
 namespace Screens {
 
 void RegisterAllScreens() {
@@ -8,6 +14,20 @@ void RegisterAllScreens() {
     Arithmetic::RegisterArithmeticScreens();
     Number::RegisterNumberScreens();
     Editors::RegisterEditorScreens();
+}
+
+void PrepareApplication() {
+    QApplication::setApplicationName(QStringLiteral("sansu"));
+    QApplication::setApplicationDisplayName(QStringLiteral("ふもりんさんすう"));
+    // Screens hide themselves while another opens; the program ends only through スタート.
+    QApplication::setQuitOnLastWindowClosed(false);
+    // Fusion honours the design's button face colours on every desktop theme.
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    RegisterAllScreens();
+}
+
+Toolkit::Screen* ShowStartScreen() {
+    return Toolkit::Show(kStartScreen);
 }
 
 } // namespace Screens

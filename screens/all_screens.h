@@ -1,7 +1,17 @@
 #pragma once
 // Registers every screen of the program with the toolkit, folder by folder.
 
+namespace Toolkit {
+class Screen;
+}
+
 namespace Screens {
+// The application as the program runs it: names, style and every screen registered. Called
+// once, right after the QApplication is made, by the program and by the start-up benchmark.
+void PrepareApplication();
+// Shows スタート, which runs the start-up sequence; nullptr when it could not be shown.
+Toolkit::Screen* ShowStartScreen();
+
 void RegisterStartScreens();   // screens/: スタート
 void RegisterTeacherScreens(); // screens/: 設定メニュー, メッセージ設定
 void RegisterAllScreens();

@@ -21,9 +21,18 @@ void CheckShape(const Module1::SectionArray& sections) {
     }
 }
 
+// A line break inside a value is stored as one escape, whichever of CR LF, CR or LF it was.
+QStringList WithLfBreaks(QStringList values) {
+    for (QString& v : values) {
+        v.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        v.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    }
+    return values;
+}
+
 bool SameRecords(const Module1::IniSection& a, const Module1::IniSection& b) {
-    return a.name.compare(b.name, Qt::CaseInsensitive) == 0 && a.count == b.count &&
-           a.keys == b.keys && a.values == b.values;
+    return a.name == b.name && a.count == b.count && a.keys == b.keys &&
+           WithLfBreaks(a.values) == b.values;
 }
 
 // Names that differ only in case address one section, so such files cannot round-trip.

@@ -5,8 +5,13 @@
 
 #include <QFile>
 #include <QtDebug>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <fcntl.h>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Module1 {
 
@@ -33,7 +38,7 @@ QByteArray EncodeLine(const QString& line) {
     return EncodeCp932(safe).value_or(QByteArray());
 }
 
-// One line is one write to a file opened for appending and never created here. Should the
+// One line is one write() to a file opened for appending and never created here. Should the
 // write stop short (a full disk), the file is cut back to its old length: the record holds
 // whole lines only.
 bool AppendLine(const QString& line) {
@@ -41,20 +46,26 @@ bool AppendLine(const QString& line) {
     oneLine.replace(QLatin1Char('\r'), QLatin1Char(' '))
         .replace(QLatin1Char('\n'), QLatin1Char(' '));
     const QByteArray bytes = EncodeLine(oneLine) + "\r\n";
-    QFile file(AppDir + QStringLiteral("seiseki.txt"));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::ExistingOnly |
-                   QIODevice::Unbuffered)) {
-        qWarning("grade record not written: %s", qUtf8Printable(file.errorString()));
+    const QByteArray path = QFile::encodeName(AppDir + QStringLiteral("seiseki.txt"));
+    const int fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0) {
+        qWarning("grade record not written: %s: %s", path.constData(), std::strerror(errno));
         return false;
     }
-    const qint64 oldSize = file.size();
-    if (file.write(bytes) != bytes.size()) {
-        qWarning("grade record not written: %s", qUtf8Printable(file.errorString()));
-        file.resize(oldSize);
-        return false;
+    struct stat before {};
+    const bool regular = ::fstat(fd, &before) == 0 && S_ISREG(before.st_mode);
+    const ssize_t written = ::write(fd, bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    const int writeError = errno;
+    bool ok = written == bytes.size();
+    if (!ok && written > 0 && regular) {
+        (void)!::ftruncate(fd, before.st_size);
     }
-    file.close();
-    return true;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok) {
+        qWarning("grade record not written: %s: %s", path.constData(),
+                 std::strerror(written < 0 ? writeError : errno));
+    }
+    return ok;
 }
 
 QString ScoreLine() {

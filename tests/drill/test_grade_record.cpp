@@ -1,7 +1,6 @@
 // The grade record's line formats, byte for byte, and how an unwritable file is met.
 
 #include "drill/grade_record.h"
-#include "settings/cp932.h"
 #include "settings/settings_state.h"
 #include "support/test_support.h"
 
@@ -212,9 +211,6 @@ void TestGradeRecord::unwritableRecordIsLeftAlone() {
 }
 
 void TestGradeRecord::characterWithoutCodePage932FormBecomesQuestionMark() {
-    if (Module1::IsCp932Encodable(QStringLiteral("\u00E9"))) {
-        QSKIP("the code page 932 encoder is not in this build yet");
-    }
     TestAppDir dir;
     UseTheDay();
     Module1::SetTitles[1] = QStringLiteral("あ\U0001F600\u00E9い");

@@ -56,16 +56,18 @@ bool AppendLine(const QString& line) {
     const bool regular = ::fstat(fd, &before) == 0 && S_ISREG(before.st_mode);
     const ssize_t written = ::write(fd, bytes.constData(), static_cast<std::size_t>(bytes.size()));
     const int writeError = errno;
-    bool ok = written == bytes.size();
-    if (!ok && written > 0 && regular) {
+    const bool whole = written == bytes.size();
+    if (!whole && written > 0 && regular) {
         (void)!::ftruncate(fd, before.st_size);
     }
-    ok = ::close(fd) == 0 && ok;
-    if (!ok) {
-        qWarning("grade record not written: %s: %s", path.constData(),
-                 std::strerror(written < 0 ? writeError : errno));
+    const bool closed = ::close(fd) == 0;
+    if (!whole || !closed) {
+        const char* reason = written < 0 ? std::strerror(writeError)
+                             : !whole    ? "only part of the line could be written"
+                                         : std::strerror(errno);
+        qWarning("grade record not written: %s: %s", path.constData(), reason);
     }
-    return ok;
+    return whole && closed;
 }
 
 QString ScoreLine() {

@@ -98,8 +98,7 @@ void TestGeneration::randomBetween() {
 }
 
 void TestGeneration::clockIsFoldedIntoEveryDraw() {
-    // The same running state meets two different clocks: the draws differ, so the clock is
-    // read for the draw itself.
+    // Every single draw reads the clock once, RandomBetween included.
     int readings = 0;
     Module1::SetClockForTesting([&readings] {
         ++readings;

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
 #include <cstddef>
@@ -72,7 +73,11 @@ void RoundTrip(const Module1::SectionArray& first, const QString& copyPath) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static QTemporaryDir dir;
+    // Memory-backed when there is such a folder: every write ends in a sync, which on a disk
+    // would leave little time for inputs.
+    static QTemporaryDir dir(QFileInfo(QStringLiteral("/dev/shm")).isWritable()
+                                 ? QStringLiteral("/dev/shm/fuzz_ini_file-XXXXXX")
+                                 : QDir::tempPath() + QStringLiteral("/fuzz_ini_file-XXXXXX"));
     const QString inputPath = dir.filePath(QStringLiteral("input.ini"));
     const QString copyPath = dir.filePath(QStringLiteral("copy.ini"));
     {

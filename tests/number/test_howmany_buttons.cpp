@@ -105,11 +105,11 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("log");
         QTest::newRow("lined, 4 copies, 6 pressed")
             << false << std::vector<int>{5, 6, 7, 8} << 6
-            << QStringList{"1.wav p9 s1 XXX_", "2.wav p18 s2 XX__", "3.wav p27 s3 X___",
+            << QStringList{"1.wav p9 s1 _XXX", "2.wav p18 s2 __XX", "3.wav p27 s3 ___X",
                            "4.wav p36 s4 ____", "batu.wav p36 s4 ____"};
         QTest::newRow("random, 3 copies, 3 pressed")
             << true << std::vector<int>{7, 2, 19} << 3
-            << QStringList{"1.wav p9 s1 XX_", "2.wav p18 s2 X__", "3.wav p27 s3 ___",
+            << QStringList{"1.wav p9 s1 _XX", "2.wav p18 s2 __X", "3.wav p27 s3 ___",
                            "maru.wav p27 s3 ___"};
     }
     // At each sound: pauses so far, slots filled, and which copies (in placing order) still
@@ -210,8 +210,8 @@ private Q_SLOTS:
 
     // Three right answers and two wrong ones whose true counts were 7 and then 5.
     void stop_gradeTextWithMissedCounts() {
-        ScriptedDraws draws(
-            Join({Question(1, 7), Question(2, 5), Question(3, 2), Question(4, 1), Question(5, 3)}));
+        ScriptedDraws draws(Join({Question(1, 7), Question(2, 5), Question(3, 2), Question(4, 1),
+                                  Question(5, 3), Question(1, 1)}));
         SkippedPauses pauses;
         RecordedSounds sounds;
         auto* s = Toolkit::Show(ScreenOf(false));

@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 
@@ -194,6 +195,33 @@ private Q_SLOTS:
         QVERIFY(!Image(s, "Image6", 0)->isVisible() && !Image(s, "Image6", 1)->isVisible());
         QCOMPARE(Text(s, QStringLiteral("Text1(1)")), QStringLiteral("1"));
         QCOMPARE(Label(s, QStringLiteral("Label3(3)"))->text(), QStringLiteral(" 4"));
+    }
+
+    // A second answer pressed while the first is counted out waits, then meets disabled buttons.
+    void clickDuringCountOut_isHeldAndIgnored() {
+        ScriptedDraws draws(Question(1, 3));
+        SkippedPauses pauses;
+        RecordedSounds sounds;
+        auto* s = Toolkit::Show(ScreenOf(false));
+        QPushButton* other = AnswerButton(s, 2);
+        sounds.onPlay = [&](const QString& name) {
+            if (name != QStringLiteral("1.wav")) {
+                return;
+            }
+            const QPointF at = QRectF(other->rect()).center();
+            for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+                QCoreApplication::postEvent(
+                    other, new QMouseEvent(type, at, other->mapToGlobal(at), Qt::LeftButton,
+                                           type == QEvent::MouseButtonPress ? Qt::LeftButton
+                                                                            : Qt::NoButton,
+                                           Qt::NoModifier));
+            }
+        };
+        QTest::mouseClick(AnswerButton(s, 0), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCOMPARE(sounds.names, (QStringList{"1.wav", "2.wav", "3.wav", "batu.wav"}));
+        QCOMPARE(Text(s, QStringLiteral("Text1(0)")), QStringLiteral("0"));
+        QCOMPARE(Text(s, QStringLiteral("Text1(1)")), QStringLiteral("1"));
     }
 
     void nextBeforeAnswering_countsNeitherWay() {

@@ -106,6 +106,8 @@ private Q_SLOTS:
         QCOMPARE(Text(s, "Label_tokuten"), QString());
         QCOMPARE(Text(s, "Label_ten"), QString());
         QCOMPARE(s->windowTitle(), QStringLiteral("かずいくつドリル（せいれつ）"));
+        QVERIFY(QTest::qWaitForWindowActive(s));
+        QCOMPARE(s->focusWidget(), AnswerBox(s));
     }
 
     // Answers per question, "|" between questions; every question has 7 copies.

@@ -334,7 +334,8 @@ void HowManyButtons::Answer(int button) {
 }
 
 // Runs without the event pump: the answer, its count-out and its mark are one step, so a
-// click made meanwhile meets disabled buttons.
+// click made meanwhile meets disabled buttons. Repainting flushes every pending change of the
+// window, so the child still sees each number turn black and each copy land.
 void HowManyButtons::CountOut() {
     for (int i = 0; i < targetCount_; ++i) {
         const auto u = static_cast<std::size_t>(i);
@@ -342,6 +343,7 @@ void HowManyButtons::CountOut() {
         numbers_[u]->repaint();
         MoveToSlot(flying_, cells_[static_cast<std::size_t>(copyCells_[u])], slots_[u],
                    target_->GetPicture(), false);
+        slots_[u]->repaint(); // no events run until the step ends: show the landed copy now
         Module1::PlayWave(Module1::SoundFolder(), QString::number(i + 1) + QStringLiteral(".wav"));
     }
 }

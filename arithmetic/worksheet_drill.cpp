@@ -7,6 +7,10 @@
 #include "screens/widgets.h"
 #include "settings/settings_state.h"
 
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextOption>
+
 namespace Arithmetic {
 
 namespace {
@@ -14,18 +18,54 @@ namespace {
 constexpr std::uint32_t kRed = 0x000000FF;
 constexpr std::uint32_t kBlue = 0x00FF0000;
 constexpr std::uint32_t kWhite = 0x00FFFFFF;
-constexpr int kBackButtonPoints = 11;
+constexpr int kBackButtonPoints = 12;
 
 const QString kRightMark = QStringLiteral("○");
 const QChar kWrongMark = u'×';
+
+// Labels that keep their whole text in sight inside their design box: the tally wraps between
+// any two marks, and a score wider than its box (a big "100") is drawn narrower.
+class FittingLabel : public QLabel {
+public:
+    enum class Fit { WrapAnywhere, Narrow };
+    FittingLabel(QWidget* parent, Fit fit) : QLabel(parent), fit_(fit) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setFont(font());
+        painter.setPen(palette().color(QPalette::WindowText));
+        QRectF box(contentsRect());
+        QTextOption option(alignment());
+        if (fit_ == Fit::WrapAnywhere) {
+            option.setWrapMode(QTextOption::WrapAnywhere);
+        } else {
+            option.setWrapMode(QTextOption::NoWrap);
+            const double natural = QFontMetricsF(font()).horizontalAdvance(text());
+            if (natural > box.width() && natural > 0) {
+                const double centre = box.center().x();
+                painter.translate(centre, 0);
+                painter.scale(box.width() / natural, 1);
+                painter.translate(-centre, 0);
+                box = QRectF(centre - natural / 2, box.top(), natural, box.height());
+            }
+        }
+        painter.drawText(box, text(), option);
+    }
+
+private:
+    Fit fit_;
+};
 
 QString Indexed(const char* base, std::size_t k) {
     return QStringLiteral("%1(%2)").arg(QLatin1String(base)).arg(k);
 }
 
 QLabel* MakeLabel(QWidget* parent, const QString& name, const QFont& font, std::uint32_t color,
-                  Qt::Alignment align) {
-    auto* label = new QLabel(parent);
+                  Qt::Alignment align, QLabel* label = nullptr) {
+    if (label == nullptr) {
+        label = new QLabel(parent);
+    }
     label->setObjectName(name);
     label->setFont(font);
     label->setAlignment(align);
@@ -98,7 +138,8 @@ void WorksheetDrill::BuildRow(std::size_t k) {
     const QFont tallyFont =
         look.tallyFixedBold ? Toolkit::FixedGothic(12, true) : Toolkit::ProportionalGothic(12);
     labelBatu_[k] =
-        MakeLabel(this, Indexed("Label_batu", k), tallyFont, kRed, Qt::AlignLeft | Qt::AlignTop);
+        MakeLabel(this, Indexed("Label_batu", k), tallyFont, kRed, Qt::AlignLeft | Qt::AlignTop,
+                  new FittingLabel(this, FittingLabel::Fit::WrapAnywhere));
     labelBatu_[k]->setAccessibleDescription(QStringLiteral("まちがえた かず"));
     labelBatu_[k]->setAttribute(Qt::WA_TransparentForMouseEvents);
 
@@ -118,8 +159,9 @@ void WorksheetDrill::BuildRow(std::size_t k) {
 void WorksheetDrill::BuildSingles() {
     label1_ = MakeLabel(this, QStringLiteral("Label1"), Toolkit::ProportionalGothic(12), kBlue,
                         Qt::AlignLeft | Qt::AlignVCenter);
-    labelTokuten_ = MakeLabel(this, QStringLiteral("Label_tokuten"),
-                              Toolkit::ProportionalGothic(12), kRed, Qt::AlignCenter);
+    labelTokuten_ =
+        MakeLabel(this, QStringLiteral("Label_tokuten"), Toolkit::ProportionalGothic(12), kRed,
+                  Qt::AlignCenter, new FittingLabel(this, FittingLabel::Fit::Narrow));
     labelTokuten_->setAccessibleDescription(QStringLiteral("てんすう"));
     labelTen_ = MakeLabel(this, QStringLiteral("Label_ten"), Toolkit::ProportionalGothic(12),
                           layout_.look.tenColor, Qt::AlignCenter);

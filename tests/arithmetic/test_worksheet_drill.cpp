@@ -233,6 +233,43 @@ private Q_SLOTS:
         QCOMPARE(drill->findChildren<Toolkit::ImageBox*>().size(), images.size());
     }
 
+    void look_data() {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<uint>("foreBgr");
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<bool>("bold");
+        const QString fixed = QStringLiteral("IPAGothic");
+        const QString proportional = QStringLiteral("IPAPGothic");
+        const auto row = [](const QString& screen, const char* control, uint bgr,
+                            const QString& family, bool bold) {
+            QTest::newRow(qPrintable(screen + QLatin1Char(' ') + QLatin1String(control)))
+                << screen << QString::fromLatin1(control) << bgr << family << bold;
+        };
+        for (const QString& screen : {kSheet, kRelationSheet}) {
+            row(screen, "Label_chk(0)", 0x000000FF, fixed, false);
+            row(screen, "Label1", 0x00FF0000, proportional, false);
+            row(screen, "Label_tokuten", 0x000000FF, proportional, false);
+            row(screen, "Label_ten", 0x00FF0000, proportional, false);
+            row(screen, "Text_ans(9)", screen == kSheet ? 0x00000000 : 0x00FF0000, fixed, false);
+        }
+        row(kSheet, "Label_batu(2)", 0x000000FF, fixed, true);
+        row(kSheet, "Text_a(0)", 0x00000000, fixed, false);
+        row(kRelationSheet, "Label_batu(2)", 0x000000FF, proportional, false);
+        row(kRelationSheet, "Text_b(5)", 0x00FF0000, fixed, false);
+    }
+    void look() {
+        QFETCH(QString, screen);
+        QFETCH(QString, control);
+        QFETCH(uint, foreBgr);
+        QFETCH(QString, family);
+        QFETCH(bool, bold);
+        auto* widget = Child<QWidget>(Open(screen), control);
+        QCOMPARE(widget->palette().color(QPalette::WindowText), Toolkit::Bgr(foreBgr));
+        QCOMPARE(widget->font().family(), family);
+        QCOMPARE(widget->font().bold(), bold);
+    }
+
     void judging_data() {
         QTest::addColumn<QString>("screen");
         QTest::addColumn<QStringList>("steps");

@@ -72,8 +72,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration) {
-                seconds[run.benchmark_name()] = run.GetAdjustedRealTime() / 1e3; // ms to s
+            // With repetitions the mean stands for the run; ms to s.
+            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "mean") {
+                seconds[run.run_name.str()] = run.GetAdjustedRealTime() / 1e3;
             }
         }
         ConsoleReporter::ReportRuns(runs);

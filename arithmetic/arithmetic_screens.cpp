@@ -1,5 +1,10 @@
+#include "arithmetic/arithmetic_menu.h"
+#include "arithmetic/card_drill.h"
 #include "screens/all_screens.h"
 
 namespace Arithmetic {
-void RegisterArithmeticScreens() {}
+void RegisterArithmeticScreens() {
+    RegisterMenuScreens();
+    RegisterCardScreens();
+}
 } // namespace Arithmetic

@@ -6,20 +6,15 @@
 
 namespace Arithmetic {
 
-int DrillScalePercent() {
-    return Module1::ScreenWidthPx == 800 ? 80 : 100;
-}
+int DrillScalePercent() { return Module1::ScreenWidthPx == 800 ? 80 : 100; }
 
-QString MenuScreenOfKind(std::int16_t kindCode) {
-    return Module1::KindName(kindCode);
-}
+QString MenuScreenOfKind(std::int16_t kindCode) { return Module1::KindName(kindCode); }
 
 QString CardScreenOfKind(std::int16_t kindCode) {
     if (Module1::KindName(kindCode).isEmpty()) {
         return {};
     }
-    return kindCode == Module1::kKindRelation ? QStringLiteral("カード1")
-                                              : QStringLiteral("カード");
+    return kindCode == Module1::kKindRelation ? QStringLiteral("カード1") : QStringLiteral("カード");
 }
 
 QString WorksheetScreenOfKind(std::int16_t kindCode) {

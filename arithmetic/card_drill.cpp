@@ -8,6 +8,8 @@
 #include "screens/widgets.h"
 #include "settings/settings_state.h"
 
+#include <algorithm>
+
 namespace Arithmetic {
 
 namespace {
@@ -201,7 +203,16 @@ void CardDrill::ArrangeControls() {
     for (std::size_t k = 0; k < images_.size(); ++k) {
         Arrange(images_[k], *imageBoxes[k], p);
     }
-    command1_->setIconSize(command1_->size() / 2);
+    FitCommand1();
+}
+
+// The star shares the small button with its caption: the caption keeps its room, the star
+// takes what is left.
+void CardDrill::FitCommand1() {
+    command1_->setFont(Toolkit::ProportionalGothic(percent_ == 100 ? 10 : 8, true));
+    const int textWidth = command1_->fontMetrics().horizontalAdvance(command1_->text());
+    const int side = std::min(command1_->height() / 2, command1_->width() - textWidth - 14);
+    command1_->setIconSize(QSize(side, side));
 }
 
 void CardDrill::ArrangeList(int i) {

@@ -48,6 +48,7 @@ private:
     void BuildSingles();
     void ArrangeControls();
     void ArrangeList(int i);
+    void FitCommand1();
     void LoadSheet();
     void MirrorAnswer();
     void CheckAnswer();

@@ -18,7 +18,8 @@ struct Problem {
     int x, y;
 };
 
-// Ranges every set of the tests uses: X 1 to 20, Y 0 to 20, result 0 to 20, no swap.
+// Ranges every set of the tests uses: X 1 to 20, Y 0 to 20, and a result range that accepts
+// every pair of every kind, so a sheet takes exactly twenty draws. No swap.
 inline constexpr int kXMin = 1, kXMax = 20, kYMin = 0, kYMax = 20;
 
 inline Module1::IniSection SetSection(const QString& title, const QStringList& numbers) {
@@ -36,8 +37,8 @@ inline Module1::IniSection SetSection(const QString& title, const QStringList& n
 }
 
 inline QStringList DefaultNumbers() {
-    return {QStringLiteral("20"), QStringLiteral("1"), QStringLiteral("20"), QStringLiteral("0"),
-            QStringLiteral("20"), QStringLiteral("0"), QStringLiteral("0")};
+    return {QStringLiteral("20"),  QStringLiteral("1"),   QStringLiteral("20"), QStringLiteral("0"),
+            QStringLiteral("400"), QStringLiteral("-20"), QStringLiteral("0")};
 }
 
 inline QString SetTitle(int set) {
@@ -64,9 +65,10 @@ inline std::vector<float> DrawsFor(const std::vector<Problem>& problems) {
 }
 
 template <class T = QWidget> T* Control(const QWidget* screen, const QString& name) {
-    T* control = screen->findChild<T*>(name);
+    T* control = screen != nullptr ? screen->findChild<T*>(name) : nullptr;
     if (control == nullptr) {
-        qFatal("no control %s on %s", qUtf8Printable(name), qUtf8Printable(screen->objectName()));
+        qFatal("no control %s on %s", qUtf8Printable(name),
+               screen != nullptr ? qUtf8Printable(screen->objectName()) : "no screen");
     }
     return control;
 }

@@ -111,6 +111,52 @@ private Q_SLOTS:
         QVERIFY(!Toolkit::Loaded(kind->menu)->isVisible());
     }
 
+    void coloursOfTheLayout_data() {
+        QTest::addColumn<const Kind*>("kind");
+        QTest::addColumn<uint>("operandA");
+        QTest::addColumn<uint>("listB");
+        QTest::addColumn<uint>("marks");
+        QTest::addColumn<uint>("backFace");
+        QTest::addColumn<bool>("star");
+        QTest::newRow("カード") << &kAddition << 0x000000u << 0x000000u << 0x000000u << 0xC0FFC0u
+                                << true;
+        QTest::newRow("カード1") << &kRelation << 0x0080FFu << 0xFF0000u << 0x008000u << 0xC0E0FFu
+                                 << false;
+    }
+    void coloursOfTheLayout() {
+        QFETCH(const Kind*, kind);
+        QFETCH(uint, operandA);
+        QFETCH(uint, listB);
+        QFETCH(uint, marks);
+        QFETCH(uint, backFace);
+        QFETCH(bool, star);
+        CardDrill* card = Open(*kind);
+        const auto text = [&](const char* name) {
+            return Control(card, QString::fromLatin1(name))->palette().color(QPalette::Text);
+        };
+        QCOMPARE(card->palette().color(QPalette::Window), Toolkit::Bgr(0x00C0FFFF));
+        QCOMPARE(text("Text_a(4)"), Toolkit::Bgr(operandA));
+        QCOMPARE(text("Text_a(10)"), Toolkit::Bgr(operandA));
+        QCOMPARE(text("Text_b(4)"), Toolkit::Bgr(listB));
+        QCOMPARE(text("Text_ans(4)"), Toolkit::Bgr(listB));
+        QCOMPARE(text("Label_cal(4)"), Toolkit::Bgr(marks));
+        QCOMPARE(text("Label_equ(10)"), Toolkit::Bgr(marks));
+        QCOMPARE(text("Label_chk(4)"), Toolkit::Bgr(0x000000FF));
+        QCOMPARE(text("Label_num(10)"), Toolkit::Bgr(0x00FF0000));
+        auto* back = Control<Toolkit::CommandButton>(card, QStringLiteral("Command1"));
+        QCOMPARE(back->text(), QStringLiteral("もどる"));
+        QCOMPARE(back->FaceColor(), Toolkit::Bgr(backFace));
+        QCOMPARE(!back->icon().isNull(), star);
+        const auto family = [&](const char* name) {
+            return Control(card, QString::fromLatin1(name))->font().family();
+        };
+        QCOMPARE(family("Text_a(4)"), QStringLiteral("IPAGothic"));
+        QCOMPARE(family("Text_a(10)"), QStringLiteral("IPAPGothic"));
+        QCOMPARE(family("Label_equ(1)"), QStringLiteral("IPAGothic"));
+        QCOMPARE(family("Label_equ(2)"),
+                 star ? QStringLiteral("IPAGothic") : QStringLiteral("IPAPGothic"));
+    }
+
     void perfectDrill_data() { Layouts(); }
     void perfectDrill() {
         QFETCH(const Kind*, kind);
@@ -328,7 +374,7 @@ private Q_SLOTS:
         QCOMPARE(points("Label_tokuten"), percent == 80 ? 57.0 : 72.0);
     }
 
-    void relationGridSteps() {
+    void scaledPositionsWorkedByHand() {
         Module1::ScreenWidthPx = 800;
         CardDrill* card = Open(kRelation);
         // At 80 % the cells step 2000 twips across and 2080 down, squares 1920 wide.
@@ -338,7 +384,14 @@ private Q_SLOTS:
                  Toolkit::TwipsRect(288 + 2000, 756, 1920, 1920));
         QCOMPARE(Control(card, QStringLiteral("Shape3(5)"))->geometry(),
                  Toolkit::TwipsRect(288, 756 + 2080, 1920, 1920));
-        QVERIFY(Open(kAddition)->findChild<QWidget*>(QStringLiteral("Shape3(0)")) == nullptr);
+        CardDrill* plain = Open(kAddition);
+        QVERIFY(plain->findChild<QWidget*>(QStringLiteral("Shape3(0)")) == nullptr);
+        // Design 6840, 6960, 1575 x 1575 at 80 %.
+        QCOMPARE(Control(plain, QStringLiteral("Text_ans(10)"))->geometry(),
+                 Toolkit::TwipsRect(5472, 5568, 1260, 1260));
+        // Design 5800 + 480 and 800 * 3 + 850 for problem 9's mark.
+        QCOMPARE(Control(plain, QStringLiteral("Label_chk(8)"))->geometry(),
+                 Toolkit::TwipsRect(5024, 2600, 600, 600));
     }
 
 private:

@@ -66,9 +66,12 @@ void BM_OpenCardFromMenu(benchmark::State& state) {
         Toolkit::Screen* card = Toolkit::Loaded(QStringLiteral("カード"));
         QCoreApplication::processEvents();
         benchmark::DoNotOptimize(card->grab());
+        // Going back is not part of opening.
+        state.PauseTiming();
         Toolkit::Unload(QStringLiteral("カード"));
         menu->show();
         Settle();
+        state.ResumeTiming();
     }
     Toolkit::UnloadAll();
 }

@@ -61,6 +61,17 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, con
     return label;
 }
 
+// A long title gets a smaller face rather than losing its end.
+void FitOnOneLine(QLabel* label) {
+    constexpr double kSmallest = 8;
+    QFont f = label->font();
+    while (f.pointSizeF() > kSmallest &&
+           QFontMetrics(f).horizontalAdvance(label->text()) > label->width()) {
+        f.setPointSizeF(f.pointSizeF() - 1);
+    }
+    label->setFont(f);
+}
+
 // A strip of friendly animals, drawn once and shared by the four menus.
 const Toolkit::Picture& StripPicture() {
     static const Toolkit::Picture strip = [] {
@@ -170,8 +181,9 @@ void ArithmeticMenu::FormLoad() {
     Module1::CurrentSet = 1;
     ChooseSet(0);
     for (int j = 0; j < kSetCount; ++j) {
-        label5_[static_cast<std::size_t>(j)]->setText(
-            Module1::SetTitles[static_cast<std::size_t>(j + 1)]);
+        QLabel* title = label5_[static_cast<std::size_t>(j)];
+        title->setText(Module1::SetTitles[static_cast<std::size_t>(j + 1)]);
+        FitOnOneLine(title);
     }
 }
 

@@ -120,6 +120,17 @@ private Q_SLOTS:
         QCOMPARE(int{Module1::SetParams[Module1::kRowXMin][2]}, 6);
     }
 
+    void aLongTitleStaysWhole() {
+        const QString longTitle =
+            QStringLiteral("くりあがりの　ある　たしざんと　ひきざんの　れんしゅう");
+        Module1::TashizanSections[3].values[0] = longTitle;
+        QWidget* menu = Toolkit::Show(QStringLiteral("たしざん"));
+        auto* title = Control<QLabel>(menu, At("Label5", 3));
+        QCOMPARE(title->text(), longTitle);
+        QVERIFY(title->fontMetrics().horizontalAdvance(longTitle) <= title->width());
+        QCOMPARE(Control<QLabel>(menu, At("Label5", 2))->font().pointSizeF(), 15.0);
+    }
+
     void cardButtonOpensTheCardOfTheKind_data() {
         QTest::addColumn<QString>("menuName");
         QTest::addColumn<QString>("card");

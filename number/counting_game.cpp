@@ -185,12 +185,12 @@ void CountingGame::BuildSidePanel() {
     // The total, shown large over the emptied grid when a game is complete.
     label5_ = MakeLabel(this, QStringLiteral("Label5"), QStringLiteral("ぜんぶで"), 48, Qt::black);
     label5_->setAccessibleDescription(QStringLiteral("ぜんぶで"));
-    Toolkit::Place(label5_, 600, 3900, 4200, 1140);
+    Toolkit::Place(label5_, 600, 3840, 4500, 1140);
     text2_ = MakeCounterBox(this, QStringLiteral("Text2"), 200, 0x00C0FFFF);
     text2_->setAccessibleName(QStringLiteral("ぜんぶのかず"));
     text2_->setAccessibleDescription(QStringLiteral("ぜんぶのかず"));
     text2_->setFrame(false);
-    Toolkit::Place(text2_, 3000, 4800, 5040, 4200);
+    Toolkit::Place(text2_, 2700, 4980, 5400, 4200);
 }
 
 void CountingGame::FormLoad() {

@@ -14,11 +14,12 @@ _sansu_pulse_pid=""
 _sansu_parec_pid=""
 
 _sansu_wait_for() {
-  # Runs the command until it succeeds, for at most about ten seconds.
+  # Runs the command until it succeeds, for at most about ten seconds, and gives up at once
+  # when the server has exited.
   local tries=100
   until "$@" >/dev/null 2>&1; do
     tries=$((tries - 1))
-    if [ "$tries" -le 0 ]; then return 1; fi
+    if [ "$tries" -le 0 ] || ! kill -0 "$_sansu_pulse_pid" 2>/dev/null; then return 1; fi
     sleep 0.1
   done
 }
@@ -48,7 +49,8 @@ start_test_services() {
   _sansu_pulse_pid=$!
 
   if ! _sansu_wait_for pactl info; then
-    echo "test services: the PulseAudio server did not start (log: $SANSU_SOUND_LOG)" >&2
+    echo "test services: the PulseAudio server did not start; its log:" >&2
+    tail -n 20 "$SANSU_SOUND_LOG" >&2 || true
     return 0
   fi
   # The recorder runs from before the first play, so that it sees every sample.

@@ -28,11 +28,11 @@ speak all.wav ぜんぶで
 # maru: two bright rising tones with a soft end.
 sox -R -n "${format[@]}" "$work/a.wav" synth 0.12 sine 1047 fade 0.005 0.12 0.03
 sox -R -n "${format[@]}" "$work/b.wav" synth 0.25 sine 1568 fade 0.005 0.25 0.15
-sox -R "$work/a.wav" "$work/b.wav" "${format[@]}" "$out/maru.wav" norm -1
+sox -R "$work/a.wav" "$work/b.wav" "${format[@]}" "$out/maru.wav" "${trim[@]}" norm -1
 # batu: a short low buzz, two pulses.
 sox -R -n "${format[@]}" "$work/c.wav" synth 0.18 square 131 fade 0.005 0.18 0.03 vol 0.6
 sox -R -n "${format[@]}" "$work/d.wav" synth 0.06 sine 100 vol 0
-sox -R "$work/c.wav" "$work/d.wav" "$work/c.wav" "${format[@]}" "$out/batu.wav" lowpass 1200 norm -1
+sox -R "$work/c.wav" "$work/d.wav" "$work/c.wav" "${format[@]}" "$out/batu.wav" lowpass 1200 "${trim[@]}" norm -1
 
 for f in "$out"/*.wav; do
   printf '%-16s %ss\n' "$f" "$(soxi -D "$f")"

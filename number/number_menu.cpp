@@ -69,8 +69,6 @@ NumberMenu::NumberMenu() : Toolkit::Screen(kNumberMenu) {
     SetClientSizeTwips(9420, 5880);
     SetBackgroundBgr(0x00C0FFFF);
     setFont(Toolkit::ProportionalGothic(12));
-    // Not shown in the task bar: a tool window skips it on the Linux desktops.
-    setWindowFlag(Qt::Tool, true);
     const QColor blue = Toolkit::Bgr(0x00FF0000);
 
     for (int k = 0; k < kDrills; ++k) {

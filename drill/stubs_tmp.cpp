@@ -6,7 +6,6 @@
 namespace Module1 {
 double PercentOf(std::int32_t v, std::int16_t p) { return std::floor(static_cast<double>(v * p) / 100.0); }
 void SetDrawHook(DrawHook) {}
-void SetTodayForTesting(QDate) {}
 void ResetSheetState() {}
 void ResetGradeState() {}
 } // namespace Module1

@@ -5,6 +5,7 @@
 #include "screens/toolkit.h"
 #include "screens/widgets.h"
 
+#include <QDate>
 #include <QPixmap>
 #include <array>
 

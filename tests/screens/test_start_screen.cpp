@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSet>
 #include <QTest>
 
 namespace {
@@ -150,6 +151,26 @@ private Q_SLOTS:
               QStringLiteral("Image3"), QStringLiteral("Image5"), QStringLiteral("Shape1(3)")}) {
             QVERIFY2(Control(name)->isVisible(), qPrintable(name));
         }
+    }
+
+    // Screen readers (and acceptance tests) can tell the boxes and the grade picture apart.
+    void accessibleNames() {
+        QCOMPARE(Control(QStringLiteral("Image5"))->accessibleName(), QStringLiteral("せいせき"));
+        QVERIFY(!Control(QStringLiteral("Text1"))->accessibleName().isEmpty());
+        QVERIFY(!Control(QStringLiteral("Text2(0)"))->accessibleName().isEmpty());
+        QVERIFY(!Control(QStringLiteral("Label4"))->accessibleDescription().isEmpty());
+    }
+
+    // Each kind has its own colour, and やめる stands out from 設定.
+    void menuButtonsAreColoured() {
+        QSet<QRgb> faces;
+        for (const QString& name : {QStringLiteral("Command2(0)"), QStringLiteral("Command2(1)"),
+                                    QStringLiteral("Command2(2)"), QStringLiteral("Command2(3)"),
+                                    QStringLiteral("Command2(4)"), QStringLiteral("やめる")}) {
+            faces.insert(Control(name)->palette().color(QPalette::Button).rgb());
+        }
+        faces.insert(Control(QStringLiteral("Command1"))->palette().color(QPalette::Button).rgb());
+        QCOMPARE(faces.size(), 7);
     }
 
     // Every control lies inside the window, no two overlap (the frames lie behind them), and

@@ -34,13 +34,13 @@ long long NowNs() {
     return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 
-std::string ProbePath() {
+std::string BesideMe(const std::string& name) {
     std::array<char, 4096> self{};
     const ssize_t n = readlink("/proc/self/exe", self.data(), self.size() - 1);
     std::string dir =
         n > 0 ? std::string(self.data(), static_cast<std::size_t>(n)) : "./startup_bench";
     dir = dir.substr(0, dir.rfind('/') + 1);
-    return dir + "probe/startup_probe";
+    return dir + name;
 }
 
 // Starts the probe, reads its one line and waits for it.
@@ -120,8 +120,9 @@ int main(int argc, char* argv[]) {
         std::getenv("WAYLAND_DISPLAY") == nullptr) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }
-    const std::string probe = ProbePath();
-    const std::optional<Sample> first = RunProbe({probe, "program"});
+    const std::string probe = BesideMe("probe/startup_probe");
+    const std::string bareProbe = BesideMe("startup_bare");
+    const std::optional<Sample> first = RunProbe({probe});
     if (!first) {
         std::fprintf(stderr, "the start screen did not paint (%s)\n", probe.c_str());
         return 1;
@@ -129,15 +130,15 @@ int main(int argc, char* argv[]) {
     const std::string w = std::to_string(first->width);
     const std::string h = std::to_string(first->height);
     // One warm-up start of each fills the page cache; then the kinds alternate.
-    if (!RunProbe({probe, "bare", w, h})) {
+    if (!RunProbe({bareProbe, w, h})) {
         std::fprintf(stderr, "the bare window did not paint\n");
         return 1;
     }
     std::vector<Sample> program;
     std::vector<Sample> bare;
     for (int i = 0; i < rounds; ++i) {
-        const std::optional<Sample> p = RunProbe({probe, "program"});
-        const std::optional<Sample> b = RunProbe({probe, "bare", w, h});
+        const std::optional<Sample> p = RunProbe({probe});
+        const std::optional<Sample> b = RunProbe({bareProbe, w, h});
         if (!p || !b) {
             std::fprintf(stderr, "a start failed in round %d\n", i + 1);
             return 1;

@@ -1,0 +1,169 @@
+// A long day at school in one process: a thousand card drills and two hundred counting games,
+// each opened, played to the end and left as a child does. Every screen a drill opens goes away
+// again (the number of widgets comes back to what it was after the first round), every drill
+// leaves its grade line, and the sanitizer build's leak checker finds nothing at exit.
+
+#include "arithmetic/card_drill.h"
+#include "drill/random_source.h"
+#include "drill/sheet.h"
+#include "number/counting_game.h"
+#include "number/number_menu.h"
+#include "number/play_wave.h"
+#include "screens/all_screens.h"
+#include "screens/toolkit.h"
+#include "screens/widgets.h"
+#include "settings/settings_state.h"
+#include "settings/startup.h"
+#include "support/test_support.h"
+#include "support/ui_support.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPushButton>
+#include <QTest>
+#include <random>
+
+namespace {
+
+constexpr int kCardDrills = 1000;
+constexpr int kCountingGames = 200;
+const QString kAdditionMenu = QStringLiteral("たしざん");
+const QString kCard = QStringLiteral("カード");
+
+template <class T = QWidget> T* Control(const QString& screen, const QString& name) {
+    QWidget* s = Toolkit::Loaded(screen);
+    T* control = s != nullptr ? s->findChild<T*>(name) : nullptr;
+    if (control == nullptr) {
+        qFatal("no control %s on %s", qUtf8Printable(name), qUtf8Printable(screen));
+    }
+    return control;
+}
+
+void Click(const QString& screen, const QString& name) {
+    QTest::mouseClick(Control(screen, name), Qt::LeftButton);
+    // Screens that unload themselves go at the next turn of the event loop, as in the program.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void Answer(QWidget* box, int value) {
+    QTest::keyClicks(box, QString::number(value));
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
+long ResidentKb() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    const QByteArray text = status.readAll();
+    const qsizetype at = text.indexOf("VmRSS:");
+    return at < 0 ? -1 : text.mid(at + 6).trimmed().split(' ')[0].toLong();
+}
+
+int GradeLines() {
+    return static_cast<int>(
+        TestSupport::ReadBytes(Module1::AppDir + QStringLiteral("seiseki.txt")).count("\r\n"));
+}
+
+} // namespace
+
+class Soak : public QObject {
+    Q_OBJECT
+    std::mt19937 random_{20261220};
+    std::uniform_real_distribution<float> unit_{0.0f, 1.0f};
+
+private Q_SLOTS:
+    void initTestCase() {
+        TestSupport::UseProgramStyle();
+        Screens::RegisterAllScreens();
+        // Draws from a seeded generator: the same day every run, without waiting on the clock.
+        Module1::SetDrawHook([this] {
+            float r = unit_(random_);
+            return r < 1.0f ? r : 0.0f;
+        });
+        Module1::SetPlayWaveHook([](const QString&, const QString&) {});
+    }
+    void cleanupTestCase() {
+        Toolkit::UnloadAll();
+        Module1::SetDrawHook(nullptr);
+        Module1::SetPlayWaveHook(nullptr);
+    }
+
+    void thousandCardDrills_leaveNothingBehind();
+    void twoHundredCountingGames_leaveNothingBehind();
+};
+
+void Soak::thousandCardDrills_leaveNothingBehind() {
+    TestSupport::TestAppDir app;
+    TestSupport::MessageBoxRecorder boxes;
+    Module1::LoadDrillSettings();
+    QVERIFY(Toolkit::Show(kAdditionMenu) != nullptr);
+    qsizetype widgets = -1;
+    long warmRss = 0;
+    for (int drill = 0; drill < kCardDrills; ++drill) {
+        Click(kAdditionMenu, QStringLiteral("Command2(%1)").arg(drill % 5));
+        Click(kAdditionMenu, QStringLiteral("カードボタン"));
+        auto* box = Control<Toolkit::TextBox>(kCard, QStringLiteral("Text_ans(10)"));
+        // Every third drill has one wrong try on its first problem.
+        const bool slip = drill % 3 == 0;
+        if (slip) {
+            Answer(box, Module1::Answers[0] + 1);
+        }
+        for (std::size_t k = 0; k < Module1::Answers.size(); ++k) {
+            Answer(box, Module1::Answers[k]);
+        }
+        QCOMPARE(Control<QLabel>(kCard, QStringLiteral("Label_tokuten"))->text(),
+                 QString::number(slip ? 98 : 100));
+        Click(kCard, QStringLiteral("Command1"));
+        QVERIFY(Toolkit::Loaded(kCard) == nullptr);
+        if (drill == 0) {
+            widgets = QApplication::allWidgets().size();
+            warmRss = ResidentKb();
+        }
+        QCOMPARE(QApplication::allWidgets().size(), widgets);
+    }
+    QCOMPARE(GradeLines(), kCardDrills);
+    QVERIFY(boxes.calls.empty());
+    qInfo("resident memory after the first drill %ld kB, after the last %ld kB", warmRss,
+          ResidentKb());
+}
+
+void Soak::twoHundredCountingGames_leaveNothingBehind() {
+    TestSupport::TestAppDir app;
+    TestSupport::MessageBoxRecorder boxes;
+    TestSupport::SkippedPauses pauses;
+    Module1::LoadDrillSettings();
+    QVERIFY(Toolkit::Show(Number::kNumberMenu) != nullptr);
+    qsizetype widgets = -1;
+    long warmRss = 0;
+    for (int game = 0; game < kCountingGames; ++game) {
+        Click(Number::kNumberMenu, QStringLiteral("Command2(0)"));
+        const auto* target =
+            Control<Toolkit::ImageBox>(Number::kCountingGame, QStringLiteral("Image3"));
+        int found = 0;
+        for (int c = 0; c < Number::CountingGame::kCells; ++c) {
+            auto* cell = Control<Toolkit::ImageBox>(Number::kCountingGame,
+                                                    QStringLiteral("Image2(%1)").arg(c));
+            if (cell->GetPicture() && cell->HoldsSameAs(*target)) {
+                QTest::mouseClick(cell, Qt::LeftButton);
+                ++found;
+            }
+        }
+        QVERIFY(found >= 1);
+        QVERIFY(Control(Number::kCountingGame, QStringLiteral("Text2"))->isVisible());
+        Click(Number::kCountingGame, QStringLiteral("Command2"));
+        QVERIFY(Toolkit::Loaded(Number::kCountingGame) == nullptr);
+        if (game == 0) {
+            widgets = QApplication::allWidgets().size();
+            warmRss = ResidentKb();
+        }
+        QCOMPARE(QApplication::allWidgets().size(), widgets);
+    }
+    QCOMPARE(GradeLines(), kCountingGames);
+    QVERIFY(boxes.calls.empty());
+    qInfo("resident memory after the first game %ld kB, after the last %ld kB", warmRss,
+          ResidentKb());
+}
+
+QTEST_MAIN(Soak)
+#include "test_soak.moc"

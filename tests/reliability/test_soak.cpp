@@ -27,6 +27,8 @@ namespace {
 
 constexpr int kCardDrills = 1000;
 constexpr int kCountingGames = 200;
+// Rounds after which the caches of fonts, glyphs and window buffers have filled.
+constexpr int kWarmUp = 50;
 const QString kAdditionMenu = QStringLiteral("たしざん");
 const QString kCard = QStringLiteral("カード");
 
@@ -41,8 +43,10 @@ template <class T = QWidget> T* Control(const QString& screen, const QString& na
 
 void Click(const QString& screen, const QString& name) {
     QTest::mouseClick(Control(screen, name), Qt::LeftButton);
-    // Screens that unload themselves go at the next turn of the event loop, as in the program.
+    // Let the event loop turn as it does in the program between two presses: screens that
+    // unloaded themselves go, windows shown are laid out and painted.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
 }
 
 void Answer(QWidget* box, int value) {
@@ -65,6 +69,15 @@ int GradeLines() {
         TestSupport::ReadBytes(Module1::AppDir + QStringLiteral("seiseki.txt")).count("\r\n"));
 }
 
+// The offscreen platform says on every screen shown that it cannot raise windows; a thousand
+// times that would hide the test's own report.
+QtMessageHandler gPreviousHandler = nullptr;
+void QuietRaise(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (!message.contains(QStringLiteral("does not support raise()"))) {
+        gPreviousHandler(type, context, message);
+    }
+}
+
 } // namespace
 
 class Soak : public QObject {
@@ -74,6 +87,7 @@ class Soak : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
+        gPreviousHandler = qInstallMessageHandler(QuietRaise);
         TestSupport::UseProgramStyle();
         Screens::RegisterAllScreens();
         // Draws from a seeded generator: the same day every run, without waiting on the clock.
@@ -118,13 +132,15 @@ void Soak::thousandCardDrills_leaveNothingBehind() {
         QVERIFY(Toolkit::Loaded(kCard) == nullptr);
         if (drill == 0) {
             widgets = QApplication::allWidgets().size();
+        }
+        if (drill == kWarmUp) {
             warmRss = ResidentKb();
         }
         QCOMPARE(QApplication::allWidgets().size(), widgets);
     }
     QCOMPARE(GradeLines(), kCardDrills);
     QVERIFY(boxes.calls.empty());
-    qInfo("resident memory after the first drill %ld kB, after the last %ld kB", warmRss,
+    qInfo("resident memory after %d drills %ld kB, after the last %ld kB", kWarmUp, warmRss,
           ResidentKb());
 }
 
@@ -155,13 +171,15 @@ void Soak::twoHundredCountingGames_leaveNothingBehind() {
         QVERIFY(Toolkit::Loaded(Number::kCountingGame) == nullptr);
         if (game == 0) {
             widgets = QApplication::allWidgets().size();
+        }
+        if (game == kWarmUp) {
             warmRss = ResidentKb();
         }
         QCOMPARE(QApplication::allWidgets().size(), widgets);
     }
     QCOMPARE(GradeLines(), kCountingGames);
     QVERIFY(boxes.calls.empty());
-    qInfo("resident memory after the first game %ld kB, after the last %ld kB", warmRss,
+    qInfo("resident memory after %d games %ld kB, after the last %ld kB", kWarmUp, warmRss,
           ResidentKb());
 }
 

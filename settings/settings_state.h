@@ -11,13 +11,27 @@
 namespace Module1 {
 
 // Drill-kind codes, row 0 of SetParams.
-enum KindCode : std::int16_t { kKindAddition = 1, kKindSubtraction = 2, kKindRelation = 3, kKindMultiplication = 4 };
+enum KindCode : std::int16_t {
+    kKindAddition = 1,
+    kKindSubtraction = 2,
+    kKindRelation = 3,
+    kKindMultiplication = 4
+};
 
 // "たしざん", "ひきざん", "かんけい", "かけざん"; empty for any other code.
 QString KindName(std::int16_t kindCode);
 
 // Rows of SetParams.
-enum SetRow : int { kRowKind = 0, kRowXMax, kRowXMin, kRowYMax, kRowYMin, kRowXYMax, kRowXYMin, kRowSwap };
+enum SetRow : int {
+    kRowKind = 0,
+    kRowXMax,
+    kRowXMin,
+    kRowYMax,
+    kRowYMin,
+    kRowXYMax,
+    kRowXYMin,
+    kRowSwap
+};
 
 inline QString AppDir;                 // always ends with exactly one '/'
 inline std::int16_t ScreenWidthPx = 0; // logical pixels of the primary screen
@@ -31,7 +45,7 @@ inline SectionArray KakezanSections;
 inline IniSection EditSection;
 
 inline std::array<std::array<std::int16_t, 6>, 8> SetParams{}; // [row][column]; column 0 unused
-inline std::array<QString, 6> SetTitles;                      // index 0 unused
+inline std::array<QString, 6> SetTitles;                       // index 0 unused
 inline std::int16_t CurrentSet = 0;
 
 // The section array and file name of an arithmetic kind; nullptr / empty for any other code.

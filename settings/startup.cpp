@@ -13,9 +13,13 @@ QString WithTrailingSeparator(const QString& dir) {
     return dir + QLatin1Char('/');
 }
 
-void SetAppDir(const QString& executableDir) { AppDir = WithTrailingSeparator(executableDir); }
+void SetAppDir(const QString& executableDir) {
+    AppDir = WithTrailingSeparator(executableDir);
+}
 
-void LoadMessageSettings() { LoadIniFile(MsgSections, AppDir + QStringLiteral("msg.ini")); }
+void LoadMessageSettings() {
+    LoadIniFile(MsgSections, AppDir + QStringLiteral("msg.ini"));
+}
 
 void LoadDrillSettings() {
     LoadIniFile(KazuSections, AppDir + QStringLiteral("kazu.ini"));
@@ -43,7 +47,11 @@ QString MessageValue(int index) {
 }
 } // namespace
 
-QString MessageTitle() { return MessageValue(0); }
-QString MessageBody() { return MessageValue(1); }
+QString MessageTitle() {
+    return MessageValue(0);
+}
+QString MessageBody() {
+    return MessageValue(1);
+}
 
 } // namespace Module1

@@ -1,0 +1,252 @@
+// Profile files: reading by position, writing one whole section, code page 932 and CR LF.
+
+#include "settings/cp932.h"
+#include "settings/ini_file.h"
+#include "support/test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+using Module1::IniSection;
+using Module1::IniWriteResult;
+using TestSupport::Cp932;
+using TestSupport::ReadBytes;
+using TestSupport::WriteBytes;
+
+namespace {
+
+IniSection Section(const QString& name, const QStringList& keys, const QStringList& values) {
+    IniSection s;
+    s.name = name;
+    s.keys = keys;
+    s.values = values;
+    s.count = static_cast<std::int32_t>(keys.size());
+    return s;
+}
+
+const QByteArray kThreeSections = Cp932(
+    QStringLiteral("[one]\r\nk=1\r\n[ふたつ]\r\nたいとる=たしざん\r\nx=2\r\n[three]\r\nz=3\r\n"));
+
+} // namespace
+
+class IniFileTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void splitString_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("parts");
+        const QChar nul(u'\0');
+        QTest::newRow("empty text gives one empty element") << QString() << QStringList{QString()};
+        QTest::newRow("no separator")
+            << QStringLiteral("abc") << QStringList{QStringLiteral("abc")};
+        QTest::newRow("two in a row give an empty element")
+            << (QStringLiteral("x") + nul + nul + QStringLiteral("y"))
+            << QStringList{QStringLiteral("x"), QString(), QStringLiteral("y")};
+        QTest::newRow("separator alone") << QString(nul) << QStringList{QString(), QString()};
+        QTest::newRow("trailing separator")
+            << (QStringLiteral("a") + nul) << QStringList{QStringLiteral("a"), QString()};
+    }
+    void splitString() {
+        QFETCH(QString, text);
+        QFETCH(QStringList, parts);
+        QCOMPARE(Module1::SplitString(text, QChar(u'\0')), parts);
+    }
+
+    void readsEntriesByPositionFromFixture() {
+        const QString path = TestSupport::Fixture(QStringLiteral("profile_edge_cases.ini"));
+        Module1::SectionArray sections;
+        QCOMPARE(Module1::LoadIniFile(sections, path), 3);
+        QCOMPARE(sections[0].name, QStringLiteral("First"));
+        // Split at the first "=", a bare line is a key with an empty value, "=5" has no key.
+        QCOMPARE(sections[0].keys, (QStringList{"a", "abc", ""}));
+        QCOMPARE(sections[0].values, (QStringList{"b=c", "", "5"}));
+        QCOMPARE(sections[0].count, 3);
+        // A header followed directly by another header.
+        QCOMPARE(sections[1].name, QStringLiteral("Empty"));
+        QCOMPARE(sections[1].count, 0);
+        QVERIFY(sections[1].keys.isEmpty() && sections[1].values.isEmpty());
+        // Bare LF line ends and blanks inside the brackets.
+        QCOMPARE(sections[2].name, QStringLiteral("日本語"));
+        QCOMPARE(sections[2].keys, QStringList{QStringLiteral("たいとる")});
+        QCOMPARE(sections[2].values, QStringList{QStringLiteral("たしざん　１０まで")});
+    }
+
+    void sectionNamesMatchWithoutCase() {
+        TestSupport::TestAppDir dir(TestSupport::TestAppDir::Contents::Empty);
+        const QString path = dir.file(QStringLiteral("a.ini"));
+        WriteBytes(path, "[Message]\r\ntitle=x\r\n");
+        const IniSection s = Module1::ReadIniSection(QStringLiteral("MESSAGE"), path);
+        QCOMPARE(s.name, QStringLiteral("MESSAGE"));
+        QCOMPARE(s.values, QStringList{QStringLiteral("x")});
+        QCOMPARE(Module1::ReadIniSection(QStringLiteral("missing"), path).count, 0);
+    }
+
+    void loadKeepsTargetWhenFileHasNoSections_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("create");
+        QTest::newRow("missing file") << QByteArray() << false;
+        QTest::newRow("empty file") << QByteArray() << true;
+        QTest::newRow("no section headers") << QByteArray("a=1\r\nb=2\r\n") << true;
+        QTest::newRow("binary junk") << QByteArray("\x00\xff\x81\n\x9f\x00", 6) << true;
+    }
+    void loadKeepsTargetWhenFileHasNoSections() {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, create);
+        TestSupport::TestAppDir dir(TestSupport::TestAppDir::Contents::Empty);
+        const QString path = dir.file(QStringLiteral("x.ini"));
+        if (create) {
+            WriteBytes(path, content);
+        }
+        Module1::SectionArray target{Section("kept", {"k"}, {"v"})};
+        QCOMPARE(Module1::LoadIniFile(target, path), 0);
+        QCOMPARE(target.size(), std::size_t{1});
+        QCOMPARE(target[0].name, QStringLiteral("kept"));
+    }
+
+    void loadReplacesTargetInFileOrder() {
+        TestSupport::TestAppDir dir(TestSupport::TestAppDir::Contents::Empty);
+        const QString path = dir.file(QStringLiteral("x.ini"));
+        WriteBytes(path, kThreeSections);
+        Module1::SectionArray target(7);
+        QCOMPARE(Module1::LoadIniFile(target, path), 3);
+        QCOMPARE(target.size(), std::size_t{3});
+        QCOMPARE(target[1].name, QStringLiteral("ふたつ"));
+        QCOMPARE(target[1].values, (QStringList{"たしざん", "2"}));
+    }
+
+    void invalidBytesDecodeToReplacementAndNeverCrash() {
+        TestSupport::TestAppDir dir(TestSupport::TestAppDir::Contents::Empty);
+        const QString path = dir.file(QStringLiteral("x.ini"));
+        WriteBytes(path, QByteArray("[s]\r\nt=a\x81\r\n[u]\r\nv=\xa0\xfd\r\n"));
+        Module1::SectionArray target;
+        QCOMPARE(Module1::LoadIniFile(target, path), 2);
+        QVERIFY(target[0].values[0].startsWith(QLatin1Char('a')));
+        QVERIFY(target[0].values[0].contains(QChar(0xFFFD)));
+    }
+
+    void writeAddsMissingSectionAtEndThenReplacesInPlace() {
+        TestSupport::TestAppDir dir(TestSupport::TestAppDir::Contents::Empty);
+        const QString path = dir.file(QStringLiteral("x.ini"));
+        WriteBytes(path, kThreeSections);
+        QCOMPARE(Module1::WriteIniSection(Section("four", {"a"}, {"1"}), path), IniWriteResult::Ok);
+        QCOMPARE(ReadBytes(path), kThreeSections + "[four]\r\na=1\r\n");
+        // The middle section, matched without case, is replaced where it stands.
+        QCOMPARE(
+            Module1::WriteIniSection(Section("ふたつ", {"たいとる", "y"}, {"ひきざん", "9"}), path),
+            IniWriteResult::Ok);
+        QCOMPARE(ReadBytes(path),
+                 Cp932(QStringLiteral("[one]\r\nk=1\r\n[ふたつ]\r\nたいとる=ひきざん\r\ny=9\r\n"
+                                      "[three]\r\nz=3\r\n[four]\r\na=1\r\n")));
+        // Writing back a bare entry turns it into key=.
+        QCOMPARE(Module1::WriteIniSection(Section("ONE", {"abc"}, {""}), path), IniWriteResult::Ok);
+        QVERIFY(ReadBytes(path).startsWith("[one]\r\nabc=\r\n[\x82\xd3"));
+    }
+
+    void writeKeepsOtherSectionsByteForByte() {
+        TestSupport::TestAppDir dir(TestSupport::TestAppDir::Contents::Empty);
+        const QString path = dir.file(QStringLiteral("x.ini"));
+        // Other sections keep their own line ends, comments, blanks and even invalid bytes.
+        const QByteArray before(
+            "[a]\nx=1\n; note\n\n[b]\r\nold=1\r\nold=2\r\n\r\n[c]\r\nj=\x81\r\n");
+        WriteBytes(path, before);
+        QCOMPARE(Module1::WriteIniSection(Section("b", {"new"}, {"3"}), path), IniWriteResult::Ok);
+        QCOMPARE(ReadBytes(path),
+                 QByteArray("[a]\nx=1\n; note\n\n[b]\r\nnew=3\r\n\r\n[c]\r\nj=\x81\r\n"));
+    }
+
+    void writeCreatesMissingFile() {
+        TestSupport::TestAppDir dir(TestSupport::TestAppDir::Contents::Empty);
+        const QString path = dir.file(QStringLiteral("new.ini"));
+        QCOMPARE(Module1::WriteIniSection(Section("s", {"k"}, {"かず"}), path), IniWriteResult::Ok);
+        QCOMPARE(ReadBytes(path), Cp932(QStringLiteral("[s]\r\nk=かず\r\n")));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("new.ini")});
+    }
+
+    void writeRefusals_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("keys and values differ") << 0 << int(IniWriteResult::BoundsMismatch);
+        QTest::newRow("character code page 932 lacks") << 1 << int(IniWriteResult::Unencodable);
+        QTest::newRow("read-only file") << 2 << int(IniWriteResult::IoError);
+        QTest::newRow("folder missing") << 3 << int(IniWriteResult::IoError);
+    }
+    void writeRefusals() {
+        QFETCH(int, kind);
+        QFETCH(int, expected);
+        TestSupport::TestAppDir dir(TestSupport::TestAppDir::Contents::Empty);
+        QString path = dir.file(QStringLiteral("x.ini"));
+        WriteBytes(path, kThreeSections);
+        IniSection s = Section("one", {"k"}, {"2"});
+        if (kind == 0) {
+            s.values.append(QStringLiteral("extra"));
+        } else if (kind == 1) {
+            s.values[0] = QStringLiteral("한국어"); // Hangul has no code page 932 form
+        } else if (kind == 2) {
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        } else {
+            path = dir.file(QStringLiteral("no/such/folder/x.ini"));
+        }
+        QCOMPARE(int(Module1::WriteIniSection(s, path)), expected);
+        QCOMPARE(ReadBytes(dir.file(QStringLiteral("x.ini"))), kThreeSections);
+        QFile::setPermissions(dir.file(QStringLiteral("x.ini")),
+                              QFile::ReadOwner | QFile::WriteOwner);
+    }
+
+    void lineBreaksInValuesReadBackWhole_data() {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("readBack");
+        QTest::newRow("LF") << QStringLiteral("いち\nに") << QStringLiteral("いち\nに");
+        QTest::newRow("CR LF becomes LF") << QStringLiteral("a\r\nb") << QStringLiteral("a\nb");
+        QTest::newRow("lone CR becomes LF") << QStringLiteral("a\rb") << QStringLiteral("a\nb");
+        QTest::newRow("empty lines kept") << QStringLiteral("\n\na\n") << QStringLiteral("\n\na\n");
+        QTest::newRow("backslash n stays literal")
+            << QStringLiteral("C:\\new\\") << QStringLiteral("C:\\new\\");
+    }
+    void lineBreaksInValuesReadBackWhole() {
+        QFETCH(QString, value);
+        QFETCH(QString, readBack);
+        TestSupport::TestAppDir dir(TestSupport::TestAppDir::Contents::Empty);
+        const QString path = dir.file(QStringLiteral("msg.ini"));
+        QCOMPARE(Module1::WriteIniSection(Section("m", {"title", "body"}, {"t", value}), path),
+                 IniWriteResult::Ok);
+        // Still one line per entry in the file.
+        QCOMPARE(ReadBytes(path).count("\r\n"), 3);
+        QCOMPARE(Module1::ReadIniSection(QStringLiteral("m"), path).values,
+                 (QStringList{"t", readBack}));
+    }
+
+    void sectionLongerThanBufferIsCutAtWholeLines() {
+        TestSupport::TestAppDir dir(TestSupport::TestAppDir::Contents::Empty);
+        const QString path = dir.file(QStringLiteral("big.ini"));
+        // 1000 lines of 39 bytes: each takes 40 bytes of the 30000-byte buffer with its NUL.
+        QByteArray content("[big]\r\n");
+        for (int i = 0; i < 1000; ++i) {
+            content += QByteArray("k") + QByteArray::number(i).rightJustified(4, '0') + "=" +
+                       QByteArray(33, 'v') + "\r\n";
+        }
+        WriteBytes(path, content);
+        const IniSection s = Module1::ReadIniSection(QStringLiteral("big"), path);
+        QCOMPARE(s.count, 749); // 749 * 40 + 1 <= 30000 < 750 * 40 + 1
+        QCOMPARE(s.keys.last(), QStringLiteral("k0748"));
+        QCOMPARE(s.values.last(), QString(33, QLatin1Char('v')));
+    }
+
+    void cp932MapsInputMethodForms_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("wave dash") << QStringLiteral("\u301C") << QByteArray("\x81\x60");
+        QTest::newRow("fullwidth tilde") << QStringLiteral("\uFF5E") << QByteArray("\x81\x60");
+        QTest::newRow("minus sign") << QStringLiteral("\u2212") << QByteArray("\x81\x7C");
+        QTest::newRow("ideographic space") << QStringLiteral("\u3000") << QByteArray("\x81\x40");
+        QTest::newRow("kana and kanji") << QStringLiteral("か数") << QByteArray("\x82\xa9\x90\x94");
+    }
+    void cp932MapsInputMethodForms() {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, bytes);
+        QCOMPARE(Module1::EncodeCp932(text).value_or("<none>"), bytes);
+    }
+};
+
+QTEST_MAIN(IniFileTest)
+#include "test_ini_file.moc"

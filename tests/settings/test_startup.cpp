@@ -1,0 +1,121 @@
+// Start-up: the program folder, the screen width and the six settings files in memory.
+
+#include "settings/ini_file.h"
+#include "settings/settings_state.h"
+#include "settings/startup.h"
+#include "support/test_support.h"
+
+#include <QFile>
+#include <QTest>
+
+class StartupTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void appDirEndsWithExactlyOneSeparator_data() {
+        QTest::addColumn<QString>("dir");
+        QTest::addColumn<QString>("appDir");
+        QTest::newRow("root") << QStringLiteral("/") << QStringLiteral("/");
+        QTest::newRow("plain folder")
+            << QStringLiteral("/opt/sansu") << QStringLiteral("/opt/sansu/");
+        QTest::newRow("already ends in one")
+            << QStringLiteral("/opt/sansu/") << QStringLiteral("/opt/sansu/");
+        QTest::newRow("Japanese folder") << QStringLiteral("/home/せんせい/さんすう")
+                                         << QStringLiteral("/home/せんせい/さんすう/");
+    }
+    void appDirEndsWithExactlyOneSeparator() {
+        QFETCH(QString, dir);
+        QFETCH(QString, appDir);
+        Module1::SetAppDir(dir);
+        QCOMPARE(Module1::AppDir, appDir);
+        Module1::AppDir.clear();
+    }
+
+    void screenWidthRoundsHalvesToEven_data() {
+        QTest::addColumn<double>("twips");
+        QTest::addColumn<double>("perPixel");
+        QTest::addColumn<int>("px");
+        QTest::newRow("1024 px") << 15360.0 << 15.0 << 1024;
+        QTest::newRow("800 px") << 12000.0 << 15.0 << 800;
+        QTest::newRow("800.5 goes to 800") << 1601.0 << 2.0 << 800;
+        QTest::newRow("801.5 goes to 802") << 1603.0 << 2.0 << 802;
+        QTest::newRow("800.4 goes to 800") << 8004.0 << 10.0 << 800;
+    }
+    void screenWidthRoundsHalvesToEven() {
+        QFETCH(double, twips);
+        QFETCH(double, perPixel);
+        QFETCH(int, px);
+        QCOMPARE(int(Module1::ScreenWidthFromTwips(twips, perPixel)), px);
+    }
+
+    void shippedFilesLoadWholeAndPassTheLayout() {
+        TestSupport::TestAppDir dir;
+        Module1::LoadMessageSettings();
+        Module1::LoadDrillSettings();
+        QCOMPARE(Module1::MsgSections.size(), std::size_t{1});
+        QVERIFY(!Module1::MessageTitle().isEmpty());
+        QVERIFY(Module1::MessageBody().contains(QLatin1Char('\n')));
+        QCOMPARE(Module1::KazuSections.size(), std::size_t{5});
+        for (const Module1::IniSection& s : Module1::KazuSections) {
+            QCOMPARE(s.count, 3);
+        }
+        QCOMPARE(Module1::KazuSections[0].values[0], QStringLiteral("かぞえよう"));
+        QCOMPARE(Module1::KazuSections[3].values[0], QStringLiteral("いくつ　ドリル　せいれつ"));
+        for (std::int16_t kind = 1; kind <= 4; ++kind) {
+            const Module1::SectionArray& sets = *Module1::SectionsOfKind(kind);
+            QCOMPARE(sets.size(), std::size_t{5});
+            for (const Module1::IniSection& s : sets) {
+                QCOMPARE(s.count, 8);
+                QVERIFY(s.values[7] == QLatin1String("0") || s.values[7] == QLatin1String("1"));
+            }
+        }
+    }
+
+    void missingFilesLeaveEmptyArraysAndEmptyMessage() {
+        TestSupport::TestAppDir dir;
+        QFile::remove(dir.file(QStringLiteral("msg.ini")));
+        QFile::remove(dir.file(QStringLiteral("kazu.ini")));
+        Module1::LoadMessageSettings();
+        Module1::LoadDrillSettings();
+        QVERIFY(Module1::MsgSections.empty());
+        QVERIFY(Module1::MessageTitle().isEmpty());
+        QVERIFY(Module1::MessageBody().isEmpty());
+        QVERIFY(Module1::KazuSections.empty());
+        QCOMPARE(Module1::TashizanSections.size(), std::size_t{5});
+    }
+
+    void shortMessageSectionGivesEmptyBody() {
+        TestSupport::TestAppDir dir;
+        TestSupport::WriteBytes(dir.file(QStringLiteral("msg.ini")),
+                                TestSupport::Cp932(QStringLiteral("[m]\r\ntitle=がんばれ\r\n")));
+        Module1::LoadMessageSettings();
+        QCOMPARE(Module1::MessageTitle(), QStringLiteral("がんばれ"));
+        QVERIFY(Module1::MessageBody().isEmpty());
+    }
+
+    void sixthSectionIsLoadedToo() {
+        TestSupport::TestAppDir dir;
+        QFile f(dir.file(QStringLiteral("tashizan.ini")));
+        QVERIFY(f.open(QIODevice::Append));
+        f.write("[extra]\r\nnote=1\r\n");
+        f.close();
+        Module1::LoadDrillSettings();
+        QCOMPARE(Module1::TashizanSections.size(), std::size_t{6});
+        QCOMPARE(Module1::TashizanSections[5].name, QStringLiteral("extra"));
+    }
+
+    void writePreservesFilePermissions() {
+        TestSupport::TestAppDir dir;
+        const QString path = dir.file(QStringLiteral("kazu.ini"));
+        const auto mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+        QFile::setPermissions(path, mode);
+        Module1::LoadDrillSettings();
+        Module1::IniSection s = Module1::KazuSections[0];
+        s.values[0] = QStringLiteral("かぞえてみよう");
+        QCOMPARE(Module1::WriteIniSection(s, path), Module1::IniWriteResult::Ok);
+        QCOMPARE(QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+                 mode);
+    }
+};
+
+QTEST_MAIN(StartupTest)
+#include "test_startup.moc"

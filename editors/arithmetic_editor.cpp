@@ -1,8 +1,8 @@
 #include "editors/arithmetic_editor.h"
 
 #include "drill/numbers.h"
-#include "editors/editor_records.h"
 #include "drill/sheet.h"
+#include "editors/editor_records.h"
 #include "screens/geometry.h"
 
 #include <QPainter>
@@ -154,30 +154,27 @@ void ArithmeticEditor::BuildSet(int set) {
 }
 
 void ArithmeticEditor::BuildHelp() {
-    auto addLine = [this](int index, QStringView text, bool red, int topPx) {
+    int index = 0;
+    // Places one help line at (left, top) in pixels and returns the top of the next one.
+    auto addLine = [this, &index](QStringView text, std::uint32_t colour, int leftPx, int topPx) {
         auto* label = new QLabel(text.toString(), this);
-        label->setObjectName(ArrayName(u"Label6", index));
+        label->setObjectName(ArrayName(u"Label6", index++));
         label->setFont(Toolkit::ProportionalGothic(10.5));
         label->setWordWrap(true);
-        if (red) {
-            Toolkit::SetForeColor(label, Toolkit::Bgr(0x000000FF));
-        }
-        const int widthPx = Toolkit::Px(kHelpWidth);
-        label->setGeometry(Toolkit::Px(kHelpLeft), topPx, widthPx, label->heightForWidth(widthPx));
+        Toolkit::SetForeColor(label, Toolkit::Bgr(colour));
+        const int widthPx = Toolkit::Px(kHelpLeft + kHelpWidth) - leftPx;
+        label->setGeometry(leftPx, topPx, widthPx, label->heightForWidth(widthPx));
         return label->geometry().bottom() + 1 + 6;
     };
-    int index = 0;
-    int topPx = addLine(index++, kHelpHeading, false, Toolkit::Px(kFirstRowTop));
-    Toolkit::SetForeColor(findChild<QLabel*>(ArrayName(u"Label6", 0)), Toolkit::Bgr(0x00FF0000));
+    const int left = Toolkit::Px(kHelpLeft);
+    int topPx = addLine(kHelpHeading, 0x00FF0000, left, Toolkit::Px(kFirstRowTop));
     for (const HelpLine& line : family_.help) {
-        topPx = addLine(index++, line.text, line.red, topPx);
+        topPx = addLine(line.text, line.red ? 0x000000FF : 0x00000000, left, topPx);
     }
     if (family_.relationDiagram) {
-        const int diagramTop = topPx + 4;
-        BuildRelationDiagram(diagramTop);
-        topPx = addLine(index++, Help::kRelationAnswerPart, false, diagramTop + 60);
-        topPx = std::max(topPx, diagramTop + 110);
-        addLine(index++, Help::kRelationAdvice, false, topPx);
+        BuildRelationDiagram(topPx + 4);
+        addLine(Help::kRelationAnswerPart, 0x00000000, left + 150, topPx + 4 + 70);
+        addLine(Help::kRelationAdvice, 0x00000000, left, topPx + 4 + 110);
     }
 }
 

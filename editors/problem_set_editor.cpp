@@ -78,7 +78,7 @@ bool ProblemSetEditor::Save(bool returning) {
     }
     const QString& fileName = records_.fileName;
     if (const auto failed = WriteRecords(*records_.sections, kSetCount, fileName)) {
-        ShowSetError(QStringLiteral("設定は保存されませんでした。") + WriteFailedMessage(fileName),
+        ShowSetError(QStringLiteral("設定を保存できませんでした。") + WriteFailedMessage(fileName),
                      *failed + 1);
         return false;
     }
@@ -86,7 +86,7 @@ bool ProblemSetEditor::Save(bool returning) {
                     Toolkit::MsgStyle::OkOnly, QStringLiteral("設定保存"));
     if (returning) {
         Toolkit::Unload(ScreenName());
-        Toolkit::Show(kSettingsMenu);
+        Toolkit::Show(Screens::kSettingsMenu);
     }
     return true;
 }

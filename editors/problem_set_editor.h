@@ -3,6 +3,7 @@
 // five records of its kind, and the save that stores the typed texts in memory, checks them,
 // writes the five sections and reports the outcome.
 
+#include "screens/settings_menu.h"
 #include "screens/toolkit.h"
 #include "screens/widgets.h"
 #include "settings/ini_file.h"
@@ -15,7 +16,6 @@
 namespace Editors {
 
 inline constexpr int kSetCount = 5;
-inline const QString kSettingsMenu = QStringLiteral("設定メニュー");
 
 class ProblemSetEditor : public Toolkit::Screen {
     Q_OBJECT

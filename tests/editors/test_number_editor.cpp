@@ -193,7 +193,7 @@ private Q_SLOTS:
         QCOMPARE(boxes.calls.size(), std::size_t{1});
         QCOMPARE(
             boxes.calls[0].text,
-            QStringLiteral("設定は保存されませんでした。ファイル kazu.ini に書き込めません。") +
+            QStringLiteral("設定を保存できませんでした。ファイル kazu.ini に書き込めません。") +
                 SetLine(1));
         QCOMPARE(boxes.calls[0].style, Toolkit::MsgStyle::ErrorOk);
         QCOMPARE(ReadBytes(KazuFile()), shipped);

@@ -12,6 +12,7 @@ void ResetModule1() {
     ResetSheetState();
     ResetGradeState();
     SetDrawHook(nullptr);
+    SetClockForTesting(nullptr);
     SetTodayForTesting({});
 }
 

@@ -17,4 +17,9 @@ std::int32_t RandomBetween(std::int32_t min, std::int32_t max);
 using DrawHook = std::function<float()>;
 void SetDrawHook(DrawHook hook);
 
+// Tests may stand in for the clock that every draw folds in (ticks of any unit); an empty
+// function goes back to the steady clock.
+using ClockSource = std::function<std::uint64_t()>;
+void SetClockForTesting(ClockSource clock);
+
 } // namespace Module1

@@ -1,5 +1,7 @@
 // Start-up: the program folder, the screen width and the six settings files in memory.
 
+#include "drill/numbers.h"
+#include "drill/sheet.h"
 #include "settings/ini_file.h"
 #include "settings/settings_state.h"
 #include "settings/startup.h"
@@ -67,6 +69,38 @@ private Q_SLOTS:
                 QCOMPARE(s.count, 8);
                 QVERIFY(s.values[7] == QLatin1String("0") || s.values[7] == QLatin1String("1"));
             }
+        }
+    }
+
+    // Every shipped set must pass the editors' range and generation checks, or a teacher's first
+    // save would be refused for a set they never touched.
+    void shippedSetsPassBothEditorChecks() {
+        TestSupport::TestAppDir dir;
+        Module1::LoadDrillSettings();
+        for (std::int16_t kind = 1; kind <= 4; ++kind) {
+            const Module1::SectionArray& sets = *Module1::SectionsOfKind(kind);
+            for (int s = 1; s <= 5; ++s) {
+                const QStringList& v = sets[static_cast<std::size_t>(s - 1)].values;
+                for (int pair = 1; pair <= 5; pair += 2) {
+                    QVERIFY2(Module1::LeadingNumber(v[pair]) >= Module1::LeadingNumber(v[pair + 1]),
+                             qPrintable(v[0]));
+                }
+                for (int row = 1; row <= 7; ++row) {
+                    const auto n = Module1::ToInt16(v[row]);
+                    QVERIFY2(n.has_value(), qPrintable(v[0]));
+                    Module1::SetParams[static_cast<std::size_t>(row)][static_cast<std::size_t>(s)] =
+                        *n;
+                }
+                for (int attempt = 0; attempt < 20; ++attempt) {
+                    QVERIFY(Module1::MakeSheetForColumn(kind, s));
+                    QVERIFY2(Module1::GenError == 0, qPrintable(v[0]));
+                }
+            }
+        }
+        for (const Module1::IniSection& s : Module1::KazuSections) {
+            const double xmin = Module1::LeadingNumber(s.values[1]);
+            const double xmax = Module1::LeadingNumber(s.values[2]);
+            QVERIFY2(xmin > 0 && xmin <= xmax && xmax <= 10, qPrintable(s.values[0]));
         }
     }
 

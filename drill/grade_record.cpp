@@ -1,0 +1,163 @@
+#include "drill/grade_record.h"
+
+#include "settings/cp932.h"
+#include "settings/settings_state.h"
+
+#include <QFile>
+#include <QtDebug>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Module1 {
+
+namespace {
+
+std::optional<QDate>& TodayOverride() {
+    static std::optional<QDate> today;
+    return today;
+}
+
+// Titles come from the settings files and so always fit code page 932, but a title typed in an
+// editor need not: such a character is written as "？" so that the line itself is never lost.
+QByteArray EncodeLine(const QString& line) {
+    if (std::optional<QByteArray> bytes = EncodeCp932(line)) {
+        return *bytes;
+    }
+    QString safe;
+    for (qsizetype i = 0; i < line.size();) {
+        const qsizetype length = line[i].isHighSurrogate() && i + 1 < line.size() ? 2 : 1;
+        const QString character = line.mid(i, length);
+        safe += IsCp932Encodable(character) ? character : QStringLiteral("？");
+        i += length;
+    }
+    return EncodeCp932(safe).value_or(QByteArray());
+}
+
+// One line is one write() to a file opened for appending and never created here. Should the
+// write stop short (a full disk), the file is cut back to its old length: the record holds
+// whole lines only.
+bool AppendLine(const QString& line) {
+    QString oneLine = line;
+    oneLine.replace(QLatin1Char('\r'), QLatin1Char(' '))
+        .replace(QLatin1Char('\n'), QLatin1Char(' '));
+    const QByteArray bytes = EncodeLine(oneLine) + "\r\n";
+    const QByteArray path = QFile::encodeName(AppDir + QStringLiteral("seiseki.txt"));
+    const int fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0) {
+        qWarning("grade record not written: %s: %s", path.constData(), std::strerror(errno));
+        return false;
+    }
+    struct stat before {};
+    const bool regular = ::fstat(fd, &before) == 0 && S_ISREG(before.st_mode);
+    const ssize_t written = ::write(fd, bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    const int writeError = errno;
+    const bool whole = written == bytes.size();
+    if (!whole && written > 0 && regular) {
+        (void)!::ftruncate(fd, before.st_size);
+    }
+    const bool closed = ::close(fd) == 0;
+    if (!whole || !closed) {
+        const char* reason = written < 0 ? std::strerror(writeError)
+                             : !whole    ? "only part of the line could be written"
+                                         : std::strerror(errno);
+        qWarning("grade record not written: %s: %s", path.constData(), reason);
+    }
+    return whole && closed;
+}
+
+QString ScoreLine() {
+    return GradeRecord.date + GradeRecord.title + QLatin1Char('\t') + GradeRecord.score;
+}
+
+bool ValidSet() {
+    return CurrentSet >= 0 && static_cast<std::size_t>(CurrentSet) < SetTitles.size();
+}
+
+} // namespace
+
+QString FixedWidth(const QString& text, int width) {
+    // Counted in characters: a pair of surrogates is one character and is never split.
+    QString out;
+    int count = 0;
+    for (qsizetype i = 0; i < text.size() && count < width; ++count) {
+        const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        out += text.mid(i, length);
+        i += length;
+    }
+    for (; count < width; ++count) {
+        out += QLatin1Char(' ');
+    }
+    return out;
+}
+
+void StoreGradeDate(const QString& text) {
+    GradeRecord.date = FixedWidth(text, kDateWidth);
+}
+void StoreGradeTitle(const QString& text) {
+    GradeRecord.title = FixedWidth(text, kTitleWidth);
+}
+void StoreGradeScore(const QString& text) {
+    GradeRecord.score = FixedWidth(text, kScoreWidth);
+}
+
+QString GradeDateText(QDate date) {
+    if (!date.isValid()) {
+        date = Today();
+    }
+    // Built from numbers, never from the desktop's regional date format.
+    return QStringLiteral("%1-%2-%3")
+        .arg(date.month(), 2, 10, QLatin1Char('0'))
+        .arg(date.day(), 2, 10, QLatin1Char('0'))
+        .arg(date.year(), 4, 10, QLatin1Char('0'));
+}
+
+QDate Today() {
+    return TodayOverride().value_or(QDate::currentDate());
+}
+
+void SetTodayForTesting(QDate date) {
+    TodayOverride() = date.isValid() ? std::optional<QDate>(date) : std::nullopt;
+}
+
+double PercentOf(std::int32_t value, std::int16_t percent) {
+    // 64 bits hold every product of these operands exactly, where 32 bits could overflow.
+    const std::int64_t product = std::int64_t{value} * percent;
+    return std::floor(static_cast<double>(product) / 100.0);
+}
+
+bool LogScore() {
+    StoreGradeDate(GradeDateText());
+    StoreGradeScore(QString::number(LastScore) + QStringLiteral("てん"));
+    StoreGradeTitle(ValidSet() ? SetTitles[static_cast<std::size_t>(CurrentSet)] : QString());
+    return AppendGradeRecord();
+}
+
+bool AppendGradeRecord() {
+    return AppendLine(ScoreLine());
+}
+
+bool AppendGradeText(const QString& text) {
+    return AppendLine(GradeRecord.date + GradeRecord.title + QLatin1Char('\t') + text);
+}
+
+bool LogGenerationError() {
+    const std::size_t set = ValidSet() ? static_cast<std::size_t>(CurrentSet) : 0;
+    const QString kind = ValidSet() ? KindName(SetParams[kRowKind][set]) : QString();
+    const QString title = ValidSet() ? SetTitles[set] : QString();
+    return AppendLine(
+        GradeDateText() + QStringLiteral("   ") + kind + QLatin1Char(' ') +
+        QString::number(CurrentSet) + QStringLiteral(" 「") + title +
+        QStringLiteral("」 で、問題作成エラーが発生しました。設定を確認してください"));
+}
+
+void ResetGradeState() {
+    LastScore = 0;
+    GradeRecord = {};
+}
+
+} // namespace Module1

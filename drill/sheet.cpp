@@ -1,0 +1,146 @@
+#include "drill/sheet.h"
+
+#include "drill/random_source.h"
+#include "settings/settings_state.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace Module1 {
+
+namespace {
+
+enum class Result { Sum, Difference, Product };
+
+struct Kind {
+    Result result;
+    const char16_t* operatorMark;
+    const char16_t* equalsMark;
+    bool swaps;
+};
+
+constexpr Kind kAddition{Result::Sum, u"+", u"=", true};
+constexpr Kind kSubtraction{Result::Difference, u"-", u"=", false};
+constexpr Kind kRelation{Result::Difference, u"\uFF0F", u"\uFF3C", false};
+constexpr Kind kMultiplication{Result::Product, u"\u00D7", u"=", true};
+
+struct Ranges {
+    std::int16_t xMax, xMin, yMax, yMin, xyMax, xyMin, swapXY;
+};
+
+// Operands always fit 16 bits (RandomBetween keeps them between int16 bounds), so the result
+// fits 32 bits, where it is checked before it is narrowed.
+std::int32_t Compute(Result result, std::int32_t x, std::int32_t y) {
+    switch (result) {
+    case Result::Sum:
+        return x + y;
+    case Result::Difference:
+        return x - y;
+    case Result::Product:
+        return x * y;
+    }
+    return 0;
+}
+
+bool FitsInt16(std::int32_t value) {
+    return value >= std::numeric_limits<std::int16_t>::min() &&
+           value <= std::numeric_limits<std::int16_t>::max();
+}
+
+void Generate(const Kind& kind, const Ranges& p) {
+    std::int32_t rejections = 0; // shared by all ten problems of the sheet
+    for (int i = 0; i < kProblemCount; ++i) {
+        std::int32_t x = 0;
+        std::int32_t y = 0;
+        std::int32_t r = 0;
+        for (;;) {
+            x = RandomBetween(p.xMin, p.xMax);
+            y = RandomBetween(p.yMin, p.yMax);
+            r = Compute(kind.result, x, y);
+            // A result beyond 16 bits is simply a pair that does not pass.
+            if (FitsInt16(r) && p.xyMax >= r && r >= p.xyMin) {
+                GenError = 0;
+                break;
+            }
+            if (++rejections > kMaxRejections) {
+                GenError = 1;
+                break;
+            }
+        }
+        const bool swap = kind.swaps && p.swapXY == 1 && i % 2 == 0;
+        OperandA[i] = static_cast<std::int16_t>(swap ? y : x);
+        OperandB[i] = static_cast<std::int16_t>(swap ? x : y);
+        // Only a rejected pair taken on the cap can carry a result beyond 16 bits; it is held at
+        // the nearest bound, and the sheet is not used for a drill anyway.
+        Answers[i] = static_cast<std::int16_t>(std::clamp<std::int32_t>(
+            r, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()));
+        OperatorMark = QString::fromUtf16(kind.operatorMark);
+        EqualsMark = QString::fromUtf16(kind.equalsMark);
+    }
+}
+
+} // namespace
+
+void MakeAdditionSheet(std::int16_t xMax, std::int16_t xMin, std::int16_t yMax, std::int16_t yMin,
+                       std::int16_t xyMax, std::int16_t xyMin, std::int16_t swapXY) {
+    Generate(kAddition, {xMax, xMin, yMax, yMin, xyMax, xyMin, swapXY});
+}
+
+void MakeSubtractionSheet(std::int16_t xMax, std::int16_t xMin, std::int16_t yMax,
+                          std::int16_t yMin, std::int16_t xyMax, std::int16_t xyMin,
+                          std::int16_t swapXY) {
+    Generate(kSubtraction, {xMax, xMin, yMax, yMin, xyMax, xyMin, swapXY});
+}
+
+void MakeRelationSheet(std::int16_t xMax, std::int16_t xMin, std::int16_t yMax, std::int16_t yMin,
+                       std::int16_t xyMax, std::int16_t xyMin, std::int16_t swapXY) {
+    Generate(kRelation, {xMax, xMin, yMax, yMin, xyMax, xyMin, swapXY});
+}
+
+void MakeMultiplicationSheet(std::int16_t xMax, std::int16_t xMin, std::int16_t yMax,
+                             std::int16_t yMin, std::int16_t xyMax, std::int16_t xyMin,
+                             std::int16_t swapXY) {
+    Generate(kMultiplication, {xMax, xMin, yMax, yMin, xyMax, xyMin, swapXY});
+}
+
+bool MakeSheetForColumn(std::int16_t kindCode, int column) {
+    using Maker = void (*)(std::int16_t, std::int16_t, std::int16_t, std::int16_t, std::int16_t,
+                           std::int16_t, std::int16_t);
+    Maker make = nullptr;
+    switch (kindCode) {
+    case kKindAddition:
+        make = MakeAdditionSheet;
+        break;
+    case kKindSubtraction:
+        make = MakeSubtractionSheet;
+        break;
+    case kKindRelation:
+        make = MakeRelationSheet;
+        break;
+    case kKindMultiplication:
+        make = MakeMultiplicationSheet;
+        break;
+    default:
+        return false;
+    }
+    if (column < 0 || static_cast<std::size_t>(column) >= SetParams[0].size()) {
+        return false;
+    }
+    const auto row = [column](int r) {
+        return SetParams[static_cast<std::size_t>(r)][static_cast<std::size_t>(column)];
+    };
+    make(row(kRowXMax), row(kRowXMin), row(kRowYMax), row(kRowYMin), row(kRowXYMax), row(kRowXYMin),
+         row(kRowSwap));
+    return true;
+}
+
+void ResetSheetState() {
+    OperandA.fill(0);
+    OperandB.fill(0);
+    Answers.fill(0);
+    OperatorMark.clear();
+    EqualsMark.clear();
+    GenError = 0;
+}
+
+} // namespace Module1

@@ -1,0 +1,285 @@
+// The grade record's line formats, byte for byte, and how an unwritable file is met.
+
+#include "drill/grade_record.h"
+#include "settings/settings_state.h"
+#include "support/test_support.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTest>
+#include <unistd.h>
+
+using TestSupport::Cp932;
+using TestSupport::ReadBytes;
+using TestSupport::TestAppDir;
+using TestSupport::WriteBytes;
+
+namespace {
+
+QString Spaces(int count) {
+    return QString(count, QLatin1Char(' '));
+}
+
+const QString kDate = QStringLiteral("10-26-2003");
+const QString kLongTitle =
+    QStringLiteral("いちねんせいのたしざんくりあがりなしとくりあがりありのまとめ");        // 30
+const QString kCut = QStringLiteral("いちねんせいのたしざんくりあがりなしとくりあがりあ"); // 25
+
+void UseTheDay() {
+    Module1::SetTodayForTesting(QDate(2003, 10, 26));
+}
+
+void ExpectWarning() {
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("^grade record not written")));
+}
+
+} // namespace
+
+class TestGradeRecord : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void scoreLine_data();
+    void scoreLine();
+    void countingGameLine();
+    void textLine();
+    void generationErrorLine_data();
+    void generationErrorLine();
+    void linesAreOnlyAppended();
+    void unwritableRecordIsLeftAlone_data();
+    void unwritableRecordIsLeftAlone();
+    void characterWithoutCodePage932FormBecomesQuestionMark();
+    void fixedWidthCountsCharacters_data();
+    void fixedWidthCountsCharacters();
+    void dateText_data();
+    void dateText();
+    void percentOf_data();
+    void percentOf();
+};
+
+void TestGradeRecord::scoreLine_data() {
+    QTest::addColumn<int>("score");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("ninety, five-character title")
+        << 90 << "たしざん１"
+        << kDate + Spaces(5) + "たしざん１" + Spaces(20) + "\t90てん" + Spaces(4);
+    QTest::newRow("hundred") << 100 << "たしざん１"
+                             << kDate + Spaces(5) + "たしざん１" + Spaces(20) + "\t100てん" +
+                                    Spaces(3);
+    QTest::newRow("zero") << 0 << "たしざん１"
+                          << kDate + Spaces(5) + "たしざん１" + Spaces(20) + "\t0てん" + Spaces(5);
+    QTest::newRow("negative") << -4 << "T"
+                              << kDate + Spaces(5) + "T" + Spaces(24) + "\t-4てん" + Spaces(4);
+    QTest::newRow("long title cut to 25")
+        << 84 << kLongTitle << kDate + Spaces(5) + kCut + "\t84てん" + Spaces(4);
+    // A line break in a typed title would split the record's line; it is written as a blank.
+    QTest::newRow("line break in title")
+        << 70 << "a\r\nb" << kDate + Spaces(5) + "a  b" + Spaces(21) + "\t70てん" + Spaces(4);
+    QTest::newRow("empty title") << 50 << "" << kDate + Spaces(30) + "\t50てん" + Spaces(4);
+}
+
+void TestGradeRecord::scoreLine() {
+    QFETCH(int, score);
+    QFETCH(QString, title);
+    QFETCH(QString, line);
+    TestAppDir dir;
+    UseTheDay();
+    Module1::SetTitles[3] = title;
+    Module1::CurrentSet = 3;
+    Module1::LastScore = static_cast<std::int16_t>(score);
+    QVERIFY(Module1::LogScore());
+    QCOMPARE(ReadBytes(dir.file("seiseki.txt")), Cp932(line) + "\r\n");
+}
+
+void TestGradeRecord::countingGameLine() {
+    TestAppDir dir;
+    UseTheDay();
+    Module1::StoreGradeDate(Module1::GradeDateText());
+    Module1::StoreGradeTitle(QStringLiteral("かぞえよう"));
+    Module1::StoreGradeScore(QStringLiteral("12かい"));
+    QVERIFY(Module1::AppendGradeRecord());
+    const QString line = kDate + Spaces(5) + "かぞえよう" + Spaces(20) + "\t12かい" + Spaces(4);
+    QCOMPARE(ReadBytes(dir.file("seiseki.txt")), Cp932(line) + "\r\n");
+}
+
+void TestGradeRecord::textLine() {
+    TestAppDir dir;
+    UseTheDay();
+    Module1::StoreGradeDate(Module1::GradeDateText());
+    Module1::StoreGradeTitle(kLongTitle);
+    Module1::StoreGradeScore(QStringLiteral("99てん"));
+    const QString text = QStringLiteral("  ○ 8  × 2  ");
+    QVERIFY(Module1::AppendGradeText(text));
+    QCOMPARE(ReadBytes(dir.file("seiseki.txt")),
+             Cp932(kDate + Spaces(5) + kCut + "\t" + text) + "\r\n");
+}
+
+void TestGradeRecord::generationErrorLine_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("set");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("line");
+    const QString closing =
+        QStringLiteral("」 で、問題作成エラーが発生しました。設定を確認してください");
+    QTest::newRow("subtraction set 3") << 2 << 3 << "T" << kDate + "   ひきざん 3 「T" + closing;
+    QTest::newRow("long title whole")
+        << 1 << 5 << kLongTitle << kDate + "   たしざん 5 「" + kLongTitle + closing;
+    QTest::newRow("relation") << 3 << 1 << "かんけい１"
+                              << kDate + "   かんけい 1 「かんけい１" + closing;
+    QTest::newRow("multiplication") << 4 << 2 << "九九" << kDate + "   かけざん 2 「九九" + closing;
+}
+
+void TestGradeRecord::generationErrorLine() {
+    QFETCH(int, kind);
+    QFETCH(int, set);
+    QFETCH(QString, title);
+    QFETCH(QString, line);
+    TestAppDir dir;
+    UseTheDay();
+    Module1::SetParams[Module1::kRowKind][static_cast<std::size_t>(set)] =
+        static_cast<std::int16_t>(kind);
+    Module1::SetTitles[static_cast<std::size_t>(set)] = title;
+    Module1::CurrentSet = static_cast<std::int16_t>(set);
+    QVERIFY(Module1::LogGenerationError());
+    QCOMPARE(ReadBytes(dir.file("seiseki.txt")), Cp932(line) + "\r\n");
+}
+
+void TestGradeRecord::linesAreOnlyAppended() {
+    TestAppDir dir;
+    UseTheDay();
+    const QByteArray before = Cp932(QStringLiteral("まえのぎょう")) + "\r\n";
+    WriteBytes(dir.file("seiseki.txt"), before);
+    Module1::SetTitles[1] = QStringLiteral("たしざん１");
+    Module1::CurrentSet = 1;
+    Module1::LastScore = 90;
+    QVERIFY(Module1::LogScore());
+    Module1::LastScore = 100;
+    QVERIFY(Module1::LogScore());
+    const QString head = kDate + Spaces(5) + "たしざん１" + Spaces(20) + "\t";
+    QCOMPARE(ReadBytes(dir.file("seiseki.txt")), before + Cp932(head + "90てん" + Spaces(4)) +
+                                                     "\r\n" + Cp932(head + "100てん" + Spaces(3)) +
+                                                     "\r\n");
+}
+
+void TestGradeRecord::unwritableRecordIsLeftAlone_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("missing") << "missing";
+    QTest::newRow("dangling link") << "dangling link";
+    QTest::newRow("a folder") << "folder";
+    QTest::newRow("read-only") << "read-only";
+    QTest::newRow("disk full") << "disk full";
+}
+
+void TestGradeRecord::unwritableRecordIsLeftAlone() {
+    QFETCH(QString, how);
+    TestAppDir dir;
+    const QString path = dir.file("seiseki.txt");
+    const QByteArray before = "old line\r\n";
+    WriteBytes(path, before);
+    if (how == "missing") {
+        QVERIFY(QFile::remove(path));
+    } else if (how == "dangling link") {
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QFile::link(dir.file("gone.txt"), path));
+    } else if (how == "folder") {
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QDir().mkdir(path));
+    } else if (how == "read-only") {
+        if (geteuid() == 0) {
+            QSKIP("permissions do not bind the superuser");
+        }
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
+    } else if (how == "disk full") {
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QFile::link(QStringLiteral("/dev/full"), path));
+    }
+    Module1::SetTitles[1] = QStringLiteral("たしざん１");
+    Module1::CurrentSet = 1;
+    ExpectWarning();
+    QVERIFY(!Module1::LogScore());
+    ExpectWarning();
+    QVERIFY(!Module1::LogGenerationError());
+    if (how == "missing") {
+        QVERIFY(!QFile::exists(path));
+    } else if (how == "dangling link") {
+        QVERIFY(!QFile::exists(dir.file("gone.txt")));
+    } else if (how == "read-only") {
+        QCOMPARE(ReadBytes(path), before);
+    }
+}
+
+void TestGradeRecord::characterWithoutCodePage932FormBecomesQuestionMark() {
+    TestAppDir dir;
+    UseTheDay();
+    Module1::SetTitles[1] = QStringLiteral("あ\U0001F600\u00E9い");
+    Module1::CurrentSet = 1;
+    Module1::LastScore = 90;
+    QVERIFY(Module1::LogScore());
+    const QString line = kDate + Spaces(5) + "あ？？い" + Spaces(21) + "\t90てん" + Spaces(4);
+    QCOMPARE(ReadBytes(dir.file("seiseki.txt")), Cp932(line) + "\r\n");
+}
+
+void TestGradeRecord::fixedWidthCountsCharacters_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("padded") << "ab" << 5 << "ab   ";
+    QTest::newRow("exact") << "abcde" << 5 << "abcde";
+    QTest::newRow("cut") << "abcdefg" << 5 << "abcde";
+    QTest::newRow("kana count one each") << "たしざん" << 6 << "たしざん  ";
+    QTest::newRow("pair of surrogates is one") << "\U0001F600a" << 2 << "\U0001F600a";
+    QTest::newRow("pair never split") << "a\U0001F600" << 1 << "a";
+    QTest::newRow("empty") << "" << 3 << "   ";
+}
+
+void TestGradeRecord::fixedWidthCountsCharacters() {
+    QFETCH(QString, text);
+    QFETCH(int, width);
+    QFETCH(QString, field);
+    QCOMPARE(Module1::FixedWidth(text, width), field);
+}
+
+void TestGradeRecord::dateText_data() {
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("two-digit month and day") << QDate(2003, 10, 26) << "10-26-2003";
+    QTest::newRow("leading zeros") << QDate(2024, 1, 5) << "01-05-2024";
+    QTest::newRow("end of year") << QDate(1999, 12, 31) << "12-31-1999";
+}
+
+void TestGradeRecord::dateText() {
+    QFETCH(QDate, date);
+    QFETCH(QString, text);
+    Module1::SetTodayForTesting(date);
+    QCOMPARE(Module1::GradeDateText(), text);
+    QCOMPARE(Module1::GradeDateText(date), text);
+    Module1::SetTodayForTesting({});
+    QCOMPARE(Module1::Today(), QDate::currentDate());
+}
+
+void TestGradeRecord::percentOf_data() {
+    QTest::addColumn<int>("value");
+    QTest::addColumn<int>("percent");
+    QTest::addColumn<double>("result");
+    QTest::newRow("950 at 80") << 950 << 80 << 760.0;
+    QTest::newRow("45 at 80") << 45 << 80 << 36.0;
+    QTest::newRow("1 at 80") << 1 << 80 << 0.0;
+    QTest::newRow("36 points at 80") << 36 << 80 << 28.0;
+    QTest::newRow("11535 at 100") << 11535 << 100 << 11535.0;
+    QTest::newRow("0 at 100") << 0 << 100 << 0.0;
+    QTest::newRow("negative rounds down") << -1 << 80 << -1.0;
+    // The product leaves 32 bits here; it is still exact.
+    QTest::newRow("large product") << 30000000 << 100 << 30000000.0;
+}
+
+void TestGradeRecord::percentOf() {
+    QFETCH(int, value);
+    QFETCH(int, percent);
+    QFETCH(double, result);
+    QCOMPARE(Module1::PercentOf(value, static_cast<std::int16_t>(percent)), result);
+}
+
+QTEST_APPLESS_MAIN(TestGradeRecord)
+#include "test_grade_record.moc"

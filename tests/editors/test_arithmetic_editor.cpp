@@ -165,6 +165,15 @@ private Q_SLOTS:
                          Cp932(QStringLiteral("title=あさがお　ぐみ\r\n")));
         QCOMPARE(ReadBytes(FileOf(screen)), expected);
         QCOMPARE(Module1::GenError, std::int16_t{0});
+        // Every set went through the generator; the kind row and the titles were left alone.
+        for (std::size_t s = 1; s <= 5; ++s) {
+            QCOMPARE(Module1::SetParams[Module1::kRowKind][s], std::int16_t{0});
+            QVERIFY(Module1::SetTitles[s].isEmpty());
+            for (int row = Module1::kRowXMax; row <= Module1::kRowXYMin; ++row) {
+                QCOMPARE(Module1::SetParams[static_cast<std::size_t>(row)][s],
+                         static_cast<std::int16_t>(before[s - 1].values[row].toShort()));
+            }
+        }
         QCOMPARE(Toolkit::Loaded(screen) == nullptr, returning);
         QCOMPARE(Toolkit::Loaded(kMenu) != nullptr, returning);
     }
@@ -248,6 +257,8 @@ private Q_SLOTS:
         QCOMPARE(boxes.calls[0].style, Toolkit::MsgStyle::ErrorOk);
         QCOMPARE(boxes.calls[0].title, QStringLiteral("エラー"));
         QCOMPARE(Module1::GenError, std::int16_t{0});
+        QCOMPARE(Module1::SetParams[Module1::kRowXMax][3], std::int16_t{5});
+        QCOMPARE(Module1::SetParams[Module1::kRowXMax][5], std::int16_t{0}); // never tried
         QCOMPARE(ReadBytes(FileOf(screen)), shipped);
         QCOMPARE(Toolkit::Loaded(screen), editor);
     }

@@ -51,7 +51,6 @@ protected:
 
     Module1::IniSection& Record(int set);
     const Module1::IniSection* LoadedRecord(int set) const;
-    const Records& RecordsInfo() const { return records_; }
 
 private:
     bool CheckStorable();

@@ -77,7 +77,7 @@ private Q_SLOTS:
         QTest::newRow("several lines") << "  きょうの　かだい "
                                        << "１行目\nにぎょうめ\n\n　よんぎょうめ　\n";
         QTest::newRow("backslash") << "C:\\と"
-                                           << "\\n は そのまま";
+                                   << "\\n は そのまま";
         QTest::newRow("empty") << ""
                                << "";
     }

@@ -1,5 +1,8 @@
+#include "arithmetic/worksheet_drill.h"
 #include "screens/all_screens.h"
 
 namespace Arithmetic {
-void RegisterArithmeticScreens() {}
+void RegisterArithmeticScreens() {
+    RegisterWorksheetScreens();
+}
 } // namespace Arithmetic

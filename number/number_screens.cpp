@@ -1,5 +1,16 @@
+#include "number/howmany_buttons.h"
+#include "number/howmany_typed.h"
 #include "screens/all_screens.h"
 
 namespace Number {
-void RegisterNumberScreens() {}
+void RegisterNumberScreens() {
+    Toolkit::RegisterScreen(kHowManyButtonsLined,
+                            [] { return new HowManyButtons(LinedButtonsDesign()); });
+    Toolkit::RegisterScreen(kHowManyButtonsRandom,
+                            [] { return new HowManyButtons(RandomButtonsDesign()); });
+    Toolkit::RegisterScreen(kHowManyTypedLined,
+                            [] { return new HowManyTyped(LinedTypedDesign()); });
+    Toolkit::RegisterScreen(kHowManyTypedRandom,
+                            [] { return new HowManyTyped(RandomTypedDesign()); });
+}
 } // namespace Number

@@ -1,0 +1,74 @@
+#pragma once
+// プリント and プリント1: the worksheet drill. All ten problems stand on the sheet at once and
+// are answered strictly in order; each answer is marked at once, a problem closes on a right
+// answer or the fifth wrong try, and the closed sheet shows the score. The two screens differ
+// only in their layout table.
+
+#include "arithmetic/worksheet_layout.h"
+#include "drill/answer_rule.h"
+#include "screens/toolkit.h"
+
+#include <QLabel>
+#include <array>
+
+namespace Toolkit {
+class CommandButton;
+class ImageBox;
+class ShapeBox;
+class TextBox;
+} // namespace Toolkit
+
+namespace Arithmetic {
+
+inline const QString kWorksheetScreen = QStringLiteral("プリント");
+inline const QString kRelationWorksheetScreen = QStringLiteral("プリント1");
+
+class WorksheetDrill : public Toolkit::Screen {
+    Q_OBJECT
+public:
+    explicit WorksheetDrill(const WorksheetLayout& layout);
+
+    void FormLoad() override;
+    void FormActivate() override;
+
+    // Places and sizes every control at percent (80 or 100) of its design value.
+    void ArrangeControls(int percent);
+
+    const Module1::DrillProgress& Progress() const { return progress_; }
+
+private:
+    template <class T> using Row = std::array<T*, kSheetRows>;
+
+    void BuildControls();
+    void BuildRow(std::size_t k);
+    void BuildSingles();
+    void LoadSheet();
+    void AnswerKeyPress(int keyAscii);
+    void MarkWrongTry(std::size_t k);
+    void MoveOn();
+    void FinishSheet();
+
+    const WorksheetLayout& layout_;
+    Module1::DrillProgress progress_;
+
+    Row<Toolkit::ShapeBox> shape3_{};
+    Row<QLabel> labelNum_{};
+    Row<QLabel> labelChk_{};
+    Row<QLabel> labelBatu_{};
+    Row<Toolkit::TextBox> textA_{};
+    Row<QLabel> labelCal_{};
+    Row<Toolkit::TextBox> textB_{};
+    Row<QLabel> labelEqu_{};
+    Row<Toolkit::TextBox> textAns_{};
+
+    QLabel* label1_ = nullptr;
+    QLabel* labelTokuten_ = nullptr;
+    QLabel* labelTen_ = nullptr;
+    Toolkit::CommandButton* command1_ = nullptr;
+    std::array<Toolkit::ImageBox*, kImages> images_{};
+};
+
+// Registers プリント and プリント1 with the toolkit.
+void RegisterWorksheetScreens();
+
+} // namespace Arithmetic

@@ -1,0 +1,94 @@
+#pragma once
+// The two arrangements of the worksheet, as data: the rows of the operator sheet and the split
+// diagrams of the relation sheet. Values are design twips and points, before scaling.
+
+#include "screens/pictures.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace Arithmetic {
+
+// A control's design place; points 0 means the control has no font size of its own.
+struct DesignBox {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    int points = 0;
+    constexpr bool Present() const { return width > 0; }
+};
+
+// The controls of one problem, in the order they are stacked (later ones lie on top).
+enum class RowControl : std::size_t { Cell, Num, Chk, Batu, A, Cal, B, Equ, Ans, Count };
+// The controls that exist once.
+enum class SingleControl : std::size_t {
+    Title,
+    Score,
+    Ten,
+    Back,
+    Image1,
+    Image2,
+    Image3,
+    Image4,
+    Count
+};
+
+inline constexpr std::size_t kSheetRows = 10;
+inline constexpr std::size_t kRowControls = static_cast<std::size_t>(RowControl::Count);
+inline constexpr std::size_t kSingleControls = static_cast<std::size_t>(SingleControl::Count);
+inline constexpr std::size_t kImages = 4;
+
+struct RowOrigin {
+    int x = 0;
+    int y = 0;
+};
+
+// Colours are 0x00BBGGRR.
+struct WorksheetLook {
+    std::uint32_t background;
+    std::uint32_t numberColor;
+    std::uint32_t operandAColor;
+    std::uint32_t operandBColor;
+    std::uint32_t answerColor;
+    std::uint32_t signColor;     // operator and equals marks
+    std::uint32_t tenColor;      // the word after the score
+    std::uint32_t cellColor;     // the square behind each problem, where there is one
+    std::uint32_t backFaceColor; // the return button
+    bool operandBorder;          // operand boxes drawn with a frame
+    bool tallyFixedBold;         // tally in the bold fixed-pitch face, else proportional
+};
+
+struct WorksheetLayout {
+    const char* screenName;
+    const char* backCaption;
+    const char* operandAName; // what a screen reader says for the operand boxes
+    const char* operandBName;
+    int clientWidth;
+    int clientHeight;
+    WorksheetLook look;
+    std::array<DesignBox, kRowControls> row;        // offsets from the problem's origin
+    std::array<RowOrigin, kSheetRows> origins;      // scaled together with the offsets
+    std::array<DesignBox, kSingleControls> singles; // Image boxes of width 0 do not exist
+    std::array<Toolkit::PictureId, kImages> pictures;
+
+    constexpr const DesignBox& Row(RowControl c) const { return row[static_cast<std::size_t>(c)]; }
+    constexpr const DesignBox& Single(SingleControl c) const {
+        return singles[static_cast<std::size_t>(c)];
+    }
+    // The design box of control c of problem k, origin included.
+    constexpr DesignBox RowBox(RowControl c, std::size_t k) const {
+        DesignBox b = Row(c);
+        b.left += origins[k].x;
+        b.top += origins[k].y;
+        return b;
+    }
+};
+
+// プリント: one row per problem, top to bottom.
+extern const WorksheetLayout kOperatorWorksheet;
+// プリント1: the relation sheet, ten split diagrams in three bands.
+extern const WorksheetLayout kRelationWorksheet;
+
+} // namespace Arithmetic

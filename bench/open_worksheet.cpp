@@ -1,0 +1,137 @@
+// Opening a worksheet as its menu does: the sheet generated, the screen built, loaded, shown and
+// laid out for the first time, then unloaded. The baseline is an empty screen of the same client
+// size shown and unloaded the same way; the figure that matters is the ratio and the absolute
+// time against one 60 Hz frame (16 ms).
+
+#include "arithmetic/worksheet_drill.h"
+#include "drill/sheet.h"
+#include "settings/settings_state.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace {
+
+const QString kEmptySheet = QStringLiteral("空のプリント");
+const QString kEmptyRelationSheet = QStringLiteral("空のプリント1");
+constexpr int kColumn = 3;
+
+class EmptyScreen : public Toolkit::Screen {
+public:
+    EmptyScreen(const QString& name, const Arithmetic::WorksheetLayout& layout)
+        : Toolkit::Screen(name) {
+        SetClientSizeTwips(layout.clientWidth, layout.clientHeight);
+        SetBackgroundBgr(layout.look.background);
+    }
+};
+
+// A shipped-like set: one- and two-digit numbers with a result range that rejects some draws.
+void PrepareSet(std::int16_t kind) {
+    const bool relation = kind == Module1::kKindRelation;
+    const std::array<std::int16_t, 8> rows{kind,
+                                           9,
+                                           1,
+                                           9,
+                                           1,
+                                           static_cast<std::int16_t>(relation ? 8 : 12),
+                                           static_cast<std::int16_t>(relation ? 1 : 5),
+                                           0};
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        Module1::SetParams[row][kColumn] = rows[row];
+    }
+    Module1::SetTitles[kColumn] = QStringLiteral("くりあがり　あり");
+    Module1::CurrentSet = kColumn;
+}
+
+void OpenAndUnload(const QString& screen) {
+    Toolkit::Show(screen);
+    QCoreApplication::processEvents(); // the first layout and paint
+    Toolkit::Unload(screen);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void BM_EmptyScreen(benchmark::State& state, const QString& screen) {
+    for (auto _ : state) {
+        OpenAndUnload(screen);
+    }
+}
+
+void BM_OpenWorksheet(benchmark::State& state, const QString& screen, std::int16_t kind) {
+    PrepareSet(kind);
+    for (auto _ : state) {
+        Module1::MakeSheetForColumn(kind, kColumn);
+        OpenAndUnload(screen);
+    }
+}
+
+// Keeps each run's mean real time so that the ratios can be printed after the console report.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            // With repetitions the mean stands for the run; ms to s.
+            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "mean") {
+                seconds[run.run_name.str()] = run.GetAdjustedRealTime() / 1e3;
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> seconds;
+};
+
+// The offscreen platform warns on every raise(); that noise would bury the report.
+QtMessageHandler defaultHandler = nullptr;
+void QuietRaise(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (!message.contains(QStringLiteral("does not support raise()")) && defaultHandler) {
+        defaultHandler(type, context, message);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    defaultHandler = qInstallMessageHandler(QuietRaise);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    Arithmetic::RegisterWorksheetScreens();
+    Toolkit::RegisterScreen(
+        kEmptySheet, [] { return new EmptyScreen(kEmptySheet, Arithmetic::kOperatorWorksheet); });
+    Toolkit::RegisterScreen(kEmptyRelationSheet, [] {
+        return new EmptyScreen(kEmptyRelationSheet, Arithmetic::kRelationWorksheet);
+    });
+
+    benchmark::RegisterBenchmark("empty/プリント", BM_EmptyScreen, kEmptySheet)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("open/プリント", BM_OpenWorksheet, Arithmetic::kWorksheetScreen,
+                                 Module1::kKindAddition)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("empty/プリント1", BM_EmptyScreen, kEmptyRelationSheet)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("open/プリント1", BM_OpenWorksheet,
+                                 Arithmetic::kRelationWorksheetScreen, Module1::kKindRelation)
+        ->Unit(benchmark::kMillisecond);
+
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    constexpr double kFrameSeconds = 0.016;
+    int slow = 0;
+    for (const char* screen : {"プリント", "プリント1"}) {
+        const double open = reporter.seconds[std::string("open/") + screen];
+        const double empty = reporter.seconds[std::string("empty/") + screen];
+        if (open <= 0 || empty <= 0) {
+            continue; // filtered out
+        }
+        std::printf("%s: %.2f ms to open, %.2f x an empty screen; target 16 ms: %s\n", screen,
+                    open * 1e3, open / empty, open < kFrameSeconds ? "met" : "MISSED");
+        slow += open < kFrameSeconds ? 0 : 1;
+    }
+    return slow == 0 ? 0 : 1;
+}

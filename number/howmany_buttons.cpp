@@ -1,0 +1,376 @@
+#include "number/howmany_buttons.h"
+
+#include "drill/count_range.h"
+#include "drill/grade_record.h"
+#include "drill/random_source.h"
+#include "number/move_to_slot.h"
+#include "number/play_wave.h"
+#include "screens/geometry.h"
+
+#include <algorithm>
+
+namespace Number {
+
+namespace {
+
+const QString kMenu = QStringLiteral("かず");
+
+constexpr std::uint32_t kNumberBack = 0x00C0FFFF;
+constexpr std::uint32_t kChosen = 0x008080FF;
+constexpr std::uint32_t kGridPanel = 0x00FFFFC0;
+constexpr std::uint32_t kTitleColour = 0x00FF8080;
+constexpr int kCellSize = 1005;
+constexpr int kButtonSize = 780;
+
+// Geometry shared by both screens: target, answer buttons, tally and buttons at the right.
+constexpr TwipsPoint kTarget{8775, 3555};
+constexpr TwipsPoint kAnswerButtons{8775, 4545}; // first of two rows of five
+constexpr int kAnswerPitch = 900;
+constexpr int kResultsLeft = 8775;
+
+constexpr std::array<Toolkit::PictureId, 5> kFood = {
+    Toolkit::PictureId::RiceBall, Toolkit::PictureId::IceCream, Toolkit::PictureId::Cupcake,
+    Toolkit::PictureId::Chocolate, Toolkit::PictureId::Sandwich};
+
+const char* const kNumberTexts[] = {"１", "２", "３", "４", "５", "６", "７", "８", "９", "10"};
+
+QString Indexed(const char* name, int index) {
+    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
+}
+
+// The box around a set of equal squares, widened by margin on every side.
+QRect Around(const TwipsPoint* first, std::size_t count, int size, int margin) {
+    int left = first->left, top = first->top, right = left + size, bottom = top + size;
+    for (std::size_t i = 0; i < count; ++i) {
+        left = std::min(left, first[i].left);
+        top = std::min(top, first[i].top);
+        right = std::max(right, first[i].left + size);
+        bottom = std::max(bottom, first[i].top + size);
+    }
+    return {left - margin, top - margin, right - left + 2 * margin, bottom - top + 2 * margin};
+}
+
+void PlaceRect(QWidget* widget, const QRect& twips) {
+    Toolkit::Place(widget, twips.x(), twips.y(), twips.width(), twips.height());
+}
+
+QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, int points,
+                  QRect twips) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setFont(Toolkit::ProportionalGothic(points));
+    PlaceRect(label, twips);
+    return label;
+}
+
+} // namespace
+
+const HowManyButtonsDesign& LinedButtonsDesign() {
+    static const HowManyButtonsDesign design{
+        &kHowManyButtonsLined,
+        1,
+        false,
+        "Form1",
+        -1,
+        "いくつ？",
+        "（せいれつ）",
+        13530,
+        10005,
+        {{{360, 4050}, {1800, 4095}, {3285, 4095}, {4635, 4095}, {6120, 4095},
+          {360, 5445}, {1800, 5490}, {3240, 5490}, {4725, 5490}, {6210, 5490},
+          {405, 6840}, {1800, 6885}, {3285, 6885}, {4770, 6885}, {6255, 6885},
+          {360, 8145}, {1800, 8190}, {3285, 8190}, {4815, 8235}, {6345, 8235}}},
+        945,
+        {270, 1530, 2745, 3960, 5220, 6390, 7605, 8820, 10035, 11205},
+        2025,
+        {270, 1530, 2745, 3960, 5175, 6390, 7605, 8820, 10035, 11205}};
+    return design;
+}
+
+const HowManyButtonsDesign& RandomButtonsDesign() {
+    static const HowManyButtonsDesign design{
+        &kHowManyButtonsRandom,
+        2,
+        true,
+        "いくつ（ランダム）",
+        kNumberBack,
+        "いくつ？ ",
+        "（らんだむ）",
+        13485,
+        10050,
+        {{{405, 4140}, {1845, 4185}, {3330, 4185}, {4680, 4185}, {6165, 4185},
+          {405, 5535}, {1845, 5580}, {3285, 5580}, {4770, 5580}, {6255, 5580},
+          {450, 6930}, {1845, 6975}, {3330, 6975}, {4815, 6975}, {6300, 6975},
+          {405, 8235}, {1845, 8280}, {3330, 8280}, {4860, 8325}, {6390, 8325}}},
+        1035,
+        {315, 1575, 2790, 4005, 5265, 6435, 7650, 8865, 10080, 11250},
+        2115,
+        {315, 1575, 2790, 4005, 5220, 6435, 7650, 8865, 10080, 11250}};
+    return design;
+}
+
+HowManyButtons::HowManyButtons(const HowManyButtonsDesign& design)
+    : Toolkit::Screen(*design.screenName), design_(design) {
+    setWindowTitle(QString::fromUtf8(design.caption));
+    SetClientSizeTwips(design.width, design.height, Border::Sizable);
+    SetCentred(false);
+    if (design.background >= 0) {
+        SetBackgroundBgr(static_cast<std::uint32_t>(design.background));
+    }
+    Build();
+}
+
+void HowManyButtons::Build() {
+    auto* title = MakeLabel(this, QStringLiteral("Label2"), QString::fromUtf8(design_.title), 28,
+                            {270, 90, 3000, 750});
+    Toolkit::SetForeColor(title, Toolkit::Bgr(kTitleColour));
+    auto* kind = MakeLabel(this, QStringLiteral("Label5"), QString::fromUtf8(design_.placement), 20,
+                           {3300, 240, 3300, 600});
+    Toolkit::SetForeColor(kind, Toolkit::Bgr(kTitleColour));
+    for (int i = 0; i < 6; ++i) {
+        palette_[i] = new Toolkit::ImageBox(this, Indexed("Image4", i));
+        Toolkit::Place(palette_[i], 9900 + 540 * i, 270, 450, 450);
+        if (i > 0) {
+            palette_[i]->SetPicture(Toolkit::GetPicture(kFood[static_cast<std::size_t>(i - 1)]));
+        }
+    }
+    BuildNumbersAndSlots();
+    BuildGrid();
+    target_ = new Toolkit::ImageBox(this, QStringLiteral("Image3"));
+    Toolkit::Place(target_, kTarget.left, kTarget.top, 825, 780);
+    MakeLabel(this, QStringLiteral("Label4(0)"), QStringLiteral("は　いくつ？"), 24,
+              {kTarget.left + 900, kTarget.top + 150, 3600, 600});
+    BuildAnswerButtons();
+    BuildResults();
+    flying_ = new Toolkit::ImageBox(this, QStringLiteral("Image5"));
+    flying_->setGeometry(0, 0, Toolkit::Px(kCellSize), Toolkit::Px(kCellSize));
+    flying_->hide();
+}
+
+void HowManyButtons::BuildNumbersAndSlots() {
+    std::array<TwipsPoint, 2 * HowManyButtonsDesign::kNumbers> corners{};
+    for (int i = 0; i < HowManyButtonsDesign::kNumbers; ++i) {
+        const auto u = static_cast<std::size_t>(i);
+        corners[u] = {design_.numberLefts[u], design_.numbersTop};
+        corners[u + 10] = {design_.slotLefts[u], design_.slotsTop};
+    }
+    auto* frame =
+        new Toolkit::ShapeBox(this, Toolkit::ShapeBox::Kind::Rectangle, QStringLiteral("Shape2"));
+    frame->SetBorder(Qt::black, 2);
+    PlaceRect(frame, Around(corners.data(), corners.size(), kCellSize, 90));
+    for (int i = 0; i < HowManyButtonsDesign::kNumbers; ++i) {
+        const auto u = static_cast<std::size_t>(i);
+        numbers_[u] = MakeLabel(this, Indexed("Label1", i), QString::fromUtf8(kNumberTexts[u]), 48,
+                                {design_.numberLefts[u], design_.numbersTop, kCellSize, kCellSize});
+        numbers_[u]->setAlignment(Qt::AlignCenter);
+        slots_[u] = new Toolkit::ImageBox(this, Indexed("Image1", i));
+        Toolkit::Place(slots_[u], design_.slotLefts[u], design_.slotsTop, kCellSize, kCellSize);
+    }
+}
+
+void HowManyButtons::BuildGrid() {
+    auto* panel =
+        new Toolkit::ShapeBox(this, Toolkit::ShapeBox::Kind::Rectangle, QStringLiteral("Shape1"));
+    panel->SetFill(Toolkit::Bgr(kGridPanel));
+    const QRect area = Around(design_.cells.data(), design_.cells.size(), kCellSize, 135);
+    PlaceRect(panel, area);
+    for (int c = 0; c < HowManyButtonsDesign::kCells; ++c) {
+        const TwipsPoint at = design_.cells[static_cast<std::size_t>(c)];
+        cells_[static_cast<std::size_t>(c)] = new Toolkit::ImageBox(this, Indexed("Image2", c));
+        Toolkit::Place(cells_[static_cast<std::size_t>(c)], at.left, at.top, kCellSize, kCellSize);
+    }
+    // The marks lie over the middle of the grid.
+    const struct {
+        Toolkit::PictureId picture;
+        int size;
+        const char* description;
+    } marks[] = {{Toolkit::PictureId::RedCircle, 4605, "せいかい"},
+                 {Toolkit::PictureId::RedCross, 1800, "まちがい"}};
+    for (int m = 0; m < 2; ++m) {
+        auto* mark = new Toolkit::ImageBox(this, Indexed("Image6", m));
+        mark->SetPicture(Toolkit::GetPicture(marks[m].picture));
+        mark->setAccessibleDescription(QString::fromUtf8(marks[m].description));
+        const int size = marks[m].size;
+        Toolkit::Place(mark, area.center().x() - size / 2, area.center().y() - size / 2, size,
+                       size);
+        mark->hide();
+        marks_[static_cast<std::size_t>(m)] = mark;
+    }
+}
+
+void HowManyButtons::BuildAnswerButtons() {
+    for (int b = 0; b < HowManyButtonsDesign::kNumbers; ++b) {
+        auto* button =
+            new Toolkit::CommandButton(this, QString::number(b + 1), Indexed("Command3", b));
+        button->setFont(Toolkit::ProportionalGothic(24));
+        Toolkit::Place(button, kAnswerButtons.left + kAnswerPitch * (b % 5),
+                       kAnswerButtons.top + kAnswerPitch * (b / 5), kButtonSize, kButtonSize);
+        connect(button, &QPushButton::clicked, this, [this, b] { Answer(b); });
+        answers_[static_cast<std::size_t>(b)] = button;
+    }
+}
+
+void HowManyButtons::BuildResults() {
+    constexpr int top = 6450;
+    MakeLabel(this, QStringLiteral("Label3(0)"), QStringLiteral("せいせき"), 18,
+              {kResultsLeft, top, 2400, 450});
+    const struct {
+        std::uint32_t back;
+        const char* unit;
+        const char* accessible;
+    } counters[] = {{0x00FFFFC0, "しょう", "あたったかず"}, {0x00C0E0FF, "ぱい", "まちがえたかず"}};
+    for (int t = 0; t < 2; ++t) {
+        const int left = kResultsLeft + 2250 * t;
+        auto* box = new Toolkit::TextBox(this, Indexed("Text1", t));
+        box->SetLocked(true);
+        box->setAlignment(Qt::AlignCenter);
+        box->setFont(Toolkit::ProportionalGothic(24));
+        box->setAccessibleName(QString::fromUtf8(counters[t].accessible));
+        Toolkit::SetBackColor(box, Toolkit::Bgr(counters[t].back));
+        Toolkit::Place(box, left, top + 525, 1080, 660);
+        MakeLabel(this, Indexed("Label3", t + 1), QString::fromUtf8(counters[t].unit), 18,
+                  {left + 1125, top + 630, 1050, 450});
+        tally_[static_cast<std::size_t>(t)] = box;
+    }
+    auto* heading =
+        MakeLabel(this, QStringLiteral("Label3(4)"), QStringLiteral("＊かぞえまちがえた数字＊"), 14,
+                  {kResultsLeft, top + 1350, 4500, 420});
+    Toolkit::SetForeColor(heading, Toolkit::Bgr(kChosen));
+    missedLabel_ = MakeLabel(this, QStringLiteral("Label3(3)"), QStringLiteral("123456789"), 18,
+                             {kResultsLeft, top + 1770, 4500, 480});
+    missedLabel_->setAccessibleDescription(QStringLiteral("かぞえまちがえた数字"));
+    Toolkit::SetForeColor(missedLabel_, Toolkit::Bgr(kChosen));
+    const struct {
+        const char* name;
+        const char* caption;
+        std::uint32_t face;
+        int left;
+    } commands[] = {{"Command1", "つぎ", 0x00FFC0C0, kResultsLeft},
+                    {"Command2", "やめる", 0x00FFC0FF, kResultsLeft + 2400}};
+    for (const auto& c : commands) {
+        auto* button =
+            new Toolkit::CommandButton(this, QString::fromUtf8(c.caption), QLatin1String(c.name));
+        button->SetFaceColor(Toolkit::Bgr(c.face));
+        button->setFont(Toolkit::ProportionalGothic(20));
+        Toolkit::Place(button, c.left, top + 2400, 2100, 780);
+    }
+    connect(findChild<QPushButton*>(QStringLiteral("Command1")), &QPushButton::clicked, this,
+            [this] { Next(); });
+    connect(findChild<QPushButton*>(QStringLiteral("Command2")), &QPushButton::clicked, this,
+            [this] { Stop(); });
+}
+
+void HowManyButtons::FormLoad() {
+    for (auto* mark : marks_) {
+        mark->hide();
+    }
+    wins_ = 0;
+    losses_ = 0;
+    tally_[0]->setText(QStringLiteral("0"));
+    tally_[1]->setText(QStringLiteral("0"));
+    missedCounts_.clear();
+    missedLabel_->clear();
+    ResetColours();
+    SetUpQuestion();
+}
+
+void HowManyButtons::ResetColours() {
+    for (std::size_t i = 0; i < numbers_.size(); ++i) {
+        Toolkit::SetForeColor(numbers_[i], Toolkit::ScrollBarColor());
+        Toolkit::SetBackColor(numbers_[i], Toolkit::Bgr(kNumberBack));
+        answers_[i]->SetFaceColor(Toolkit::ButtonFaceColor());
+    }
+}
+
+void HowManyButtons::SetUpQuestion() {
+    for (auto* cell : cells_) {
+        cell->SetPicture(palette_[0]->GetPicture());
+    }
+    const auto k = static_cast<std::size_t>(Module1::RandomBetween(1, 5));
+    target_->SetPicture(palette_[std::clamp<std::size_t>(k, 1, 5)]->GetPicture());
+    const Module1::CountRange range = Module1::ReadCountRange(design_.section, kMaxCount);
+    targetCount_ = static_cast<std::int16_t>(Module1::RandomBetween(range.min, range.max));
+    PlaceCopies();
+}
+
+void HowManyButtons::PlaceCopies() {
+    copyCells_.clear();
+    for (int i = 1; i <= targetCount_; ++i) {
+        int cell = i + 4;
+        if (design_.randomPlacement) {
+            // At most ten copies among 19 candidates, so a free cell is always found.
+            do {
+                cell = static_cast<int>(Module1::RandomBetween(1, 19));
+            } while (!cells_[static_cast<std::size_t>(cell)]->HoldsSameAs(*palette_[0]));
+        }
+        copyCells_.push_back(cell);
+        cells_[static_cast<std::size_t>(cell)]->SetPicture(target_->GetPicture());
+    }
+}
+
+void HowManyButtons::Answer(int button) {
+    const auto b = static_cast<std::size_t>(button);
+    Toolkit::SetBackColor(numbers_[b], Toolkit::Bgr(kChosen));
+    answers_[b]->SetFaceColor(Toolkit::Bgr(kChosen));
+    CountOut();
+    const bool right = button + 1 == targetCount_;
+    Module1::PlayWave(Module1::SoundFolder(),
+                      right ? QStringLiteral("maru.wav") : QStringLiteral("batu.wav"));
+    QWidget* mark = marks_[right ? 0 : 1];
+    mark->show();
+    mark->raise();
+    if (right) {
+        ++wins_;
+    } else {
+        ++losses_;
+        missedCounts_ += QLatin1Char(' ') + QString::number(targetCount_);
+    }
+    tally_[0]->setText(QString::number(wins_));
+    tally_[1]->setText(QString::number(losses_));
+    missedLabel_->setText(missedCounts_);
+    for (auto* answer : answers_) {
+        answer->setEnabled(false);
+    }
+}
+
+// Runs without the event pump: the answer, its count-out and its mark are one step, so a
+// click made meanwhile meets disabled buttons. Repainting flushes every pending change of the
+// window, so the child still sees each number turn black and each copy land.
+void HowManyButtons::CountOut() {
+    for (int i = 0; i < targetCount_; ++i) {
+        const auto u = static_cast<std::size_t>(i);
+        Toolkit::SetForeColor(numbers_[u], Qt::black);
+        numbers_[u]->repaint();
+        MoveToSlot(flying_, cells_[static_cast<std::size_t>(copyCells_[u])], slots_[u],
+                   target_->GetPicture(), false);
+        slots_[u]->repaint(); // no events run until the step ends: show the landed copy now
+        Module1::PlayWave(Module1::SoundFolder(), QString::number(i + 1) + QStringLiteral(".wav"));
+    }
+}
+
+void HowManyButtons::Next() {
+    for (auto* answer : answers_) {
+        answer->setEnabled(true);
+    }
+    for (auto* mark : marks_) {
+        mark->hide();
+    }
+    ResetColours();
+    for (auto* slot : slots_) {
+        slot->SetPicture(palette_[0]->GetPicture());
+    }
+    SetUpQuestion();
+}
+
+void HowManyButtons::Stop() {
+    Module1::StoreGradeDate(Module1::GradeDateText());
+    Module1::StoreGradeTitle(Module1::CountDrillTitle(design_.section));
+    Module1::AppendGradeText(QString::number(wins_) + QStringLiteral("しょう ") +
+                             QString::number(losses_) + QStringLiteral("ぱい ") +
+                             QStringLiteral("（かぞえ間違えた数字は ") + missedCounts_ +
+                             QStringLiteral("　）"));
+    Toolkit::Unload(ScreenName());
+    Toolkit::Show(kMenu);
+}
+
+} // namespace Number

@@ -1,0 +1,274 @@
+#include "number/howmany_typed.h"
+
+#include "drill/count_range.h"
+#include "drill/grade_record.h"
+#include "drill/random_source.h"
+#include "screens/geometry.h"
+#include "settings/settings_state.h"
+
+#include <algorithm>
+
+namespace Number {
+
+namespace {
+
+const QString kMenu = QStringLiteral("かず");
+
+constexpr int kCellSize = 1005;
+constexpr int kPaletteSize = 600;
+constexpr int kBlank = 5; // Image1(5) holds no picture
+constexpr int kCandidateFirst = 1;
+constexpr int kRandomCandidateLast = 19;
+
+constexpr std::array<Toolkit::PictureId, 5> kFruit = {
+    Toolkit::PictureId::Strawberry, Toolkit::PictureId::Apple, Toolkit::PictureId::Mandarin,
+    Toolkit::PictureId::Grapes, Toolkit::PictureId::Bananas};
+
+// Where the heap of small fruit lies, from the left end of the answer row.
+constexpr std::array<TwipsPoint, 6> kHeap = {
+    {{150, 450}, {660, 270}, {1170, 450}, {405, 870}, {915, 870}, {1425, 870}}};
+
+QString Indexed(const char* name, int index) {
+    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int points,
+                  std::uint32_t colour, QRect twips) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setFont(Toolkit::ProportionalGothic(points));
+    Toolkit::SetForeColor(label, Toolkit::Bgr(colour));
+    Toolkit::Place(label, twips.x(), twips.y(), twips.width(), twips.height());
+    return label;
+}
+
+} // namespace
+
+const HowManyTypedDesign& LinedTypedDesign() {
+    static const HowManyTypedDesign design{&kHowManyTypedLined,
+                                           3,
+                                           false,
+                                           "かずいくつドリル（せいれつ）",
+                                           true,
+                                           0x00C0FFC0,
+                                           0x00C0FFFF,
+                                           9840,
+                                           7005,
+                                           1,
+                                           10,
+                                           {{{1710, 1995},
+                                             {3285, 1995},
+                                             {4815, 1995},
+                                             {6345, 1995},
+                                             {7785, 1995},
+                                             {1710, 3465},
+                                             {3330, 3420},
+                                             {4860, 3465},
+                                             {6390, 3465},
+                                             {7785, 3465}}},
+                                           4830};
+    return design;
+}
+
+const HowManyTypedDesign& RandomTypedDesign() {
+    static const HowManyTypedDesign design{
+        &kHowManyTypedRandom,
+        4,
+        true,
+        "Form1",
+        false,
+        -1,
+        0x00FFFFC0,
+        10560,
+        9285,
+        0,
+        20,
+        {{{1800, 1710}, {3240, 1755}, {4725, 1755}, {6075, 1755}, {7560, 1755},
+          {1800, 3105}, {3240, 3150}, {4680, 3150}, {6165, 3150}, {7650, 3150},
+          {1845, 4500}, {3240, 4545}, {4725, 4545}, {6210, 4545}, {7695, 4545},
+          {1800, 5805}, {3240, 5850}, {4725, 5850}, {6255, 5895}, {7785, 5895}}},
+        7200};
+    return design;
+}
+
+HowManyTyped::HowManyTyped(const HowManyTypedDesign& design)
+    : Toolkit::Screen(*design.screenName), design_(design) {
+    setWindowTitle(QString::fromUtf8(design.caption));
+    SetClientSizeTwips(design.width, design.height,
+                       design.fixedBorder ? Border::Fixed : Border::Sizable);
+    SetCentred(design.fixedBorder);
+    if (design.background >= 0) {
+        SetBackgroundBgr(static_cast<std::uint32_t>(design.background));
+    }
+    Build();
+}
+
+int HowManyTyped::MaxCount() const {
+    return design_.randomPlacement ? kRandomCandidateLast : design_.cellCount;
+}
+
+void HowManyTyped::Build() {
+    const int gridTop = design_.cells[0].top;
+    MakeLabel(this, "Label1", QStringLiteral("ぜんぶでいくつ？"), 18, 0x00FF0000,
+              {design_.cells[0].left, gridTop - 960, 6000, 600});
+    questionNumber_ = MakeLabel(this, "label_num", QStringLiteral("10"), 36, 0x00000000,
+                                {150, gridTop, 1350, kCellSize});
+    questionNumber_->setAlignment(Qt::AlignCenter);
+    questionNumber_->setAccessibleDescription(QStringLiteral("もんだいばんごう"));
+    wrongMark_ = MakeLabel(this, "Label_chk", QString(), 60, 0x000000FF,
+                           {150, gridTop - 200, 1350, kCellSize + 400});
+    wrongMark_->setAlignment(Qt::AlignCenter);
+    wrongMark_->setAccessibleDescription(QStringLiteral("まちがいのしるし"));
+    BuildGrid();
+    BuildAnswerRow();
+}
+
+void HowManyTyped::BuildGrid() {
+    int left = design_.cells[0].left, top = design_.cells[0].top;
+    int right = left, bottom = top;
+    for (int i = 0; i < design_.cellCount; ++i) {
+        const TwipsPoint at = design_.cells[static_cast<std::size_t>(i)];
+        left = std::min(left, at.left);
+        top = std::min(top, at.top);
+        right = std::max(right, at.left + kCellSize);
+        bottom = std::max(bottom, at.top + kCellSize);
+    }
+    auto* panel =
+        new Toolkit::ShapeBox(this, Toolkit::ShapeBox::Kind::Rectangle, QStringLiteral("Shape1"));
+    panel->SetFill(Toolkit::Bgr(design_.panel));
+    Toolkit::Place(panel, left - 135, top - 135, right - left + 270, bottom - top + 270);
+    for (int i = 0; i < design_.cellCount; ++i) {
+        const TwipsPoint at = design_.cells[static_cast<std::size_t>(i)];
+        auto* cell = new Toolkit::ImageBox(this, Indexed("Image2", design_.firstCell + i));
+        Toolkit::Place(cell, at.left, at.top, kCellSize, kCellSize);
+        cells_.push_back(cell);
+    }
+}
+
+void HowManyTyped::BuildAnswerRow() {
+    const int top = design_.answerTop;
+    for (int i = 0; i < 6; ++i) {
+        const TwipsPoint at = kHeap[static_cast<std::size_t>(i)];
+        palette_[static_cast<std::size_t>(i)] = new Toolkit::ImageBox(this, Indexed("Image1", i));
+        Toolkit::Place(palette_[static_cast<std::size_t>(i)], at.left, top + at.top, kPaletteSize,
+                       kPaletteSize);
+        if (i != kBlank) {
+            palette_[static_cast<std::size_t>(i)]->SetPicture(
+                Toolkit::GetPicture(kFruit[static_cast<std::size_t>(i)]));
+        }
+    }
+    answer_ = new Toolkit::TextBox(this, QStringLiteral("Text_ans"));
+    answer_->setAccessibleName(QStringLiteral("こたえ"));
+    answer_->setAlignment(Qt::AlignCenter);
+    answer_->setFont(Toolkit::ProportionalGothic(48));
+    Toolkit::SetBackColor(answer_, Qt::white);
+    Toolkit::SetForeColor(answer_, Toolkit::Bgr(0x00404040));
+    Toolkit::Place(answer_, 3150, top, 2250, 1110);
+    answer_->onKeyPress = [this](int& keyAscii) { OnKeyPress(keyAscii); };
+    MakeLabel(this, "Label3", QStringLiteral("こ"), 28, 0x00FF0000, {5475, top + 330, 750, 750});
+    score_ = MakeLabel(this, "Label_tokuten", QStringLiteral("100"), 48, 0x000000FF,
+                       {6225, top, 1800, 1110});
+    score_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    score_->setAccessibleDescription(QStringLiteral("とくてん"));
+    points_ = MakeLabel(this, "Label_ten", QString(), 24, 0x000000FF, {8100, top + 375, 1200, 600});
+    back_ = new Toolkit::CommandButton(this, QStringLiteral("もどる"), QStringLiteral("Command1"));
+    back_->SetFaceColor(Toolkit::Bgr(0x00FFC0C0));
+    back_->setFont(Toolkit::ProportionalGothic(18));
+    Toolkit::Place(back_, design_.width - 2250, top + 1275, 1950, 660);
+    connect(back_, &QPushButton::clicked, this, [this] { GoBack(); });
+}
+
+Toolkit::ImageBox* HowManyTyped::Cell(int index) const {
+    return cells_.at(static_cast<std::size_t>(index - design_.firstCell));
+}
+
+void HowManyTyped::FormLoad() {
+    Module1::CurrentSet = 1;
+    Module1::SetTitles[1] = Module1::CountDrillTitle(design_.section);
+    score_->clear();
+    points_->clear();
+    questionNumber_->setText(QStringLiteral("1"));
+    progress_ = Module1::DrillProgress();
+    Module1::LastScore = 100;
+    SetUpQuestion();
+}
+
+void HowManyTyped::FormActivate() {
+    answer_->setFocus();
+}
+
+void HowManyTyped::SetUpQuestion() {
+    const Module1::CountRange range = Module1::ReadCountRange(design_.section, MaxCount());
+    targetCount_ = static_cast<std::int16_t>(Module1::RandomBetween(range.min, range.max));
+    const auto k = static_cast<std::size_t>(std::clamp(Module1::RandomBetween(0, 4), 0, 4));
+    const Toolkit::Picture picture = palette_[k]->GetPicture();
+    const int last =
+        design_.randomPlacement ? kRandomCandidateLast : design_.firstCell + design_.cellCount - 1;
+    for (int c = kCandidateFirst; c <= last; ++c) {
+        Cell(c)->SetPicture(palette_[kBlank]->GetPicture());
+    }
+    for (int i = 1; i <= targetCount_; ++i) {
+        int c = i;
+        if (design_.randomPlacement) {
+            // N is at most the 19 candidates, so a free cell is always found.
+            do {
+                c = static_cast<int>(Module1::RandomBetween(kCandidateFirst, kRandomCandidateLast));
+            } while (!Cell(c)->HoldsSameAs(*palette_[kBlank]));
+        }
+        Cell(c)->SetPicture(picture);
+    }
+    questionNumber_->setText(QString::number(QuestionNo()));
+    wrongMark_->clear();
+    answer_->clear();
+}
+
+void HowManyTyped::OnKeyPress(int keyAscii) {
+    if (keyAscii != 13) {
+        return;
+    }
+    switch (progress_.Judge(answer_->text(), targetCount_)) {
+    case Module1::Judgement::NotANumber:
+    case Module1::Judgement::Finished: // the finished drill stays as it is
+        answer_->clear();
+        break;
+    case Module1::Judgement::Wrong:
+        wrongMark_->setText(QStringLiteral("×"));
+        answer_->clear();
+        break;
+    case Module1::Judgement::GaveUp:
+        wrongMark_->setText(QStringLiteral("×"));
+        QuestionDecided();
+        break;
+    case Module1::Judgement::Right:
+        QuestionDecided();
+        break;
+    }
+}
+
+// 100 minus 2 per wrong answer of every decided question.
+void HowManyTyped::QuestionDecided() {
+    Module1::LastScore = progress_.Score();
+    if (progress_.IsFinished()) {
+        Finish();
+    } else {
+        SetUpQuestion();
+    }
+}
+
+void HowManyTyped::Finish() {
+    questionNumber_->clear();
+    answer_->clear();
+    score_->setText(QString::number(Module1::LastScore));
+    points_->setText(QStringLiteral("てん"));
+    back_->setFocus();
+}
+
+void HowManyTyped::GoBack() {
+    Toolkit::Show(kMenu);
+    if (progress_.IsFinished()) {
+        Module1::LogScore();
+    }
+    Toolkit::Unload(ScreenName());
+}
+
+} // namespace Number

@@ -1,0 +1,82 @@
+#pragma once
+// かず_いくつ2a and かず_いくつ2b: ten how-many questions answered by typing the number. One
+// class, the two screens differing only in the design data below.
+
+#include "drill/answer_rule.h"
+#include "number/howmany_buttons.h"
+#include "screens/toolkit.h"
+#include "screens/widgets.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace Number {
+
+inline const QString kHowManyTypedLined = QStringLiteral("かず_いくつ2a");
+inline const QString kHowManyTypedRandom = QStringLiteral("かず_いくつ2b");
+
+struct HowManyTypedDesign {
+    static constexpr int kMaxCells = 20;
+
+    const QString* screenName;
+    int section;          // of kazu.ini: title, Xmin, Xmax
+    bool randomPlacement; // false: cells 1 to N in order
+    const char* caption;
+    bool fixedBorder;        // fixed and centred, or sizable and placed by the window system
+    std::int64_t background; // 0x00BBGGRR, or -1 for the system's default
+    std::uint32_t panel;     // Shape1
+    int width;
+    int height;
+    int firstCell; // the grid is Image2(firstCell..firstCell + cellCount - 1)
+    int cellCount;
+    std::array<TwipsPoint, kMaxCells> cells;
+    int answerTop; // the row of the answer box, the score and "もどる" under the grid
+};
+
+const HowManyTypedDesign& LinedTypedDesign();
+const HowManyTypedDesign& RandomTypedDesign();
+
+class HowManyTyped : public Toolkit::Screen {
+    Q_OBJECT
+public:
+    explicit HowManyTyped(const HowManyTypedDesign& design);
+
+    void FormLoad() override;
+    void FormActivate() override;
+
+    // The most copies the grid can hold: all its cells in the lined screen, the 19 candidate
+    // cells in the random one.
+    int MaxCount() const;
+
+    std::int16_t QuestionNo() const {
+        return static_cast<std::int16_t>(progress_.CurrentProblem() + 1);
+    }
+    std::int16_t TargetCount() const { return targetCount_; }
+
+private:
+    void Build();
+    void BuildGrid();
+    void BuildAnswerRow();
+    Toolkit::ImageBox* Cell(int index) const;
+    void SetUpQuestion();
+    void OnKeyPress(int keyAscii);
+    void QuestionDecided();
+    void Finish();
+    void GoBack();
+
+    const HowManyTypedDesign& design_;
+    Module1::DrillProgress progress_;
+    std::int16_t targetCount_ = 0;
+
+    std::vector<Toolkit::ImageBox*> cells_;       // Image2, from firstCell
+    std::array<Toolkit::ImageBox*, 6> palette_{}; // Image1
+    QLabel* questionNumber_ = nullptr;            // label_num
+    QLabel* wrongMark_ = nullptr;                 // Label_chk
+    Toolkit::TextBox* answer_ = nullptr;          // Text_ans
+    QLabel* score_ = nullptr;                     // Label_tokuten
+    QLabel* points_ = nullptr;                    // Label_ten
+    Toolkit::CommandButton* back_ = nullptr;      // Command1
+};
+
+} // namespace Number

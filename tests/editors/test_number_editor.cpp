@@ -1,6 +1,7 @@
 // かず設定 as the teacher meets it: the 0 < Xmin <= Xmax <= 10 check on the drills' own reading,
 // its one message, and what lands in kazu.ini.
 
+#include "drill/count_range.h"
 #include "editors/number_editor.h"
 #include "screens/all_screens.h"
 #include "settings/settings_state.h"
@@ -181,6 +182,20 @@ private Q_SLOTS:
         Module1::LoadIniFile(reread, KazuFile());
         QCOMPARE(reread[0].values[0], QStringLiteral("かぞえてみよう"));
         QCOMPARE(reread[3].values[2], QStringLiteral("9"));
+    }
+
+    void aSavedSetIsWhatTheNextGameReads() {
+        TestSupport::MessageBoxRecorder boxes;
+        NumberEditor* editor = Open();
+        TestSupport::TypeInto(editor->Box(4, 0), QStringLiteral("みっつ　だけ"));
+        TestSupport::TypeInto(editor->Box(4, 1), "3");
+        TestSupport::TypeInto(editor->Box(4, 2), "3");
+        QTest::mouseClick(editor->ReturnButton(), Qt::LeftButton);
+        QCOMPARE(boxes.calls.size(), std::size_t{1});
+        const Module1::CountRange range = Module1::ReadCountRange(3, 10);
+        QCOMPARE(range.min, std::int16_t{3});
+        QCOMPARE(range.max, std::int16_t{3});
+        QCOMPARE(Module1::CountDrillTitle(3), QStringLiteral("みっつ　だけ"));
     }
 
     void failedWriteIsReported() {

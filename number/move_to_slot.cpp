@@ -31,9 +31,14 @@ void MoveToSlot(Toolkit::ImageBox* flying, Toolkit::ImageBox* cell, Toolkit::Ima
         }
         Toolkit::Sleep(MoveStep::kPauseMs);
     }
+    const QRect lastStep = flying->geometry();
     slot->SetPicture(target);
     flying->SetPicture(nullptr);
     flying->move(0, 0);
+    // A sound usually follows and blocks the thread: show the landed picture before it plays.
+    if (QWidget* parent = flying->parentWidget()) {
+        parent->repaint(lastStep.united(slot->geometry()));
+    }
 }
 
 } // namespace Number

@@ -1,9 +1,14 @@
+#include "number/counting_game.h"
 #include "number/howmany_buttons.h"
 #include "number/howmany_typed.h"
+#include "number/number_menu.h"
 #include "screens/all_screens.h"
 
 namespace Number {
+
 void RegisterNumberScreens() {
+    Toolkit::RegisterScreen(kNumberMenu, [] { return new NumberMenu; });
+    Toolkit::RegisterScreen(kCountingGame, [] { return new CountingGame; });
     Toolkit::RegisterScreen(kHowManyButtonsLined,
                             [] { return new HowManyButtons(LinedButtonsDesign()); });
     Toolkit::RegisterScreen(kHowManyButtonsRandom,
@@ -13,4 +18,5 @@ void RegisterNumberScreens() {
     Toolkit::RegisterScreen(kHowManyTypedRandom,
                             [] { return new HowManyTyped(RandomTypedDesign()); });
 }
+
 } // namespace Number

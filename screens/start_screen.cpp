@@ -1,32 +1,398 @@
 #include "screens/start_screen.h"
 
+#include "drill/grade_record.h"
 #include "drill/sheet.h"
 #include "screens/all_screens.h"
+#include "screens/geometry.h"
+#include "screens/grade_viewer.h"
+#include "screens/message_box.h"
 #include "screens/platform.h"
 #include "settings/settings_state.h"
 #include "settings/startup.h"
 
+#include <QFileInfo>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <chrono>
+#include <thread>
+
 namespace Screens {
+
+namespace {
+
+struct Twips {
+    int left, top, width, height;
+};
+
+void Place(QWidget* widget, const Twips& r) {
+    Toolkit::Place(widget, r.left, r.top, r.width, r.height);
+}
+
+// Menu panel on the left, message panel on the right, each a soft shadow under a framed panel.
+constexpr Twips kMenuShadow{315, 1275, 3180, 4680};
+constexpr Twips kMenuPanel{240, 1200, 3180, 4680};
+constexpr Twips kMessageShadow{3735, 1275, 5610, 3180};
+constexpr Twips kMessagePanel{3660, 1200, 5610, 3180};
+const QColor kMenuFill(0xFF, 0xF6, 0xDC);
+const QColor kMenuBorder(0xF5, 0xA6, 0x23);
+const QColor kMessageFill(0xFF, 0xFF, 0xFF);
+const QColor kMessageBorder(0x7E, 0xC8, 0xF0);
+
+constexpr Twips kLabel1{300, 60, 1950, 360};
+constexpr Twips kLabel2{240, 420, 5880, 600};
+constexpr Twips kLabel3{6300, 690, 2850, 330};
+
+constexpr Twips kMenuHeading{420, 1320, 2820, 420};
+constexpr int kCommand2Left = 600, kCommand2Top = 1830, kCommand2Step = 660;
+constexpr int kCommand2Width = 2460, kCommand2Height = 570;
+constexpr Twips kCommand1{600, 5220, 1110, 510};
+constexpr Twips kQuit{1860, 5220, 1200, 510};
+
+constexpr Twips kDate{3840, 1320, 5250, 390};
+constexpr Twips kMessageTitle{3840, 1740, 5250, 450};
+constexpr Twips kMessageBody{3840, 2250, 5250, 2010};
+
+constexpr Twips kLabel4{3660, 4500, 3150, 330};
+constexpr Twips kImage5{4755, 4860, 960, 960};
+
+struct MenuButton {
+    const char16_t* caption;
+    const char16_t* screen;
+    std::uint32_t faceBgr;
+};
+constexpr std::array<MenuButton, 5> kMenuButtons{{
+    {u"か ず", u"かず", 0x0080FFFF},
+    {u"たしざん", u"たしざん", 0x00CBC0FF},
+    {u"ひきざん", u"ひきざん", 0x00FFD8A0},
+    {u"かんけい", u"かんけい", 0x00A8F0B8},
+    {u"かけざん", u"かけざん", 0x00FFC0D8},
+}};
+constexpr std::uint32_t kQuitFaceBgr = 0x00A0B0FF;
+
+struct Decoration {
+    Twips place;
+    Toolkit::PictureId picture;
+};
+constexpr std::array<Decoration, 5> kImage1{{
+    {{6210, 90, 510, 510}, Toolkit::PictureId::Sun},
+    {{6810, 90, 510, 510}, Toolkit::PictureId::Rainbow},
+    {{7410, 90, 510, 510}, Toolkit::PictureId::Balloon},
+    {{8010, 90, 510, 510}, Toolkit::PictureId::Star},
+    {{8610, 90, 510, 510}, Toolkit::PictureId::Butterfly},
+}};
+// Standing on the grass along the bottom edge.
+constexpr std::array<Decoration, 6> kImage4{{
+    {{600, 6090, 600, 600}, Toolkit::PictureId::Carnation},
+    {{2100, 6090, 600, 600}, Toolkit::PictureId::Rabbit},
+    {{3600, 6090, 600, 600}, Toolkit::PictureId::Flower},
+    {{5100, 6090, 600, 600}, Toolkit::PictureId::Dog},
+    {{6600, 6090, 600, 600}, Toolkit::PictureId::Cat},
+    {{8100, 6090, 600, 600}, Toolkit::PictureId::Carnation},
+}};
+constexpr Decoration kImage2{{7110, 4650, 960, 960}, Toolkit::PictureId::Bear};
+constexpr Decoration kImage3{{8220, 4650, 960, 960}, Toolkit::PictureId::Penguin};
+
+const QString kViewerNotice = QStringLiteral(
+    "［ＯＫ］ をおすと、せいせきがみれます。みたら、みぎうえの［×］をクリックしてとじてね！");
+const QString kViewerEnded = QStringLiteral("プロセスは終了しました。");
+const QString kErrorTitle = QStringLiteral("エラー");
+
+// Short enough to keep the screen lively, long enough not to spin the processor.
+constexpr auto kViewerPoll = std::chrono::milliseconds(15);
+
+QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, const Twips& place,
+                  double points, bool bold, QColor color) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setFont(Toolkit::ProportionalGothic(points, bold));
+    Toolkit::SetForeColor(label, color);
+    Place(label, place);
+    return label;
+}
+
+Toolkit::ImageBox* MakeDecoration(QWidget* parent, const QString& name, const Decoration& d) {
+    auto* image = new Toolkit::ImageBox(parent, name);
+    image->SetPicture(Toolkit::GetPicture(d.picture));
+    Place(image, d.place);
+    return image;
+}
+
+Toolkit::ShapeBox* MakeFrame(QWidget* parent, const QString& name, const Twips& place, QColor fill,
+                             QColor border, int borderPx) {
+    auto* shape = new Toolkit::ShapeBox(parent, Toolkit::ShapeBox::Kind::RoundedRectangle, name);
+    shape->SetFill(fill);
+    shape->SetBorder(border, borderPx);
+    Place(shape, place);
+    return shape;
+}
+
+// Message bodies may hold CR LF or lone CR line breaks; the text box wants LF.
+QString DisplayLines(QString text) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QChar(u'\r'), QChar(u'\n'));
+    return text;
+}
+
+QPixmap DrawBackground(QSize size) {
+    QPixmap pixmap(size);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal w = size.width();
+    const qreal h = size.height();
+    QLinearGradient sky(0, 0, 0, h);
+    sky.setColorAt(0.0, QColor(0x9E, 0xD8, 0xFF));
+    sky.setColorAt(0.85, QColor(0xF0, 0xFA, 0xFF));
+    p.fillRect(pixmap.rect(), sky);
+    // A cloud drifting beside the title.
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, 210));
+    const QPointF cloud(w * 0.73, h * 0.15);
+    p.drawEllipse(cloud, 30, 11);
+    p.drawEllipse(cloud + QPointF(20, -7), 19, 12);
+    p.drawEllipse(cloud + QPointF(-20, -3), 15, 9);
+    // Rolling grass along the bottom.
+    const qreal top = h - 64;
+    QPainterPath hills(QPointF(0, h));
+    hills.lineTo(0, top + 10);
+    hills.cubicTo(w * 0.2, top - 8, w * 0.35, top + 16, w * 0.5, top + 6);
+    hills.cubicTo(w * 0.68, top - 6, w * 0.82, top + 14, w, top + 2);
+    hills.lineTo(w, h);
+    hills.closeSubpath();
+    QLinearGradient grass(0, top, 0, h);
+    grass.setColorAt(0.0, QColor(0xA8, 0xE0, 0x7E));
+    grass.setColorAt(1.0, QColor(0x6F, 0xBF, 0x4F));
+    p.fillPath(hills, grass);
+    return pixmap;
+}
+
+} // namespace
+
+QString StartDateText(const QDate& date) {
+    static const QString kWeekdays = QStringLiteral("月火水木金土日"); // Monday is 1
+    return QStringLiteral("%1年 %2月 %3日 %4ようび")
+        .arg(date.year())
+        .arg(date.month())
+        .arg(date.day())
+        .arg(kWeekdays.at(date.dayOfWeek() - 1));
+}
 
 StartScreen::StartScreen() : Toolkit::Screen(kStartScreen) {
     setWindowTitle(QStringLiteral("ふもりんさんすう"));
+    // Kept in the task bar and the window list: it is the program's main window, and a child
+    // whose start screen got covered (by the grade viewer, say) must be able to find it again.
     SetClientSizeTwips(9510, 6840);
+    setFont(Toolkit::ProportionalGothic(12));
+    BuildFrames();
+    BuildTitle();
+    BuildMenu();
+    BuildMessage();
+    BuildGrade();
+    BuildDecorations();
+}
+
+void StartScreen::BuildFrames() {
+    const QColor shadow(0, 0, 0, 40);
+    MakeFrame(this, QStringLiteral("Shape1(0)"), kMenuShadow, shadow, Qt::transparent, 0);
+    MakeFrame(this, QStringLiteral("Shape1(1)"), kMenuPanel, kMenuFill, kMenuBorder, 3);
+    MakeFrame(this, QStringLiteral("Shape1(2)"), kMessageShadow, shadow, Qt::transparent, 0);
+    MakeFrame(this, QStringLiteral("Shape1(3)"), kMessagePanel, kMessageFill, kMessageBorder, 3);
+}
+
+void StartScreen::BuildTitle() {
+    label1_ = new Toolkit::ClickLabel(this, QStringLiteral("Label1"));
+    label1_->setText(QStringLiteral("ふもりんの"));
+    label1_->setToolTip(QStringLiteral("ここは、おすな！"));
+    label1_->setFont(Toolkit::ProportionalGothic(14, true));
+    Toolkit::SetForeColor(label1_, QColor(0x8E, 0x44, 0xAD));
+    Place(label1_, kLabel1);
+    connect(label1_, &Toolkit::ClickLabel::Clicked, this, &StartScreen::Label1Click);
+
+    MakeLabel(this, QStringLiteral("Label2"), QStringLiteral("さんすうのおべんきょう！　"), kLabel2,
+              22, true, QColor(0xD0, 0x50, 0x20));
+    MakeLabel(this, QStringLiteral("Label3"), QStringLiteral("Ｂｙ　Ｆｕｍｏｒｉｎ"), kLabel3, 11,
+              false, QColor(0x40, 0x40, 0x60))
+        ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
+void StartScreen::BuildMenu() {
+    label9_[1] = MakeLabel(this, QStringLiteral("Label9(1)"), QStringLiteral(" メニュ－"),
+                           kMenuHeading, 16, true, QColor(0x2E, 0x7D, 0x32));
+    for (int i = 0; i < static_cast<int>(kMenuButtons.size()); ++i) {
+        const MenuButton& b = kMenuButtons[static_cast<std::size_t>(i)];
+        auto* button = new Toolkit::CommandButton(this, QString::fromUtf16(b.caption),
+                                                  QStringLiteral("Command2(%1)").arg(i));
+        button->SetFaceColor(Toolkit::Bgr(b.faceBgr));
+        button->setFont(Toolkit::ProportionalGothic(18, true));
+        Toolkit::Place(button, kCommand2Left, kCommand2Top + i * kCommand2Step, kCommand2Width,
+                       kCommand2Height);
+        connect(button, &QPushButton::clicked, this, [this, i] { Command2Click(i); });
+        command2_[static_cast<std::size_t>(i)] = button;
+    }
+    command1_ =
+        new Toolkit::CommandButton(this, QStringLiteral("設定"), QStringLiteral("Command1"));
+    command1_->setFont(Toolkit::ProportionalGothic(12));
+    Place(command1_, kCommand1);
+    connect(command1_, &QPushButton::clicked, this, &StartScreen::Command1Click);
+
+    quit_ = new Toolkit::CommandButton(this, QStringLiteral("やめる"), QStringLiteral("やめる"));
+    quit_->SetFaceColor(Toolkit::Bgr(kQuitFaceBgr));
+    quit_->setToolTip(QStringLiteral("ええっ！"));
+    quit_->setFont(Toolkit::ProportionalGothic(12, true));
+    Place(quit_, kQuit);
+    connect(quit_, &QPushButton::clicked, this, &StartScreen::QuitClick);
+}
+
+void StartScreen::BuildMessage() {
+    // The date is for reading only; a child who clicks into it cannot change it.
+    text2_ = new Toolkit::TextBox(this, QStringLiteral("Text2(0)"));
+    text2_->setFrame(false);
+    text2_->SetLocked(true);
+    text2_->setFont(Toolkit::ProportionalGothic(13));
+    text2_->setAccessibleName(QStringLiteral("きょうのひづけ"));
+    Toolkit::SetBackColor(text2_, kMessageFill);
+    Place(text2_, kDate);
+
+    label9_[0] = MakeLabel(this, QStringLiteral("Label9(0)"), QString(), kMessageTitle, 16, true,
+                           QColor(0x15, 0x65, 0xC0));
+
+    text1_ = new QPlainTextEdit(this);
+    text1_->setObjectName(QStringLiteral("Text1"));
+    text1_->setReadOnly(true);
+    text1_->setFrameShape(QFrame::NoFrame);
+    text1_->setFont(Toolkit::ProportionalGothic(14));
+    text1_->setAccessibleName(QStringLiteral("せんせいからのメッセージ"));
+    Toolkit::SetBackColor(text1_, kMessageFill);
+    Toolkit::SetBackColor(text1_->viewport(), kMessageFill);
+    Place(text1_, kMessageBody);
+}
+
+void StartScreen::BuildGrade() {
+    label4_ = MakeLabel(this, QStringLiteral("Label4"), QStringLiteral("せいせき"), kLabel4, 12,
+                        true, QColor(0x5D, 0x40, 0x37));
+    label4_->setAlignment(Qt::AlignCenter);
+    label4_->setAccessibleDescription(QStringLiteral("せいせきをみたあとのおしらせ"));
+
+    image5_ = new Toolkit::ImageBox(this, QStringLiteral("Image5"));
+    image5_->SetPicture(Toolkit::GetPicture(Toolkit::PictureId::GradeBook));
+    image5_->setAccessibleName(QStringLiteral("せいせき"));
+    image5_->setCursor(Qt::PointingHandCursor);
+    Place(image5_, kImage5);
+    connect(image5_, &Toolkit::ImageBox::Clicked, this, &StartScreen::Image5Click);
+}
+
+void StartScreen::BuildDecorations() {
+    for (std::size_t i = 0; i < kImage1.size(); ++i) {
+        MakeDecoration(this, QStringLiteral("Image1(%1)").arg(i), kImage1[i]);
+    }
+    for (std::size_t i = 0; i < kImage4.size(); ++i) {
+        MakeDecoration(this, QStringLiteral("Image4(%1)").arg(i), kImage4[i]);
+    }
+    MakeDecoration(this, QStringLiteral("Image2"), kImage2);
+    MakeDecoration(this, QStringLiteral("Image3"), kImage3);
 }
 
 void StartScreen::FormLoad() {
     Module1::SetAppDir(Toolkit::ExecutableDir());
     Module1::GenError = 0;
     Module1::LoadMessageSettings();
-    FormActivate();
+    ShowMessageAndDate();
     Module1::LoadDrillSettings();
 }
 
 void StartScreen::FormActivate() {
-    Module1::ScreenWidthPx = Module1::ScreenWidthFromTwips(Toolkit::ScreenWidthTwips(),
-                                                           Toolkit::TwipsPerPixelX());
+    ShowMessageAndDate();
 }
 
-void StartScreen::ClosedByCloseBox() { Toolkit::EndProgram(); }
+void StartScreen::ShowMessageAndDate() {
+    // A msg.ini without its two texts shows an empty message rather than failing.
+    text1_->setPlainText(DisplayLines(Module1::MessageBody()));
+    label9_[0]->setText(Module1::MessageTitle());
+    text2_->setText(StartDateText(Module1::Today()));
+    Module1::ScreenWidthPx =
+        Module1::ScreenWidthFromTwips(Toolkit::ScreenWidthTwips(), Toolkit::TwipsPerPixelX());
+}
+
+void StartScreen::ClosedByCloseBox() {
+    Toolkit::EndProgram();
+}
+
+void StartScreen::paintEvent(QPaintEvent*) {
+    if (background_.size() != size()) {
+        background_ = DrawBackground(size());
+    }
+    QPainter(this).drawPixmap(0, 0, background_);
+}
+
+void StartScreen::Command2Click(int index) {
+    Toolkit::Hide(kStartScreen);
+    Toolkit::Show(QString::fromUtf16(kMenuButtons[static_cast<std::size_t>(index)].screen));
+}
+
+void StartScreen::Command1Click() {
+    Toolkit::Hide(kStartScreen);
+    Toolkit::Show(QStringLiteral("設定メニュー"));
+}
+
+void StartScreen::QuitClick() {
+    if (Toolkit::MsgBox(QStringLiteral("ほんとにやめるの！"), Toolkit::MsgStyle::InfoYesNo,
+                        QStringLiteral("かくにん")) == Toolkit::kMsgYes) {
+        Toolkit::EndProgram();
+    }
+}
+
+void StartScreen::Label1Click() {
+    Toolkit::MsgBox(QStringLiteral("　　　　こらぁ！"), Toolkit::MsgStyle::OkOnly,
+                    QStringLiteral("だめ"));
+}
+
+void StartScreen::Image5Click() {
+    Toolkit::MsgBox(kViewerNotice);
+    image5_->setEnabled(false);
+    QPointer<StartScreen> self(this);
+    if (const int pid = StartGradeViewer(); pid > 0) {
+        // Events keep running, so the rest of the screen (and any screen opened meanwhile)
+        // stays usable; only the picture waits. Ending the program ends this wait with it.
+        while (ViewerRunning(pid)) {
+            Toolkit::DoEvents();
+            std::this_thread::sleep_for(kViewerPoll);
+        }
+        if (self) {
+            label4_->setText(kViewerEnded);
+        }
+    }
+    if (self) {
+        image5_->setEnabled(true);
+    }
+}
+
+int StartScreen::StartGradeViewer() {
+    const QString path = Module1::AppDir + QStringLiteral("seiseki.txt");
+    // A viewer handed a missing file would offer to create it; the record is never created here.
+    if (!QFileInfo(path).isFile()) {
+        Toolkit::MsgBox(QStringLiteral("せいせきのファイル（seiseki.txt）がみつかりません。"),
+                        Toolkit::MsgStyle::ErrorOk, kErrorTitle);
+        return 0;
+    }
+    const ViewerLaunch launch = OpenInTextViewer(path);
+    switch (launch.outcome) {
+    case ViewerOutcome::Watching:
+        return launch.pid;
+    case ViewerOutcome::NotWatchable:
+        return 0;
+    case ViewerOutcome::NoViewer:
+        Toolkit::MsgBox(QStringLiteral("テキストをみるアプリがみつかりません。"),
+                        Toolkit::MsgStyle::ErrorOk, kErrorTitle);
+        return 0;
+    case ViewerOutcome::LaunchFailed:
+        Toolkit::MsgBox(QStringLiteral("テキストをみるアプリをひらけませんでした。"),
+                        Toolkit::MsgStyle::ErrorOk, kErrorTitle);
+        return 0;
+    }
+    return 0;
+}
 
 void RegisterStartScreens() {
     Toolkit::RegisterScreen(kStartScreen, [] { return new StartScreen; });

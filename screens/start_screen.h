@@ -3,10 +3,20 @@
 // opens the menus, the settings menu and the grade record, and ends the program.
 
 #include "screens/toolkit.h"
+#include "screens/widgets.h"
+
+#include <QDate>
+#include <QPixmap>
+#include <array>
+
+class QPlainTextEdit;
 
 namespace Screens {
 
 inline const QString kStartScreen = QStringLiteral("スタート");
+
+// The date as the start screen shows it: "2003年 10月 26日 日ようび".
+QString StartDateText(const QDate& date);
 
 class StartScreen : public Toolkit::Screen {
     Q_OBJECT
@@ -14,10 +24,40 @@ public:
     StartScreen();
     void FormLoad() override;
     void FormActivate() override;
+    // The start screen never refuses the close box: closing it ends the program.
     bool QueryUnload(int) override { return false; }
 
 protected:
     void ClosedByCloseBox() override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void BuildFrames();
+    void BuildTitle();
+    void BuildMenu();
+    void BuildMessage();
+    void BuildGrade();
+    void BuildDecorations();
+    void ShowMessageAndDate();
+
+    void Command2Click(int index);
+    void Command1Click();
+    void QuitClick();
+    void Label1Click();
+    void Image5Click();
+    // Opens the grade record; the viewer's process id when there is one to wait for, else 0.
+    int StartGradeViewer();
+
+    std::array<Toolkit::CommandButton*, 5> command2_{};
+    Toolkit::CommandButton* command1_ = nullptr;
+    Toolkit::CommandButton* quit_ = nullptr;
+    QPlainTextEdit* text1_ = nullptr;
+    std::array<QLabel*, 2> label9_{};
+    Toolkit::TextBox* text2_ = nullptr;
+    Toolkit::ImageBox* image5_ = nullptr;
+    QLabel* label4_ = nullptr;
+    Toolkit::ClickLabel* label1_ = nullptr;
+    QPixmap background_;
 };
 
 } // namespace Screens

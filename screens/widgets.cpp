@@ -86,6 +86,17 @@ void CommandButton::SetFaceColor(QColor color) {
     update();
 }
 
+void CommandButton::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (isEnabled()) {
+            click();
+        }
+        event->accept();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}
+
 void CommandButton::SetButtonPicture(const Picture& picture) {
     if (picture) {
         setIcon(QIcon(*picture));
@@ -94,8 +105,7 @@ void CommandButton::SetButtonPicture(const Picture& picture) {
     }
 }
 
-ShapeBox::ShapeBox(QWidget* parent, Kind kind, const QString& name)
-    : QWidget(parent), kind_(kind) {
+ShapeBox::ShapeBox(QWidget* parent, Kind kind, const QString& name) : QWidget(parent), kind_(kind) {
     setObjectName(name);
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
@@ -104,7 +114,8 @@ void ShapeBox::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const int half = borderWidth_ / 2;
-    const QRect r = rect().adjusted(half, half, -half - (borderWidth_ % 2), -half - (borderWidth_ % 2));
+    const QRect r =
+        rect().adjusted(half, half, -half - (borderWidth_ % 2), -half - (borderWidth_ % 2));
     painter.setBrush(fill_);
     painter.setPen(borderWidth_ > 0 ? QPen(border_, borderWidth_) : QPen(Qt::NoPen));
     switch (kind_) {

@@ -68,6 +68,10 @@ public:
     QColor FaceColor() const { return face_; }
     void SetButtonPicture(const Picture& picture);
 
+protected:
+    // A focused button is pressed with Enter as well as Space, as children expect.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     QColor face_;
 };
@@ -78,8 +82,15 @@ class ShapeBox : public QWidget {
 public:
     enum class Kind { Rectangle, RoundedRectangle, Ellipse };
     ShapeBox(QWidget* parent, Kind kind, const QString& name = {});
-    void SetFill(QColor fill) { fill_ = fill; update(); }
-    void SetBorder(QColor color, int widthPx) { border_ = color; borderWidth_ = widthPx; update(); }
+    void SetFill(QColor fill) {
+        fill_ = fill;
+        update();
+    }
+    void SetBorder(QColor color, int widthPx) {
+        border_ = color;
+        borderWidth_ = widthPx;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

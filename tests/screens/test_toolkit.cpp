@@ -4,6 +4,7 @@
 #include "screens/message_box.h"
 #include "screens/platform.h"
 #include "screens/toolkit.h"
+#include "screens/widgets.h"
 #include "support/ui_support.h"
 
 #include <QCloseEvent>
@@ -114,6 +115,17 @@ private Q_SLOTS:
         TestSupport::FakeScreen screen({1280, 1024});
         QCOMPARE(Toolkit::ScreenWidthTwips() / Toolkit::TwipsPerPixelX(), 1280);
         QCOMPARE(Toolkit::ScreenHeightTwips() / Toolkit::TwipsPerPixelY(), 1024);
+    }
+
+    void focusedButtonIsPressedWithEnter() {
+        Toolkit::Screen* a = Toolkit::Show(QStringLiteral("画面A"));
+        auto* button = new Toolkit::CommandButton(a, QStringLiteral("もどる"));
+        button->show();
+        int clicks = 0;
+        QObject::connect(button, &QPushButton::clicked, [&clicks] { ++clicks; });
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Return);
+        QTRY_COMPARE(clicks, 1);
     }
 
     void sleepHookSkipsPauses() {

@@ -1,0 +1,279 @@
+#include "arithmetic/arithmetic_menu.h"
+
+#include "arithmetic/drill_common.h"
+#include "drill/grade_record.h"
+#include "drill/numbers.h"
+#include "drill/sheet.h"
+#include "screens/geometry.h"
+#include "screens/message_box.h"
+#include "screens/pictures.h"
+#include "screens/widgets.h"
+#include "settings/settings_state.h"
+
+#include <QPainter>
+
+namespace Arithmetic {
+
+namespace {
+
+const QString kStartScreen = QStringLiteral("スタート");
+const QString kCannotDo =
+    QStringLiteral("このもんだいはできません！　せんせいに　いっておいてね！");
+const QString kGenerationFailed =
+    QStringLiteral("問題設定エラー。エラーの詳細は成績表に記入されています。");
+const QString kSettingsBroken =
+    QStringLiteral("問題設定ファイルに足りない値か、数でない値があります。");
+const QString kBreak = QStringLiteral("\r\r");
+
+struct Box {
+    int left, top, width, height, points;
+};
+
+// The menu's own layout, in twips, inside its 9495 x 5745 client area.
+constexpr Box kLabel2{240, 120, 4800, 720, 26};
+constexpr Box kLabel1{6720, 150, 2520, 450, 13};
+constexpr Box kLabel3{6720, 600, 2520, 330, 9};
+constexpr Box kLabel6{240, 960, 9000, 420, 12};
+constexpr Box kFirstSetButton{360, 1440, 660, 480, 16};
+constexpr Box kFirstSetTitle{1140, 1440, 4560, 480, 15};
+constexpr int kSetRowStep = 540;
+constexpr Box kCardButton{6060, 1440, 3000, 900, 20};
+constexpr Box kWorksheetButton{6060, 2460, 3000, 900, 20};
+constexpr Box kBackButton{6060, 3540, 3000, 600, 14};
+constexpr Box kLabel10[2] = {{240, 4260, 9000, 390, 12}, {240, 4650, 9000, 390, 12}};
+constexpr Box kImage1{0, 5085, 9495, 660, 0};
+constexpr int kClientWidth = 9495;
+constexpr int kClientHeight = 5745;
+
+void Put(QWidget* widget, const Box& box, QFont font) {
+    Toolkit::Place(widget, box.left, box.top, box.width, box.height);
+    if (box.points > 0) {
+        font.setPointSizeF(box.points);
+        widget->setFont(font);
+    }
+}
+
+QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, const Box& box) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    Put(label, box, Toolkit::ProportionalGothic(box.points));
+    Toolkit::SetTransparent(label);
+    return label;
+}
+
+// A long title gets a smaller face rather than losing its end.
+void FitOnOneLine(QLabel* label) {
+    constexpr double kSmallest = 8;
+    QFont f = label->font();
+    while (f.pointSizeF() > kSmallest &&
+           QFontMetrics(f).horizontalAdvance(label->text()) > label->width()) {
+        f.setPointSizeF(f.pointSizeF() - 1);
+    }
+    label->setFont(f);
+}
+
+// A strip of friendly animals, drawn once and shared by the four menus.
+const Toolkit::Picture& StripPicture() {
+    static const Toolkit::Picture strip = [] {
+        using Toolkit::PictureId;
+        constexpr PictureId ids[] = {PictureId::Crab,   PictureId::Fish,      PictureId::Rabbit,
+                                     PictureId::Bear,   PictureId::Penguin,   PictureId::Cat,
+                                     PictureId::Dog,    PictureId::Lion,      PictureId::Butterfly,
+                                     PictureId::Flower, PictureId::Crocodile, PictureId::Sun};
+        constexpr int cell = 64;
+        QPixmap pix(cell * static_cast<int>(std::size(ids)) * 2, cell);
+        pix.fill(Qt::transparent);
+        QPainter painter(&pix);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        int x = cell / 2;
+        for (PictureId id : ids) {
+            if (const Toolkit::Picture picture = Toolkit::GetPicture(id)) {
+                painter.drawPixmap(QRect(x, 0, cell, cell), *picture);
+            }
+            x += cell * 2;
+        }
+        return std::make_shared<const QPixmap>(pix);
+    }();
+    return strip;
+}
+
+} // namespace
+
+ArithmeticMenu::ArithmeticMenu(const MenuKind& kind)
+    : Toolkit::Screen(MenuScreenOfKind(kind.code)), kind_(kind) {
+    setWindowTitle(Module1::KindName(kind.code));
+    SetClientSizeTwips(kClientWidth, kClientHeight);
+    BuildControls();
+}
+
+void ArithmeticMenu::BuildControls() {
+    auto* label2 =
+        MakeLabel(this, QStringLiteral("Label2"), QString::fromUtf8(kind_.spacedName), kLabel2);
+    QFont bold = label2->font();
+    bold.setBold(true);
+    label2->setFont(bold);
+    Toolkit::SetForeColor(label2, Toolkit::Bgr(0x00C00000));
+
+    auto* label1 = new Toolkit::ClickLabel(this, QStringLiteral("Label1"));
+    label1->setText(QStringLiteral("ふもりんの"));
+    label1->setToolTip(QStringLiteral("ここは、おすな！"));
+    label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Put(label1, kLabel1, Toolkit::ProportionalGothic(kLabel1.points));
+    connect(label1, &Toolkit::ClickLabel::Clicked, this, &ArithmeticMenu::Scold);
+    MakeLabel(this, QStringLiteral("Label3"), QStringLiteral("Ｂｙ　Ｆｕｍｏｒｉｎ"), kLabel3)
+        ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    MakeLabel(this, QStringLiteral("Label6"),
+              QStringLiteral("① １から5までのボタンをおしてもんだいをえらぶ。"), kLabel6);
+    MakeLabel(this, QStringLiteral("Label10(0)"),
+              QStringLiteral("② カードかプリントのボタンをおす！"), kLabel10[0]);
+    MakeLabel(this, QStringLiteral("Label10(1)"),
+              QStringLiteral("③ すうじをおしたあと、エンターをおす。"), kLabel10[1]);
+    BuildSetRows();
+
+    auto* card =
+        new Toolkit::CommandButton(this, QStringLiteral("カード"), QStringLiteral("カードボタン"));
+    Put(card, kCardButton, Toolkit::ProportionalGothic(kCardButton.points, true));
+    connect(card, &QPushButton::clicked, this, [this] { StartDrill(Drill::Card); });
+    auto* worksheet = new Toolkit::CommandButton(this, QStringLiteral("プリント"),
+                                                 QStringLiteral("プリントボタン"));
+    worksheet->setToolTip(QStringLiteral("やるの？"));
+    Put(worksheet, kWorksheetButton, Toolkit::ProportionalGothic(kWorksheetButton.points, true));
+    connect(worksheet, &QPushButton::clicked, this, [this] { StartDrill(Drill::Worksheet); });
+    auto* back =
+        new Toolkit::CommandButton(this, QStringLiteral("もどる"), QStringLiteral("メニュー"));
+    back->setToolTip(QStringLiteral("ええっ！"));
+    Put(back, kBackButton, Toolkit::ProportionalGothic(kBackButton.points));
+    connect(back, &QPushButton::clicked, this, &ArithmeticMenu::BackToStart);
+
+    auto* image1 = new Toolkit::ImageBox(this, QStringLiteral("Image1"));
+    Put(image1, kImage1, font());
+    image1->SetPicture(StripPicture());
+}
+
+void ArithmeticMenu::BuildSetRows() {
+    static const QString captions[kSetCount] = {QStringLiteral("１"), QStringLiteral("2"),
+                                                QStringLiteral("3"), QStringLiteral("4"),
+                                                QStringLiteral("5")};
+    for (int i = 0; i < kSetCount; ++i) {
+        const auto u = static_cast<std::size_t>(i);
+        const int dy = kSetRowStep * i;
+        auto* button =
+            new Toolkit::CommandButton(this, captions[u], QStringLiteral("Command2(%1)").arg(i));
+        Put(button,
+            {kFirstSetButton.left, kFirstSetButton.top + dy, kFirstSetButton.width,
+             kFirstSetButton.height, kFirstSetButton.points},
+            Toolkit::ProportionalGothic(kFirstSetButton.points, true));
+        button->setAccessibleName(QStringLiteral("もんだい %1").arg(i + 1));
+        connect(button, &QPushButton::clicked, this, [this, i] { ChooseSet(i); });
+        command2_[u] = button;
+
+        label5_[u] = MakeLabel(this, QStringLiteral("Label5(%1)").arg(i), {},
+                               {kFirstSetTitle.left, kFirstSetTitle.top + dy, kFirstSetTitle.width,
+                                kFirstSetTitle.height, kFirstSetTitle.points});
+    }
+}
+
+void ArithmeticMenu::FormLoad() {
+    for (int set = 1; set <= kSetCount; ++set) {
+        LoadSet(set);
+    }
+    Module1::CurrentSet = 1;
+    ChooseSet(0);
+    for (int j = 0; j < kSetCount; ++j) {
+        QLabel* title = label5_[static_cast<std::size_t>(j)];
+        title->setText(Module1::SetTitles[static_cast<std::size_t>(j + 1)]);
+        FitOnOneLine(title);
+    }
+}
+
+// Reads set `set` from its section. Whatever is missing or no 16-bit number reads as 0 and
+// marks the set unusable, so a damaged file never brings the menu down.
+void ArithmeticMenu::LoadSet(int set) {
+    const auto column = static_cast<std::size_t>(set);
+    const Module1::SectionArray* sections = Module1::SectionsOfKind(kind_.code);
+    const Module1::IniSection* section = nullptr;
+    if (sections != nullptr && static_cast<std::size_t>(set - 1) < sections->size()) {
+        section = &(*sections)[column - 1];
+    }
+    const QStringList values = section != nullptr ? section->values : QStringList();
+    bool usable = values.size() >= 8;
+    Module1::SetTitles[column] = values.isEmpty() ? QString() : values[0];
+    Module1::SetParams[Module1::kRowKind][column] = kind_.code;
+    for (int row = Module1::kRowXMax; row <= Module1::kRowSwap; ++row) {
+        std::optional<std::int16_t> number;
+        if (row < values.size()) {
+            number = Module1::ToInt16(values[row]);
+        }
+        usable = usable && number.has_value();
+        Module1::SetParams[static_cast<std::size_t>(row)][column] = number.value_or(0);
+    }
+    usable_[column] = usable;
+}
+
+void ArithmeticMenu::ChooseSet(int index) {
+    for (std::size_t j = 0; j < kSetCount; ++j) {
+        Toolkit::SetForeColor(label5_[j], Toolkit::Bgr(kOtherTitleBgr));
+        command2_[j]->SetFaceColor(Toolkit::Bgr(kOtherFaceBgr));
+    }
+    Module1::CurrentSet = static_cast<std::int16_t>(index + 1);
+    const auto u = static_cast<std::size_t>(index);
+    Toolkit::SetForeColor(label5_[u], Toolkit::Bgr(kChosenTitleBgr));
+    command2_[u]->SetFaceColor(Toolkit::Bgr(kChosenFaceBgr));
+}
+
+void ArithmeticMenu::StartDrill(Drill drill) {
+    const int set = Module1::CurrentSet;
+    if (!SetIsUsable(set)) {
+        ReportUnusableSet();
+        return;
+    }
+    const std::int16_t code = CurrentKindCode();
+    Module1::MakeSheetForColumn(code, set);
+    if (Module1::GenError == 1) {
+        ReportGenerationError();
+        return;
+    }
+    hide();
+    Toolkit::Show(drill == Drill::Card ? CardScreenOfKind(code) : WorksheetScreenOfKind(code));
+}
+
+namespace {
+QString SetReference() {
+    const int set = Module1::CurrentSet;
+    return Module1::KindName(CurrentKindCode()) + QStringLiteral("  問題番号") +
+           QString::number(set) + QStringLiteral("　「") +
+           Module1::SetTitles[static_cast<std::size_t>(set)] + QStringLiteral("」");
+}
+} // namespace
+
+void ArithmeticMenu::ReportGenerationError() {
+    Module1::GenError = 0;
+    Module1::LogGenerationError();
+    Toolkit::MsgBox(kCannotDo + kBreak + kGenerationFailed + kBreak + SetReference(),
+                    Toolkit::MsgStyle::ErrorOk, QStringLiteral("エラー"));
+}
+
+void ArithmeticMenu::ReportUnusableSet() {
+    Toolkit::MsgBox(kCannotDo + kBreak + kSettingsBroken + kBreak + SetReference(),
+                    Toolkit::MsgStyle::ErrorOk, QStringLiteral("エラー"));
+}
+
+void ArithmeticMenu::BackToStart() {
+    Toolkit::Unload(ScreenName());
+    Toolkit::Show(kStartScreen);
+}
+
+void ArithmeticMenu::Scold() {
+    Toolkit::MsgBox(QStringLiteral("　　　　こらぁ！"), Toolkit::MsgStyle::OkOnly,
+                    QStringLiteral("だめ"));
+}
+
+void RegisterMenuScreens() {
+    for (const MenuKind& kind : kMenuKinds) {
+        Toolkit::RegisterScreen(MenuScreenOfKind(kind.code),
+                                [&kind] { return new ArithmeticMenu(kind); });
+    }
+}
+
+} // namespace Arithmetic

@@ -1,0 +1,76 @@
+#pragma once
+// The four arithmetic menus (たしざん, ひきざん, かんけい, かけざん): the child picks one of the
+// kind's five problem sets and the card or worksheet drill; the menu generates the ten problems
+// and opens the drill, or reports a set that cannot be used.
+
+#include "screens/toolkit.h"
+
+#include <array>
+#include <cstdint>
+
+class QLabel;
+
+namespace Toolkit {
+class ClickLabel;
+class CommandButton;
+class ImageBox;
+} // namespace Toolkit
+
+namespace Arithmetic {
+
+// What differs between the four menus. The screen names, the section array and the kind name
+// follow from the code.
+struct MenuKind {
+    std::int16_t code;
+    const char* spacedName; // Label2: the kind name with spaces between its letters
+};
+
+inline constexpr std::array<MenuKind, 4> kMenuKinds{{
+    {1, "た し ざ ん"},
+    {2, "ひ き ざ ん"},
+    {3, "か ん け い"},
+    {4, "か け ざ ん"},
+}};
+
+inline constexpr int kSetCount = 5;
+
+// Label5 text and Command2 face colours (0x00BBGGRR) of the chosen set and of the others.
+inline constexpr std::uint32_t kChosenTitleBgr = 0x00FF00FF;
+inline constexpr std::uint32_t kOtherTitleBgr = 0x00FF8080;
+inline constexpr std::uint32_t kChosenFaceBgr = 0x00FFC0C0;
+inline constexpr std::uint32_t kOtherFaceBgr = 0x00E0E0E0;
+
+class ArithmeticMenu : public Toolkit::Screen {
+    Q_OBJECT
+public:
+    explicit ArithmeticMenu(const MenuKind& kind);
+
+    void FormLoad() override;
+
+    // Whether set 1 to 5 was read whole from the kind's settings (five sections, eight entries,
+    // every number a 16-bit integer).
+    bool SetIsUsable(int set) const { return usable_.at(static_cast<std::size_t>(set)); }
+
+private:
+    enum class Drill { Card, Worksheet };
+
+    void BuildControls();
+    void BuildSetRows();
+    void LoadSet(int set);
+    void ChooseSet(int index);
+    void StartDrill(Drill drill);
+    void ReportGenerationError();
+    void ReportUnusableSet();
+    void BackToStart();
+    void Scold();
+
+    MenuKind kind_;
+    std::array<Toolkit::CommandButton*, kSetCount> command2_{};
+    std::array<QLabel*, kSetCount> label5_{};
+    std::array<bool, kSetCount + 1> usable_{}; // index 0 unused, like SetTitles
+};
+
+// Registers the four menu screens.
+void RegisterMenuScreens();
+
+} // namespace Arithmetic

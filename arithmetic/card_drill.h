@@ -1,0 +1,84 @@
+#pragma once
+// The card drill: the ten problems of the sheet stand small in a list and the current one large
+// on a card; the child types each answer on the card and presses Enter. One class serves both
+// layouts, カード and カード1.
+
+#include "arithmetic/card_layouts.h"
+#include "drill/answer_rule.h"
+#include "screens/toolkit.h"
+
+#include <array>
+#include <vector>
+
+class QLabel;
+
+namespace Toolkit {
+class CommandButton;
+class ImageBox;
+class ShapeBox;
+class TextBox;
+} // namespace Toolkit
+
+namespace Arithmetic {
+
+inline const QString kCardCaption = QStringLiteral("カード型出題画面");
+inline constexpr std::uint32_t kCardBackgroundBgr = 0x00C0FFFF;
+
+class CardDrill : public Toolkit::Screen {
+    Q_OBJECT
+public:
+    static constexpr int kCard = 10; // member 10 of every array is the big card
+    static constexpr int kMembers = 11;
+
+    explicit CardDrill(const CardLayout& layout);
+
+    void FormLoad() override;
+    void FormActivate() override;
+
+    std::int16_t CurrentProblem() const { return progress_.CurrentProblem(); }
+    std::int16_t MissCount(int problem) const { return progress_.MissCount(problem); }
+    int ScalePercent() const { return percent_; }
+
+private:
+    template <class T> using Members = std::array<T*, kMembers>;
+
+    void BuildControls();
+    void BuildShapes();
+    void BuildProblemControls();
+    void BuildSingles();
+    void ArrangeControls();
+    void ArrangeList(int i);
+    void FitCommand1();
+    void LoadSheet();
+    void MirrorAnswer();
+    void CheckAnswer();
+    void ShowNextOrFinish();
+    void Finish();
+    void GoBack();
+
+    const CardLayout& layout_;
+    int percent_ = 100;
+    Module1::DrillProgress progress_;
+
+    Members<QLabel> labelNum_{};
+    Members<Toolkit::TextBox> textA_{};
+    Members<QLabel> labelCal_{};
+    Members<Toolkit::TextBox> textB_{};
+    Members<QLabel> labelEqu_{};
+    Members<Toolkit::TextBox> textAns_{};
+    std::array<QLabel*, Module1::DrillProgress::kProblems> labelChk_{};
+    std::array<QLabel*, Module1::DrillProgress::kProblems> labelBatu_{};
+    std::vector<Toolkit::ShapeBox*> shape3_; // empty in the layout without cell squares
+    QLabel* label1_ = nullptr;
+    QLabel* labelTokuten_ = nullptr;
+    QLabel* labelTen_ = nullptr;
+    Toolkit::CommandButton* command1_ = nullptr;
+    Toolkit::ShapeBox* shape1_ = nullptr;
+    Toolkit::ShapeBox* shape2_ = nullptr;
+    std::array<Toolkit::ImageBox*, 4> images_{};
+};
+
+// Registers カード and カード1.
+void RegisterCardScreens();
+
+} // namespace Arithmetic

@@ -1,0 +1,125 @@
+#pragma once
+// The two layouts of the card drill, カード (a problem as one line) and カード1 (a problem as a
+// split diagram), in design twips and points before scaling.
+
+#include <cstdint>
+
+namespace Arithmetic {
+
+struct CardBox {
+    int left, top, width, height;
+    int points = 0; // font size; 0 for controls without text
+};
+
+// Problem i of the list sits at its cell's offset: (i / 5) steps of `groupStep` plus
+// (i mod 5) steps of `rowStep`.
+struct CardStep {
+    int dx, dy;
+};
+
+struct CardListCell {
+    CardBox chk, num, a, cal, b, equ, ans, batu;
+    CardBox shape3; // width 0: the layout has no cell squares
+};
+
+struct CardSingles {
+    CardBox label1, tokuten, ten, num, a, cal, b, equ, ans, shape1, shape2, command1;
+    CardBox image1, image2, image3, image4;
+};
+
+// Colours are 0x00BBGGRR.
+struct CardColours {
+    std::uint32_t operandA; // Text_a, every member
+    std::uint32_t listB;    // Text_b(0..9)
+    std::uint32_t listAns;  // Text_ans(0..9)
+    std::uint32_t marks;    // Label_cal and Label_equ, every member
+    bool proportionalMarks; // Label_cal(0..9) and Label_equ(0..9) in the proportional face
+    int fixedEquException;  // the one Label_equ member that keeps the fixed face, or -1
+    std::uint32_t command1; // face of もどる
+    bool starOnCommand1;
+};
+
+struct CardLayout {
+    const char* screenName;
+    int clientWidth, clientHeight;
+    CardStep groupStep, rowStep;
+    CardListCell cell;
+    CardSingles single;
+    CardColours colours;
+};
+
+inline constexpr CardLayout kCardLayout{
+    "カード",
+    12630,
+    10245,
+    {5800, 0},
+    {0, 800},
+    {{480, 850, 750, 750, 36},
+     {350, 1000, 700, 700, 30},
+     {1300, 1000, 700, 700, 28},
+     {2100, 1000, 700, 700, 36},
+     {2900, 1000, 700, 700, 28},
+     {3700, 1000, 700, 700, 36},
+     {4500, 1000, 700, 700, 28},
+     {5300, 1300, 600, 480, 10},
+     {0, 0, 0, 0}},
+    {{2000, 120, 10000, 615, 28},
+     {9480, 6000, 2055, 1335, 72},
+     {10920, 7440, 1455, 735, 36},
+     {1080, 6000, 1095, 735, 36},
+     {1320, 6960, 1575, 1575, 60},
+     {3120, 7200, 735, 975, 48},
+     {4080, 6960, 1575, 1575, 60},
+     {5880, 7200, 735, 855, 48},
+     {6840, 6960, 1575, 1575, 60},
+     {240, 5880, 8895, 3975},
+     {600, 7440, 375, 495},
+     {10920, 8640, 1095, 1095},
+     {1440, 9330, 975, 525},
+     {5070, 8820, 825, 495},
+     {2520, 5550, 1215, 375},
+     {7200, 6120, 975, 855}},
+    {0x00000000, 0x00000000, 0x00000000, 0x00000000, false, -1, 0x00C0FFC0, true},
+};
+
+inline constexpr CardLayout kRelationCardLayout{
+    "カード1",
+    13605,
+    10950,
+    {0, 2600},
+    {2500, 0},
+    {{450, 810, 750, 750, 36},
+     {315, 990, 700, 700, 30},
+     {1215, 1395, 700, 700, 28},
+     {720, 1890, 600, 600, 36},
+     {495, 2500, 700, 700, 28},
+     {1800, 1935, 700, 700, 36},
+     {1980, 2500, 700, 700, 28},
+     {450, 1575, 600, 480, 10},
+     {360, 945, 2400, 2400}},
+    {{2000, 120, 10000, 615, 28},
+     {10080, 6390, 2055, 1335, 72},
+     {11610, 7875, 1455, 735, 36},
+     {1845, 6975, 1095, 735, 36},
+     {4050, 6530, 1575, 1575, 60},
+     {3375, 7700, 735, 975, 48},
+     {2430, 8465, 1575, 1575, 60},
+     {5670, 7700, 735, 855, 48},
+     {5805, 8465, 1575, 1575, 60},
+     {450, 6300, 8940, 4335},
+     {855, 8280, 375, 495},
+     {11700, 9270, 1095, 1095},
+     {1125, 10035, 975, 525},
+     {7200, 7335, 825, 495},
+     {9810, 9495, 1215, 375},
+     {7785, 9765, 975, 855}},
+    {0x000080FF, 0x00FF0000, 0x00FF0000, 0x00008000, true, 1, 0x00C0E0FF, false},
+};
+
+// The design offset of problem i's cell.
+constexpr CardStep CellOffset(const CardLayout& layout, int i) {
+    return {layout.groupStep.dx * (i / 5) + layout.rowStep.dx * (i % 5),
+            layout.groupStep.dy * (i / 5) + layout.rowStep.dy * (i % 5)};
+}
+
+} // namespace Arithmetic

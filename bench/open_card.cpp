@@ -1,0 +1,124 @@
+// Opening a card drill from its menu (generation, construction and the first layout and paint)
+// beside showing an empty window of the same size, which every screen pays anyway. Prints the
+// ratio of the two and the time against one 60 Hz frame.
+
+#include "arithmetic/card_layouts.h"
+#include "drill/module1.h"
+#include "screens/all_screens.h"
+#include "screens/geometry.h"
+#include "screens/toolkit.h"
+#include "settings/settings_state.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace {
+
+// Five addition sets whose ranges accept every pair, so each sheet takes twenty draws.
+void FillAddition() {
+    Module1::TashizanSections.clear();
+    for (int set = 1; set <= 5; ++set) {
+        Module1::IniSection s;
+        s.values = {QStringLiteral("れんしゅう%1").arg(set),
+                    QStringLiteral("9"),
+                    QStringLiteral("1"),
+                    QStringLiteral("9"),
+                    QStringLiteral("1"),
+                    QStringLiteral("18"),
+                    QStringLiteral("2"),
+                    QStringLiteral("0")};
+        for (qsizetype k = 0; k < s.values.size(); ++k) {
+            s.keys.push_back(QStringLiteral("k%1").arg(k));
+        }
+        s.count = static_cast<std::int32_t>(s.values.size());
+        Module1::TashizanSections.push_back(s);
+    }
+}
+
+void Settle() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+void BM_EmptyWindow(benchmark::State& state) {
+    const Arithmetic::CardLayout& l = Arithmetic::kCardLayout;
+    for (auto _ : state) {
+        auto* window = new Toolkit::Screen(QStringLiteral("空"));
+        window->SetClientSizeTwips(l.clientWidth, l.clientHeight);
+        window->show();
+        QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(window->grab());
+        delete window;
+    }
+}
+BENCHMARK(BM_EmptyWindow)->Unit(benchmark::kMillisecond);
+
+void BM_OpenCardFromMenu(benchmark::State& state) {
+    Toolkit::Screen* menu = Toolkit::Show(QStringLiteral("たしざん"));
+    auto* cardButton = menu->findChild<QPushButton*>(QStringLiteral("カードボタン"));
+    for (auto _ : state) {
+        cardButton->click();
+        Toolkit::Screen* card = Toolkit::Loaded(QStringLiteral("カード"));
+        QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(card->grab());
+        // Going back is not part of opening.
+        state.PauseTiming();
+        Toolkit::Unload(QStringLiteral("カード"));
+        menu->show();
+        Settle();
+        state.ResumeTiming();
+    }
+    Toolkit::UnloadAll();
+}
+BENCHMARK(BM_OpenCardFromMenu)->Unit(benchmark::kMillisecond);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration) {
+                times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void PrintRatio() const {
+        const auto empty = times_.find("BM_EmptyWindow");
+        const auto card = times_.find("BM_OpenCardFromMenu");
+        if (empty == times_.end() || card == times_.end() || empty->second <= 0) {
+            return;
+        }
+        std::printf("open card from menu / empty window: %.2fx; %.2f ms (target: under 16 ms)\n",
+                    card->second / empty->second, card->second);
+    }
+
+private:
+    std::map<std::string, double> times_;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    QTemporaryDir dir;
+    Module1::ResetModule1();
+    Module1::AppDir = dir.path() + QLatin1Char('/');
+    Module1::ScreenWidthPx = 1024;
+    FillAddition();
+    Arithmetic::RegisterArithmeticScreens();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatio();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,72 @@
+#pragma once
+// かず_かぞえよう1: the counting game. Copies of one food picture lie scattered over a grid; each
+// copy the child clicks flies to the next slot under the numbers while its number is spoken, and
+// when all are found the total is shown and spoken.
+
+#include "screens/toolkit.h"
+#include "screens/widgets.h"
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+
+class QLabel;
+
+namespace Number {
+
+inline const QString kCountingGame = QStringLiteral("かず_かぞえよう1");
+
+class CountingGame : public Toolkit::Screen {
+    Q_OBJECT
+public:
+    static constexpr int kSlots = 10;
+    static constexpr int kCells = 24;
+    static constexpr int kPalette = 6;
+
+    CountingGame();
+    void FormLoad() override;
+
+    std::int16_t GamesDone() const { return gamesDone_; }
+    std::int16_t TargetCount() const { return targetCount_; }
+    std::int16_t NextNumber() const { return nextNumber_; }
+
+private:
+    void BuildNumbersAndSlots();
+    void BuildGrid();
+    void BuildSidePanel();
+
+    void SetUpGame();           // the grid, the target and N for a new game
+    void CellClicked(int cell); // Image2
+    void NextGame();            // つぎ
+    void Stop();                // やめる
+    void FindStep(int cell);    // one find, its move and its sound, then the completion
+    void Complete();
+
+    // A find pumps events while its picture flies; whatever the child does meanwhile waits here
+    // and runs, in order, once the find is over.
+    void RunOrHold(std::function<void()> action);
+    void ReleaseHeld();
+
+    std::array<QLabel*, kSlots> label1_{};
+    std::array<Toolkit::ImageBox*, kSlots> image1_{};
+    std::array<Toolkit::ImageBox*, kCells> image2_{};
+    std::array<Toolkit::ImageBox*, kPalette> image4_{};
+    Toolkit::ImageBox* image3_ = nullptr;
+    Toolkit::ImageBox* image5_ = nullptr;
+    Toolkit::TextBox* text1_ = nullptr;
+    Toolkit::TextBox* text2_ = nullptr;
+    QLabel* label5_ = nullptr;
+
+    std::int16_t gamesDone_ = 0;
+    std::int16_t targetCount_ = 0;
+    std::int16_t xMin_ = 1;
+    std::int16_t xMax_ = 1;
+    std::int16_t nextNumber_ = 1;
+
+    bool busy_ = false;
+    bool stopped_ = false;
+    std::deque<std::function<void()>> held_;
+};
+
+} // namespace Number

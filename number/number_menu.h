@@ -1,0 +1,40 @@
+#pragma once
+// かず: the menu of the number drills. Five numbered buttons, each beside the title of the
+// problem set that drives its drill; the menu is made afresh whenever it is shown and goes away
+// as soon as a drill opens or the child goes back.
+
+#include "screens/toolkit.h"
+#include "screens/widgets.h"
+
+#include <array>
+
+namespace Number {
+
+inline const QString kNumberMenu = QStringLiteral("かず");
+
+class NumberMenu : public Toolkit::Screen {
+    Q_OBJECT
+public:
+    static constexpr int kDrills = 5;
+    static constexpr int kPictures = 5;
+
+    NumberMenu();
+    void FormLoad() override;
+
+    // The screen each drill button opens, by button index.
+    static QString DrillScreen(int index);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void OpenDrill(int index);
+    void GoBack();
+    void Scold();
+
+    std::array<Toolkit::CommandButton*, kDrills> command2_{};
+    std::array<QLabel*, kDrills> label5_{};
+    std::array<Toolkit::ImageBox*, kPictures> image1_{};
+};
+
+} // namespace Number

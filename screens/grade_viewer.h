@@ -1,0 +1,32 @@
+#pragma once
+// Opening a file in the desktop's default viewer for plain text and watching that viewer's
+// process until it ends. GLib stays inside the source file: its headers clash with Qt's.
+
+#include <QString>
+
+namespace Screens {
+
+enum class ViewerOutcome {
+    Watching,     // a new viewer process was started; its id is in pid
+    NotWatchable, // the file was handed over, but no process can be watched (e.g. a running
+                  // viewer took it over through D-Bus)
+    NoViewer,     // the desktop names no viewer for plain text
+    LaunchFailed, // the viewer could not be started
+};
+
+struct ViewerLaunch {
+    ViewerOutcome outcome = ViewerOutcome::NoViewer;
+    int pid = 0;
+};
+
+// Starts the default plain-text viewer on path, passed as one file URI and never through a
+// shell. The caller must poll ViewerRunning until it returns false whenever pid > 0.
+ViewerLaunch OpenInTextViewer(const QString& path);
+
+// True while the process is running; once it has ended it is reaped and false is returned.
+bool ViewerRunning(int pid);
+
+// True when the desktop currently names a default viewer for plain text.
+bool HaveTextViewer();
+
+} // namespace Screens

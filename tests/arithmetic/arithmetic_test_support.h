@@ -1,0 +1,100 @@
+#pragma once
+// Helpers of the arithmetic screen tests: problem sets in memory, scripted sheets, finding
+// controls by their documented names, and typing as a child does.
+
+#include "support/test_support.h"
+
+#include "screens/toolkit.h"
+#include "screens/widgets.h"
+#include "settings/settings_state.h"
+
+#include <QLineEdit>
+#include <QTest>
+#include <vector>
+
+namespace ArithmeticTest {
+
+struct Problem {
+    int x, y;
+};
+
+// Ranges every set of the tests uses: X 1 to 20, Y 0 to 20, and a result range that accepts
+// every pair of every kind, so a sheet takes exactly twenty draws. No swap.
+inline constexpr int kXMin = 1, kXMax = 20, kYMin = 0, kYMax = 20;
+
+inline Module1::IniSection SetSection(const QString& title, const QStringList& numbers) {
+    Module1::IniSection s;
+    s.name = title;
+    s.keys = {QStringLiteral("title"), QStringLiteral("xmax"), QStringLiteral("xmin"),
+              QStringLiteral("ymax"),  QStringLiteral("ymin"), QStringLiteral("xymax"),
+              QStringLiteral("xymin"), QStringLiteral("swap")};
+    s.values = QStringList{title} + numbers;
+    while (s.keys.size() > s.values.size()) {
+        s.keys.removeLast();
+    }
+    s.count = static_cast<std::int32_t>(s.values.size());
+    return s;
+}
+
+inline QStringList DefaultNumbers() {
+    return {QStringLiteral("20"),  QStringLiteral("1"),   QStringLiteral("20"), QStringLiteral("0"),
+            QStringLiteral("400"), QStringLiteral("-20"), QStringLiteral("0")};
+}
+
+inline QString SetTitle(int set) {
+    return QStringLiteral("れんしゅう%1").arg(set);
+}
+
+// Five usable sets titled れんしゅう1 to れんしゅう5 for the kind.
+inline void FillKind(std::int16_t kindCode) {
+    Module1::SectionArray& sections = *Module1::SectionsOfKind(kindCode);
+    sections.clear();
+    for (int set = 1; set <= 5; ++set) {
+        sections.push_back(SetSection(SetTitle(set), DefaultNumbers()));
+    }
+}
+
+// The draws that make the generator produce these problems with the ranges above.
+inline std::vector<float> DrawsFor(const std::vector<Problem>& problems) {
+    std::vector<float> draws;
+    for (const Problem& p : problems) {
+        draws.push_back(TestSupport::DrawFor(p.x, kXMin, kXMax));
+        draws.push_back(TestSupport::DrawFor(p.y, kYMin, kYMax));
+    }
+    return draws;
+}
+
+template <class T = QWidget> T* Control(const QWidget* screen, const QString& name) {
+    T* control = screen != nullptr ? screen->findChild<T*>(name) : nullptr;
+    if (control == nullptr) {
+        qFatal("no control %s on %s", qUtf8Printable(name),
+               screen != nullptr ? qUtf8Printable(screen->objectName()) : "no screen");
+    }
+    return control;
+}
+
+inline QString At(const char* name, int i) {
+    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i);
+}
+
+inline void Click(const QWidget* screen, const QString& name) {
+    QTest::mouseClick(Control(screen, name), Qt::LeftButton);
+}
+
+// Types the text into the box (Japanese through key events with text) and presses Enter.
+inline void Type(QWidget* box, const QString& text) {
+    for (const QChar c : text) {
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+inline void Enter(QWidget* box) {
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
+inline void Answer(QWidget* box, const QString& text) {
+    Type(box, text);
+    Enter(box);
+}
+
+} // namespace ArithmeticTest

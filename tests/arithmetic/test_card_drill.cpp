@@ -1,0 +1,461 @@
+// The card drill in both layouts, opened from its menu on a scripted sheet and answered as a
+// child does: marks, tallies, the five-try limit, the score, the grade line and the layout.
+
+#include "arithmetic_test_support.h"
+
+#include "arithmetic/card_drill.h"
+#include "arithmetic/card_layouts.h"
+#include "drill/grade_record.h"
+#include "drill/sheet.h"
+#include "screens/all_screens.h"
+#include "screens/geometry.h"
+#include "support/ui_support.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <memory>
+
+using namespace ArithmeticTest;
+using Arithmetic::CardDrill;
+
+namespace {
+
+struct Kind {
+    std::int16_t code;
+    QString menu;
+    QString card;
+    const Arithmetic::CardLayout* layout;
+};
+
+const Kind kAddition{1, QStringLiteral("たしざん"), QStringLiteral("カード"),
+                     &Arithmetic::kCardLayout};
+const Kind kRelation{3, QStringLiteral("かんけい"), QStringLiteral("カード1"),
+                     &Arithmetic::kRelationCardLayout};
+
+// Problem i: addition (i + 1) + 2, relation (i + 5) split off 3; answers 3..12 and 2..11.
+std::vector<Problem> SheetOf(const Kind& kind) {
+    std::vector<Problem> problems;
+    for (int i = 0; i < 10; ++i) {
+        problems.push_back(kind.code == 1 ? Problem{i + 1, 2} : Problem{i + 5, 3});
+    }
+    return problems;
+}
+
+int AnswerOf(const Kind& kind, int i) {
+    return kind.code == 1 ? i + 3 : i + 2;
+}
+
+QString Right(const Kind& kind, int i) {
+    return QString::number(AnswerOf(kind, i));
+}
+QString Wrong(const Kind& kind, int i) {
+    return QString::number(AnswerOf(kind, i) + 1);
+}
+
+const QDate kDay(2003, 10, 26);
+
+} // namespace
+
+Q_DECLARE_METATYPE(const Kind*)
+
+class CardDrillTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() {
+        TestSupport::UseProgramStyle();
+        Arithmetic::RegisterArithmeticScreens();
+        Toolkit::RegisterScreen(QStringLiteral("スタート"),
+                                [] { return new Toolkit::Screen(QStringLiteral("スタート")); });
+    }
+    void init() {
+        app_ = std::make_unique<TestSupport::TestAppDir>();
+        boxes_ = std::make_unique<TestSupport::MessageBoxRecorder>();
+        Module1::SetTodayForTesting(kDay);
+    }
+    void cleanup() {
+        Toolkit::UnloadAll();
+        Module1::SetTodayForTesting({});
+        boxes_.reset();
+        app_.reset();
+    }
+
+    void opensOnProblemOne_data() { Layouts(); }
+    void opensOnProblemOne() {
+        QFETCH(const Kind*, kind);
+        CardDrill* card = Open(*kind);
+        QCOMPARE(card->windowTitle(), QStringLiteral("カード型出題画面"));
+        QCOMPARE(
+            card->size(),
+            Toolkit::TwipsRect(0, 0, kind->layout->clientWidth, kind->layout->clientHeight).size());
+        QCOMPARE(Text(card, "Label1"), SetTitle(2));
+        for (int i = 0; i < 10; ++i) {
+            const Problem p = SheetOf(*kind)[static_cast<std::size_t>(i)];
+            QCOMPARE(Text(card, At("Label_num", i)), QString::number(i + 1));
+            QCOMPARE(Text(card, At("Text_a", i)), QString::number(p.x));
+            QCOMPARE(Text(card, At("Text_b", i)), QString::number(p.y));
+            QCOMPARE(Text(card, At("Label_cal", i)), Module1::OperatorMark);
+            QCOMPARE(Text(card, At("Label_equ", i)), Module1::EqualsMark);
+            QCOMPARE(Text(card, At("Label_chk", i)), QString());
+            QCOMPARE(Text(card, At("Label_batu", i)), QString());
+            QVERIFY(Control<QLineEdit>(card, At("Text_ans", i))->isReadOnly());
+        }
+        QCOMPARE(Text(card, "Label_num(10)"), QStringLiteral("1"));
+        QCOMPARE(Text(card, "Text_a(10)"), Text(card, "Text_a(0)"));
+        QCOMPARE(Text(card, "Text_b(10)"), Text(card, "Text_b(0)"));
+        QCOMPARE(Text(card, "Label_cal(10)"), Module1::OperatorMark);
+        QCOMPARE(Text(card, "Label_equ(10)"), Module1::EqualsMark);
+        QCOMPARE(Text(card, "Label_tokuten"), QString());
+        QCOMPARE(Text(card, "Label_ten"), QString());
+        QCOMPARE(card->focusWidget(), Box(card, 10));
+        QCOMPARE(Box(card, 10)->accessibleName(), QStringLiteral("こたえ"));
+        QVERIFY(!Toolkit::Loaded(kind->menu)->isVisible());
+    }
+
+    void coloursOfTheLayout_data() {
+        QTest::addColumn<const Kind*>("kind");
+        QTest::addColumn<uint>("operandA");
+        QTest::addColumn<uint>("listB");
+        QTest::addColumn<uint>("marks");
+        QTest::addColumn<uint>("backFace");
+        QTest::addColumn<bool>("star");
+        QTest::newRow("カード") << &kAddition << 0x000000u << 0x000000u << 0x000000u << 0xC0FFC0u
+                                << true;
+        QTest::newRow("カード1") << &kRelation << 0x0080FFu << 0xFF0000u << 0x008000u << 0xC0E0FFu
+                                 << false;
+    }
+    void coloursOfTheLayout() {
+        QFETCH(const Kind*, kind);
+        QFETCH(uint, operandA);
+        QFETCH(uint, listB);
+        QFETCH(uint, marks);
+        QFETCH(uint, backFace);
+        QFETCH(bool, star);
+        CardDrill* card = Open(*kind);
+        const auto text = [&](const char* name) {
+            return Control(card, QString::fromLatin1(name))->palette().color(QPalette::Text);
+        };
+        QCOMPARE(card->palette().color(QPalette::Window), Toolkit::Bgr(0x00C0FFFF));
+        QCOMPARE(text("Text_a(4)"), Toolkit::Bgr(operandA));
+        QCOMPARE(text("Text_a(10)"), Toolkit::Bgr(operandA));
+        QCOMPARE(text("Text_b(4)"), Toolkit::Bgr(listB));
+        QCOMPARE(text("Text_ans(4)"), Toolkit::Bgr(listB));
+        QCOMPARE(text("Label_cal(4)"), Toolkit::Bgr(marks));
+        QCOMPARE(text("Label_equ(10)"), Toolkit::Bgr(marks));
+        QCOMPARE(text("Label_chk(4)"), Toolkit::Bgr(0x000000FF));
+        QCOMPARE(text("Label_num(10)"), Toolkit::Bgr(0x00FF0000));
+        auto* back = Control<Toolkit::CommandButton>(card, QStringLiteral("Command1"));
+        QCOMPARE(back->text(), QStringLiteral("もどる"));
+        QCOMPARE(back->FaceColor(), Toolkit::Bgr(backFace));
+        QCOMPARE(!back->icon().isNull(), star);
+        const auto family = [&](const char* name) {
+            return Control(card, QString::fromLatin1(name))->font().family();
+        };
+        QCOMPARE(family("Text_a(4)"), QStringLiteral("IPAGothic"));
+        QCOMPARE(family("Text_a(10)"), QStringLiteral("IPAPGothic"));
+        QCOMPARE(family("Label_equ(1)"), QStringLiteral("IPAGothic"));
+        QCOMPARE(family("Label_equ(2)"),
+                 star ? QStringLiteral("IPAGothic") : QStringLiteral("IPAPGothic"));
+    }
+
+    void perfectDrill_data() { Layouts(); }
+    void perfectDrill() {
+        QFETCH(const Kind*, kind);
+        CardDrill* card = Open(*kind);
+        for (int i = 0; i < 10; ++i) {
+            QCOMPARE(Text(card, "Label_num(10)"), QString::number(i + 1));
+            Answer(Box(card, 10), Right(*kind, i));
+        }
+        for (int i = 0; i < 10; ++i) {
+            QCOMPARE(Text(card, At("Label_chk", i)), QStringLiteral("○"));
+            QCOMPARE(Text(card, At("Label_batu", i)), QString());
+            QCOMPARE(Text(card, At("Text_ans", i)), Right(*kind, i));
+        }
+        ExpectFinished(card, 100);
+    }
+
+    void wrongTriesAndGiveUp_data() { Layouts(); }
+    void wrongTriesAndGiveUp() {
+        QFETCH(const Kind*, kind);
+        CardDrill* card = Open(*kind);
+        QLineEdit* cardBox = Box(card, 10);
+        Answer(cardBox, Wrong(*kind, 0));
+        QCOMPARE(Text(card, "Label_chk(0)"), QStringLiteral("×"));
+        QCOMPARE(Text(card, "Label_batu(0)"), QStringLiteral("×"));
+        QCOMPARE(cardBox->text(), QString());
+        QCOMPARE(Text(card, "Text_ans(0)"), QString());
+        Answer(cardBox, Wrong(*kind, 0));
+        Answer(cardBox, Right(*kind, 0));
+        QCOMPARE(Text(card, "Label_chk(0)"), QStringLiteral("○"));
+        QCOMPARE(Text(card, "Label_batu(0)"), QStringLiteral("××"));
+        const QString tallies[] = {QStringLiteral("×"), QStringLiteral("××"), QStringLiteral("×××"),
+                                   QStringLiteral("××××"), QStringLiteral("×××××")};
+        for (const QString& tally : tallies) {
+            QCOMPARE(card->CurrentProblem(), std::int16_t{1});
+            Answer(cardBox, QStringLiteral("99"));
+            QCOMPARE(Text(card, "Label_batu(1)"), tally);
+        }
+        QCOMPARE(card->CurrentProblem(), std::int16_t{2});
+        QCOMPARE(Text(card, "Label_chk(1)"), QStringLiteral("×"));
+        QCOMPARE(Text(card, "Text_ans(1)"), QStringLiteral("99"));
+        QCOMPARE(Text(card, "Label_num(10)"), QStringLiteral("3"));
+        QCOMPARE(cardBox->text(), QString());
+        for (int i = 2; i < 10; ++i) {
+            Answer(cardBox, Right(*kind, i));
+        }
+        ExpectFinished(card, 86);
+        QCOMPARE(Text(card, "Label_chk(1)"), QStringLiteral("×"));
+    }
+
+    void everyProblemGivenUpScoresZero_data() { Layouts(); }
+    void everyProblemGivenUpScoresZero() {
+        QFETCH(const Kind*, kind);
+        CardDrill* card = Open(*kind);
+        for (int n = 0; n < 50; ++n) {
+            Answer(Box(card, 10), QStringLiteral("99"));
+        }
+        ExpectFinished(card, 0);
+    }
+
+    void textsThatAreNoNumber_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("judged");
+        QTest::addColumn<bool>("right");
+        QTest::newRow("empty") << QString() << false << false;
+        QTest::newRow("letter") << QStringLiteral("a") << false << false;
+        QTest::newRow("minus") << QStringLiteral("-3") << false << false;
+        QTest::newRow("digit then letter") << QStringLiteral("1a") << false << false;
+        QTest::newRow("leading blank") << QStringLiteral(" 3") << false << false;
+        QTest::newRow("full-width digit") << QStringLiteral("３") << false << false;
+        QTest::newRow("leading zero") << QStringLiteral("03") << true << true;
+        QTest::newRow("zero fraction") << QStringLiteral("3.0") << true << true;
+        QTest::newRow("trailing blank") << QStringLiteral("3 ") << true << true;
+        QTest::newRow("wrong number") << QStringLiteral("30") << true << false;
+    }
+    void textsThatAreNoNumber() {
+        QFETCH(QString, text);
+        QFETCH(bool, judged);
+        QFETCH(bool, right);
+        CardDrill* card = Open(kAddition); // problem 1 is 1 + 2
+        Type(Box(card, 10), text);
+        QCOMPARE(Text(card, "Text_ans(0)"), text);
+        Enter(Box(card, 10));
+        QCOMPARE(int{card->CurrentProblem()}, right ? 1 : 0);
+        QCOMPARE(int{card->MissCount(0)}, judged && !right ? 1 : 0);
+        QCOMPARE(Text(card, "Label_chk(0)"), !judged ? QString()
+                                             : right ? QStringLiteral("○")
+                                                     : QStringLiteral("×"));
+        QCOMPARE(Text(card, "Text_ans(10)"), QString());
+        QCOMPARE(Text(card, "Text_ans(0)"), right ? text : QString());
+    }
+
+    void typingIsMirroredIntoTheList() {
+        CardDrill* card = Open(kAddition);
+        Type(Box(card, 10), QStringLiteral("1"));
+        QCOMPARE(Text(card, "Text_ans(0)"), QStringLiteral("1"));
+        Type(Box(card, 10), QStringLiteral("2"));
+        QCOMPARE(Text(card, "Text_ans(0)"), QStringLiteral("12"));
+        QCOMPARE(Text(card, "Text_ans(1)"), QString());
+    }
+
+    void enterInALockedListBoxJudgesTheCard_data() { Layouts(); }
+    void enterInALockedListBoxJudgesTheCard() {
+        QFETCH(const Kind*, kind);
+        CardDrill* card = Open(*kind);
+        Type(Box(card, 10), Right(*kind, 0));
+        QLineEdit* locked = Box(card, 6);
+        locked->setFocus();
+        Type(locked, QStringLiteral("9")); // locked: typing is refused
+        QCOMPARE(locked->text(), QString());
+        Enter(locked);
+        QCOMPARE(card->CurrentProblem(), std::int16_t{1});
+        QCOMPARE(Text(card, "Label_chk(0)"), QStringLiteral("○"));
+        QCOMPARE(Text(card, "Text_ans(6)"), QString());
+    }
+
+    void enterWhenFinishedJudgesNothing() {
+        CardDrill* card = Open(kAddition);
+        Answer(Box(card, 10), QStringLiteral("99"));
+        for (int i = 0; i < 10; ++i) {
+            Answer(Box(card, 10), Right(kAddition, i));
+        }
+        ExpectFinished(card, 98);
+        Answer(Box(card, 10), QStringLiteral("5"));
+        Enter(Box(card, 9));
+        ExpectFinished(card, 98);
+        QCOMPARE(Text(card, "Text_ans(9)"), Right(kAddition, 9));
+        QCOMPARE(Text(card, "Label_batu(0)"), QStringLiteral("×"));
+    }
+
+    void leavingEarlyWritesNothing_data() { Layouts(); }
+    void leavingEarlyWritesNothing() {
+        QFETCH(const Kind*, kind);
+        CardDrill* card = Open(*kind);
+        Module1::LastScore = 42;
+        for (int i = 0; i < 9; ++i) {
+            Answer(Box(card, 10), Right(*kind, i));
+        }
+        QPointer<CardDrill> guard(card);
+        Click(card, QStringLiteral("Command1"));
+        QVERIFY(Toolkit::Loaded(kind->card) == nullptr);
+        QVERIFY(Toolkit::Loaded(kind->menu)->isVisible());
+        QCOMPARE(Module1::LastScore, std::int16_t{42});
+        QCOMPARE(TestSupport::ReadBytes(app_->file(QStringLiteral("seiseki.txt"))), QByteArray());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(guard.isNull());
+    }
+
+    void finishingWritesExactlyOneLine_data() { Layouts(); }
+    void finishingWritesExactlyOneLine() {
+        QFETCH(const Kind*, kind);
+        CardDrill* card = Open(*kind);
+        for (int n = 0; n < 3; ++n) {
+            Answer(Box(card, 10), Wrong(*kind, 0));
+        }
+        for (int i = 0; i < 10; ++i) {
+            Answer(Box(card, 10), Right(*kind, i));
+        }
+        ExpectFinished(card, 94);
+        Click(card, QStringLiteral("Command1"));
+        const QString title = SetTitle(2);
+        const QString line = QStringLiteral("10-26-2003     ") + title.leftJustified(25) +
+                             QStringLiteral("\t") + QStringLiteral("94てん").leftJustified(8) +
+                             QStringLiteral("\r\n");
+        QCOMPARE(TestSupport::ReadBytes(app_->file(QStringLiteral("seiseki.txt"))),
+                 TestSupport::Cp932(line));
+        QCOMPARE(Module1::LastScore, std::int16_t{94});
+        QVERIFY(Toolkit::Loaded(kind->menu)->isVisible());
+        QVERIFY(Toolkit::Loaded(kind->card) == nullptr);
+    }
+
+    void closeBoxIsRefused() {
+        CardDrill* card = Open(kAddition);
+        QVERIFY(!card->close());
+        QCOMPARE(Toolkit::Loaded(QStringLiteral("カード")), card);
+        QVERIFY(card->isVisible());
+    }
+
+    void layoutScale_data() {
+        QTest::addColumn<const Kind*>("kind");
+        QTest::addColumn<int>("screenWidth");
+        QTest::addColumn<int>("percent");
+        for (const Kind* kind : {&kAddition, &kRelation}) {
+            for (const int width : {800, 1024, 640}) {
+                QTest::addRow("%s %d", qPrintable(kind->card), width)
+                    << kind << width << (width == 800 ? 80 : 100);
+            }
+        }
+    }
+    void layoutScale() {
+        QFETCH(const Kind*, kind);
+        QFETCH(int, screenWidth);
+        QFETCH(int, percent);
+        Module1::ScreenWidthPx = static_cast<std::int16_t>(screenWidth);
+        CardDrill* card = Open(*kind);
+        const Arithmetic::CardLayout& l = *kind->layout;
+        QCOMPARE(card->ScalePercent(), percent);
+        QCOMPARE(card->size(), Toolkit::TwipsRect(0, 0, l.clientWidth, l.clientHeight).size());
+        ExpectPlaced(card, QStringLiteral("Text_ans(10)"), l.single.ans, {0, 0}, percent);
+        ExpectPlaced(card, QStringLiteral("Label_tokuten"), l.single.tokuten, {0, 0}, percent);
+        ExpectPlaced(card, QStringLiteral("Command1"), l.single.command1, {0, 0}, percent);
+        ExpectPlaced(card, QStringLiteral("Shape1"), l.single.shape1, {0, 0}, percent);
+        for (const int i : {0, 4, 5, 7, 9}) {
+            const Arithmetic::CardStep at = Arithmetic::CellOffset(l, i);
+            ExpectPlaced(card, At("Label_chk", i), l.cell.chk, at, percent);
+            ExpectPlaced(card, At("Text_ans", i), l.cell.ans, at, percent);
+            ExpectPlaced(card, At("Label_batu", i), l.cell.batu, at, percent);
+        }
+        const auto points = [&](const char* name) {
+            return Control(card, QString::fromLatin1(name))->font().pointSizeF();
+        };
+        QCOMPARE(points("Label_chk(3)"), percent == 80 ? 28.0 : 36.0);
+        QCOMPARE(points("Text_a(3)"), percent == 80 ? 22.0 : 28.0);
+        QCOMPARE(points("Label_batu(3)"), percent == 80 ? 8.0 : 10.0);
+        QCOMPARE(points("Text_ans(10)"), percent == 80 ? 48.0 : 60.0);
+        QCOMPARE(points("Label_tokuten"), percent == 80 ? 57.0 : 72.0);
+    }
+
+    void scaledPositionsWorkedByHand() {
+        Module1::ScreenWidthPx = 800;
+        CardDrill* card = Open(kRelation);
+        // At 80 % the cells step 2000 twips across and 2080 down, squares 1920 wide.
+        QCOMPARE(Control(card, QStringLiteral("Shape3(0)"))->geometry(),
+                 Toolkit::TwipsRect(288, 756, 1920, 1920));
+        QCOMPARE(Control(card, QStringLiteral("Shape3(1)"))->geometry(),
+                 Toolkit::TwipsRect(288 + 2000, 756, 1920, 1920));
+        QCOMPARE(Control(card, QStringLiteral("Shape3(5)"))->geometry(),
+                 Toolkit::TwipsRect(288, 756 + 2080, 1920, 1920));
+        CardDrill* plain = Open(kAddition);
+        QVERIFY(plain->findChild<QWidget*>(QStringLiteral("Shape3(0)")) == nullptr);
+        // Design 6840, 6960, 1575 x 1575 at 80 %.
+        QCOMPARE(Control(plain, QStringLiteral("Text_ans(10)"))->geometry(),
+                 Toolkit::TwipsRect(5472, 5568, 1260, 1260));
+        // Design 5800 + 480 and 800 * 3 + 850 for problem 9's mark.
+        QCOMPARE(Control(plain, QStringLiteral("Label_chk(8)"))->geometry(),
+                 Toolkit::TwipsRect(5024, 2600, 600, 600));
+    }
+
+private:
+    static void Layouts() {
+        QTest::addColumn<const Kind*>("kind");
+        QTest::newRow("カード") << &kAddition;
+        QTest::newRow("カード1") << &kRelation;
+    }
+
+    // The kind's menu with five sets; set 2 chosen; the card opened on SheetOf(kind).
+    CardDrill* Open(const Kind& kind) {
+        Toolkit::UnloadAll();
+        FillKind(kind.code);
+        QWidget* menu = Toolkit::Show(kind.menu);
+        Click(menu, QStringLiteral("Command2(1)"));
+        TestSupport::ScriptedDraws draws(DrawsFor(SheetOf(kind)));
+        Click(menu, QStringLiteral("カードボタン"));
+        if (draws.Left() != 0) {
+            qFatal("the sheet did not use all scripted draws");
+        }
+        auto* card = Toolkit::LoadedAs<CardDrill>(kind.card);
+        if (card == nullptr) {
+            qFatal("no card drill opened");
+        }
+        return card;
+    }
+
+    static QString Text(const QWidget* screen, const QString& name) {
+        if (auto* box = screen->findChild<QLineEdit*>(name)) {
+            return box->text();
+        }
+        return Control<QLabel>(screen, name)->text();
+    }
+    static QString Text(const QWidget* screen, const char* name) {
+        return Text(screen, QString::fromLatin1(name));
+    }
+    static QLineEdit* Box(const QWidget* card, int i) {
+        return Control<QLineEdit>(card, At("Text_ans", i));
+    }
+
+    static void ExpectFinished(CardDrill* card, int score) {
+        QCOMPARE(card->CurrentProblem(), std::int16_t{10});
+        QCOMPARE(Text(card, "Label_tokuten"), QString::number(score));
+        QCOMPARE(Text(card, "Label_ten"), QStringLiteral("てん"));
+        QCOMPARE(Module1::LastScore, static_cast<std::int16_t>(score));
+        for (const char* name : {"Label_num(10)", "Text_a(10)", "Text_b(10)", "Text_ans(10)"}) {
+            QCOMPARE(Text(card, name), QString());
+        }
+        QCOMPARE(Text(card, "Label_cal(10)"), Module1::OperatorMark);
+        QCOMPARE(card->focusWidget(), Control(card, QStringLiteral("Command1")));
+    }
+
+    static void ExpectPlaced(const QWidget* screen, const QString& name,
+                             const Arithmetic::CardBox& box, Arithmetic::CardStep at, int percent) {
+        const auto p = static_cast<std::int16_t>(percent);
+        const QRect expected = Toolkit::TwipsRect(
+            Module1::PercentOf(at.dx + box.left, p), Module1::PercentOf(at.dy + box.top, p),
+            Module1::PercentOf(box.width, p), Module1::PercentOf(box.height, p));
+        QCOMPARE(Control(screen, name)->geometry(), expected);
+    }
+
+    std::unique_ptr<TestSupport::TestAppDir> app_;
+    std::unique_ptr<TestSupport::MessageBoxRecorder> boxes_;
+};
+
+QTEST_MAIN(CardDrillTest)
+#include "test_card_drill.moc"

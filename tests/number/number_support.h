@@ -1,0 +1,70 @@
+#pragma once
+// Helpers for the number screens' tests: kazu.ini in memory and one log of the sounds and pauses
+// in the order they happen.
+
+#include "number/play_wave.h"
+#include "screens/platform.h"
+#include "settings/settings_state.h"
+
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+namespace NumberTest {
+
+struct KazuSet {
+    QString title;
+    QString xMin;
+    QString xMax;
+};
+
+// KazuSections as loaded from a kazu.ini holding these sets, in order.
+inline void SetKazu(const std::vector<KazuSet>& sets) {
+    Module1::KazuSections.clear();
+    int n = 0;
+    for (const KazuSet& s : sets) {
+        Module1::IniSection section;
+        section.name = QStringLiteral("kazu%1").arg(++n);
+        section.keys = {QStringLiteral("title"), QStringLiteral("xmin"), QStringLiteral("xmax")};
+        section.values = {s.title, s.xMin, s.xMax};
+        section.count = 3;
+        Module1::KazuSections.push_back(section);
+    }
+}
+
+// While alive: PlayWave and the pauses do nothing but append to `events`: a sound as its file
+// name, a pause as its length ("150", "800"). onPause runs inside each pause, while the screen
+// is blocked in it.
+class SoundAndPauseLog {
+public:
+    SoundAndPauseLog() {
+        Module1::SetPlayWaveHook([this](const QString& folder, const QString& name) {
+            folders.push_back(folder);
+            events << name;
+        });
+        Toolkit::SetSleepHook([this](int ms) {
+            events << QString::number(ms);
+            if (onPause) {
+                onPause(ms);
+            }
+        });
+    }
+    ~SoundAndPauseLog() {
+        Module1::SetPlayWaveHook(nullptr);
+        Toolkit::SetSleepHook(nullptr);
+    }
+    QStringList events;
+    QStringList folders;
+    std::function<void(int)> onPause;
+};
+
+// The nine 150 ms pauses of one picture move.
+inline QStringList Move() {
+    QStringList steps;
+    for (int i = 0; i < 9; ++i) {
+        steps << QStringLiteral("150");
+    }
+    return steps;
+}
+
+} // namespace NumberTest

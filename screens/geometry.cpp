@@ -9,7 +9,9 @@
 
 namespace Toolkit {
 
-int Px(double twips) { return static_cast<int>(std::lround(twips / 15.0)); }
+int Px(double twips) {
+    return static_cast<int>(std::lround(twips / 15.0));
+}
 
 QRect TwipsRect(double left, double top, double width, double height) {
     return QRect(Px(left), Px(top), Px(width), Px(height));
@@ -19,6 +21,10 @@ void Place(QWidget* widget, int left, int top, int width, int height, int percen
     const auto p = static_cast<std::int16_t>(percent);
     widget->setGeometry(TwipsRect(Module1::PercentOf(left, p), Module1::PercentOf(top, p),
                                   Module1::PercentOf(width, p), Module1::PercentOf(height, p)));
+}
+
+void Place(QWidget* widget, const QRect& twips, int percent) {
+    Place(widget, twips.x(), twips.y(), twips.width(), twips.height(), percent);
 }
 
 void SetPointSize(QWidget* widget, int points, int percent) {
@@ -32,8 +38,12 @@ QColor Bgr(std::uint32_t bgr) {
                   static_cast<int>((bgr >> 16) & 0xFF));
 }
 
-QColor ButtonFaceColor() { return QColor(0xF0, 0xF0, 0xF0); }
-QColor ScrollBarColor() { return QColor(0xC8, 0xC8, 0xC8); }
+QColor ButtonFaceColor() {
+    return QColor(0xF0, 0xF0, 0xF0);
+}
+QColor ScrollBarColor() {
+    return QColor(0xC8, 0xC8, 0xC8);
+}
 
 namespace {
 QFont Gothic(const QString& family, double points, bool bold) {

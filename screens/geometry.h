@@ -16,6 +16,8 @@ QRect TwipsRect(double left, double top, double width, double height);
 
 // Places a control by its design twips scaled by percent (floor, as PercentOf).
 void Place(QWidget* widget, int left, int top, int width, int height, int percent = 100);
+// The same for a design rectangle in twips.
+void Place(QWidget* widget, const QRect& twips, int percent = 100);
 // Font size in points scaled by percent (floor).
 void SetPointSize(QWidget* widget, int points, int percent = 100);
 

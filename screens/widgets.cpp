@@ -1,10 +1,26 @@
 #include "screens/widgets.h"
 
+#include "screens/geometry.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
 namespace Toolkit {
+
+QString IndexedName(const char* base, int index) {
+    return QStringLiteral("%1(%2)").arg(QLatin1String(base)).arg(index);
+}
+
+QLabel* NewLabel(QWidget* parent, const QString& name, const QString& text, const QFont& font,
+                 QColor color) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setFont(font);
+    SetForeColor(label, color);
+    SetTransparent(label);
+    return label;
+}
 
 ClickLabel::ClickLabel(QWidget* parent, const QString& name) : QLabel(parent) {
     setObjectName(name);

@@ -1,0 +1,266 @@
+#include "editors/arithmetic_editor.h"
+
+#include "drill/numbers.h"
+#include "drill/sheet.h"
+#include "editors/editor_records.h"
+#include "screens/geometry.h"
+
+#include <QPainter>
+
+namespace Editors {
+
+namespace {
+
+constexpr int kWidth = 15000;
+constexpr int kHeight = 9600;
+constexpr int kFirstRowTop = 840;
+constexpr int kRowStep = 1680;
+constexpr int kHelpLeft = 9120;
+constexpr int kHelpWidth = 5640;
+
+// One number box per column, left to right: Xmin, Xmax, Ymin, Ymax, XYmin, XYmax.
+struct Column {
+    int box;
+    int left;
+    QStringView head;
+};
+constexpr std::array<Column, 6> kColumns{{{2, 360, u"Ｘmin"},
+                                          {1, 1560, u"Xmax"},
+                                          {4, 2880, u"Ymin"},
+                                          {3, 4080, u"Ymax"},
+                                          {6, 5400, u"XYmin"},
+                                          {5, 6600, u"XYmax"}}};
+constexpr int kNumberWidth = 900;
+constexpr std::array<int, 3> kTildeLefts{1260, 3780, 6300};
+constexpr int kOperatorLeft = 2460;
+constexpr int kEqualsLeft = 4980;
+constexpr int kSwapLeft = 7560;
+constexpr std::array<QStringView, kSetCount> kSetNumbers{u"１", u"2", u"3", u"4", u"5"};
+
+// Label array indices of one set.
+enum : int {
+    kLabelNumber = 0,
+    kLabelTitle = 1,
+    kLabelFirstHead = 2, // the six heads in column order
+    kLabelFirstTilde = 8,
+    kLabelOperator = 11,
+    kLabelEquals = 12,
+    kLabelSwap = 13,
+};
+
+constexpr std::array<QStringView, 8> kFallbackKeys{u"タイトル", u"Xmax",  u"Ｘmin", u"Ymax",
+                                                   u"Ymin",     u"XYmax", u"XYmin", u"X←→Ｙ"};
+
+QLabel* AddLabel(QWidget* parent, int set, int index, QStringView text, int left, int top,
+                 int width, int height) {
+    auto* label = new QLabel(text.toString(), parent);
+    label->setObjectName(ArrayName(QStringLiteral("Label%1").arg(set), index));
+    label->setFont(Toolkit::ProportionalGothic(10.5));
+    label->setAlignment(Qt::AlignCenter);
+    Toolkit::Place(label, left, top, width, height);
+    return label;
+}
+
+// The two strokes joining X to its parts Y and XY.
+class SplitLines : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(Qt::black, 2));
+        const QPointF top(width() / 2.0, 0);
+        painter.drawLine(top, QPointF(width() * 0.2, height()));
+        painter.drawLine(top, QPointF(width() * 0.8, height()));
+    }
+};
+
+} // namespace
+
+ArithmeticEditor::ArithmeticEditor(const ArithmeticFamily& family)
+    : ProblemSetEditor(family.screen.toString(),
+                       Records{Module1::SectionsOfKind(family.kind),
+                               Module1::FileNameOfKind(family.kind), kFallbackKeys, u"問題", 7}),
+      family_(family) {
+    setWindowTitle(family.caption.toString());
+    SetClientSizeTwips(kWidth, kHeight);
+    auto* heading = new QLabel(family.heading.toString(), this);
+    heading->setObjectName(QStringLiteral("Label7"));
+    heading->setFont(Toolkit::ProportionalGothic(18, true));
+    Toolkit::Place(heading, 240, 120, 8400, 600);
+    for (int s = 1; s <= kSetCount; ++s) {
+        BuildSet(s);
+    }
+    BuildHelp();
+    saveButton_ = new Toolkit::CommandButton(this, QStringLiteral("設定の保存"),
+                                             family.saveButton.toString());
+    returnButton_ = new Toolkit::CommandButton(this, family.returnCaption.toString(),
+                                               QStringLiteral("Command2"));
+    for (Toolkit::CommandButton* b : {saveButton_, returnButton_}) {
+        b->setFont(Toolkit::ProportionalGothic(12));
+    }
+    Toolkit::Place(saveButton_, 9480, 8640, 2400, 600);
+    Toolkit::Place(returnButton_, 12240, 8640, 2400, 600);
+    connect(saveButton_, &QPushButton::clicked, this, [this] { Save(false); });
+    connect(returnButton_, &QPushButton::clicked, this, [this] { Save(true); });
+}
+
+void ArithmeticEditor::BuildSet(int set) {
+    const int top = kFirstRowTop + (set - 1) * kRowStep;
+    auto* frame = new Toolkit::ShapeBox(this, Toolkit::ShapeBox::Kind::Rectangle,
+                                        ArrayName(u"Shape1", set - 1));
+    frame->SetBorder(Toolkit::Bgr(0x00808080), 1);
+    Toolkit::Place(frame, 120, top, 8760, 1560);
+
+    QLabel* number =
+        AddLabel(this, set, kLabelNumber, kSetNumbers[static_cast<std::size_t>(set - 1)], 240,
+                 top + 120, 420, 420);
+    number->setFont(Toolkit::ProportionalGothic(14, true));
+    AddLabel(this, set, kLabelTitle, u"タイトル", 720, top + 180, 960, 300);
+    Toolkit::TextBox* title = MakeTitleBox(this, set);
+    title->setFont(Toolkit::ProportionalGothic(12));
+    Toolkit::Place(title, 1680, top + 120, 6960, 420);
+    AddBox(set, 0, title);
+
+    const int headTop = top + 630;
+    const int boxTop = top + 900;
+    for (std::size_t c = 0; c < kColumns.size(); ++c) {
+        const Column& column = kColumns[c];
+        AddLabel(this, set, kLabelFirstHead + static_cast<int>(c), column.head, column.left,
+                 headTop, kNumberWidth, 270);
+        Toolkit::TextBox* box = MakeNumberBox(this, set, column.box, column.head.toString());
+        box->setFont(Toolkit::ProportionalGothic(12));
+        Toolkit::Place(box, column.left, boxTop, kNumberWidth, 420);
+        AddBox(set, column.box, box);
+    }
+    for (std::size_t t = 0; t < kTildeLefts.size(); ++t) {
+        AddLabel(this, set, kLabelFirstTilde + static_cast<int>(t), u"～", kTildeLefts[t], boxTop,
+                 300, 420);
+    }
+    AddLabel(this, set, kLabelOperator, family_.operatorLabel, kOperatorLeft, boxTop, 420, 420)
+        ->setFont(Toolkit::ProportionalGothic(14, true));
+    AddLabel(this, set, kLabelEquals, u"＝", kEqualsLeft, boxTop, 420, 420)
+        ->setFont(Toolkit::ProportionalGothic(14, true));
+    if (family_.swap) {
+        AddLabel(this, set, kLabelSwap, u"X←→Ｙ", kSwapLeft, headTop, 1200, 270);
+        auto* check = new QCheckBox(this);
+        check->setObjectName(QStringLiteral("Check%1").arg(set));
+        check->setAccessibleName(QStringLiteral("もんだい%1 の X←→Ｙ").arg(set));
+        Toolkit::Place(check, kSwapLeft + 480, boxTop, 420, 420);
+        swap_[static_cast<std::size_t>(set - 1)] = check;
+    }
+}
+
+void ArithmeticEditor::BuildHelp() {
+    int index = 0;
+    // Places one help line at (left, top) in pixels and returns the top of the next one.
+    auto addLine = [this, &index](QStringView text, std::uint32_t colour, int leftPx, int topPx) {
+        auto* label = new QLabel(text.toString(), this);
+        label->setObjectName(ArrayName(u"Label6", index++));
+        label->setFont(Toolkit::ProportionalGothic(10.5));
+        label->setWordWrap(true);
+        Toolkit::SetForeColor(label, Toolkit::Bgr(colour));
+        const int widthPx = Toolkit::Px(kHelpLeft + kHelpWidth) - leftPx;
+        label->setGeometry(leftPx, topPx, widthPx, label->heightForWidth(widthPx));
+        return label->geometry().bottom() + 1 + 6;
+    };
+    const int left = Toolkit::Px(kHelpLeft);
+    int topPx = addLine(kHelpHeading, 0x00FF0000, left, Toolkit::Px(kFirstRowTop));
+    for (const HelpLine& line : family_.help) {
+        topPx = addLine(line.text, line.red ? 0x000000FF : 0x00000000, left, topPx);
+    }
+    if (family_.relationDiagram) {
+        BuildRelationDiagram(topPx + 4);
+        addLine(Help::kRelationAnswerPart, 0x00000000, left + 150, topPx + 4 + 70);
+        addLine(Help::kRelationAdvice, 0x00000000, left, topPx + 4 + 110);
+    }
+}
+
+void ArithmeticEditor::BuildRelationDiagram(int topPx) {
+    const int left = Toolkit::Px(kHelpLeft) + 20;
+    auto addPart = [this, topPx, left](QStringView text, int x, int y) {
+        auto* label = new QLabel(text.toString(), this);
+        label->setObjectName(QStringLiteral("図_") + text.toString());
+        label->setFont(Toolkit::ProportionalGothic(12, true));
+        label->setAlignment(Qt::AlignCenter);
+        label->setGeometry(left + x, topPx + y, 40, 24);
+    };
+    addPart(u"X", 40, 0);
+    auto* lines = new SplitLines(this);
+    lines->setGeometry(left + 10, topPx + 26, 100, 40);
+    addPart(u"Y", 0, 68);
+    addPart(u"XY", 80, 68);
+}
+
+void ArithmeticEditor::LoadExtras(int set, const Module1::IniSection* record) {
+    QCheckBox* check = SwapBox(set);
+    if (check == nullptr) {
+        return;
+    }
+    // Anything but 1 (also a missing entry or junk in the file) shows as not ticked.
+    const bool present = record != nullptr && record->values.size() > Module1::kRowSwap;
+    check->setChecked(present && Module1::ToInt16(record->values[Module1::kRowSwap]) == 1);
+}
+
+void ArithmeticEditor::StoreExtras(int set, Module1::IniSection& record) {
+    if (QCheckBox* check = SwapBox(set)) {
+        record.values[Module1::kRowSwap] =
+            check->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    }
+}
+
+bool ArithmeticEditor::CheckSets(bool returning) {
+    if ((!returning || family_.returnRangeCheck) && !RangeCheck()) {
+        return false;
+    }
+    return GenerationCheck(returning);
+}
+
+bool ArithmeticEditor::RangeCheck() {
+    for (int s = 1; s <= kSetCount; ++s) {
+        const QStringList& v = Record(s).values;
+        auto below = [&v](int upper, int lower) {
+            return Module1::LeadingNumber(v[upper]) < Module1::LeadingNumber(v[lower]);
+        };
+        if (below(Module1::kRowXMax, Module1::kRowXMin) ||
+            below(Module1::kRowYMax, Module1::kRowYMin) ||
+            below(Module1::kRowXYMax, Module1::kRowXYMin)) {
+            ShowSetError(kMinMaxMessage.toString(), s);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ArithmeticEditor::GenerationCheck(bool returning) {
+    for (int s = 1; s <= kSetCount; ++s) {
+        const QStringList& v = Record(s).values;
+        for (int row = Module1::kRowXMax; row <= Module1::kRowSwap; ++row) {
+            std::optional<std::int16_t> value = Module1::ToInt16(v[row]);
+            // Screens without swap boxes carry the flag through unseen; the generator ignores it.
+            if (!value && row == Module1::kRowSwap && !family_.swap) {
+                value = 0;
+            }
+            if (!value) {
+                ShowSetError(QStringLiteral("問題設定エラー(数値エラー)です。Xmin～XYmax は "
+                                            "-32768～32767 の数で設定してください"),
+                             s);
+                return false;
+            }
+            Module1::SetParams[static_cast<std::size_t>(row)][static_cast<std::size_t>(s)] = *value;
+        }
+        Module1::MakeSheetForColumn(family_.kind, s);
+        if (Module1::GenError == 1) {
+            Module1::GenError = 0;
+            ShowSetError((returning ? family_.contradictionOnReturn : family_.contradictionOnSave)
+                             .toString(),
+                         s);
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace Editors

@@ -1,0 +1,129 @@
+#include "editors/editor_records.h"
+
+#include "screens/message_box.h"
+#include "settings/cp932.h"
+#include "settings/settings_state.h"
+
+namespace Editors {
+
+namespace {
+
+bool HasName(const Module1::SectionArray& sections, const QString& name) {
+    for (const Module1::IniSection& s : sections) {
+        if (s.name.compare(name, Qt::CaseInsensitive) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QString UniqueName(const Module1::SectionArray& sections, QStringView stem, int number) {
+    QString name = stem.toString() + QString::number(number);
+    while (HasName(sections, name)) {
+        name += QLatin1Char('_');
+    }
+    return name;
+}
+
+QString KeyAt(const Module1::SectionArray& sections, int entry, QStringView fallback) {
+    for (const Module1::IniSection& s : sections) {
+        if (entry < s.keys.size() && !s.keys[entry].isEmpty()) {
+            return s.keys[entry];
+        }
+    }
+    return fallback.toString();
+}
+
+std::optional<QString> FirstUnstorableIn(const QString& text) {
+    if (Module1::IsCp932Encodable(text)) {
+        return std::nullopt;
+    }
+    // Walk by code point so a character outside the basic plane is named whole.
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString character = text.mid(i, length);
+        if (!Module1::IsCp932Encodable(character)) {
+            return character;
+        }
+        i += length;
+    }
+    return text;
+}
+
+} // namespace
+
+void MakeRecordsWhole(Module1::SectionArray& sections, int records,
+                      std::span<const QStringView> fallbackKeys, QStringView sectionStem) {
+    while (static_cast<int>(sections.size()) < records) {
+        Module1::IniSection added;
+        added.name = UniqueName(sections, sectionStem, static_cast<int>(sections.size()) + 1);
+        sections.push_back(added);
+    }
+    const int entries = static_cast<int>(fallbackKeys.size());
+    for (int r = 0; r < records; ++r) {
+        Module1::IniSection& record = sections[static_cast<std::size_t>(r)];
+        // A record whose keys and values disagree cannot be written; keep what pairs up.
+        while (record.values.size() < record.keys.size()) {
+            record.values.append(QString());
+        }
+        while (record.keys.size() < record.values.size()) {
+            record.keys.append(
+                KeyAt(sections, static_cast<int>(record.keys.size()), QStringView(u"項目")));
+        }
+        for (int k = static_cast<int>(record.keys.size()); k < entries; ++k) {
+            record.keys.append(KeyAt(sections, k, fallbackKeys[static_cast<std::size_t>(k)]));
+            record.values.append(QString());
+        }
+        record.count = static_cast<std::int32_t>(record.keys.size());
+    }
+}
+
+std::optional<QString> FirstUnstorableCharacter(const Module1::IniSection& record) {
+    if (auto c = FirstUnstorableIn(record.name)) {
+        return c;
+    }
+    for (const QStringList* list : {&record.keys, &record.values}) {
+        for (const QString& text : *list) {
+            if (auto c = FirstUnstorableIn(text)) {
+                return c;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+QString SetErrorText(const QString& message, int set) {
+    return message + QStringLiteral("\r\r＊＊＊　問題番号　") + QString::number(set) +
+           QStringLiteral("　＊＊＊");
+}
+
+void ShowSetError(const QString& message, int set) {
+    ShowError(SetErrorText(message, set));
+}
+
+void ShowError(const QString& text) {
+    Toolkit::MsgBox(text, Toolkit::MsgStyle::ErrorOk, QStringLiteral("エラー"));
+}
+
+QString UnstorableCharacterMessage(const QString& character) {
+    return QStringLiteral("保存できない文字「") + character +
+           QStringLiteral("」があります。ほかの文字に書きかえてください");
+}
+
+QString WriteFailedMessage(const QString& fileName) {
+    return QStringLiteral("ファイル ") + fileName + QStringLiteral(" に書き込めません。");
+}
+
+std::optional<int> WriteRecords(const Module1::SectionArray& sections, int count,
+                                const QString& fileName) {
+    for (int r = 0; r < count; ++r) {
+        Module1::EditSection = sections[static_cast<std::size_t>(r)];
+        if (Module1::WriteIniSection(Module1::EditSection, Module1::AppDir + fileName) !=
+            Module1::IniWriteResult::Ok) {
+            return r;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace Editors

@@ -1,0 +1,32 @@
+#pragma once
+// かず設定: titles and count ranges of the five number drills, checked against
+// 0 < Xmin <= Xmax <= 10 before they are written to kazu.ini.
+
+#include "editors/problem_set_editor.h"
+
+namespace Editors {
+
+inline const QString kNumberEditor = QStringLiteral("かず設定");
+
+class NumberEditor : public ProblemSetEditor {
+    Q_OBJECT
+public:
+    NumberEditor();
+    Toolkit::CommandButton* SaveButton() const { return saveButton_; }
+    Toolkit::CommandButton* ReturnButton() const { return returnButton_; }
+
+    // Whether a set's two texts are a range the drills can use.
+    static bool RangeUsable(const QString& minText, const QString& maxText);
+
+protected:
+    bool CheckSets(bool returning) override;
+
+private:
+    void BuildSet(int set);
+    void BuildHelp();
+
+    Toolkit::CommandButton* saveButton_ = nullptr;
+    Toolkit::CommandButton* returnButton_ = nullptr;
+};
+
+} // namespace Editors

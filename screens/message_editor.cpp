@@ -1,0 +1,129 @@
+#include "screens/message_editor.h"
+
+#include "editors/editor_records.h"
+#include "screens/geometry.h"
+#include "screens/settings_menu.h"
+#include "settings/settings_state.h"
+#include "settings/startup.h"
+
+#include <QLabel>
+#include <array>
+
+namespace Screens {
+
+namespace {
+
+constexpr std::array<QStringView, 2> kFallbackKeys{u"タイトル", u"メッセージ"};
+const QString kNotSaved = QStringLiteral("メッセージは保存されませんでした。\r\r");
+
+QLabel* AddLabel(QWidget* parent, const QString& name, const QString& text, QRect twips,
+                 std::uint32_t colour, bool bold) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setFont(Toolkit::ProportionalGothic(10.5, bold));
+    label->setWordWrap(true);
+    Toolkit::SetForeColor(label, Toolkit::Bgr(colour));
+    Toolkit::Place(label, twips.x(), twips.y(), twips.width(), twips.height());
+    return label;
+}
+
+Toolkit::ShapeBox* AddPanel(QWidget* parent, const QString& name, QRect twips) {
+    auto* panel = new Toolkit::ShapeBox(parent, Toolkit::ShapeBox::Kind::RoundedRectangle, name);
+    panel->SetFill(Toolkit::Bgr(0x00F0E8E0));
+    panel->SetBorder(Toolkit::Bgr(0x00A08060), 1);
+    Toolkit::Place(panel, twips.x(), twips.y(), twips.width(), twips.height());
+    return panel;
+}
+
+} // namespace
+
+MessageEditor::MessageEditor() : Toolkit::Screen(kMessageEditor) {
+    setWindowTitle(QStringLiteral("メッセージ設定画面"));
+    SetClientSizeTwips(8850, 6255);
+
+    auto* heading = new QLabel(QStringLiteral("メッセージの設定"), this);
+    heading->setObjectName(QStringLiteral("Label1"));
+    heading->setFont(Toolkit::ProportionalGothic(16, true));
+    Toolkit::Place(heading, 240, 120, 5400, 540);
+
+    auto* robot = new Toolkit::ImageBox(this, QStringLiteral("Image3"));
+    robot->SetPicture(Toolkit::GetPicture(Toolkit::PictureId::Robot));
+    Toolkit::Place(robot, 7440, 60, 1200, 1200);
+
+    AddPanel(this, QStringLiteral("Shape1"), QRect(240, 720, 6960, 720));
+    AddPanel(this, QStringLiteral("Shape2"), QRect(240, 1560, 8400, 3000));
+    BuildTexts();
+
+    AddLabel(this, QStringLiteral("Label2(0)"), QStringLiteral("← メッセージのタイトル"),
+             QRect(4680, 900, 2400, 360), 0x00000000, false);
+    AddLabel(this, QStringLiteral("Label2(1)"), QStringLiteral("← メッセージ"),
+             QRect(5880, 1740, 2640, 360), 0x00000000, false);
+    AddLabel(this, QStringLiteral("Label2(2)"),
+             QStringLiteral("そのままの形でメニュー画面右下に表示されます。"),
+             QRect(5880, 2280, 2640, 960), 0x000000FF, true);
+    AddLabel(this, QStringLiteral("Label2(3)"),
+             QStringLiteral("はげましの言葉や、アドバイス、本日の課題など書き込めます。"),
+             QRect(5880, 3360, 2640, 960), 0x000000FF, true);
+    AddLabel(this, QStringLiteral("Label6(8)"),
+             QStringLiteral("注） ［設定の保存］をおさないでもどると　　　設定は保存されません。"),
+             QRect(240, 4680, 8400, 420), 0x000000FF, false);
+
+    save_ =
+        new Toolkit::CommandButton(this, QStringLiteral("設定の保存"), QStringLiteral("Command1"));
+    back_ = new Toolkit::CommandButton(this, QStringLiteral("もどる"), QStringLiteral("Command2"));
+    Toolkit::Place(save_, 4080, 5400, 2160, 600);
+    Toolkit::Place(back_, 6480, 5400, 2160, 600);
+    for (Toolkit::CommandButton* b : {save_, back_}) {
+        b->setFont(Toolkit::ProportionalGothic(12));
+    }
+    connect(save_, &QPushButton::clicked, this, [this] { Save(); });
+    connect(back_, &QPushButton::clicked, this, [this] { GoBack(); });
+}
+
+void MessageEditor::BuildTexts() {
+    title_ = new Toolkit::TextBox(this, QStringLiteral("Text2"));
+    title_->setAccessibleName(QStringLiteral("メッセージのタイトル"));
+    title_->setFont(Toolkit::ProportionalGothic(12));
+    Toolkit::SetBackColor(title_, Toolkit::Bgr(0x00C0FFFF));
+    Toolkit::SetForeColor(title_, Toolkit::Bgr(0x00FF0000));
+    Toolkit::Place(title_, 360, 840, 4200, 480);
+
+    body_ = new QPlainTextEdit(this);
+    body_->setObjectName(QStringLiteral("Text1"));
+    body_->setAccessibleName(QStringLiteral("メッセージ"));
+    body_->setFont(Toolkit::FixedGothic(15.75, true));
+    body_->setTabChangesFocus(true);
+    body_->setPlainText(QStringLiteral("Text1"));
+    Toolkit::SetBackColor(body_, Toolkit::Bgr(0x00C0FFC0));
+    Toolkit::SetForeColor(body_, Toolkit::Bgr(0x00800000));
+    Toolkit::Place(body_, 360, 1680, 5400, 2760);
+}
+
+void MessageEditor::FormLoad() {
+    // What is in memory; a missing record or entry shows as an empty box.
+    body_->setPlainText(Module1::MessageBody());
+    title_->setText(Module1::MessageTitle());
+}
+
+bool MessageEditor::Save() {
+    Editors::MakeRecordsWhole(Module1::MsgSections, 1, kFallbackKeys, u"メッセージ");
+    Module1::IniSection& record = Module1::MsgSections[0];
+    record.values[1] = body_->toPlainText();
+    record.values[0] = title_->text();
+    if (const auto character = Editors::FirstUnstorableCharacter(record)) {
+        Editors::ShowError(kNotSaved + Editors::UnstorableCharacterMessage(*character));
+        return false;
+    }
+    if (Editors::WriteRecords(Module1::MsgSections, 1, QStringLiteral("msg.ini"))) {
+        Editors::ShowError(kNotSaved + Editors::WriteFailedMessage(QStringLiteral("msg.ini")));
+        return false;
+    }
+    return true;
+}
+
+void MessageEditor::GoBack() {
+    Toolkit::Unload(ScreenName());
+    Toolkit::Show(kSettingsMenu);
+}
+
+} // namespace Screens

@@ -1,0 +1,39 @@
+#pragma once
+// メッセージ設定: the title and body of the teacher's message that the start screen shows,
+// saved to msg.ini exactly as typed.
+
+#include "screens/toolkit.h"
+#include "screens/widgets.h"
+
+#include <QPlainTextEdit>
+
+namespace Screens {
+
+inline const QString kMessageEditor = QStringLiteral("メッセージ設定");
+
+class MessageEditor : public Toolkit::Screen {
+    Q_OBJECT
+public:
+    MessageEditor();
+    void FormLoad() override;
+
+    QPlainTextEdit* Text1() const { return body_; }
+    Toolkit::TextBox* Text2() const { return title_; }
+    Toolkit::CommandButton* Command1() const { return save_; }
+    Toolkit::CommandButton* Command2() const { return back_; }
+
+    // "設定の保存": true when msg.ini was written.
+    bool Save();
+    // "もどる": back to the settings menu without saving.
+    void GoBack();
+
+private:
+    void BuildTexts();
+
+    QPlainTextEdit* body_ = nullptr;
+    Toolkit::TextBox* title_ = nullptr;
+    Toolkit::CommandButton* save_ = nullptr;
+    Toolkit::CommandButton* back_ = nullptr;
+};
+
+} // namespace Screens

@@ -1,0 +1,117 @@
+#include "screens/settings_menu.h"
+
+#include "screens/geometry.h"
+#include "screens/platform.h"
+#include "settings/settings_state.h"
+
+#include <charconv>
+
+namespace Screens {
+
+namespace {
+
+struct MenuButton {
+    int index;
+    QStringView caption;
+    std::uint32_t face; // 0 keeps the default button face
+    int top;
+    int description; // Label2 index beside it, -1 for none
+    QStringView opens;
+};
+
+// In the column from top to bottom; もどる sits at the lower right.
+constexpr std::array<MenuButton, SettingsMenu::kButtonCount> kButtons{{
+    {6, u"かず", 0x00FFC0C0, 780, 5, u"かず設定"},
+    {0, u"たしざん", 0x00FFC0C0, 1380, 0, u"たしざん設定"},
+    {1, u"ひきざん", 0x00FFC0C0, 1980, 1, u"ひきざん設定"},
+    {2, u"かんけい", 0x00FFC0C0, 2580, 2, u"かんけい設定"},
+    {3, u"かけざん", 0x00FFC0C0, 3180, 3, u"かけざん設定"},
+    {4, u"メッセージ", 0x00C0FFFF, 3780, 4, u"メッセージ設定"},
+    {5, u"もどる", 0, 5400, -1, u"スタート"},
+}};
+
+constexpr std::array<QStringView, 6> kDescriptions{
+    u"たしざんの問題を設定をします。",     u"ひきさんの問題を設定をします。",
+    u"かんけいの問題を設定をします。",     u"かけざんの問題を設定をします。",
+    u"先生からのメッセージを設定します。", u"かずの問題を設定をします。",
+};
+
+constexpr std::uint32_t kBlue = 0x00FF0000;
+
+const MenuButton& ButtonOf(int index) {
+    for (const MenuButton& b : kButtons) {
+        if (b.index == index) {
+            return b;
+        }
+    }
+    return kButtons.back();
+}
+
+} // namespace
+
+QString ShortestSingle(float value) {
+    std::array<char, 32> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return QString::fromLatin1(buffer.data(), result.ptr - buffer.data());
+}
+
+SettingsMenu::SettingsMenu() : Toolkit::Screen(kSettingsMenu) {
+    setWindowTitle(QStringLiteral("設定メニュー画面"));
+    SetClientSizeTwips(7740, 6285);
+
+    auto* heading = new QLabel(QStringLiteral("設定メニュー画面"), this);
+    heading->setObjectName(QStringLiteral("Label1"));
+    heading->setFont(Toolkit::ProportionalGothic(16, true));
+    Toolkit::Place(heading, 240, 120, 7200, 540);
+
+    for (int i = 0; i < kLabelCount; ++i) {
+        auto* label = new QLabel(this);
+        label->setObjectName(QStringLiteral("Label2(%1)").arg(i));
+        label->setFont(Toolkit::ProportionalGothic(11));
+        labels_[static_cast<std::size_t>(i)] = label;
+    }
+    for (const MenuButton& b : kButtons) {
+        auto* button = new Toolkit::CommandButton(this, b.caption.toString(),
+                                                  QStringLiteral("Command1(%1)").arg(b.index));
+        button->setFont(Toolkit::ProportionalGothic(12, true));
+        if (b.face != 0) {
+            button->SetFaceColor(Toolkit::Bgr(b.face));
+        }
+        const bool back = b.description < 0;
+        Toolkit::Place(button, back ? 5880 : 360, b.top, back ? 1560 : 1800, back ? 600 : 540);
+        connect(button, &QPushButton::clicked, this, [this, i = b.index] { Command1Click(i); });
+        buttons_[static_cast<std::size_t>(b.index)] = button;
+        if (!back) {
+            QLabel* description = Label2(b.description);
+            description->setText(kDescriptions[static_cast<std::size_t>(b.description)].toString());
+            Toolkit::Place(description, 2400, b.top, 5100, 540);
+        }
+    }
+    Label2(6)->setText(QStringLiteral("＊＊＊ 基本情報 ＊＊＊"));
+    Toolkit::Place(Label2(6), 360, 4500, 5280, 330);
+    Toolkit::Place(Label2(7), 360, 4860, 5280, 330);
+    Toolkit::Place(Label2(8), 360, 5220, 5280, 720);
+    Label2(8)->setWordWrap(true);
+    Label2(8)->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    for (int i = 6; i <= 8; ++i) {
+        Toolkit::SetForeColor(Label2(i), Toolkit::Bgr(kBlue));
+    }
+}
+
+void SettingsMenu::FormLoad() {
+    const float width = static_cast<float>(Toolkit::ScreenWidthTwips()) /
+                        static_cast<float>(Toolkit::TwipsPerPixelX());
+    const float height = static_cast<float>(Toolkit::ScreenHeightTwips()) /
+                         static_cast<float>(Toolkit::TwipsPerPixelY());
+    Label2(7)->setText(QStringLiteral("画面解像度  ") + ShortestSingle(width) +
+                       QStringLiteral("×") + ShortestSingle(height));
+    Label2(8)->setText(QStringLiteral("実行ファイル  ") + Module1::AppDir);
+}
+
+void SettingsMenu::Command1Click(int index) {
+    const QString target = ButtonOf(index).opens.toString();
+    Toolkit::Unload(ScreenName());
+    Toolkit::Show(target);
+}
+
+} // namespace Screens

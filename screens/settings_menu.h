@@ -1,0 +1,40 @@
+#pragma once
+// 設定メニュー: the teacher's way to the problem-set editors and the message editor, with the
+// screen resolution and the program's folder.
+
+#include "screens/toolkit.h"
+#include "screens/widgets.h"
+
+#include <QLabel>
+#include <array>
+
+namespace Screens {
+
+inline const QString kSettingsMenu = QStringLiteral("設定メニュー");
+
+class SettingsMenu : public Toolkit::Screen {
+    Q_OBJECT
+public:
+    static constexpr int kButtonCount = 7;
+    static constexpr int kLabelCount = 9;
+
+    SettingsMenu();
+    void FormLoad() override;
+
+    Toolkit::CommandButton* Button(int index) const {
+        return buttons_.at(static_cast<std::size_t>(index));
+    }
+    QLabel* Label2(int index) const { return labels_.at(static_cast<std::size_t>(index)); }
+
+    // Opens the screen of button index, unloading the menu first.
+    void Command1Click(int index);
+
+private:
+    std::array<Toolkit::CommandButton*, kButtonCount> buttons_{};
+    std::array<QLabel*, kLabelCount> labels_{};
+};
+
+// A single-precision value in its shortest decimal form ("1024", "1280.5").
+QString ShortestSingle(float value);
+
+} // namespace Screens

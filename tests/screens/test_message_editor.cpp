@@ -1,0 +1,183 @@
+// メッセージ設定 as the teacher meets it: the texts from memory, the save exactly as typed, the
+// body that comes back whole after a restart, and a failed save that says so.
+
+#include "../editors/typing.h"
+#include "drill/module1.h"
+#include "screens/all_screens.h"
+#include "screens/geometry.h"
+#include "screens/message_editor.h"
+#include "screens/settings_menu.h"
+#include "settings/settings_state.h"
+#include "settings/startup.h"
+#include "support/test_support.h"
+#include "support/ui_support.h"
+
+#include <QFile>
+#include <QTest>
+
+using Screens::MessageEditor;
+using TestSupport::Cp932;
+using TestSupport::ReadBytes;
+
+namespace {
+QString MsgFile() {
+    return Module1::AppDir + QStringLiteral("msg.ini");
+}
+} // namespace
+
+class MessageEditorTest : public QObject {
+    Q_OBJECT
+    MessageEditor* Open() {
+        return qobject_cast<MessageEditor*>(Toolkit::Show(Screens::kMessageEditor));
+    }
+    void TypeBody(MessageEditor* editor, const QString& body) {
+        editor->Text1()->clear();
+        TestSupport::CommitInputMethodText(editor->Text1(), body);
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        TestSupport::UseProgramStyle();
+        Screens::RegisterTeacherScreens();
+        Editors::RegisterEditorScreens();
+    }
+    void init() {
+        dir_ = std::make_unique<TestSupport::TestAppDir>();
+        Module1::LoadMessageSettings();
+    }
+    void cleanup() {
+        Toolkit::UnloadAll();
+        dir_.reset();
+    }
+
+    void showsTheMessageInMemory() {
+        Module1::MsgSections[0].values[0] = QStringLiteral("メモリの　タイトル");
+        MessageEditor* editor = Open();
+        QCOMPARE(editor->windowTitle(), QStringLiteral("メッセージ設定画面"));
+        QCOMPARE(editor->Text2()->text(), QStringLiteral("メモリの　タイトル"));
+        QCOMPARE(editor->Text1()->toPlainText(), Module1::MsgSections[0].values[1]);
+        QVERIFY(editor->Text1()->toPlainText().contains(QLatin1Char('\n')));
+        QCOMPARE(editor->Text2()->palette().color(QPalette::Base), Toolkit::Bgr(0x00C0FFFF));
+        QCOMPARE(editor->Text2()->palette().color(QPalette::Text), Toolkit::Bgr(0x00FF0000));
+        QCOMPARE(editor->Text1()->palette().color(QPalette::Base), Toolkit::Bgr(0x00C0FFC0));
+        QCOMPARE(editor->Text1()->palette().color(QPalette::Text), Toolkit::Bgr(0x00800000));
+        QVERIFY(editor->Text1()->font().bold());
+        QCOMPARE(editor->Command1()->text(), QStringLiteral("設定の保存"));
+        QCOMPARE(editor->Command2()->text(), QStringLiteral("もどる"));
+        QCOMPARE(
+            editor->findChild<QLabel*>("Label6(8)")->text(),
+            QStringLiteral("注） ［設定の保存］をおさないでもどると　　　設定は保存されません。"));
+        QVERIFY(!editor->close());
+        QCOMPARE(Toolkit::Loaded(Screens::kMessageEditor), editor);
+    }
+
+    void saveWritesTitleAndBodyAsTyped_thenTheyComeBackAfterARestart_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("body");
+        QTest::newRow("several lines") << "  きょうの　かだい "
+                                       << "１行目\nにぎょうめ\n\n　よんぎょうめ　\n";
+        QTest::newRow("backslash") << "C:\\と"
+                                   << "\\n は そのまま";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+    void saveWritesTitleAndBodyAsTyped_thenTheyComeBackAfterARestart() {
+        QFETCH(QString, title);
+        QFETCH(QString, body);
+        TestSupport::MessageBoxRecorder boxes;
+        MessageEditor* editor = Open();
+        TestSupport::TypeInto(editor->Text2(), title);
+        TypeBody(editor, body);
+        QTest::mouseClick(editor->Command1(), Qt::LeftButton);
+        QVERIFY(boxes.calls.empty());
+        QCOMPARE(Toolkit::Loaded(Screens::kMessageEditor), editor);
+        QCOMPARE(Module1::MessageTitle(), title);
+        QCOMPARE(Module1::MessageBody(), body);
+        const QByteArray bytes = ReadBytes(MsgFile());
+        QVERIFY(bytes.startsWith(Cp932(QStringLiteral("[message]\r\ntitle="))));
+        QVERIFY(!bytes.contains("\n\n") && bytes.endsWith("\r\n"));
+
+        // A restart: fresh state, the file read again.
+        const QString dir = Module1::AppDir;
+        Toolkit::UnloadAll();
+        Module1::ResetModule1();
+        Module1::SetAppDir(dir);
+        Module1::LoadMessageSettings();
+        QCOMPARE(Module1::MessageTitle(), title);
+        QCOMPARE(Module1::MessageBody(), body);
+        QCOMPARE(Open()->Text1()->toPlainText(), body);
+    }
+
+    void backWithoutSavingLosesTheTypedTexts() {
+        const QByteArray before = ReadBytes(MsgFile());
+        const QString title = Module1::MessageTitle();
+        MessageEditor* editor = Open();
+        TestSupport::TypeInto(editor->Text2(), QStringLiteral("ほぞんしない"));
+        QTest::mouseClick(editor->Command2(), Qt::LeftButton);
+        QVERIFY(Toolkit::Loaded(Screens::kMessageEditor) == nullptr);
+        QVERIFY(Toolkit::Loaded(Screens::kSettingsMenu) != nullptr);
+        QCOMPARE(Module1::MessageTitle(), title);
+        QCOMPARE(ReadBytes(MsgFile()), before);
+        QCOMPARE(Open()->Text2()->text(), title);
+    }
+
+    void failedWriteSaysTheMessageWasNotSaved() {
+        TestSupport::MessageBoxRecorder boxes;
+        const QByteArray before = ReadBytes(MsgFile());
+        QVERIFY(QFile::setPermissions(MsgFile(), QFile::ReadOwner));
+        MessageEditor* editor = Open();
+        TestSupport::TypeInto(editor->Text2(), QStringLiteral("かけない"));
+        QTest::mouseClick(editor->Command1(), Qt::LeftButton);
+        QCOMPARE(boxes.calls.size(), std::size_t{1});
+        QCOMPARE(boxes.calls[0].text,
+                 QStringLiteral(
+                     "メッセージは保存されませんでした。\r\rファイル msg.ini に書き込めません。"));
+        QCOMPARE(boxes.calls[0].style, Toolkit::MsgStyle::ErrorOk);
+        QCOMPARE(boxes.calls[0].title, QStringLiteral("エラー"));
+        QCOMPARE(ReadBytes(MsgFile()), before);
+        QCOMPARE(Module1::MessageTitle(), QStringLiteral("かけない")); // kept for this run
+    }
+
+    void characterCodePage932CannotStoreIsRefused() {
+        TestSupport::MessageBoxRecorder boxes;
+        const QByteArray before = ReadBytes(MsgFile());
+        MessageEditor* editor = Open();
+        TypeBody(editor, QStringLiteral("がんばったね🌸"));
+        QTest::mouseClick(editor->Command1(), Qt::LeftButton);
+        QCOMPARE(boxes.calls.size(), std::size_t{1});
+        QCOMPARE(
+            boxes.calls[0].text,
+            QStringLiteral("メッセージは保存されませんでした。\r\r保存できない文字「🌸」があります。"
+                           "ほかの文字に書きかえてください"));
+        QCOMPARE(boxes.calls[0].title, QStringLiteral("エラー"));
+        QCOMPARE(ReadBytes(MsgFile()), before);
+    }
+
+    void missingMessageSectionIsCreatedOnSave() {
+        TestSupport::WriteBytes(MsgFile(), {});
+        Module1::MsgSections.clear();
+        MessageEditor* editor = Open();
+        QCOMPARE(editor->Text2()->text(), QString());
+        QCOMPARE(editor->Text1()->toPlainText(), QString());
+        TestSupport::TypeInto(editor->Text2(), QStringLiteral("あたらしい"));
+        QTest::mouseClick(editor->Command1(), Qt::LeftButton);
+        QCOMPARE(ReadBytes(MsgFile()),
+                 Cp932(QStringLiteral("[メッセージ1]\r\nタイトル=あたらしい\r\nメッセージ=\r\n")));
+    }
+
+    void boxesTakeInputMethodText() {
+        MessageEditor* editor = Open();
+        editor->Text2()->clear();
+        TestSupport::CommitInputMethodText(editor->Text2(), QStringLiteral("せんせいより"));
+        QCOMPARE(editor->Text2()->text(), QStringLiteral("せんせいより"));
+        editor->Text1()->clear();
+        TestSupport::CommitInputMethodText(editor->Text1(), QStringLiteral("よくできました"));
+        QCOMPARE(editor->Text1()->toPlainText(), QStringLiteral("よくできました"));
+    }
+
+private:
+    std::unique_ptr<TestSupport::TestAppDir> dir_;
+};
+
+QTEST_MAIN(MessageEditorTest)
+#include "test_message_editor.moc"

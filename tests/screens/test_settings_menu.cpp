@@ -1,0 +1,156 @@
+// 設定メニュー as the teacher meets it: the buttons, their colours and order, the descriptions,
+// the general information and where each button leads.
+
+#include "screens/all_screens.h"
+#include "screens/geometry.h"
+#include "screens/settings_menu.h"
+#include "settings/settings_state.h"
+#include "settings/startup.h"
+#include "support/test_support.h"
+#include "support/ui_support.h"
+
+#include <QTest>
+
+using Screens::SettingsMenu;
+
+namespace {
+const QString kStart = QStringLiteral("スタート");
+}
+
+class SettingsMenuTest : public QObject {
+    Q_OBJECT
+    SettingsMenu* Open() {
+        return qobject_cast<SettingsMenu*>(Toolkit::Show(Screens::kSettingsMenu));
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        TestSupport::UseProgramStyle();
+        Screens::RegisterTeacherScreens();
+        Editors::RegisterEditorScreens();
+        Toolkit::RegisterScreen(kStart, [] { return new Toolkit::Screen(kStart); });
+    }
+    void init() { dir_ = std::make_unique<TestSupport::TestAppDir>(); }
+    void cleanup() {
+        Toolkit::UnloadAll();
+        dir_.reset();
+    }
+
+    void buttonsAndDescriptions_data() {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QColor>("face");
+        QTest::addColumn<int>("description");
+        QTest::addColumn<QString>("text");
+        const QColor pink = Toolkit::Bgr(0x00FFC0C0);
+        QTest::newRow("0") << 0 << "たしざん" << pink << 0 << "たしざんの問題を設定をします。";
+        QTest::newRow("1") << 1 << "ひきざん" << pink << 1 << "ひきさんの問題を設定をします。";
+        QTest::newRow("2") << 2 << "かんけい" << pink << 2 << "かんけいの問題を設定をします。";
+        QTest::newRow("3") << 3 << "かけざん" << pink << 3 << "かけざんの問題を設定をします。";
+        QTest::newRow("4") << 4 << "メッセージ" << Toolkit::Bgr(0x00C0FFFF) << 4
+                           << "先生からのメッセージを設定します。";
+        QTest::newRow("5") << 5 << "もどる" << QColor() << -1 << "";
+        QTest::newRow("6") << 6 << "かず" << pink << 5 << "かずの問題を設定をします。";
+    }
+    void buttonsAndDescriptions() {
+        QFETCH(int, index);
+        QFETCH(QString, caption);
+        QFETCH(QColor, face);
+        QFETCH(int, description);
+        QFETCH(QString, text);
+        SettingsMenu* menu = Open();
+        QCOMPARE(menu->windowTitle(), QStringLiteral("設定メニュー画面"));
+        auto* button =
+            menu->findChild<Toolkit::CommandButton*>(QStringLiteral("Command1(%1)").arg(index));
+        QCOMPARE(button, menu->Button(index));
+        QCOMPARE(button->text(), caption);
+        QCOMPARE(button->FaceColor(), face);
+        if (description >= 0) {
+            QLabel* label = menu->findChild<QLabel*>(QStringLiteral("Label2(%1)").arg(description));
+            QCOMPARE(label->text(), text);
+            QCOMPARE(label->geometry().center().y(), button->geometry().center().y());
+            QVERIFY(label->x() > button->geometry().right());
+        }
+    }
+
+    void columnReadsTopToBottom() {
+        SettingsMenu* menu = Open();
+        const std::array order{6, 0, 1, 2, 3, 4};
+        for (std::size_t i = 1; i < order.size(); ++i) {
+            QCOMPARE(menu->Button(order[i])->x(), menu->Button(order[0])->x());
+            QVERIFY(menu->Button(order[i])->y() > menu->Button(order[i - 1])->y());
+        }
+        // もどる at the lower right, below the column.
+        QVERIFY(menu->Button(5)->x() > menu->width() / 2);
+        QVERIFY(menu->Button(5)->y() > menu->Button(4)->y());
+        QCOMPARE(menu->size(), QSize(516, 419));
+    }
+
+    void generalInformation_data() {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("1024x768") << QSize(1024, 768) << "画面解像度  1024×768";
+        QTest::newRow("1280x1024") << QSize(1280, 1024) << "画面解像度  1280×1024";
+    }
+    void generalInformation() {
+        QFETCH(QSize, screen);
+        QFETCH(QString, line);
+        TestSupport::FakeScreen fake(screen);
+        SettingsMenu* menu = Open();
+        QCOMPARE(menu->Label2(6)->text(), QStringLiteral("＊＊＊ 基本情報 ＊＊＊"));
+        QCOMPARE(menu->Label2(7)->text(), line);
+        QCOMPARE(menu->Label2(8)->text(), QStringLiteral("実行ファイル  ") + Module1::AppDir);
+        QVERIFY(Module1::AppDir.endsWith(QLatin1Char('/')));
+        for (int i = 6; i <= 8; ++i) {
+            QCOMPARE(menu->Label2(i)->palette().color(QPalette::WindowText),
+                     Toolkit::Bgr(0x00FF0000));
+        }
+    }
+
+    void shortestSingleForm_data() {
+        QTest::addColumn<float>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("whole") << 1024.0f << "1024";
+        QTest::newRow("half") << 1280.5f << "1280.5";
+        QTest::newRow("single precision, not double") << 0.1f << "0.1";
+    }
+    void shortestSingleForm() {
+        QFETCH(float, value);
+        QFETCH(QString, text);
+        QCOMPARE(Screens::ShortestSingle(value), text);
+    }
+
+    void buttonUnloadsTheMenuAndOpens_data() {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("target");
+        QTest::newRow("0") << 0 << "たしざん設定";
+        QTest::newRow("1") << 1 << "ひきざん設定";
+        QTest::newRow("2") << 2 << "かんけい設定";
+        QTest::newRow("3") << 3 << "かけざん設定";
+        QTest::newRow("4") << 4 << "メッセージ設定";
+        QTest::newRow("5") << 5 << "スタート";
+        QTest::newRow("6") << 6 << "かず設定";
+    }
+    void buttonUnloadsTheMenuAndOpens() {
+        QFETCH(int, index);
+        QFETCH(QString, target);
+        Module1::LoadDrillSettings();
+        Module1::LoadMessageSettings();
+        QTest::mouseClick(Open()->Button(index), Qt::LeftButton);
+        QVERIFY(Toolkit::Loaded(Screens::kSettingsMenu) == nullptr);
+        QVERIFY(Toolkit::Loaded(target) != nullptr);
+        QVERIFY(Toolkit::Loaded(target)->isVisible());
+    }
+
+    void closeBoxIsRefused() {
+        SettingsMenu* menu = Open();
+        QVERIFY(!menu->close());
+        QCOMPARE(Toolkit::Loaded(Screens::kSettingsMenu), menu);
+    }
+
+private:
+    std::unique_ptr<TestSupport::TestAppDir> dir_;
+};
+
+QTEST_MAIN(SettingsMenuTest)
+#include "test_settings_menu.moc"

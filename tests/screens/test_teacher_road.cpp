@@ -1,0 +1,101 @@
+// The teacher's road through the real screens: start screen → 設定 → an editor → back, and the
+// change is on the child's screens at once, without reading the files again.
+
+#include "../editors/typing.h"
+#include "screens/all_screens.h"
+#include "screens/message_editor.h"
+#include "screens/settings_menu.h"
+#include "screens/start_screen.h"
+#include "settings/settings_state.h"
+#include "settings/startup.h"
+#include "support/test_support.h"
+#include "support/ui_support.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+// Presses a button of a visible screen; false when the screen or the button is not there.
+bool Click(const QString& screen, const QString& control) {
+    Toolkit::Screen* s = Toolkit::Loaded(screen);
+    auto* button = s != nullptr && s->isVisible() ? s->findChild<QPushButton*>(control) : nullptr;
+    if (button == nullptr) {
+        qWarning("cannot press %s on %s", qUtf8Printable(control), qUtf8Printable(screen));
+        return false;
+    }
+    QTest::mouseClick(button, Qt::LeftButton);
+    return true;
+}
+
+QLineEdit* Box(const QString& screen, const QString& name) {
+    return Toolkit::Loaded(screen)->findChild<QLineEdit*>(name);
+}
+
+} // namespace
+
+class TeacherRoadTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() {
+        TestSupport::UseProgramStyle();
+        Screens::RegisterAllScreens();
+        Toolkit::SetEndProgramHook([] {});
+    }
+    void init() {
+        // The start screen reads the folder beside the test; the road then runs in a fresh one.
+        QVERIFY(Toolkit::Show(Screens::kStartScreen) != nullptr);
+        dir_ = std::make_unique<TestSupport::TestAppDir>();
+        Module1::LoadMessageSettings();
+        Module1::LoadDrillSettings();
+    }
+    void cleanup() {
+        Toolkit::UnloadAll();
+        dir_.reset();
+    }
+
+    void savedMessageIsOnTheStartScreenAtOnce() {
+        const QByteArray before = TestSupport::ReadBytes(Module1::AppDir + "msg.ini");
+        QVERIFY(Click(Screens::kStartScreen, "Command1"));
+        QVERIFY(!Toolkit::Loaded(Screens::kStartScreen)->isVisible());
+        QVERIFY(Click(Screens::kSettingsMenu, "Command1(4)"));
+        auto* editor = Toolkit::LoadedAs<Screens::MessageEditor>(Screens::kMessageEditor);
+        TestSupport::TypeInto(editor->Text2(), QStringLiteral("えんそく　の　ひ"));
+        editor->Text1()->clear();
+        TestSupport::CommitInputMethodText(editor->Text1(),
+                                           QStringLiteral("おべんとう\nわすれずに"));
+        QVERIFY(Click(Screens::kMessageEditor, "Command1"));
+        QVERIFY(Click(Screens::kMessageEditor, "Command2"));
+        QVERIFY(Click(Screens::kSettingsMenu, "Command1(5)"));
+
+        Toolkit::Screen* start = Toolkit::Loaded(Screens::kStartScreen);
+        QVERIFY(start->isVisible());
+        QCOMPARE(start->findChild<QLabel*>("Label9(0)")->text(),
+                 QStringLiteral("えんそく　の　ひ"));
+        QVERIFY(start->findChild<QPlainTextEdit*>("Text1")->toPlainText().contains(
+            QStringLiteral("わすれずに")));
+        QVERIFY(TestSupport::ReadBytes(Module1::AppDir + "msg.ini") != before);
+    }
+
+    void savedSetIsInItsMenuAtTheNextOpening() {
+        TestSupport::MessageBoxRecorder boxes;
+        QVERIFY(Click(Screens::kStartScreen, "Command1"));
+        QVERIFY(Click(Screens::kSettingsMenu, "Command1(0)"));
+        TestSupport::TypeInto(Box("たしざん設定", "Text2(0)"), QStringLiteral("くりあがり　なし"));
+        QVERIFY(Click("たしざん設定", "Command2"));
+        QCOMPARE(boxes.calls.size(), std::size_t{1});
+        QVERIFY(Click(Screens::kSettingsMenu, "Command1(5)"));
+        QVERIFY(Click(Screens::kStartScreen, "Command2(1)"));
+        Toolkit::Screen* menu = Toolkit::Loaded("たしざん");
+        QVERIFY(menu != nullptr && menu->isVisible());
+        QCOMPARE(menu->findChild<QLabel*>("Label5(1)")->text(), QStringLiteral("くりあがり　なし"));
+    }
+
+private:
+    std::unique_ptr<TestSupport::TestAppDir> dir_;
+};
+
+QTEST_MAIN(TeacherRoadTest)
+#include "test_teacher_road.moc"

@@ -51,6 +51,9 @@ QFont Gothic(const QString& family, double points, bool bold) {
     f.setFamilies({family, QStringLiteral("Noto Sans CJK JP")});
     f.setPointSizeF(points);
     f.setBold(bold);
+    // The faces are drawn large and antialiased; hinting them glyph by glyph only slowed the
+    // first paint of every screen.
+    f.setHintingPreference(QFont::PreferNoHinting);
     return f;
 }
 } // namespace

@@ -16,6 +16,7 @@
 #include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTimer>
 #include <chrono>
 #include <thread>
 
@@ -115,7 +116,6 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, con
 
 Toolkit::ImageBox* MakeDecoration(QWidget* parent, const QString& name, const Decoration& d) {
     auto* image = new Toolkit::ImageBox(parent, name);
-    image->SetPicture(Toolkit::GetPicture(d.picture));
     Place(image, d.place);
     return image;
 }
@@ -276,7 +276,6 @@ void StartScreen::BuildGrade() {
     label4_->setAccessibleDescription(QStringLiteral("せいせきをみたあとのおしらせ"));
 
     image5_ = new Toolkit::ImageBox(this, QStringLiteral("Image5"));
-    image5_->SetPicture(Toolkit::GetPicture(Toolkit::PictureId::GradeBook));
     image5_->setAccessibleName(QStringLiteral("せいせき"));
     image5_->setCursor(Qt::PointingHandCursor);
     Place(image5_, kImage5);
@@ -292,6 +291,23 @@ void StartScreen::BuildDecorations() {
     }
     MakeDecoration(this, QStringLiteral("Image2"), kImage2);
     MakeDecoration(this, QStringLiteral("Image3"), kImage3);
+}
+
+// Drawing the pictures from the emoji font is the slowest part of the first start, so the
+// screen paints its buttons and message first and the pictures follow at the next turn.
+void StartScreen::DrawPictures() {
+    const auto set = [this](const QString& name, const Decoration& d) {
+        findChild<Toolkit::ImageBox*>(name)->SetPicture(Toolkit::GetPicture(d.picture));
+    };
+    for (std::size_t i = 0; i < kImage1.size(); ++i) {
+        set(QStringLiteral("Image1(%1)").arg(i), kImage1[i]);
+    }
+    for (std::size_t i = 0; i < kImage4.size(); ++i) {
+        set(QStringLiteral("Image4(%1)").arg(i), kImage4[i]);
+    }
+    set(QStringLiteral("Image2"), kImage2);
+    set(QStringLiteral("Image3"), kImage3);
+    image5_->SetPicture(Toolkit::GetPicture(Toolkit::PictureId::GradeBook));
 }
 
 void StartScreen::FormLoad() {
@@ -324,6 +340,10 @@ void StartScreen::paintEvent(QPaintEvent*) {
         background_ = DrawBackground(size());
     }
     QPainter(this).drawPixmap(0, 0, background_);
+    if (!picturesDrawn_) {
+        picturesDrawn_ = true;
+        QTimer::singleShot(0, this, &StartScreen::DrawPictures);
+    }
 }
 
 void StartScreen::Command2Click(int index) {

@@ -38,6 +38,7 @@ private:
     void BuildMessage();
     void BuildGrade();
     void BuildDecorations();
+    void DrawPictures();
     void ShowMessageAndDate();
 
     void Command2Click(int index);
@@ -58,6 +59,7 @@ private:
     QLabel* label4_ = nullptr;
     Toolkit::ClickLabel* label1_ = nullptr;
     QPixmap background_;
+    bool picturesDrawn_ = false;
 };
 
 } // namespace Screens

@@ -19,7 +19,7 @@ constexpr std::uint32_t kNumberBack = 0x00C0FFFF;
 constexpr std::uint32_t kChosen = 0x008080FF;
 constexpr std::uint32_t kGridPanel = 0x00FFFFC0;
 constexpr std::uint32_t kTitleColour = 0x00FF8080;
-constexpr int kCellSize = 1005;
+constexpr int kCellSize = kPictureTwips;
 constexpr int kButtonSize = 780;
 
 // Geometry shared by both screens: target, answer buttons, tally and buttons at the right.
@@ -28,38 +28,10 @@ constexpr TwipsPoint kAnswerButtons{8775, 4545}; // first of two rows of five
 constexpr int kAnswerPitch = 900;
 constexpr int kResultsLeft = 8775;
 
-constexpr std::array<Toolkit::PictureId, 5> kFood = {
-    Toolkit::PictureId::RiceBall, Toolkit::PictureId::IceCream, Toolkit::PictureId::Cupcake,
-    Toolkit::PictureId::Chocolate, Toolkit::PictureId::Sandwich};
-
-const char* const kNumberTexts[] = {"１", "２", "３", "４", "５", "６", "７", "８", "９", "10"};
-
-QString Indexed(const char* name, int index) {
-    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
-}
-
-// The box around a set of equal squares, widened by margin on every side.
-QRect Around(const TwipsPoint* first, std::size_t count, int size, int margin) {
-    int left = first->left, top = first->top, right = left + size, bottom = top + size;
-    for (std::size_t i = 0; i < count; ++i) {
-        left = std::min(left, first[i].left);
-        top = std::min(top, first[i].top);
-        right = std::max(right, first[i].left + size);
-        bottom = std::max(bottom, first[i].top + size);
-    }
-    return {left - margin, top - margin, right - left + 2 * margin, bottom - top + 2 * margin};
-}
-
-void PlaceRect(QWidget* widget, const QRect& twips) {
-    Toolkit::Place(widget, twips.x(), twips.y(), twips.width(), twips.height());
-}
-
 QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, int points,
                   QRect twips) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setFont(Toolkit::ProportionalGothic(points));
-    PlaceRect(label, twips);
+    QLabel* label = Toolkit::NewLabel(parent, name, text, Toolkit::ProportionalGothic(points));
+    Toolkit::Place(label, twips);
     return label;
 }
 
@@ -127,13 +99,8 @@ void HowManyButtons::Build() {
     auto* kind = MakeLabel(this, QStringLiteral("Label5"), QString::fromUtf8(design_.placement), 20,
                            {3300, 240, 3300, 600});
     Toolkit::SetForeColor(kind, Toolkit::Bgr(kTitleColour));
-    for (int i = 0; i < 6; ++i) {
-        palette_[i] = new Toolkit::ImageBox(this, Indexed("Image4", i));
-        Toolkit::Place(palette_[i], 9900 + 540 * i, 270, 450, 450);
-        if (i > 0) {
-            palette_[i]->SetPicture(Toolkit::GetPicture(kFood[static_cast<std::size_t>(i - 1)]));
-        }
-    }
+    // Member 0 is the blank, members 1 to 5 the food.
+    palette_ = NewPalette(this, "Image4", kFood, 0, PaletteRow(9900, 270, 540), 450);
     BuildNumbersAndSlots();
     BuildGrid();
     target_ = new Toolkit::ImageBox(this, QStringLiteral("Image3"));
@@ -157,13 +124,14 @@ void HowManyButtons::BuildNumbersAndSlots() {
     auto* frame =
         new Toolkit::ShapeBox(this, Toolkit::ShapeBox::Kind::Rectangle, QStringLiteral("Shape2"));
     frame->SetBorder(Qt::black, 2);
-    PlaceRect(frame, Around(corners.data(), corners.size(), kCellSize, 90));
+    Toolkit::Place(frame, Around(corners, kCellSize, 90));
     for (int i = 0; i < HowManyButtonsDesign::kNumbers; ++i) {
         const auto u = static_cast<std::size_t>(i);
-        numbers_[u] = MakeLabel(this, Indexed("Label1", i), QString::fromUtf8(kNumberTexts[u]), 48,
-                                {design_.numberLefts[u], design_.numbersTop, kCellSize, kCellSize});
+        numbers_[u] =
+            MakeLabel(this, Toolkit::IndexedName("Label1", i), QString::fromUtf16(kNumberTexts[u]),
+                      48, {design_.numberLefts[u], design_.numbersTop, kCellSize, kCellSize});
         numbers_[u]->setAlignment(Qt::AlignCenter);
-        slots_[u] = new Toolkit::ImageBox(this, Indexed("Image1", i));
+        slots_[u] = new Toolkit::ImageBox(this, Toolkit::IndexedName("Image1", i));
         Toolkit::Place(slots_[u], design_.slotLefts[u], design_.slotsTop, kCellSize, kCellSize);
     }
 }
@@ -172,13 +140,9 @@ void HowManyButtons::BuildGrid() {
     auto* panel =
         new Toolkit::ShapeBox(this, Toolkit::ShapeBox::Kind::Rectangle, QStringLiteral("Shape1"));
     panel->SetFill(Toolkit::Bgr(kGridPanel));
-    const QRect area = Around(design_.cells.data(), design_.cells.size(), kCellSize, 135);
-    PlaceRect(panel, area);
-    for (int c = 0; c < HowManyButtonsDesign::kCells; ++c) {
-        const TwipsPoint at = design_.cells[static_cast<std::size_t>(c)];
-        cells_[static_cast<std::size_t>(c)] = new Toolkit::ImageBox(this, Indexed("Image2", c));
-        Toolkit::Place(cells_[static_cast<std::size_t>(c)], at.left, at.top, kCellSize, kCellSize);
-    }
+    const QRect area = Around(design_.cells, kCellSize, 135);
+    Toolkit::Place(panel, area);
+    NewPictures(cells_, this, "Image2", 0, design_.cells);
     // The marks lie over the middle of the grid.
     const struct {
         Toolkit::PictureId picture;
@@ -187,7 +151,7 @@ void HowManyButtons::BuildGrid() {
     } marks[] = {{Toolkit::PictureId::RedCircle, 4605, "せいかい"},
                  {Toolkit::PictureId::RedCross, 1800, "まちがい"}};
     for (int m = 0; m < 2; ++m) {
-        auto* mark = new Toolkit::ImageBox(this, Indexed("Image6", m));
+        auto* mark = new Toolkit::ImageBox(this, Toolkit::IndexedName("Image6", m));
         mark->SetPicture(Toolkit::GetPicture(marks[m].picture));
         mark->setAccessibleDescription(QString::fromUtf8(marks[m].description));
         const int size = marks[m].size;
@@ -200,8 +164,8 @@ void HowManyButtons::BuildGrid() {
 
 void HowManyButtons::BuildAnswerButtons() {
     for (int b = 0; b < HowManyButtonsDesign::kNumbers; ++b) {
-        auto* button =
-            new Toolkit::CommandButton(this, QString::number(b + 1), Indexed("Command3", b));
+        auto* button = new Toolkit::CommandButton(this, QString::number(b + 1),
+                                                  Toolkit::IndexedName("Command3", b));
         button->setFont(Toolkit::ProportionalGothic(24));
         Toolkit::Place(button, kAnswerButtons.left + kAnswerPitch * (b % 5),
                        kAnswerButtons.top + kAnswerPitch * (b / 5), kButtonSize, kButtonSize);
@@ -221,15 +185,15 @@ void HowManyButtons::BuildResults() {
     } counters[] = {{0x00FFFFC0, "しょう", "あたったかず"}, {0x00C0E0FF, "ぱい", "まちがえたかず"}};
     for (int t = 0; t < 2; ++t) {
         const int left = kResultsLeft + 2250 * t;
-        auto* box = new Toolkit::TextBox(this, Indexed("Text1", t));
+        auto* box = new Toolkit::TextBox(this, Toolkit::IndexedName("Text1", t));
         box->SetLocked(true);
         box->setAlignment(Qt::AlignCenter);
         box->setFont(Toolkit::ProportionalGothic(24));
         box->setAccessibleName(QString::fromUtf8(counters[t].accessible));
         Toolkit::SetBackColor(box, Toolkit::Bgr(counters[t].back));
         Toolkit::Place(box, left, top + 525, 1080, 660);
-        MakeLabel(this, Indexed("Label3", t + 1), QString::fromUtf8(counters[t].unit), 18,
-                  {left + 1125, top + 630, 1050, 450});
+        MakeLabel(this, Toolkit::IndexedName("Label3", t + 1), QString::fromUtf8(counters[t].unit),
+                  18, {left + 1125, top + 630, 1050, 450});
         tally_[static_cast<std::size_t>(t)] = box;
     }
     auto* heading =
@@ -294,18 +258,12 @@ void HowManyButtons::SetUpQuestion() {
 }
 
 void HowManyButtons::PlaceCopies() {
-    copyCells_.clear();
-    for (int i = 1; i <= targetCount_; ++i) {
-        int cell = i + 4;
-        if (design_.randomPlacement) {
-            // At most ten copies among 19 candidates, so a free cell is always found.
-            do {
-                cell = static_cast<int>(Module1::RandomBetween(1, 19));
-            } while (!cells_[static_cast<std::size_t>(cell)]->HoldsSameAs(*palette_[0]));
-        }
-        copyCells_.push_back(cell);
-        cells_[static_cast<std::size_t>(cell)]->SetPicture(target_->GetPicture());
-    }
+    // Lined: cells 5 to N + 4. Random: at most ten copies among the 19 candidates, so a free
+    // cell is always found.
+    const Placement where =
+        design_.randomPlacement ? Placement{true, 1, 19} : Placement{false, 5, 14};
+    copyCells_ = Number::PlaceCopies([this](int c) { return cells_[static_cast<std::size_t>(c)]; },
+                                     where, targetCount_, target_->GetPicture(), *palette_[0]);
 }
 
 void HowManyButtons::Answer(int button) {

@@ -3,6 +3,7 @@
 // screen then counts aloud, flying each copy to its slot, and marks the answer. One class, the
 // two screens differing only in the design data below.
 
+#include "number/picture_grid.h"
 #include "screens/toolkit.h"
 #include "screens/widgets.h"
 
@@ -14,11 +15,6 @@ namespace Number {
 
 inline const QString kHowManyButtonsLined = QStringLiteral("かず_いくつ1a");
 inline const QString kHowManyButtonsRandom = QStringLiteral("かず_いくつ1b");
-
-struct TwipsPoint {
-    int left;
-    int top;
-};
 
 struct HowManyButtonsDesign {
     static constexpr int kCells = 20;

@@ -1,0 +1,71 @@
+#include "number/picture_grid.h"
+
+#include "drill/random_source.h"
+#include "screens/geometry.h"
+
+#include <algorithm>
+
+namespace Number {
+
+Palette NewPalette(QWidget* parent, const char* base,
+                   const std::array<Toolkit::PictureId, 5>& pictures, int blank,
+                   const std::array<TwipsPoint, kPaletteMembers>& at, int size) {
+    Palette palette{};
+    std::size_t next = 0;
+    for (int i = 0; i < kPaletteMembers; ++i) {
+        const auto u = static_cast<std::size_t>(i);
+        palette[u] = new Toolkit::ImageBox(parent, Toolkit::IndexedName(base, i));
+        if (i != blank && next < pictures.size()) {
+            palette[u]->SetPicture(Toolkit::GetPicture(pictures[next++]));
+        }
+        Toolkit::Place(palette[u], at[u].left, at[u].top, size, size);
+    }
+    return palette;
+}
+
+void NewPictures(std::span<Toolkit::ImageBox*> into, QWidget* parent, const char* base, int first,
+                 std::span<const TwipsPoint> at, int size) {
+    for (std::size_t i = 0; i < into.size() && i < at.size(); ++i) {
+        into[i] =
+            new Toolkit::ImageBox(parent, Toolkit::IndexedName(base, first + static_cast<int>(i)));
+        Toolkit::Place(into[i], at[i].left, at[i].top, size, size);
+    }
+}
+
+QRect Around(std::span<const TwipsPoint> corners, int size, int margin) {
+    if (corners.empty()) {
+        return {};
+    }
+    int left = corners[0].left, top = corners[0].top;
+    int right = left + size, bottom = top + size;
+    for (const TwipsPoint& at : corners) {
+        left = std::min(left, at.left);
+        top = std::min(top, at.top);
+        right = std::max(right, at.left + size);
+        bottom = std::max(bottom, at.top + size);
+    }
+    return {left - margin, top - margin, right - left + 2 * margin, bottom - top + 2 * margin};
+}
+
+std::vector<int> PlaceCopies(const std::function<Toolkit::ImageBox*(int)>& cell,
+                             const Placement& where, int count, const Toolkit::Picture& picture,
+                             const Toolkit::ImageBox& blank) {
+    std::vector<int> placed;
+    placed.reserve(static_cast<std::size_t>(std::max(count, 0)));
+    for (int i = 0; i < count; ++i) {
+        int c = where.first + i;
+        if (where.random) {
+            // A draw that meets a filled cell is simply repeated; clamped so no draw leaves the
+            // grid.
+            do {
+                c = std::clamp<int>(Module1::RandomBetween(where.first, where.last), where.first,
+                                    where.last);
+            } while (!cell(c)->HoldsSameAs(blank));
+        }
+        cell(c)->SetPicture(picture);
+        placed.push_back(c);
+    }
+    return placed;
+}
+
+} // namespace Number

@@ -1,0 +1,77 @@
+#pragma once
+// What the number drills share: the picture palettes, the grids of picture cells and the
+// placing of the copies into the grid, so the counting game and both how-many families fill
+// and empty their grids the same way.
+
+#include "screens/widgets.h"
+
+#include <QRect>
+#include <array>
+#include <functional>
+#include <span>
+#include <vector>
+
+namespace Number {
+
+struct TwipsPoint {
+    int left;
+    int top;
+};
+
+// A grid cell, a slot and the flying picture are all this square.
+inline constexpr int kPictureTwips = 1005;
+
+// The palette of the counting game and the how-many button drills.
+inline constexpr std::array<Toolkit::PictureId, 5> kFood = {
+    Toolkit::PictureId::RiceBall, Toolkit::PictureId::IceCream, Toolkit::PictureId::Cupcake,
+    Toolkit::PictureId::Chocolate, Toolkit::PictureId::Sandwich};
+// The palette of the typed how-many drills.
+inline constexpr std::array<Toolkit::PictureId, 5> kFruit = {
+    Toolkit::PictureId::Strawberry, Toolkit::PictureId::Apple, Toolkit::PictureId::Mandarin,
+    Toolkit::PictureId::Grapes, Toolkit::PictureId::Bananas};
+
+// The number captions over the ten slots.
+inline constexpr std::array<const char16_t*, 10> kNumberTexts = {u"１", u"２", u"３", u"４", u"５",
+                                                                 u"６", u"７", u"８", u"９", u"10"};
+
+inline constexpr int kPaletteMembers = 6;
+using Palette = std::array<Toolkit::ImageBox*, kPaletteMembers>;
+
+// Six corners in a row, pitch twips apart.
+constexpr std::array<TwipsPoint, kPaletteMembers> PaletteRow(int left, int top, int pitch) {
+    std::array<TwipsPoint, kPaletteMembers> row{};
+    for (int i = 0; i < kPaletteMembers; ++i) {
+        row[static_cast<std::size_t>(i)] = {left + pitch * i, top};
+    }
+    return row;
+}
+
+// The palette base(0..5): member blank holds no picture and empties a cell, the others hold
+// pictures in order; each a square of size twips.
+Palette NewPalette(QWidget* parent, const char* base,
+                   const std::array<Toolkit::PictureId, 5>& pictures, int blank,
+                   const std::array<TwipsPoint, kPaletteMembers>& at, int size);
+
+// Fills into with image boxes named base(first), base(first + 1)…, squares of size twips at
+// the corners of at (which holds at least as many).
+void NewPictures(std::span<Toolkit::ImageBox*> into, QWidget* parent, const char* base, int first,
+                 std::span<const TwipsPoint> at, int size = kPictureTwips);
+
+// The box around equal squares at the corners, widened by margin on every side.
+QRect Around(std::span<const TwipsPoint> corners, int size, int margin);
+
+// Where the copies go: in order from cell first, or each drawn among first..last until the draw
+// meets a cell that holds the blank.
+struct Placement {
+    bool random;
+    int first;
+    int last;
+};
+
+// Gives count copies of picture to cells and returns their indices in the order placed.
+// cell(i) is the box of cell index i. count must not exceed the candidate cells.
+std::vector<int> PlaceCopies(const std::function<Toolkit::ImageBox*(int)>& cell,
+                             const Placement& where, int count, const Toolkit::Picture& picture,
+                             const Toolkit::ImageBox& blank);
+
+} // namespace Number

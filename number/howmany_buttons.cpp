@@ -289,6 +289,9 @@ void HowManyButtons::Answer(int button) {
     for (auto* answer : answers_) {
         answer->setEnabled(false);
     }
+    // Left to itself the focus would fall on the wins box and show its number selected; "つぎ"
+    // is what the child presses next.
+    findChild<QPushButton*>(QStringLiteral("Command1"))->setFocus();
 }
 
 // Runs without the event pump: the answer, its count-out and its mark are one step, so a

@@ -177,6 +177,7 @@ private Q_SLOTS:
         RecordedSounds sounds;
         auto* s = Toolkit::Show(ScreenOf(false));
         QTest::mouseClick(AnswerButton(s, 5), Qt::LeftButton);
+        QCOMPARE(s->focusWidget(), Button(s, QStringLiteral("Command1")));
         const int played = static_cast<int>(sounds.names.size());
         QTest::mouseClick(AnswerButton(s, 3), Qt::LeftButton);
         QCOMPARE(static_cast<int>(sounds.names.size()), played);

@@ -93,10 +93,10 @@ void CountingGame::BuildNumbersAndSlots() {
     frame->SetBorder(Toolkit::Bgr(0x00FF8080), 3);
     Toolkit::Place(frame, 180, 960, 12600, 2325);
     for (int i = 0; i < kSlots; ++i) {
-        label1_[i] =
-            Toolkit::NewLabel(this, Toolkit::IndexedName("Label1", i),
-                              QString::fromUtf16(kNumberTexts[static_cast<std::size_t>(i)]),
-                              Toolkit::ProportionalGothic(48), Toolkit::ButtonFaceColor());
+        label1_[i] = Toolkit::NewLabel(
+            this, Toolkit::IndexedName("Label1", i),
+            QString::fromUtf16(kNumberTexts[static_cast<std::size_t>(i)]),
+            NumberCaptionFont(static_cast<std::size_t>(i)), Toolkit::ButtonFaceColor());
         label1_[i]->setAlignment(Qt::AlignCenter);
         // Centred over its slot, starting at the number's design left.
         const int width = 2 * (kSlotLefts[i] + kPictureSize / 2 - kNumberLefts[i]);

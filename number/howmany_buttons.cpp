@@ -130,6 +130,7 @@ void HowManyButtons::BuildNumbersAndSlots() {
         numbers_[u] =
             MakeLabel(this, Toolkit::IndexedName("Label1", i), QString::fromUtf16(kNumberTexts[u]),
                       48, {design_.numberLefts[u], design_.numbersTop, kCellSize, kCellSize});
+        numbers_[u]->setFont(NumberCaptionFont(u));
         numbers_[u]->setAlignment(Qt::AlignCenter);
         slots_[u] = new Toolkit::ImageBox(this, Toolkit::IndexedName("Image1", i));
         Toolkit::Place(slots_[u], design_.slotLefts[u], design_.slotsTop, kCellSize, kCellSize);

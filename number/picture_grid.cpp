@@ -7,6 +7,14 @@
 
 namespace Number {
 
+QFont NumberCaptionFont(std::size_t index) {
+    QFont font = Toolkit::ProportionalGothic(48);
+    if (index < kNumberTexts.size() && QString::fromUtf16(kNumberTexts[index]).size() > 1) {
+        font.setStretch(70);
+    }
+    return font;
+}
+
 Palette NewPalette(QWidget* parent, const char* base,
                    const std::array<Toolkit::PictureId, 5>& pictures, int blank,
                    const std::array<TwipsPoint, kPaletteMembers>& at, int size) {

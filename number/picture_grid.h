@@ -5,6 +5,7 @@
 
 #include "screens/widgets.h"
 
+#include <QFont>
 #include <QRect>
 #include <array>
 #include <functional>
@@ -33,6 +34,10 @@ inline constexpr std::array<Toolkit::PictureId, 5> kFruit = {
 // The number captions over the ten slots.
 inline constexpr std::array<const char16_t*, 10> kNumberTexts = {u"１", u"２", u"３", u"４", u"５",
                                                                  u"６", u"７", u"８", u"９", u"10"};
+
+// The 48-point face of caption index. The two-digit "10" is drawn narrower, so that it fits
+// over its slot and does not run into the "９" beside it.
+QFont NumberCaptionFont(std::size_t index);
 
 inline constexpr int kPaletteMembers = 6;
 using Palette = std::array<Toolkit::ImageBox*, kPaletteMembers>;

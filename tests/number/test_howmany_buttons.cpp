@@ -2,6 +2,7 @@
 
 #include "howmany_test_support.h"
 #include "number/howmany_buttons.h"
+#include "number_support.h"
 #include "screens/geometry.h"
 #include "support/ui_support.h"
 
@@ -302,6 +303,16 @@ private Q_SLOTS:
         QCOMPARE(scripted.Left(), 0);
         QVERIFY(Child<Toolkit::ImageBox>(s, QStringLiteral("Image3"))
                     ->HoldsSameAs(*Image(s, "Image4", 4)));
+    }
+
+    void numberCaptions_fitAndStandApart_data() {
+        QTest::addColumn<bool>("random");
+        QTest::newRow("lined") << false;
+        QTest::newRow("random") << true;
+    }
+    void numberCaptions_fitAndStandApart() {
+        QFETCH(bool, random);
+        QCOMPARE(NumberTest::NumberCaptionsCrowded(Toolkit::Show(ScreenOf(random))), QString());
     }
 
     // Unscripted draws: ten copies each time, never in the top-left cell.

@@ -63,10 +63,7 @@ QString WaveName(int number) {
 } // namespace
 
 CountingGame::CountingGame() : Toolkit::Screen(kCountingGame) {
-    setWindowTitle(QStringLiteral("かぞえよう"));
-    SetClientSizeTwips(13020, 10185, Border::Sizable);
-    SetCentred(false);
-    SetBackgroundBgr(0x00C0FFFF);
+    ShapeWindow(*this, {"かぞえよう", false, 0x00C0FFFF, 13020, 10185});
     setFont(Toolkit::ProportionalGothic(12));
 
     auto* label2 =

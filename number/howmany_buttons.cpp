@@ -42,12 +42,9 @@ const HowManyButtonsDesign& LinedButtonsDesign() {
         &kHowManyButtonsLined,
         1,
         false,
-        "Form1",
-        -1,
+        {"Form1", false, -1, 13530, 10005},
         "いくつ？",
         "（せいれつ）",
-        13530,
-        10005,
         {{{360, 4050}, {1800, 4095}, {3285, 4095}, {4635, 4095}, {6120, 4095},
           {360, 5445}, {1800, 5490}, {3240, 5490}, {4725, 5490}, {6210, 5490},
           {405, 6840}, {1800, 6885}, {3285, 6885}, {4770, 6885}, {6255, 6885},
@@ -64,12 +61,9 @@ const HowManyButtonsDesign& RandomButtonsDesign() {
         &kHowManyButtonsRandom,
         2,
         true,
-        "いくつ（ランダム）",
-        kNumberBack,
+        {"いくつ（ランダム）", false, kNumberBack, 13485, 10050},
         "いくつ？ ",
         "（らんだむ）",
-        13485,
-        10050,
         {{{405, 4140}, {1845, 4185}, {3330, 4185}, {4680, 4185}, {6165, 4185},
           {405, 5535}, {1845, 5580}, {3285, 5580}, {4770, 5580}, {6255, 5580},
           {450, 6930}, {1845, 6975}, {3330, 6975}, {4815, 6975}, {6300, 6975},
@@ -83,12 +77,7 @@ const HowManyButtonsDesign& RandomButtonsDesign() {
 
 HowManyButtons::HowManyButtons(const HowManyButtonsDesign& design)
     : Toolkit::Screen(*design.screenName), design_(design) {
-    setWindowTitle(QString::fromUtf8(design.caption));
-    SetClientSizeTwips(design.width, design.height, Border::Sizable);
-    SetCentred(false);
-    if (design.background >= 0) {
-        SetBackgroundBgr(static_cast<std::uint32_t>(design.background));
-    }
+    ShapeWindow(*this, design.window);
     Build();
 }
 

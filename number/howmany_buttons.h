@@ -23,12 +23,9 @@ struct HowManyButtonsDesign {
     const QString* screenName;
     int section;          // of kazu.ini: title, Xmin, Xmax
     bool randomPlacement; // false: cells 5 to N + 4 in reading order
-    const char* caption;
-    std::int64_t background; // 0x00BBGGRR, or -1 for the system's default
-    const char* title;       // Label2
-    const char* placement;   // Label5
-    int width;
-    int height;
+    DrillWindow window;
+    const char* title;     // Label2
+    const char* placement; // Label5
     std::array<TwipsPoint, kCells> cells;
     int numbersTop;
     std::array<int, kNumbers> numberLefts;

@@ -36,28 +36,25 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int po
 } // namespace
 
 const HowManyTypedDesign& LinedTypedDesign() {
-    static const HowManyTypedDesign design{&kHowManyTypedLined,
-                                           3,
-                                           false,
-                                           "かずいくつドリル（せいれつ）",
-                                           true,
-                                           0x00C0FFC0,
-                                           0x00C0FFFF,
-                                           9840,
-                                           7005,
-                                           1,
-                                           10,
-                                           {{{1710, 1995},
-                                             {3285, 1995},
-                                             {4815, 1995},
-                                             {6345, 1995},
-                                             {7785, 1995},
-                                             {1710, 3465},
-                                             {3330, 3420},
-                                             {4860, 3465},
-                                             {6390, 3465},
-                                             {7785, 3465}}},
-                                           4830};
+    static const HowManyTypedDesign design{
+        &kHowManyTypedLined,
+        3,
+        false,
+        {"かずいくつドリル（せいれつ）", true, 0x00C0FFC0, 9840, 7005},
+        0x00C0FFFF,
+        1,
+        10,
+        {{{1710, 1995},
+          {3285, 1995},
+          {4815, 1995},
+          {6345, 1995},
+          {7785, 1995},
+          {1710, 3465},
+          {3330, 3420},
+          {4860, 3465},
+          {6390, 3465},
+          {7785, 3465}}},
+        4830};
     return design;
 }
 
@@ -66,12 +63,8 @@ const HowManyTypedDesign& RandomTypedDesign() {
         &kHowManyTypedRandom,
         4,
         true,
-        "Form1",
-        false,
-        -1,
+        {"Form1", false, -1, 10560, 9285},
         0x00FFFFC0,
-        10560,
-        9285,
         0,
         20,
         {{{1800, 1710}, {3240, 1755}, {4725, 1755}, {6075, 1755}, {7560, 1755},
@@ -84,13 +77,7 @@ const HowManyTypedDesign& RandomTypedDesign() {
 
 HowManyTyped::HowManyTyped(const HowManyTypedDesign& design)
     : Toolkit::Screen(*design.screenName), design_(design) {
-    setWindowTitle(QString::fromUtf8(design.caption));
-    SetClientSizeTwips(design.width, design.height,
-                       design.fixedBorder ? Border::Fixed : Border::Sizable);
-    SetCentred(design.fixedBorder);
-    if (design.background >= 0) {
-        SetBackgroundBgr(static_cast<std::uint32_t>(design.background));
-    }
+    ShapeWindow(*this, design.window);
     Build();
 }
 
@@ -150,7 +137,7 @@ void HowManyTyped::BuildAnswerRow() {
     back_ = new Toolkit::CommandButton(this, QStringLiteral("もどる"), QStringLiteral("Command1"));
     back_->SetFaceColor(Toolkit::Bgr(0x00FFC0C0));
     back_->setFont(Toolkit::ProportionalGothic(18));
-    Toolkit::Place(back_, design_.width - 2250, top + 1275, 1950, 660);
+    Toolkit::Place(back_, design_.window.width - 2250, top + 1275, 1950, 660);
     connect(back_, &QPushButton::clicked, this, [this] { GoBack(); });
 }
 

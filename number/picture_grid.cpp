@@ -7,6 +7,17 @@
 
 namespace Number {
 
+void ShapeWindow(Toolkit::Screen& screen, const DrillWindow& window) {
+    screen.setWindowTitle(QString::fromUtf8(window.caption));
+    screen.SetClientSizeTwips(window.width, window.height,
+                              window.fixedBorder ? Toolkit::Screen::Border::Fixed
+                                                 : Toolkit::Screen::Border::Sizable);
+    screen.SetCentred(window.fixedBorder);
+    if (window.background >= 0) {
+        screen.SetBackgroundBgr(static_cast<std::uint32_t>(window.background));
+    }
+}
+
 QFont NumberCaptionFont(std::size_t index) {
     QFont font = Toolkit::ProportionalGothic(48);
     if (index < kNumberTexts.size() && QString::fromUtf16(kNumberTexts[index]).size() > 1) {

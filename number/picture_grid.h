@@ -3,16 +3,28 @@
 // placing of the copies into the grid, so the counting game and both how-many families fill
 // and empty their grids the same way.
 
+#include "screens/toolkit.h"
 #include "screens/widgets.h"
 
 #include <QFont>
 #include <QRect>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <span>
 #include <vector>
 
 namespace Number {
+
+// The window of a number drill.
+struct DrillWindow {
+    const char* caption;
+    bool fixedBorder;        // fixed and centred, or sizable and placed by the window system
+    std::int64_t background; // 0x00BBGGRR, or -1 for the system's default
+    int width;               // design client size in twips
+    int height;
+};
+void ShapeWindow(Toolkit::Screen& screen, const DrillWindow& window);
 
 struct TwipsPoint {
     int left;

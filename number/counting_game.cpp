@@ -139,18 +139,10 @@ void CountingGame::BuildSidePanel() {
     auto* times = Label(this, "Label3", QStringLiteral("かい  やりました。"), 14, Qt::black);
     Toolkit::Place(times, 10140, 6960, 2640, 480);
 
-    auto* next =
-        new Toolkit::CommandButton(this, QStringLiteral("つぎ"), QStringLiteral("Command1"));
-    next->setFont(Toolkit::ProportionalGothic(18));
-    next->SetFaceColor(Toolkit::Bgr(0x00FFC0C0));
-    Toolkit::Place(next, 9000, 8100, 1620, 780);
-    connect(next, &QPushButton::clicked, this, [this] { RunOrHold([this] { NextGame(); }); });
-    auto* stop =
-        new Toolkit::CommandButton(this, QStringLiteral("やめる"), QStringLiteral("Command2"));
-    stop->setFont(Toolkit::ProportionalGothic(18));
-    stop->SetFaceColor(Toolkit::Bgr(0x00FFC0FF));
-    Toolkit::Place(stop, 10920, 8100, 1620, 780);
-    connect(stop, &QPushButton::clicked, this, [this] { RunOrHold([this] { Stop(); }); });
+    const NextAndStop buttons = NewNextAndStop(this, {9000, 8100, 1620, 780}, 1920, 18);
+    connect(buttons.next, &QPushButton::clicked, this,
+            [this] { RunOrHold([this] { NextGame(); }); });
+    connect(buttons.stop, &QPushButton::clicked, this, [this] { RunOrHold([this] { Stop(); }); });
 
     // The total, shown large over the emptied grid when a game is complete.
     label5_ = Label(this, "Label5", QStringLiteral("ぜんぶで"), 48, Qt::black);

@@ -194,24 +194,10 @@ void HowManyButtons::BuildResults() {
                              {kResultsLeft, top + 1770, 4500, 480});
     missedLabel_->setAccessibleDescription(QStringLiteral("かぞえまちがえた数字"));
     Toolkit::SetForeColor(missedLabel_, Toolkit::Bgr(kChosen));
-    const struct {
-        const char* name;
-        const char* caption;
-        std::uint32_t face;
-        int left;
-    } commands[] = {{"Command1", "つぎ", 0x00FFC0C0, kResultsLeft},
-                    {"Command2", "やめる", 0x00FFC0FF, kResultsLeft + 2400}};
-    for (const auto& c : commands) {
-        auto* button =
-            new Toolkit::CommandButton(this, QString::fromUtf8(c.caption), QLatin1String(c.name));
-        button->SetFaceColor(Toolkit::Bgr(c.face));
-        button->setFont(Toolkit::ProportionalGothic(20));
-        Toolkit::Place(button, c.left, top + 2400, 2100, 780);
-    }
-    connect(findChild<QPushButton*>(QStringLiteral("Command1")), &QPushButton::clicked, this,
-            [this] { Next(); });
-    connect(findChild<QPushButton*>(QStringLiteral("Command2")), &QPushButton::clicked, this,
-            [this] { Stop(); });
+    const NextAndStop buttons =
+        NewNextAndStop(this, {kResultsLeft, top + 2400, 2100, 780}, 2400, 20);
+    connect(buttons.next, &QPushButton::clicked, this, [this] { Next(); });
+    connect(buttons.stop, &QPushButton::clicked, this, [this] { Stop(); });
 }
 
 void HowManyButtons::FormLoad() {

@@ -18,6 +18,23 @@ void ShapeWindow(Toolkit::Screen& screen, const DrillWindow& window) {
     }
 }
 
+NextAndStop NewNextAndStop(QWidget* parent, const QRect& nextTwips, int pitch, double points) {
+    const struct {
+        const char16_t* caption;
+        const char* name;
+        std::uint32_t face;
+    } kinds[] = {{u"つぎ", "Command1", 0x00FFC0C0}, {u"やめる", "Command2", 0x00FFC0FF}};
+    std::array<Toolkit::CommandButton*, 2> made{};
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        made[i] = new Toolkit::CommandButton(parent, QString::fromUtf16(kinds[i].caption),
+                                             QLatin1String(kinds[i].name));
+        made[i]->setFont(Toolkit::ProportionalGothic(points));
+        made[i]->SetFaceColor(Toolkit::Bgr(kinds[i].face));
+        Toolkit::Place(made[i], nextTwips.translated(pitch * static_cast<int>(i), 0));
+    }
+    return {made[0], made[1]};
+}
+
 QFont NumberCaptionFont(std::size_t index) {
     QFont font = Toolkit::ProportionalGothic(48);
     if (index < kNumberTexts.size() && QString::fromUtf16(kNumberTexts[index]).size() > 1) {

@@ -47,6 +47,13 @@ inline constexpr std::array<Toolkit::PictureId, 5> kFruit = {
 inline constexpr std::array<const char16_t*, 10> kNumberTexts = {u"１", u"２", u"３", u"４", u"５",
                                                                  u"６", u"７", u"８", u"９", u"10"};
 
+// "つぎ" (Command1) and, pitch twips to its right, "やめる" (Command2), in their colours.
+struct NextAndStop {
+    Toolkit::CommandButton* next;
+    Toolkit::CommandButton* stop;
+};
+NextAndStop NewNextAndStop(QWidget* parent, const QRect& nextTwips, int pitch, double points);
+
 // The 48-point face of caption index. The two-digit "10" is drawn narrower, so that it fits
 // over its slot and does not run into the "９" beside it.
 QFont NumberCaptionFont(std::size_t index);

@@ -86,9 +86,10 @@ QRect Around(std::span<const TwipsPoint> corners, int size, int margin) {
 std::vector<int> PlaceCopies(const std::function<Toolkit::ImageBox*(int)>& cell,
                              const Placement& where, int count, const Toolkit::Picture& picture,
                              const Toolkit::ImageBox& blank) {
+    const int copies = std::clamp(count, 0, std::max(where.last - where.first + 1, 0));
     std::vector<int> placed;
-    placed.reserve(static_cast<std::size_t>(std::max(count, 0)));
-    for (int i = 0; i < count; ++i) {
+    placed.reserve(static_cast<std::size_t>(copies));
+    for (int i = 0; i < copies; ++i) {
         int c = where.first + i;
         if (where.random) {
             // A draw that meets a filled cell is simply repeated; clamped so no draw leaves the

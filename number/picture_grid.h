@@ -1,7 +1,7 @@
 #pragma once
-// What the number drills share: the picture palettes, the grids of picture cells and the
-// placing of the copies into the grid, so the counting game and both how-many families fill
-// and empty their grids the same way.
+// What the number drills share: the window, the picture palettes, the grids of picture cells,
+// the placing of the copies into the grid, the number captions and the つぎ/やめる pair, so that
+// the counting game and both how-many families are built and filled the same way.
 
 #include "screens/toolkit.h"
 #include "screens/widgets.h"
@@ -85,7 +85,7 @@ void NewPictures(std::span<Toolkit::ImageBox*> into, QWidget* parent, const char
 QRect Around(std::span<const TwipsPoint> corners, int size, int margin);
 
 // Where the copies go: in order from cell first, or each drawn among first..last until the draw
-// meets a cell that holds the blank.
+// meets a cell that holds the blank. Either way no copy lies outside first..last.
 struct Placement {
     bool random;
     int first;
@@ -93,7 +93,8 @@ struct Placement {
 };
 
 // Gives count copies of picture to cells and returns their indices in the order placed.
-// cell(i) is the box of cell index i. count must not exceed the candidate cells.
+// cell(i) is the box of cell index i. A count beyond the cells first..last is cut to them, so
+// the placement always ends.
 std::vector<int> PlaceCopies(const std::function<Toolkit::ImageBox*(int)>& cell,
                              const Placement& where, int count, const Toolkit::Picture& picture,
                              const Toolkit::ImageBox& blank);

@@ -3,7 +3,6 @@
 #include "drill/count_range.h"
 #include "drill/grade_record.h"
 #include "drill/random_source.h"
-#include "number/move_to_slot.h"
 #include "number/number_menu.h"
 #include "number/picture_grid.h"
 #include "number/play_wave.h"

@@ -3,7 +3,7 @@
 #include "drill/count_range.h"
 #include "drill/grade_record.h"
 #include "drill/random_source.h"
-#include "number/move_to_slot.h"
+#include "number/picture_grid.h"
 #include "number/play_wave.h"
 #include "screens/geometry.h"
 

@@ -1,7 +1,8 @@
 #pragma once
 // What the number drills share: the window, the picture palettes, the grids of picture cells,
-// the placing of the copies into the grid, the number captions and the つぎ/やめる pair, so that
-// the counting game and both how-many families are built and filled the same way.
+// the placing of the copies into the grid, the picture move, the number captions and the
+// つぎ/やめる pair, so that the counting game and both how-many families are built and filled
+// the same way.
 
 #include "screens/toolkit.h"
 #include "screens/widgets.h"
@@ -98,5 +99,18 @@ struct Placement {
 std::vector<int> PlaceCopies(const std::function<Toolkit::ImageBox*(int)>& cell,
                              const Placement& where, int count, const Toolkit::Picture& picture,
                              const Toolkit::ImageBox& blank);
+
+// The nine-step picture move: the target flies from a grid cell toward its slot, nine tenths of
+// the way in nine visible steps, then the slot shows it.
+struct MoveStep {
+    static constexpr int kSteps = 9;
+    static constexpr int kPauseMs = 150;
+};
+
+// flying is the spare image (at rest empty and at 0, 0). pumpEvents lets pending events run
+// between the steps (the counting game); the how-many drills move without it.
+// Positions are read from the widgets (pixels) and stepped in design twips.
+void MoveToSlot(Toolkit::ImageBox* flying, Toolkit::ImageBox* cell, Toolkit::ImageBox* slot,
+                const Toolkit::Picture& target, bool pumpEvents);
 
 } // namespace Number

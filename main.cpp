@@ -8,7 +8,6 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("sansu"));
-    QApplication::setApplicationDisplayName(QStringLiteral("ふもりんさんすう"));
     // Screens hide themselves while another opens; the program ends only through スタート.
     QApplication::setQuitOnLastWindowClosed(false);
     // Fusion honours the design's button face colours on every desktop theme.

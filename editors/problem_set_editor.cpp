@@ -1,44 +1,109 @@
 #include "editors/problem_set_editor.h"
 
 #include "editors/editor_records.h"
+#include "screens/geometry.h"
 #include "screens/message_box.h"
 #include "settings/settings_state.h"
 
 namespace Editors {
 
-QString ArrayName(QStringView control, int index) {
-    return control.toString() + QLatin1Char('(') + QString::number(index) + QLatin1Char(')');
+namespace {
+
+constexpr std::array<QStringView, kSetCount> kSetNumbers{u"１", u"2", u"3", u"4", u"5"};
+constexpr QStringView kHelpHeading = u"問題の設定の仕方";
+
+QString SetControl(const char* control, int set) {
+    return QLatin1String(control) + QString::number(set);
 }
 
-Toolkit::TextBox* MakeNumberBox(QWidget* parent, int set, int index, const QString& what) {
-    auto* box = new Toolkit::TextBox(parent, ArrayName(QStringLiteral("Text%1").arg(set), index));
-    box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+} // namespace
+
+ProblemSetEditor::ProblemSetEditor(const QString& name, const Records& records,
+                                   const EditorLayout& layout)
+    : Toolkit::Screen(name), records_(records), layout_(layout) {}
+
+void ProblemSetEditor::BuildShell() {
+    Toolkit::Place(Toolkit::NewLabel(this, QStringLiteral("Label7"), layout_.heading.toString(),
+                                     Toolkit::ProportionalGothic(18, true)),
+                   layout_.headingTwips);
+    saveButton_ =
+        new Toolkit::CommandButton(this, QStringLiteral("設定の保存"), layout_.saveName.toString());
+    returnButton_ = new Toolkit::CommandButton(this, layout_.returnCaption.toString(),
+                                               QStringLiteral("Command2"));
+    for (Toolkit::CommandButton* b : {saveButton_, returnButton_}) {
+        b->setFont(Toolkit::ProportionalGothic(12));
+    }
+    Toolkit::Place(saveButton_, layout_.saveTwips);
+    Toolkit::Place(returnButton_, layout_.returnTwips);
+    connect(saveButton_, &QPushButton::clicked, this, [this] { Save(false); });
+    connect(returnButton_, &QPushButton::clicked, this, [this] { Save(true); });
+}
+
+QLabel* ProblemSetEditor::AddSetLabel(int set, int index, QStringView text, const QRect& twips,
+                                      const QFont& font) {
+    QLabel* label = Toolkit::NewLabel(this, Toolkit::IndexedName(SetControl("Label", set), index),
+                                      text.toString(), font);
+    label->setAlignment(Qt::AlignCenter);
+    Toolkit::Place(label, twips);
+    return label;
+}
+
+QLabel* ProblemSetEditor::AddSetNumber(int set, int index, const QRect& twips, double points) {
+    return AddSetLabel(set, index, kSetNumbers[static_cast<std::size_t>(set - 1)], twips,
+                       Toolkit::ProportionalGothic(points, true));
+}
+
+void ProblemSetEditor::AddSetFrame(int set, const QRect& twips) {
+    auto* frame = new Toolkit::ShapeBox(this, Toolkit::ShapeBox::Kind::Rectangle,
+                                        Toolkit::IndexedName("Shape1", set - 1));
+    frame->SetBorder(Toolkit::Bgr(0x00808080), 1);
+    Toolkit::Place(frame, twips);
+}
+
+Toolkit::TextBox* ProblemSetEditor::AddSetBox(int set, int index, const QString& what,
+                                              const QRect& twips, double points) {
+    auto* box = new Toolkit::TextBox(this, Toolkit::IndexedName(SetControl("Text", set), index));
+    if (index > 0) {
+        box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
     box->setAccessibleName(QStringLiteral("もんだい%1 の %2").arg(set).arg(what));
+    box->setFont(Toolkit::ProportionalGothic(points));
+    Toolkit::Place(box, twips);
+    auto& boxes = boxes_.at(static_cast<std::size_t>(set - 1));
+    if (boxes.size() <= static_cast<std::size_t>(index)) {
+        boxes.resize(static_cast<std::size_t>(index) + 1, nullptr);
+    }
+    boxes[static_cast<std::size_t>(index)] = box;
     return box;
 }
 
-Toolkit::TextBox* MakeTitleBox(QWidget* parent, int set) {
-    auto* box = new Toolkit::TextBox(parent, ArrayName(QStringLiteral("Text%1").arg(set), 0));
-    box->setAccessibleName(QStringLiteral("もんだい%1 の タイトル").arg(set));
-    return box;
+int ProblemSetEditor::HelpLeftPx() const {
+    return Toolkit::Px(layout_.helpLeft);
 }
 
-ProblemSetEditor::ProblemSetEditor(const QString& name, const Records& records)
-    : Toolkit::Screen(name), records_(records) {}
+int ProblemSetEditor::AddHelpLine(QStringView text, std::uint32_t colour, int leftPx, int topPx) {
+    QLabel* label =
+        Toolkit::NewLabel(this, Toolkit::IndexedName("Label6", helpIndex_++), text.toString(),
+                          Toolkit::ProportionalGothic(layout_.helpPoints), Toolkit::Bgr(colour));
+    label->setWordWrap(true);
+    const int widthPx = Toolkit::Px(layout_.helpRight) - leftPx;
+    label->setGeometry(leftPx, topPx, widthPx, label->heightForWidth(widthPx));
+    return label->geometry().bottom() + 1 + layout_.helpGapPx;
+}
+
+int ProblemSetEditor::AddHelpBlock(std::span<const HelpLine> lines, int topTwips) {
+    int topPx = AddHelpLine(kHelpHeading, kBlue, HelpLeftPx(), Toolkit::Px(topTwips));
+    for (const HelpLine& line : lines) {
+        topPx = AddHelpLine(line.text, line.colour, HelpLeftPx(), topPx);
+    }
+    return topPx;
+}
 
 Toolkit::TextBox* ProblemSetEditor::Box(int set, int index) const {
     const auto& boxes = boxes_.at(static_cast<std::size_t>(set - 1));
     return index >= 0 && static_cast<std::size_t>(index) < boxes.size()
                ? boxes[static_cast<std::size_t>(index)]
                : nullptr;
-}
-
-void ProblemSetEditor::AddBox(int set, int index, Toolkit::TextBox* box) {
-    auto& boxes = boxes_.at(static_cast<std::size_t>(set - 1));
-    if (boxes.size() <= static_cast<std::size_t>(index)) {
-        boxes.resize(static_cast<std::size_t>(index) + 1, nullptr);
-    }
-    boxes[static_cast<std::size_t>(index)] = box;
 }
 
 const Module1::IniSection* ProblemSetEditor::LoadedRecord(int set) const {

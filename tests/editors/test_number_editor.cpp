@@ -4,11 +4,12 @@
 #include "drill/count_range.h"
 #include "editors/number_editor.h"
 #include "screens/all_screens.h"
+#include "screens/geometry.h"
 #include "settings/settings_state.h"
 #include "settings/startup.h"
 #include "support/test_support.h"
 #include "support/ui_support.h"
-#include "typing.h"
+#include "teacher_support.h"
 
 #include <QFile>
 #include <QLabel>
@@ -17,17 +18,13 @@
 using Editors::NumberEditor;
 using TestSupport::Cp932;
 using TestSupport::ReadBytes;
+using TestSupport::SetLine;
 
 namespace {
 
 const QString kMenu = QStringLiteral("設定メニュー");
 const QString kError = QStringLiteral("問題設定エラーです。設定を確認してください");
 const QString kSaved = QStringLiteral("問題設定にエラーはありませんでした。設定は保存されました。");
-
-QString SetLine(int set) {
-    return QStringLiteral("\r\r＊＊＊　問題番号　") + QString::number(set) +
-           QStringLiteral("　＊＊＊");
-}
 
 QString KazuFile() {
     return Module1::AppDir + QStringLiteral("kazu.ini");
@@ -75,6 +72,27 @@ private Q_SLOTS:
             }
         }
         QVERIFY(!editor->close());
+    }
+
+    void helpTexts() {
+        NumberEditor* editor = Open();
+        const std::array<std::pair<QString, QColor>, 5> lines{{
+            {QStringLiteral("問題の設定の仕方"), Toolkit::Bgr(0x00FF0000)},
+            {QStringLiteral("タイトル ： 問題タイトルを記入してください"), QColor(Qt::black)},
+            {QStringLiteral("かずの範囲　：　Ｘｍｉｎ以上　Ｘmax以下のランダムな値"),
+             QColor(Qt::black)},
+            {QStringLiteral("注） 0 < Xmin <= Xmax <= 10 の範囲で設定してください。"),
+             Toolkit::Bgr(0x000000FF)},
+            {QStringLiteral(" 　 ［設定の保存］で確認ができます。"), Toolkit::Bgr(0x000000FF)},
+        }};
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            auto* label = editor->findChild<QLabel*>(QStringLiteral("Label6(%1)").arg(i));
+            QVERIFY(label != nullptr);
+            QCOMPARE(label->text(), lines[i].first);
+            QCOMPARE(label->palette().color(QPalette::WindowText), lines[i].second);
+        }
+        QVERIFY(editor->findChild<QLabel*>(QStringLiteral("Label6(%1)").arg(lines.size())) ==
+                nullptr);
     }
 
     void validSaveWritesFiveSectionsInOrder_data() {

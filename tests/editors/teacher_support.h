@@ -1,6 +1,6 @@
 #pragma once
-// Typing into a screen's boxes as a teacher does: ASCII through key clicks, Japanese through an
-// input method's commit.
+// What the teacher's screen tests share: typing into boxes as a teacher does (ASCII through key
+// clicks, Japanese through an input method's commit) and the set-number line of an error box.
 
 #include <QApplication>
 #include <QInputMethodEvent>
@@ -25,6 +25,12 @@ inline void TypeInto(QLineEdit* box, const QString& text) {
     QInputMethodEvent commit;
     commit.setCommitString(text);
     QApplication::sendEvent(box, &commit);
+}
+
+// The end of a settings error box: two carriage returns and the line naming the set.
+inline QString SetLine(int set) {
+    return QStringLiteral("\r\r＊＊＊　問題番号　") + QString::number(set) +
+           QStringLiteral("　＊＊＊");
 }
 
 inline void CommitInputMethodText(QWidget* box, const QString& text) {

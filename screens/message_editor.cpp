@@ -39,10 +39,7 @@ MessageEditor::MessageEditor() : Toolkit::Screen(kMessageEditor) {
     setWindowTitle(QStringLiteral("メッセージ設定画面"));
     SetClientSizeTwips(8850, 6255);
 
-    Toolkit::Place(Toolkit::NewLabel(this, QStringLiteral("Label1"),
-                                     QStringLiteral("メッセージの設定"),
-                                     Toolkit::ProportionalGothic(16, true)),
-                   QRect(240, 120, 5400, 540));
+    AddTeacherHeading(this, QStringLiteral("メッセージの設定"), QRect(240, 120, 5400, 540));
 
     auto* robot = new Toolkit::ImageBox(this, QStringLiteral("Image3"));
     robot->SetPicture(Toolkit::GetPicture(Toolkit::PictureId::Robot));

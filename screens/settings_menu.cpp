@@ -56,14 +56,18 @@ QString ShortestSingle(float value) {
     return QString::fromLatin1(buffer.data(), result.ptr - buffer.data());
 }
 
+QLabel* AddTeacherHeading(QWidget* screen, const QString& text, const QRect& twips) {
+    QLabel* heading = Toolkit::NewLabel(screen, QStringLiteral("Label1"), text,
+                                        Toolkit::ProportionalGothic(16, true));
+    Toolkit::Place(heading, twips);
+    return heading;
+}
+
 SettingsMenu::SettingsMenu() : Toolkit::Screen(kSettingsMenu) {
     setWindowTitle(QStringLiteral("設定メニュー画面"));
     SetClientSizeTwips(7740, 6285);
 
-    Toolkit::Place(Toolkit::NewLabel(this, QStringLiteral("Label1"),
-                                     QStringLiteral("設定メニュー画面"),
-                                     Toolkit::ProportionalGothic(16, true)),
-                   QRect(240, 120, 7200, 540));
+    AddTeacherHeading(this, QStringLiteral("設定メニュー画面"), QRect(240, 120, 7200, 540));
     for (int i = 0; i < kLabelCount; ++i) {
         // The general information lines are blue, the descriptions black.
         labels_[static_cast<std::size_t>(i)] = Toolkit::NewLabel(

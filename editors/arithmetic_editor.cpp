@@ -51,7 +51,8 @@ constexpr std::array<QStringView, 8> kFallbackKeys{u"タイトル", u"Xmax",  u"
                                                    u"Ymin",     u"XYmax", u"XYmin", u"X←→Ｙ"};
 
 EditorLayout LayoutOf(const ArithmeticFamily& family) {
-    return {family.heading,
+    return {QSize(kWidth, kHeight),
+            family.heading,
             QRect(240, 120, 8400, 600),
             family.saveButton,
             family.returnCaption,
@@ -88,7 +89,6 @@ ArithmeticEditor::ArithmeticEditor(const ArithmeticFamily& family)
                        LayoutOf(family)),
       family_(family) {
     setWindowTitle(family.caption.toString());
-    SetClientSizeTwips(kWidth, kHeight);
     for (int s = 1; s <= kSetCount; ++s) {
         BuildSet(s);
     }
@@ -100,8 +100,8 @@ void ArithmeticEditor::BuildSet(int set) {
     const int top = kFirstRowTop + (set - 1) * kRowStep;
     AddSetFrame(set, QRect(120, top, 8760, 1560));
     AddSetNumber(set, kLabelNumber, QRect(240, top + 120, 420, 420), 14);
-    const QFont small = Toolkit::ProportionalGothic(10.5);
-    const QFont mark = Toolkit::ProportionalGothic(14, true);
+    const QFont small = Font(10.5);
+    const QFont mark = Font(14, true);
     AddSetLabel(set, kLabelTitle, u"タイトル", QRect(720, top + 180, 960, 300), small);
     AddSetBox(set, 0, QStringLiteral("タイトル"), QRect(1680, top + 120, 6960, 420), 12);
 
@@ -126,7 +126,7 @@ void ArithmeticEditor::BuildSet(int set) {
         auto* check = new QCheckBox(this);
         check->setObjectName(QStringLiteral("Check%1").arg(set));
         check->setAccessibleName(QStringLiteral("もんだい%1 の X←→Ｙ").arg(set));
-        Toolkit::Place(check, kSwapLeft + 480, boxTop, 420, 420);
+        Place(check, QRect(kSwapLeft + 480, boxTop, 420, 420));
         swap_[static_cast<std::size_t>(set - 1)] = check;
     }
 }
@@ -145,22 +145,27 @@ void ArithmeticEditor::BuildHelp() {
     }
     if (family_.relationDiagram) {
         BuildRelationDiagram(topPx + 4);
-        AddHelpLine(Help::kRelationAnswerPart, kBlack, HelpLeftPx() + 150, topPx + 4 + 70);
-        AddHelpLine(Help::kRelationAdvice, kBlack, HelpLeftPx(), topPx + 4 + 110);
+        AddHelpLine(Help::kRelationAnswerPart, kBlack, HelpLeftPx() + ScaledPx(150),
+                    topPx + 4 + ScaledPx(70));
+        AddHelpLine(Help::kRelationAdvice, kBlack, HelpLeftPx(), topPx + 4 + ScaledPx(110));
     }
 }
 
 void ArithmeticEditor::BuildRelationDiagram(int topPx) {
-    const int left = HelpLeftPx() + 20;
-    auto addPart = [this, topPx, left](QStringView text, int x, int y) {
+    // Drawn in pixels of the full-size design, scaled like the rest of the screen.
+    const int left = HelpLeftPx() + ScaledPx(20);
+    auto at = [this, left, topPx](int x, int y, int w, int h) {
+        return QRect(left + ScaledPx(x), topPx + ScaledPx(y), ScaledPx(w), ScaledPx(h));
+    };
+    auto addPart = [this, &at](QStringView text, int x, int y) {
         QLabel* label = Toolkit::NewLabel(this, QStringLiteral("図_") + text.toString(),
-                                          text.toString(), Toolkit::ProportionalGothic(12, true));
+                                          text.toString(), Font(12, true));
         label->setAlignment(Qt::AlignCenter);
-        label->setGeometry(left + x, topPx + y, 40, 24);
+        label->setGeometry(at(x, y, 40, 24));
     };
     addPart(u"X", 40, 0);
     auto* lines = new SplitLines(this);
-    lines->setGeometry(left + 10, topPx + 26, 100, 40);
+    lines->setGeometry(at(10, 26, 100, 40));
     addPart(u"Y", 0, 68);
     addPart(u"XY", 80, 68);
 }

@@ -15,7 +15,8 @@ constexpr int kFirstRowTop = 840;
 constexpr int kRowStep = 1500;
 constexpr std::array<QStringView, 3> kFallbackKeys{u"タイトル", u"Ｘmin", u"Xmax"};
 
-constexpr EditorLayout kLayout{u"かず　問題設定画面",
+constexpr EditorLayout kLayout{QSize(12975, 8700),
+                               u"かず　問題設定画面",
                                QRect(240, 120, 7200, 600),
                                u"Command3",
                                u"保存してもどる",
@@ -48,7 +49,6 @@ NumberEditor::NumberEditor()
           kLayout) {
     setWindowTitle(QStringLiteral("かず問題設定画面"));
     SetCentred(false);
-    SetClientSizeTwips(12975, 8700);
     for (int s = 1; s <= kSetCount; ++s) {
         BuildSet(s);
     }
@@ -58,7 +58,7 @@ NumberEditor::NumberEditor()
 
 void NumberEditor::BuildSet(int set) {
     const int top = kFirstRowTop + (set - 1) * kRowStep;
-    const QFont font = Toolkit::ProportionalGothic(12);
+    const QFont font = Font(12);
     AddSetFrame(set, QRect(120, top, 7320, 1420));
     AddSetNumber(set, 6, QRect(240, top + 120, 420, 480), 15.75);
     AddSetLabel(set, 5, u"タイトル", QRect(720, top + 180, 960, 360), font);

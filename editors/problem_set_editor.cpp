@@ -3,7 +3,10 @@
 #include "editors/editor_records.h"
 #include "screens/geometry.h"
 #include "screens/message_box.h"
+#include "screens/platform.h"
 #include "settings/settings_state.h"
+
+#include <algorithm>
 
 namespace Editors {
 
@@ -16,25 +19,52 @@ QString SetControl(const char* control, int set) {
     return QLatin1String(control) + QString::number(set);
 }
 
+// Room for the window's frame and title bar.
+constexpr int kFrameWidthTwips = 240;
+constexpr int kFrameHeightTwips = 600;
+
 } // namespace
+
+int FittingPercent(QSize designTwips) {
+    const int across = 100 * Toolkit::ScreenWidthTwips() / (designTwips.width() + kFrameWidthTwips);
+    const int down =
+        100 * Toolkit::ScreenHeightTwips() / (designTwips.height() + kFrameHeightTwips);
+    return std::clamp(std::min(across, down), 50, 100);
+}
 
 ProblemSetEditor::ProblemSetEditor(const QString& name, const Records& records,
                                    const EditorLayout& layout)
-    : Toolkit::Screen(name), records_(records), layout_(layout) {}
+    : Toolkit::Screen(name), records_(records), layout_(layout),
+      percent_(FittingPercent(layout.designTwips)) {
+    SetClientSizeTwips(layout.designTwips.width() * percent_ / 100,
+                       layout.designTwips.height() * percent_ / 100);
+}
+
+void ProblemSetEditor::Place(QWidget* widget, const QRect& twips) const {
+    Toolkit::Place(widget, twips, percent_);
+}
+
+QFont ProblemSetEditor::Font(double points, bool bold) const {
+    return Toolkit::ProportionalGothic(points * percent_ / 100.0, bold);
+}
+
+int ProblemSetEditor::ScaledPx(int px) const {
+    return px * percent_ / 100;
+}
 
 void ProblemSetEditor::BuildShell() {
-    Toolkit::Place(Toolkit::NewLabel(this, QStringLiteral("Label7"), layout_.heading.toString(),
-                                     Toolkit::ProportionalGothic(18, true)),
-                   layout_.headingTwips);
+    Place(Toolkit::NewLabel(this, QStringLiteral("Label7"), layout_.heading.toString(),
+                            Font(18, true)),
+          layout_.headingTwips);
     saveButton_ =
         new Toolkit::CommandButton(this, QStringLiteral("設定の保存"), layout_.saveName.toString());
     returnButton_ = new Toolkit::CommandButton(this, layout_.returnCaption.toString(),
                                                QStringLiteral("Command2"));
     for (Toolkit::CommandButton* b : {saveButton_, returnButton_}) {
-        b->setFont(Toolkit::ProportionalGothic(12));
+        b->setFont(Font(12));
     }
-    Toolkit::Place(saveButton_, layout_.saveTwips);
-    Toolkit::Place(returnButton_, layout_.returnTwips);
+    Place(saveButton_, layout_.saveTwips);
+    Place(returnButton_, layout_.returnTwips);
     connect(saveButton_, &QPushButton::clicked, this, [this] { Save(false); });
     connect(returnButton_, &QPushButton::clicked, this, [this] { Save(true); });
 }
@@ -44,20 +74,20 @@ QLabel* ProblemSetEditor::AddSetLabel(int set, int index, QStringView text, cons
     QLabel* label = Toolkit::NewLabel(this, Toolkit::IndexedName(SetControl("Label", set), index),
                                       text.toString(), font);
     label->setAlignment(Qt::AlignCenter);
-    Toolkit::Place(label, twips);
+    Place(label, twips);
     return label;
 }
 
 QLabel* ProblemSetEditor::AddSetNumber(int set, int index, const QRect& twips, double points) {
     return AddSetLabel(set, index, kSetNumbers[static_cast<std::size_t>(set - 1)], twips,
-                       Toolkit::ProportionalGothic(points, true));
+                       Font(points, true));
 }
 
 void ProblemSetEditor::AddSetFrame(int set, const QRect& twips) {
     auto* frame = new Toolkit::ShapeBox(this, Toolkit::ShapeBox::Kind::Rectangle,
                                         Toolkit::IndexedName("Shape1", set - 1));
     frame->SetBorder(Toolkit::Bgr(0x00808080), 1);
-    Toolkit::Place(frame, twips);
+    Place(frame, twips);
 }
 
 Toolkit::TextBox* ProblemSetEditor::AddSetBox(int set, int index, const QString& what,
@@ -67,8 +97,8 @@ Toolkit::TextBox* ProblemSetEditor::AddSetBox(int set, int index, const QString&
         box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
     box->setAccessibleName(QStringLiteral("もんだい%1 の %2").arg(set).arg(what));
-    box->setFont(Toolkit::ProportionalGothic(points));
-    Toolkit::Place(box, twips);
+    box->setFont(Font(points));
+    Place(box, twips);
     auto& boxes = boxes_.at(static_cast<std::size_t>(set - 1));
     if (boxes.size() <= static_cast<std::size_t>(index)) {
         boxes.resize(static_cast<std::size_t>(index) + 1, nullptr);
@@ -78,21 +108,22 @@ Toolkit::TextBox* ProblemSetEditor::AddSetBox(int set, int index, const QString&
 }
 
 int ProblemSetEditor::HelpLeftPx() const {
-    return Toolkit::Px(layout_.helpLeft);
+    return Toolkit::Px(layout_.helpLeft * percent_ / 100);
 }
 
 int ProblemSetEditor::AddHelpLine(QStringView text, std::uint32_t colour, int leftPx, int topPx) {
     QLabel* label =
         Toolkit::NewLabel(this, Toolkit::IndexedName("Label6", helpIndex_++), text.toString(),
-                          Toolkit::ProportionalGothic(layout_.helpPoints), Toolkit::Bgr(colour));
+                          Font(layout_.helpPoints), Toolkit::Bgr(colour));
     label->setWordWrap(true);
-    const int widthPx = Toolkit::Px(layout_.helpRight) - leftPx;
+    const int widthPx = Toolkit::Px(layout_.helpRight * percent_ / 100) - leftPx;
     label->setGeometry(leftPx, topPx, widthPx, label->heightForWidth(widthPx));
-    return label->geometry().bottom() + 1 + layout_.helpGapPx;
+    return label->geometry().bottom() + 1 + ScaledPx(layout_.helpGapPx);
 }
 
 int ProblemSetEditor::AddHelpBlock(std::span<const HelpLine> lines, int topTwips) {
-    int topPx = AddHelpLine(kHelpHeading, kBlue, HelpLeftPx(), Toolkit::Px(topTwips));
+    int topPx =
+        AddHelpLine(kHelpHeading, kBlue, HelpLeftPx(), Toolkit::Px(topTwips * percent_ / 100));
     for (const HelpLine& line : lines) {
         topPx = AddHelpLine(line.text, line.colour, HelpLeftPx(), topPx);
     }

@@ -10,6 +10,7 @@
 #include "settings/ini_file.h"
 
 #include <QRect>
+#include <QSize>
 #include <QStringView>
 #include <array>
 #include <cstdint>
@@ -33,6 +34,7 @@ struct HelpLine {
 // Where an editor puts its heading, its two buttons and its help block (twips), and the names
 // that differ between the screens.
 struct EditorLayout {
+    QSize designTwips;
     QStringView heading;
     QRect headingTwips;
     QStringView saveName;
@@ -91,6 +93,13 @@ protected:
     int AddHelpBlock(std::span<const HelpLine> lines, int topTwips);
     int HelpLeftPx() const;
 
+    // The whole screen is drawn at this percentage of its design so that it fits the screen:
+    // 100 on the usual screens, less on a small one, where the buttons would be out of reach.
+    int Percent() const { return percent_; }
+    void Place(QWidget* widget, const QRect& twips) const;
+    QFont Font(double points, bool bold = false) const;
+    int ScaledPx(int px) const;
+
     // Entries the text boxes do not show (the swap flag).
     virtual void StoreExtras(int /*set*/, Module1::IniSection& /*record*/) {}
     virtual void LoadExtras(int /*set*/, const Module1::IniSection* /*record*/) {}
@@ -109,6 +118,11 @@ private:
     Toolkit::CommandButton* saveButton_ = nullptr;
     Toolkit::CommandButton* returnButton_ = nullptr;
     int helpIndex_ = 0;
+    int percent_ = 100;
 };
+
+// The largest percentage up to 100 at which a window of the design size, with its frame, fits
+// the screen.
+int FittingPercent(QSize designTwips);
 
 } // namespace Editors

@@ -190,6 +190,35 @@ private Q_SLOTS:
         QCOMPARE(shown, lines);
     }
 
+    void everyEditorFitsTheScreen_data() {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QSize>("display");
+        QTest::addColumn<QSize>("size"); // empty: smaller than the design, to fit
+        for (const char* name : {"たしざん設定", "ひきざん設定", "かんけい設定", "かけざん設定"}) {
+            QTest::addRow("%s, 1024x768", name) << name << QSize(1024, 768) << QSize(1000, 640);
+            QTest::addRow("%s, 800x600", name) << name << QSize(800, 600) << QSize();
+        }
+        QTest::newRow("かず設定, 1024x768") << "かず設定" << QSize(1024, 768) << QSize(865, 580);
+        QTest::newRow("かず設定, 800x600") << "かず設定" << QSize(800, 600) << QSize();
+    }
+    void everyEditorFitsTheScreen() {
+        QFETCH(QString, screen);
+        QFETCH(QSize, display);
+        QFETCH(QSize, size);
+        TestSupport::FakeScreen fake(display);
+        QWidget* editor = Toolkit::Show(screen);
+        QVERIFY(editor != nullptr);
+        if (size.isValid()) {
+            QCOMPARE(editor->size(), size);
+        }
+        // With room for a frame and a title bar, so that both buttons can be pressed.
+        QVERIFY(editor->width() + 16 <= display.width());
+        QVERIFY(editor->height() + 40 <= display.height());
+        for (QWidget* child : editor->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            QVERIFY2(editor->rect().contains(child->geometry()), qPrintable(child->objectName()));
+        }
+    }
+
     void validSaveWritesFiveSectionsThenReports_data() {
         QTest::addColumn<QString>("screen");
         QTest::addColumn<bool>("returning");

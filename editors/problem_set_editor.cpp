@@ -95,6 +95,10 @@ Toolkit::TextBox* ProblemSetEditor::AddSetBox(int set, int index, const QString&
     auto* box = new Toolkit::TextBox(this, Toolkit::IndexedName(SetControl("Text", set), index));
     if (index > 0) {
         box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        // Numbers are typed without the input method, so a teacher whose input method is on
+        // gets "5" and not the full-width "５" that no check would accept.
+        box->setAttribute(Qt::WA_InputMethodEnabled, false);
+        box->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     }
     box->setAccessibleName(QStringLiteral("もんだい%1 の %2").arg(set).arg(what));
     box->setFont(Font(points));

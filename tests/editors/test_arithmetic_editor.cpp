@@ -536,6 +536,11 @@ private Q_SLOTS:
         title->clear();
         TestSupport::CommitInputMethodText(title, QStringLiteral("ひまわり"));
         QCOMPARE(title->text(), QStringLiteral("ひまわり"));
+        QVERIFY(title->testAttribute(Qt::WA_InputMethodEnabled));
+        // The number boxes take their digits straight from the keyboard.
+        for (int i = 1; i <= 6; ++i) {
+            QVERIFY(!editor->Box(1, i)->testAttribute(Qt::WA_InputMethodEnabled));
+        }
     }
 
 private:

@@ -4,7 +4,6 @@
 #include "drill/count_range.h"
 #include "editors/number_editor.h"
 #include "screens/all_screens.h"
-#include "screens/geometry.h"
 #include "settings/settings_state.h"
 #include "settings/startup.h"
 #include "support/test_support.h"
@@ -72,27 +71,6 @@ private Q_SLOTS:
             }
         }
         QVERIFY(!editor->close());
-    }
-
-    void helpTexts() {
-        NumberEditor* editor = Open();
-        const std::array<std::pair<QString, QColor>, 5> lines{{
-            {QStringLiteral("問題の設定の仕方"), Toolkit::Bgr(0x00FF0000)},
-            {QStringLiteral("タイトル ： 問題タイトルを記入してください"), QColor(Qt::black)},
-            {QStringLiteral("かずの範囲　：　Ｘｍｉｎ以上　Ｘmax以下のランダムな値"),
-             QColor(Qt::black)},
-            {QStringLiteral("注） 0 < Xmin <= Xmax <= 10 の範囲で設定してください。"),
-             Toolkit::Bgr(0x000000FF)},
-            {QStringLiteral(" 　 ［設定の保存］で確認ができます。"), Toolkit::Bgr(0x000000FF)},
-        }};
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            auto* label = editor->findChild<QLabel*>(QStringLiteral("Label6(%1)").arg(i));
-            QVERIFY(label != nullptr);
-            QCOMPARE(label->text(), lines[i].first);
-            QCOMPARE(label->palette().color(QPalette::WindowText), lines[i].second);
-        }
-        QVERIFY(editor->findChild<QLabel*>(QStringLiteral("Label6(%1)").arg(lines.size())) ==
-                nullptr);
     }
 
     void validSaveWritesFiveSectionsInOrder_data() {

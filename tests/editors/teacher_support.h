@@ -1,6 +1,12 @@
 #pragma once
-// What the teacher's screen tests share: typing into boxes as a teacher does (ASCII through key
-// clicks, Japanese through an input method's commit) and the set-number line of an error box.
+// What the teacher's screen tests share: the editors' starting point, typing into boxes as a
+// teacher does (ASCII through key clicks, Japanese through an input method's commit) and the
+// set-number line of an error box.
+
+#include "screens/all_screens.h"
+#include "settings/startup.h"
+#include "support/test_support.h"
+#include "support/ui_support.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>
@@ -9,6 +15,30 @@
 #include <QTest>
 
 namespace TestSupport {
+
+// The problem-set editors registered beside a stand-in settings menu, each test in a fresh
+// folder holding the shipped settings files, loaded.
+class EditorFixture {
+public:
+    static inline const QString kMenu = QStringLiteral("設定メニュー");
+
+    static void RegisterScreens() {
+        UseProgramStyle();
+        Editors::RegisterEditorScreens();
+        Toolkit::RegisterScreen(kMenu, [] { return new Toolkit::Screen(kMenu); });
+    }
+    void Fresh() {
+        dir_ = std::make_unique<TestAppDir>();
+        Module1::LoadDrillSettings();
+    }
+    void Clear() {
+        Toolkit::UnloadAll();
+        dir_.reset();
+    }
+
+private:
+    std::unique_ptr<TestAppDir> dir_;
+};
 
 // Replaces the box's text by what the teacher types.
 inline void TypeInto(QLineEdit* box, const QString& text) {

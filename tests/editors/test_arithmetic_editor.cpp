@@ -20,7 +20,6 @@ using TestSupport::SetLine;
 
 namespace {
 
-const QString kMenu = QStringLiteral("設定メニュー");
 const QString kMinMax = QStringLiteral("問題設定エラー(Min > Max)です。 設定を確認してください");
 
 QString FileOf(const QString& screen) {
@@ -58,19 +57,9 @@ class ArithmeticEditorTest : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() {
-        TestSupport::UseProgramStyle();
-        Editors::RegisterEditorScreens();
-        Toolkit::RegisterScreen(kMenu, [] { return new Toolkit::Screen(kMenu); });
-    }
-    void init() {
-        dir_ = std::make_unique<TestSupport::TestAppDir>();
-        Module1::LoadDrillSettings();
-    }
-    void cleanup() {
-        Toolkit::UnloadAll();
-        dir_.reset();
-    }
+    void initTestCase() { TestSupport::EditorFixture::RegisterScreens(); }
+    void init() { fixture_.Fresh(); }
+    void cleanup() { fixture_.Clear(); }
 
     void screenShowsItsKind_data() {
         QTest::addColumn<QString>("screen");
@@ -171,7 +160,7 @@ private Q_SLOTS:
             }
         }
         QCOMPARE(Toolkit::Loaded(screen) == nullptr, returning);
-        QCOMPARE(Toolkit::Loaded(kMenu) != nullptr, returning);
+        QCOMPARE(Toolkit::Loaded(TestSupport::EditorFixture::kMenu) != nullptr, returning);
     }
 
     void writesGoOutOneSectionPerSetInOrder() {
@@ -457,7 +446,7 @@ private Q_SLOTS:
     }
 
 private:
-    std::unique_ptr<TestSupport::TestAppDir> dir_;
+    TestSupport::EditorFixture fixture_;
 };
 
 QTEST_MAIN(ArithmeticEditorTest)

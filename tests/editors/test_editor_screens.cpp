@@ -8,31 +8,18 @@
 #include "settings/startup.h"
 #include "support/test_support.h"
 #include "support/ui_support.h"
+#include "teacher_support.h"
 
 #include <QLabel>
 #include <QTest>
-
-namespace {
-const QString kMenu = QStringLiteral("設定メニュー");
-}
 
 class EditorScreensTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() {
-        TestSupport::UseProgramStyle();
-        Editors::RegisterEditorScreens();
-        Toolkit::RegisterScreen(kMenu, [] { return new Toolkit::Screen(kMenu); });
-    }
-    void init() {
-        dir_ = std::make_unique<TestSupport::TestAppDir>();
-        Module1::LoadDrillSettings();
-    }
-    void cleanup() {
-        Toolkit::UnloadAll();
-        dir_.reset();
-    }
+    void initTestCase() { TestSupport::EditorFixture::RegisterScreens(); }
+    void init() { fixture_.Fresh(); }
+    void cleanup() { fixture_.Clear(); }
 
     void arithmeticHelpOfTheKind_data() {
         QTest::addColumn<QString>("screen");
@@ -143,7 +130,7 @@ private Q_SLOTS:
     }
 
 private:
-    std::unique_ptr<TestSupport::TestAppDir> dir_;
+    TestSupport::EditorFixture fixture_;
 };
 
 QTEST_MAIN(EditorScreensTest)

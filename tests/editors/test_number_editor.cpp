@@ -21,7 +21,6 @@ using TestSupport::SetLine;
 
 namespace {
 
-const QString kMenu = QStringLiteral("設定メニュー");
 const QString kError = QStringLiteral("問題設定エラーです。設定を確認してください");
 const QString kSaved = QStringLiteral("問題設定にエラーはありませんでした。設定は保存されました。");
 
@@ -38,19 +37,9 @@ class NumberEditorTest : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() {
-        TestSupport::UseProgramStyle();
-        Editors::RegisterEditorScreens();
-        Toolkit::RegisterScreen(kMenu, [] { return new Toolkit::Screen(kMenu); });
-    }
-    void init() {
-        dir_ = std::make_unique<TestSupport::TestAppDir>();
-        Module1::LoadDrillSettings();
-    }
-    void cleanup() {
-        Toolkit::UnloadAll();
-        dir_.reset();
-    }
+    void initTestCase() { TestSupport::EditorFixture::RegisterScreens(); }
+    void init() { fixture_.Fresh(); }
+    void cleanup() { fixture_.Clear(); }
 
     void showsTheRecordsInMemory() {
         NumberEditor* editor = Open();
@@ -102,7 +91,7 @@ private Q_SLOTS:
         QVERIFY(expected.contains(Cp932(QStringLiteral("=  ならべて　かぞえよう \r\n"))));
         QCOMPARE(ReadBytes(KazuFile()), expected);
         QCOMPARE(Toolkit::Loaded(Editors::kNumberEditor) == nullptr, returning);
-        QCOMPARE(Toolkit::Loaded(kMenu) != nullptr, returning);
+        QCOMPARE(Toolkit::Loaded(TestSupport::EditorFixture::kMenu) != nullptr, returning);
     }
 
     void rangeCheck_data() {
@@ -246,7 +235,7 @@ private Q_SLOTS:
     }
 
 private:
-    std::unique_ptr<TestSupport::TestAppDir> dir_;
+    TestSupport::EditorFixture fixture_;
 };
 
 QTEST_MAIN(NumberEditorTest)

@@ -1,7 +1,7 @@
 // メッセージ設定 as the teacher meets it: the texts from memory, the save exactly as typed, the
 // body that comes back whole after a restart, and a failed save that says so.
 
-#include "../editors/typing.h"
+#include "../editors/teacher_support.h"
 #include "drill/module1.h"
 #include "screens/all_screens.h"
 #include "screens/geometry.h"

@@ -202,6 +202,8 @@ private Q_SLOTS:
         QTest::newRow("empty lines kept") << QStringLiteral("\n\na\n") << QStringLiteral("\n\na\n");
         QTest::newRow("backslash n stays literal")
             << QStringLiteral("C:\\new\\") << QStringLiteral("C:\\new\\");
+        QTest::newRow("kanji whose second byte is a backslash")
+            << QStringLiteral("表示\nソフト能力") << QStringLiteral("表示\nソフト能力");
     }
     void lineBreaksInValuesReadBackWhole() {
         QFETCH(QString, value);
@@ -214,6 +216,15 @@ private Q_SLOTS:
         QCOMPARE(ReadBytes(path).count("\r\n"), 3);
         QCOMPARE(Module1::ReadIniSection(QStringLiteral("m"), path).values,
                  (QStringList{"t", readBack}));
+    }
+
+    void secondByteBackslashIsWrittenAsItIs() {
+        // 表 is 0x95 0x5C in code page 932: only a real backslash is doubled in the file.
+        TestSupport::TestAppDir dir(TestSupport::TestAppDir::Contents::Empty);
+        const QString path = dir.file(QStringLiteral("msg.ini"));
+        QCOMPARE(Module1::WriteIniSection(Section("m", {"body"}, {QStringLiteral("表\\")}), path),
+                 IniWriteResult::Ok);
+        QCOMPARE(ReadBytes(path), QByteArray("[m]\r\nbody=\x95\x5C\\\\\r\n"));
     }
 
     void sectionLongerThanBufferIsCutAtWholeLines() {

@@ -15,6 +15,7 @@ namespace {
 
 constexpr std::array<QStringView, 2> kFallbackKeys{u"タイトル", u"メッセージ"};
 const QString kNotSaved = QStringLiteral("メッセージは保存されませんでした。\r\r");
+const QString kTooLong = QStringLiteral("メッセージが長すぎます。短くしてください。");
 
 QLabel* AddLabel(QWidget* parent, const QString& name, const QString& text, const QRect& twips,
                  std::uint32_t colour, bool bold) {
@@ -107,6 +108,10 @@ bool MessageEditor::Save() {
     record.values[0] = title_->text();
     if (const auto character = Editors::FirstUnstorableCharacter(record)) {
         Editors::ShowError(kNotSaved + Editors::UnstorableCharacterMessage(*character));
+        return false;
+    }
+    if (!Module1::FitsSectionBuffer(record)) {
+        Editors::ShowError(kNotSaved + kTooLong);
         return false;
     }
     if (Editors::WriteRecords(Module1::MsgSections, 1, QStringLiteral("msg.ini"))) {

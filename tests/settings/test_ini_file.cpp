@@ -170,6 +170,7 @@ private Q_SLOTS:
         QTest::newRow("character code page 932 lacks") << 1 << int(IniWriteResult::Unencodable);
         QTest::newRow("read-only file") << 2 << int(IniWriteResult::IoError);
         QTest::newRow("folder missing") << 3 << int(IniWriteResult::IoError);
+        QTest::newRow("would not read back whole") << 4 << int(IniWriteResult::TooLong);
     }
     void writeRefusals() {
         QFETCH(int, kind);
@@ -184,8 +185,11 @@ private Q_SLOTS:
             s.values[0] = QStringLiteral("한국어"); // Hangul has no code page 932 form
         } else if (kind == 2) {
             QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-        } else {
+        } else if (kind == 3) {
             path = dir.file(QStringLiteral("no/such/folder/x.ini"));
+        } else {
+            s.values[0] = QString(15000, QChar(u'あ')); // 30000 bytes with its key: past the buffer
+            QVERIFY(!Module1::FitsSectionBuffer(s));
         }
         QCOMPARE(int(Module1::WriteIniSection(s, path)), expected);
         QCOMPARE(ReadBytes(dir.file(QStringLiteral("x.ini"))), kThreeSections);

@@ -8,6 +8,8 @@
 #include "support/ui_support.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
 
 namespace {
@@ -21,6 +23,14 @@ public:
     void FormActivate() override { ++activations; }
     int loads = 0;
     int activations = 0;
+};
+
+// Wider and taller than an 800 x 600 screen, as the card drills are.
+class LargeScreen : public Toolkit::Screen {
+public:
+    explicit LargeScreen(const QString& name) : Toolkit::Screen(name) {
+        SetClientSizeTwips(12630, 10245);
+    }
 };
 
 class AcceptingScreen : public CountingScreen {
@@ -40,6 +50,8 @@ private Q_SLOTS:
                                 [] { return new CountingScreen(QStringLiteral("画面A")); });
         Toolkit::RegisterScreen(QStringLiteral("画面B"),
                                 [] { return new AcceptingScreen(QStringLiteral("画面B")); });
+        Toolkit::RegisterScreen(QStringLiteral("画面C"),
+                                [] { return new LargeScreen(QStringLiteral("画面C")); });
     }
     void cleanup() { Toolkit::UnloadAll(); }
 
@@ -89,6 +101,30 @@ private Q_SLOTS:
         Toolkit::Screen* a = Toolkit::Show(QStringLiteral("画面A"));
         QCOMPARE(a->size(), QSize(200, 100));
         QCOMPARE(a->minimumSize(), a->maximumSize());
+    }
+
+    void screensOpenCentredWithTheirCornerInSight_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("smaller than the screen") << QStringLiteral("画面A");
+        QTest::newRow("larger than the screen") << QStringLiteral("画面C");
+    }
+    void screensOpenCentredWithTheirCornerInSight() {
+        QFETCH(QString, name);
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        Toolkit::Screen* screen = Toolkit::Show(name);
+        const QRect frame = screen->frameGeometry();
+        QVERIFY(frame.left() >= available.left());
+        QVERIFY(frame.top() >= available.top());
+        if (frame.width() <= available.width()) {
+            QCOMPARE(frame.center().x(), available.center().x());
+        } else {
+            QCOMPARE(frame.left(), available.left());
+        }
+        if (frame.height() <= available.height()) {
+            QCOMPARE(frame.center().y(), available.center().y());
+        } else {
+            QCOMPARE(frame.top(), available.top());
+        }
     }
 
     void messageBoxGoesToAnswerer() {

@@ -1,20 +1,142 @@
 #include "arithmetic/drill_common.h"
 
 #include "drill/grade_record.h"
+#include "drill/sheet.h"
+#include "screens/geometry.h"
 #include "screens/toolkit.h"
+#include "screens/widgets.h"
 #include "settings/settings_state.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextOption>
 
 namespace Arithmetic {
 
-int DrillScalePercent() { return Module1::ScreenWidthPx == 800 ? 80 : 100; }
+namespace {
+const QString kRightMark = QStringLiteral("○");
+const QString kWrongMark = QStringLiteral("×");
+} // namespace
 
-QString MenuScreenOfKind(std::int16_t kindCode) { return Module1::KindName(kindCode); }
+int DrillScalePercent() {
+    return Module1::ScreenWidthPx == 800 ? 80 : 100;
+}
+
+void Arrange(QWidget* widget, const DesignBox& box, int percent) {
+    Toolkit::Place(widget, box.left, box.top, box.width, box.height, percent);
+    if (box.points > 0) {
+        Toolkit::SetPointSize(widget, box.points, percent);
+    }
+}
+
+namespace {
+
+// Paints its label in place of the label's own painting.
+class TextFitter : public QObject {
+public:
+    TextFitter(QLabel* label, Fit fit) : QObject(label), label_(label), fit_(fit) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != label_ || event->type() != QEvent::Paint) {
+            return false;
+        }
+        Paint();
+        return true;
+    }
+
+private:
+    void Paint() const {
+        QPainter painter(label_);
+        painter.setFont(label_->font());
+        painter.setPen(label_->palette().color(QPalette::WindowText));
+        QRectF box(label_->contentsRect());
+        const QString text = label_->text();
+        QTextOption option(label_->alignment());
+        if (fit_ == Fit::WrapAnywhere) {
+            option.setWrapMode(QTextOption::WrapAnywhere);
+        } else {
+            option.setWrapMode(QTextOption::NoWrap);
+            const double natural = QFontMetricsF(label_->font()).horizontalAdvance(text);
+            if (natural > box.width() && natural > 0) {
+                const double centre = box.center().x();
+                painter.translate(centre, 0);
+                painter.scale(box.width() / natural, 1);
+                painter.translate(-centre, 0);
+                box = QRectF(centre - natural / 2, box.top(), natural, box.height());
+            }
+        }
+        painter.drawText(box, text, option);
+    }
+
+    QLabel* label_;
+    Fit fit_;
+};
+
+} // namespace
+
+void KeepTextInSight(QLabel* label, Fit fit) {
+    label->installEventFilter(new TextFitter(label, fit));
+}
+
+void LoadSheetTexts(const SheetControls& c) {
+    for (std::size_t k = 0; k < c.num.size(); ++k) {
+        c.num[k]->setText(QString::number(k + 1));
+        c.a[k]->setText(QString::number(Module1::OperandA[k]));
+        c.b[k]->setText(QString::number(Module1::OperandB[k]));
+        c.cal[k]->setText(Module1::OperatorMark);
+        c.equ[k]->setText(Module1::EqualsMark);
+    }
+    const int set = Module1::CurrentSet;
+    c.title->setText(set >= 0 && set < static_cast<int>(Module1::SetTitles.size())
+                         ? Module1::SetTitles[static_cast<std::size_t>(set)]
+                         : QString());
+    for (std::size_t k = 0; k < c.chk.size(); ++k) {
+        c.chk[k]->clear();
+        c.batu[k]->clear();
+    }
+    c.score->clear();
+    c.ten->clear();
+}
+
+AfterEnter ShowJudgement(Module1::Judgement judgement, QLabel* mark, QLabel* tally) {
+    switch (judgement) {
+    case Module1::Judgement::NotANumber:
+        return AfterEnter::EmptyAnswer;
+    case Module1::Judgement::Right:
+        mark->setText(kRightMark);
+        return AfterEnter::MoveOn;
+    case Module1::Judgement::Wrong:
+    case Module1::Judgement::GaveUp:
+        mark->setText(kWrongMark);
+        tally->setText(tally->text() + kWrongMark);
+        // The fifth wrong answer closes the problem and keeps it in its box.
+        return judgement == Module1::Judgement::GaveUp ? AfterEnter::MoveOn
+                                                       : AfterEnter::EmptyAnswer;
+    case Module1::Judgement::Finished:
+        break;
+    }
+    return AfterEnter::Nothing;
+}
+
+void ShowScore(const Module1::DrillProgress& progress, QLabel* score, QLabel* ten, QWidget* back) {
+    Module1::LastScore = progress.Score();
+    score->setText(QString::number(Module1::LastScore));
+    ten->setText(QStringLiteral("てん"));
+    back->setFocus();
+}
+
+QString MenuScreenOfKind(std::int16_t kindCode) {
+    return Module1::KindName(kindCode);
+}
 
 QString CardScreenOfKind(std::int16_t kindCode) {
     if (Module1::KindName(kindCode).isEmpty()) {
         return {};
     }
-    return kindCode == Module1::kKindRelation ? QStringLiteral("カード1") : QStringLiteral("カード");
+    return kindCode == Module1::kKindRelation ? QStringLiteral("カード1")
+                                              : QStringLiteral("カード");
 }
 
 QString WorksheetScreenOfKind(std::int16_t kindCode) {

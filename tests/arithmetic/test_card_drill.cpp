@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <memory>
+#include <utility>
 
 using namespace ArithmeticTest;
 using Arithmetic::CardDrill;
@@ -171,6 +172,7 @@ private Q_SLOTS:
             QCOMPARE(Text(card, At("Text_ans", i)), Right(*kind, i));
         }
         ExpectFinished(card, 100);
+        QVERIFY(InkClearOfTheSides(Control(card, QStringLiteral("Label_tokuten"))));
     }
 
     void wrongTriesAndGiveUp_data() { Layouts(); }
@@ -189,10 +191,15 @@ private Q_SLOTS:
         QCOMPARE(Text(card, "Label_batu(0)"), QStringLiteral("××"));
         const QString tallies[] = {QStringLiteral("×"), QStringLiteral("××"), QStringLiteral("×××"),
                                    QStringLiteral("××××"), QStringLiteral("×××××")};
+        int inked = 0;
         for (const QString& tally : tallies) {
             QCOMPARE(card->CurrentProblem(), std::int16_t{1});
             Answer(cardBox, QStringLiteral("99"));
             QCOMPARE(Text(card, "Label_batu(1)"), tally);
+            // Every mark of the tally is in sight.
+            const int before =
+                std::exchange(inked, InkedPixels(Control(card, QStringLiteral("Label_batu(1)"))));
+            QVERIFY2(inked > before, qPrintable(tally));
         }
         QCOMPARE(card->CurrentProblem(), std::int16_t{2});
         QCOMPARE(Text(card, "Label_chk(1)"), QStringLiteral("×"));
@@ -445,7 +452,8 @@ private:
     }
 
     static void ExpectPlaced(const QWidget* screen, const QString& name,
-                             const Arithmetic::CardBox& box, Arithmetic::CardStep at, int percent) {
+                             const Arithmetic::DesignBox& box, Arithmetic::CardStep at,
+                             int percent) {
         const auto p = static_cast<std::int16_t>(percent);
         const QRect expected = Toolkit::TwipsRect(
             Module1::PercentOf(at.dx + box.left, p), Module1::PercentOf(at.dy + box.top, p),

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace Toolkit {
 
@@ -12,7 +13,9 @@ MessageBoxAnswerer& Answerer() {
 }
 } // namespace
 
-void SetMessageBoxAnswerer(MessageBoxAnswerer answerer) { Answerer() = std::move(answerer); }
+void SetMessageBoxAnswerer(MessageBoxAnswerer answerer) {
+    Answerer() = std::move(answerer);
+}
 
 int MsgBox(const QString& text, MsgStyle style, const QString& title) {
     if (Answerer()) {
@@ -34,6 +37,9 @@ int MsgBox(const QString& text, MsgStyle style, const QString& title) {
     case MsgStyle::InfoYesNo:
         box.setIcon(QMessageBox::Information);
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        // In the children's own words, whatever language the desktop speaks.
+        box.button(QMessageBox::Yes)->setText(QStringLiteral("はい"));
+        box.button(QMessageBox::No)->setText(QStringLiteral("いいえ"));
         break;
     }
     const int pressed = box.exec();

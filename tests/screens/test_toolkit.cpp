@@ -7,10 +7,14 @@
 #include "screens/widgets.h"
 #include "support/ui_support.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -138,6 +142,26 @@ private Q_SLOTS:
         QCOMPARE(boxes.calls[0].text, QStringLiteral("ほんとに\rやめるの"));
         QCOMPARE(boxes.calls[0].title, QStringLiteral("かくにん"));
         QVERIFY(boxes.calls[1].title.isEmpty());
+    }
+
+    void yesAndNoAreInJapanese() {
+        QStringList captions;
+        // Runs once the box is open: reads its buttons and answers No.
+        QTimer::singleShot(0, [&captions] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr) {
+                return;
+            }
+            for (QAbstractButton* button : box->buttons()) {
+                captions << button->text();
+            }
+            box->button(QMessageBox::No)->click();
+        });
+        QCOMPARE(Toolkit::MsgBox(QStringLiteral("ほんとにやめるの！"), Toolkit::MsgStyle::InfoYesNo,
+                                 QStringLiteral("かくにん")),
+                 Toolkit::kMsgNo);
+        captions.sort();
+        QCOMPARE(captions, (QStringList{QStringLiteral("いいえ"), QStringLiteral("はい")}));
     }
 
     void twipsAndColours() {

@@ -42,6 +42,7 @@ QLabel* NewLabel(QWidget* parent, const QString& name, const QFont& font, std::u
 Toolkit::TextBox* NewBox(QWidget* parent, const QString& name, const QFont& font, bool locked,
                          std::uint32_t colour) {
     auto* box = new Toolkit::TextBox(parent, name);
+    KeepTypedTextInSight(box);
     box->setFont(font);
     box->setAlignment(Qt::AlignCenter);
     box->setTextMargins(0, 0, 0, 0);

@@ -10,7 +10,9 @@
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QStyle>
 #include <QTextOption>
+#include <algorithm>
 
 namespace Arithmetic {
 
@@ -74,7 +76,50 @@ private:
     Fit fit_;
 };
 
+// Narrows the face of its box whenever the text, the size or the face changes.
+class BoxFitter : public QObject {
+public:
+    explicit BoxFitter(QLineEdit* box) : QObject(box), box_(box) {
+        connect(box, &QLineEdit::textChanged, this, &BoxFitter::Fit);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == box_ && !fitting_ &&
+            (event->type() == QEvent::FontChange || event->type() == QEvent::Resize)) {
+            Fit();
+        }
+        return false;
+    }
+
+private:
+    void Fit() {
+        QFont font = box_->font();
+        font.setStretch(QFont::Unstretched);
+        // The room the box leaves its text: its frame and the line edit's own margin of 2.
+        const int frame =
+            box_->hasFrame() ? box_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) : 0;
+        const double room = box_->contentsRect().width() - 2.0 * (frame + 2) - 1.0;
+        const double natural = QFontMetricsF(font).horizontalAdvance(box_->text());
+        if (natural > room && room > 0) {
+            font.setStretch(std::max(25, static_cast<int>(100.0 * room / natural)));
+        }
+        if (font.stretch() != box_->font().stretch()) {
+            fitting_ = true;
+            box_->setFont(font);
+            fitting_ = false;
+        }
+    }
+
+    QLineEdit* box_;
+    bool fitting_ = false;
+};
+
 } // namespace
+
+void KeepTypedTextInSight(QLineEdit* box) {
+    box->installEventFilter(new BoxFitter(box));
+}
 
 void KeepTextInSight(QLabel* label, Fit fit) {
     label->installEventFilter(new TextFitter(label, fit));

@@ -6,6 +6,7 @@
 #include "drill/answer_rule.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QString>
 #include <cstdint>
 #include <span>
@@ -42,6 +43,10 @@ void Arrange(QWidget* widget, const DesignBox& box, int percent);
 // two marks, and a score wider than its box (a big "100") is drawn narrower.
 enum class Fit { WrapAnywhere, Narrow };
 void KeepTextInSight(QLabel* label, Fit fit);
+
+// Makes a text box draw a text too wide for it (a typed "100") narrower, so that every digit
+// stays in sight at the box's design size instead of scrolling out.
+void KeepTypedTextInSight(QLineEdit* box);
 
 // The controls of the ten problems that loading fills, and the labels it empties.
 struct SheetControls {

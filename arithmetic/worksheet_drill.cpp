@@ -26,6 +26,7 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, const QFont& font, std::
 Toolkit::TextBox* MakeBox(QWidget* parent, const QString& name, std::uint32_t color, bool frame,
                           bool locked, const QString& accessibleName) {
     auto* box = new Toolkit::TextBox(parent, name);
+    KeepTypedTextInSight(box);
     box->setFont(Toolkit::FixedGothic(12));
     box->setAlignment(Qt::AlignCenter);
     box->setFrame(frame);

@@ -128,4 +128,13 @@ inline bool InkClearOfTheSides(QWidget* control) {
     return InkedPixels(control) > 0;
 }
 
+// Whether a box shows its whole text: the left edge falls before the first character and the
+// right edge after the last, with nothing scrolled out of sight.
+inline bool WholeTextInSight(QLineEdit* box) {
+    box->grab(); // lays out and paints, as showing the screen does
+    const int middle = box->height() / 2;
+    return box->cursorPositionAt(QPoint(0, middle)) == 0 &&
+           box->cursorPositionAt(QPoint(box->width() - 1, middle)) == box->text().size();
+}
+
 } // namespace ArithmeticTest

@@ -255,6 +255,30 @@ private Q_SLOTS:
         QCOMPARE(Text(card, "Text_ans(0)"), right ? text : QString());
     }
 
+    void threeDigitsStayInSight_data() {
+        QTest::addColumn<const Kind*>("kind");
+        QTest::addColumn<int>("screenWidth");
+        for (const Kind* kind : {&kAddition, &kRelation}) {
+            for (const int width : {1024, 800}) {
+                QTest::addRow("%s %d", qPrintable(kind->card), width) << kind << width;
+            }
+        }
+    }
+    void threeDigitsStayInSight() {
+        QFETCH(const Kind*, kind);
+        QFETCH(int, screenWidth);
+        Module1::ScreenWidthPx = static_cast<std::int16_t>(screenWidth);
+        CardDrill* card = Open(*kind);
+        Type(Box(card, 10), QStringLiteral("100"));
+        QVERIFY(WholeTextInSight(Box(card, 10)));
+        QVERIFY(WholeTextInSight(Box(card, 0)));
+        QCOMPARE(Box(card, 10)->font().pointSizeF(), screenWidth == 800 ? 48.0 : 60.0);
+        Enter(Box(card, 10));
+        Type(Box(card, 10), QStringLiteral("7"));
+        QVERIFY(WholeTextInSight(Box(card, 10)));
+        QCOMPARE(Box(card, 10)->font().stretch(), int{QFont::Unstretched});
+    }
+
     void typingIsMirroredIntoTheList() {
         CardDrill* card = Open(kAddition);
         Type(Box(card, 10), QStringLiteral("1"));

@@ -380,6 +380,23 @@ private Q_SLOTS:
         QVERIFY(ArithmeticTest::InkClearOfTheSides(score));
     }
 
+    void threeDigitsStayInSight_data() {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<int>("widthPx");
+        for (const int width : {1024, 800}) {
+            AddBothLayouts(qPrintable(QString::number(width)),
+                           [width](QTestData& d) { d << width; });
+        }
+    }
+    void threeDigitsStayInSight() {
+        QFETCH(QString, screen);
+        QFETCH(int, widthPx);
+        Module1::ScreenWidthPx = static_cast<std::int16_t>(widthPx);
+        Arithmetic::WorksheetDrill* drill = Open(screen);
+        Type(AnswerBox(drill, 0), QStringLiteral("100"));
+        QVERIFY(ArithmeticTest::WholeTextInSight(AnswerBox(drill, 0)));
+    }
+
     void goingBack_data() {
         QTest::addColumn<QString>("screen");
         QTest::addColumn<int>("kind");

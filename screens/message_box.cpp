@@ -1,5 +1,7 @@
 #include "screens/message_box.h"
 
+#include "screens/geometry.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -26,6 +28,8 @@ int MsgBox(const QString& text, MsgStyle style, const QString& title) {
     QString shown = text;
     shown.replace(QChar(u'\r'), QChar(u'\n'));
     box.setText(shown);
+    // Large enough for a child to read.
+    box.setFont(ProportionalGothic(13));
     switch (style) {
     case MsgStyle::OkOnly:
         box.setStandardButtons(QMessageBox::Ok);

@@ -39,18 +39,6 @@ QLabel* NewLabel(QWidget* parent, const QString& name, const QFont& font, std::u
     return label;
 }
 
-Toolkit::TextBox* NewBox(QWidget* parent, const QString& name, const QFont& font, bool locked,
-                         std::uint32_t colour) {
-    auto* box = new Toolkit::TextBox(parent, name);
-    KeepTypedTextInSight(box);
-    box->setFont(font);
-    box->setAlignment(Qt::AlignCenter);
-    box->setTextMargins(0, 0, 0, 0);
-    box->SetLocked(locked);
-    Toolkit::SetForeColor(box, Toolkit::Bgr(colour));
-    return box;
-}
-
 void OnWhite(QWidget* widget) {
     Toolkit::SetBackColor(widget, Toolkit::Bgr(kWhite));
 }
@@ -102,16 +90,16 @@ void CardDrill::BuildProblemControls() {
         const QFont marks = Face(!card && (!c.proportionalMarks || i == c.fixedEquException));
         labelNum_[u] =
             NewLabel(this, Toolkit::IndexedName("Label_num", i), Face(false), card ? kBlue : 0);
-        textA_[u] = NewBox(this, Toolkit::IndexedName("Text_a", i), list, !card, c.operandA);
+        textA_[u] = NewNumberBox(this, Toolkit::IndexedName("Text_a", i), list, c.operandA, !card);
         textA_[u]->setAccessibleName(ProblemName(i, QStringLiteral("ひとつめの かず")));
         labelCal_[u] = NewLabel(this, Toolkit::IndexedName("Label_cal", i),
                                 Face(!card && !c.proportionalMarks), c.marks);
         textB_[u] =
-            NewBox(this, Toolkit::IndexedName("Text_b", i), list, !card, card ? 0 : c.listB);
+            NewNumberBox(this, Toolkit::IndexedName("Text_b", i), list, card ? 0 : c.listB, !card);
         textB_[u]->setAccessibleName(ProblemName(i, QStringLiteral("ふたつめの かず")));
         labelEqu_[u] = NewLabel(this, Toolkit::IndexedName("Label_equ", i), marks, c.marks);
-        textAns_[u] =
-            NewBox(this, Toolkit::IndexedName("Text_ans", i), list, !card, card ? 0 : c.listAns);
+        textAns_[u] = NewNumberBox(this, Toolkit::IndexedName("Text_ans", i), list,
+                                   card ? 0 : c.listAns, !card);
         textAns_[u]->setAccessibleName(card ? QStringLiteral("こたえ")
                                             : ProblemName(i, QStringLiteral("こたえ")));
         connect(textAns_[u], &QLineEdit::textChanged, this, &CardDrill::MirrorAnswer);

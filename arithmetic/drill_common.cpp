@@ -117,8 +117,16 @@ private:
 
 } // namespace
 
-void KeepTypedTextInSight(QLineEdit* box) {
+Toolkit::TextBox* NewNumberBox(QWidget* parent, const QString& name, const QFont& font,
+                               std::uint32_t colour, bool locked) {
+    auto* box = new Toolkit::TextBox(parent, name);
     box->installEventFilter(new BoxFitter(box));
+    box->setFont(font);
+    box->setAlignment(Qt::AlignCenter);
+    box->setTextMargins(0, 0, 0, 0);
+    box->SetLocked(locked);
+    Toolkit::SetForeColor(box, Toolkit::Bgr(colour));
+    return box;
 }
 
 void KeepTextInSight(QLabel* label, Fit fit) {

@@ -44,9 +44,11 @@ void Arrange(QWidget* widget, const DesignBox& box, int percent);
 enum class Fit { WrapAnywhere, Narrow };
 void KeepTextInSight(QLabel* label, Fit fit);
 
-// Makes a text box draw a text too wide for it (a typed "100") narrower, so that every digit
-// stays in sight at the box's design size instead of scrolling out.
-void KeepTypedTextInSight(QLineEdit* box);
+// A drill's number box: centred text in the face and colour (0x00BBGGRR) given, optionally
+// locked; a text too wide for it (a typed "100") is drawn narrower, so that every digit stays
+// in sight at the box's design size instead of scrolling out.
+Toolkit::TextBox* NewNumberBox(QWidget* parent, const QString& name, const QFont& font,
+                               std::uint32_t colour, bool locked);
 
 // The controls of the ten problems that loading fills, and the labels it empties.
 struct SheetControls {

@@ -25,17 +25,11 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, const QFont& font, std::
 
 Toolkit::TextBox* MakeBox(QWidget* parent, const QString& name, std::uint32_t color, bool frame,
                           bool locked, const QString& accessibleName) {
-    auto* box = new Toolkit::TextBox(parent, name);
-    KeepTypedTextInSight(box);
-    box->setFont(Toolkit::FixedGothic(12));
-    box->setAlignment(Qt::AlignCenter);
+    Toolkit::TextBox* box = NewNumberBox(parent, name, Toolkit::FixedGothic(12), color, locked);
     box->setFrame(frame);
-    box->setTextMargins(0, 0, 0, 0);
     box->setAccessibleName(accessibleName);
-    Toolkit::SetForeColor(box, Toolkit::Bgr(color));
     Toolkit::SetBackColor(box, Toolkit::Bgr(kWhite));
     if (locked) {
-        box->SetLocked(true);
         // The operands are only read: clicking may focus them, Tab walks the answers.
         box->setFocusPolicy(Qt::ClickFocus);
     }

@@ -25,40 +25,43 @@ const QString kSettingsBroken =
     QStringLiteral("問題設定ファイルに足りない値か、数でない値があります。");
 const QString kBreak = QStringLiteral("\r\r");
 
-struct Box {
-    int left, top, width, height, points;
-};
-
 // The menu's own layout, in twips, inside its 9495 x 5745 client area.
-constexpr Box kLabel2{240, 120, 4800, 720, 26};
-constexpr Box kLabel1{6720, 150, 2520, 450, 13};
-constexpr Box kLabel3{6720, 600, 2520, 330, 9};
-constexpr Box kLabel6{240, 960, 9000, 420, 12};
-constexpr Box kFirstSetButton{360, 1440, 660, 480, 16};
-constexpr Box kFirstSetTitle{1140, 1440, 4560, 480, 15};
+constexpr DesignBox kLabel2{240, 120, 4800, 720, 26};
+constexpr DesignBox kLabel1{6720, 150, 2520, 450, 13};
+constexpr DesignBox kLabel3{6720, 600, 2520, 330, 9};
+constexpr DesignBox kLabel6{240, 960, 9000, 420, 12};
+constexpr DesignBox kSetPanel{240, 1365, 5580, 2790};
+constexpr DesignBox kFirstSetButton{360, 1440, 660, 480, 16};
+constexpr DesignBox kFirstSetTitle{1140, 1440, 4560, 480, 15};
 constexpr int kSetRowStep = 540;
-constexpr Box kCardButton{6060, 1440, 3000, 900, 20};
-constexpr Box kWorksheetButton{6060, 2460, 3000, 900, 20};
-constexpr Box kBackButton{6060, 3540, 3000, 600, 14};
-constexpr Box kLabel10[2] = {{240, 4260, 9000, 390, 12}, {240, 4650, 9000, 390, 12}};
-constexpr Box kImage1{0, 5085, 9495, 660, 0};
+constexpr DesignBox kCardButton{6060, 1440, 3000, 900, 20};
+constexpr DesignBox kWorksheetButton{6060, 2460, 3000, 900, 20};
+constexpr DesignBox kBackButton{6060, 3540, 3000, 600, 14};
+constexpr DesignBox kLabel10[2] = {{240, 4260, 9000, 390, 12}, {240, 4650, 9000, 390, 12}};
+constexpr DesignBox kImage1{0, 5085, 9495, 660};
 constexpr int kClientWidth = 9495;
 constexpr int kClientHeight = 5745;
 
-void Put(QWidget* widget, const Box& box, QFont font) {
-    Toolkit::Place(widget, box.left, box.top, box.width, box.height);
-    if (box.points > 0) {
-        font.setPointSizeF(box.points);
-        widget->setFont(font);
-    }
+// A warm page with the five sets on a white card, so that the light blue of the chosen button
+// and the titles' colours stand out clearly.
+constexpr std::uint32_t kBackgroundBgr = 0x00DCF6FF;
+const QColor kPanelBorder(0xF5, 0xA6, 0x23);
+constexpr int kPanelBorderPx = 3;
+
+QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, const DesignBox& box,
+                  bool bold = false) {
+    QLabel* label =
+        Toolkit::NewLabel(parent, name, text, Toolkit::ProportionalGothic(box.points, bold));
+    Arrange(label, box, 100);
+    return label;
 }
 
-QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, const Box& box) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    Put(label, box, Toolkit::ProportionalGothic(box.points));
-    Toolkit::SetTransparent(label);
-    return label;
+Toolkit::CommandButton* MakeButton(QWidget* parent, const QString& caption, const QString& name,
+                                   const DesignBox& box, bool bold) {
+    auto* button = new Toolkit::CommandButton(parent, caption, name);
+    button->setFont(Toolkit::ProportionalGothic(box.points, bold));
+    Arrange(button, box, 100);
+    return button;
 }
 
 // A long title gets a smaller face rather than losing its end.
@@ -107,47 +110,49 @@ ArithmeticMenu::ArithmeticMenu(const MenuKind& kind)
 }
 
 void ArithmeticMenu::BuildControls() {
-    auto* label2 =
-        MakeLabel(this, QStringLiteral("Label2"), QString::fromUtf8(kind_.spacedName), kLabel2);
-    QFont bold = label2->font();
-    bold.setBold(true);
-    label2->setFont(bold);
+    SetBackgroundBgr(kBackgroundBgr);
+    auto* panel = new Toolkit::ShapeBox(this, Toolkit::ShapeBox::Kind::RoundedRectangle,
+                                        QStringLiteral("Shape1"));
+    panel->SetFill(Qt::white);
+    panel->SetBorder(kPanelBorder, kPanelBorderPx);
+    Arrange(panel, kSetPanel, 100);
+
+    auto* label2 = MakeLabel(this, QStringLiteral("Label2"), QString::fromUtf8(kind_.spacedName),
+                             kLabel2, true);
     Toolkit::SetForeColor(label2, Toolkit::Bgr(0x00C00000));
 
     auto* label1 = new Toolkit::ClickLabel(this, QStringLiteral("Label1"));
     label1->setText(QStringLiteral("ふもりんの"));
     label1->setToolTip(QStringLiteral("ここは、おすな！"));
     label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Put(label1, kLabel1, Toolkit::ProportionalGothic(kLabel1.points));
+    label1->setFont(Toolkit::ProportionalGothic(kLabel1.points));
+    Arrange(label1, kLabel1, 100);
     connect(label1, &Toolkit::ClickLabel::Clicked, this, &ArithmeticMenu::Scold);
     MakeLabel(this, QStringLiteral("Label3"), QStringLiteral("Ｂｙ　Ｆｕｍｏｒｉｎ"), kLabel3)
         ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     MakeLabel(this, QStringLiteral("Label6"),
               QStringLiteral("① １から5までのボタンをおしてもんだいをえらぶ。"), kLabel6);
-    MakeLabel(this, QStringLiteral("Label10(0)"),
+    MakeLabel(this, Toolkit::IndexedName("Label10", 0),
               QStringLiteral("② カードかプリントのボタンをおす！"), kLabel10[0]);
-    MakeLabel(this, QStringLiteral("Label10(1)"),
+    MakeLabel(this, Toolkit::IndexedName("Label10", 1),
               QStringLiteral("③ すうじをおしたあと、エンターをおす。"), kLabel10[1]);
     BuildSetRows();
 
-    auto* card =
-        new Toolkit::CommandButton(this, QStringLiteral("カード"), QStringLiteral("カードボタン"));
-    Put(card, kCardButton, Toolkit::ProportionalGothic(kCardButton.points, true));
+    auto* card = MakeButton(this, QStringLiteral("カード"), QStringLiteral("カードボタン"),
+                            kCardButton, true);
     connect(card, &QPushButton::clicked, this, [this] { StartDrill(Drill::Card); });
-    auto* worksheet = new Toolkit::CommandButton(this, QStringLiteral("プリント"),
-                                                 QStringLiteral("プリントボタン"));
+    auto* worksheet = MakeButton(this, QStringLiteral("プリント"), QStringLiteral("プリントボタン"),
+                                 kWorksheetButton, true);
     worksheet->setToolTip(QStringLiteral("やるの？"));
-    Put(worksheet, kWorksheetButton, Toolkit::ProportionalGothic(kWorksheetButton.points, true));
     connect(worksheet, &QPushButton::clicked, this, [this] { StartDrill(Drill::Worksheet); });
     auto* back =
-        new Toolkit::CommandButton(this, QStringLiteral("もどる"), QStringLiteral("メニュー"));
+        MakeButton(this, QStringLiteral("もどる"), QStringLiteral("メニュー"), kBackButton, false);
     back->setToolTip(QStringLiteral("ええっ！"));
-    Put(back, kBackButton, Toolkit::ProportionalGothic(kBackButton.points));
     connect(back, &QPushButton::clicked, this, &ArithmeticMenu::BackToStart);
 
     auto* image1 = new Toolkit::ImageBox(this, QStringLiteral("Image1"));
-    Put(image1, kImage1, font());
+    Arrange(image1, kImage1, 100);
     image1->SetPicture(StripPicture());
 }
 
@@ -158,19 +163,14 @@ void ArithmeticMenu::BuildSetRows() {
     for (int i = 0; i < kSetCount; ++i) {
         const auto u = static_cast<std::size_t>(i);
         const int dy = kSetRowStep * i;
-        auto* button =
-            new Toolkit::CommandButton(this, captions[u], QStringLiteral("Command2(%1)").arg(i));
-        Put(button,
-            {kFirstSetButton.left, kFirstSetButton.top + dy, kFirstSetButton.width,
-             kFirstSetButton.height, kFirstSetButton.points},
-            Toolkit::ProportionalGothic(kFirstSetButton.points, true));
+        auto* button = MakeButton(this, captions[u], Toolkit::IndexedName("Command2", i),
+                                  kFirstSetButton.Moved(0, dy), true);
         button->setAccessibleName(QStringLiteral("もんだい %1").arg(i + 1));
         connect(button, &QPushButton::clicked, this, [this, i] { ChooseSet(i); });
         command2_[u] = button;
-
-        label5_[u] = MakeLabel(this, QStringLiteral("Label5(%1)").arg(i), {},
-                               {kFirstSetTitle.left, kFirstSetTitle.top + dy, kFirstSetTitle.width,
-                                kFirstSetTitle.height, kFirstSetTitle.points});
+        // Bold titles read better in their light colours.
+        label5_[u] = MakeLabel(this, Toolkit::IndexedName("Label5", i), {},
+                               kFirstSetTitle.Moved(0, dy), true);
     }
 }
 

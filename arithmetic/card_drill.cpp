@@ -20,57 +20,27 @@ constexpr std::uint32_t kWhite = 0x00FFFFFF;
 constexpr std::uint32_t kBadgeFill = 0x00C0E0FF;
 constexpr std::uint32_t kCellFill = 0x00CCFFDD;
 constexpr int kShapeBorderPx = 3;
-const QString kRightMark = QStringLiteral("○");
-const QString kWrongMark = QStringLiteral("×");
-
-enum class Face { Proportional, Fixed };
-
-QString Indexed(const char* name, int i) {
-    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i);
-}
 
 QString ProblemName(int i, const QString& what) {
     return i == CardDrill::kCard ? QStringLiteral("カードの ") + what
                                  : QStringLiteral("もんだい %1 の ").arg(i + 1) + what;
 }
 
-QLabel* NewLabel(QWidget* parent, const QString& name, std::uint32_t colour,
-                 Qt::Alignment alignment = Qt::AlignCenter) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setAlignment(alignment);
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    Toolkit::SetTransparent(label);
-    Toolkit::SetForeColor(label, Toolkit::Bgr(colour));
-    return label;
+QFont Face(bool fixed) {
+    // The size is set by the layout.
+    return fixed ? Toolkit::FixedGothic(12) : Toolkit::ProportionalGothic(12);
 }
 
-Toolkit::TextBox* NewBox(QWidget* parent, const QString& name, bool locked, std::uint32_t colour) {
-    auto* box = new Toolkit::TextBox(parent, name);
-    box->setAlignment(Qt::AlignCenter);
-    box->setTextMargins(0, 0, 0, 0);
-    box->SetLocked(locked);
-    Toolkit::SetForeColor(box, Toolkit::Bgr(colour));
-    return box;
+QLabel* NewLabel(QWidget* parent, const QString& name, const QFont& font, std::uint32_t colour,
+                 Qt::Alignment alignment = Qt::AlignCenter) {
+    QLabel* label = Toolkit::NewLabel(parent, name, {}, font, Toolkit::Bgr(colour));
+    label->setAlignment(alignment);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
 }
 
 void OnWhite(QWidget* widget) {
     Toolkit::SetBackColor(widget, Toolkit::Bgr(kWhite));
-}
-
-// Places a control and sets its face at the design values scaled by percent.
-void Arrange(QWidget* widget, const CardBox& box, CardStep offset, int percent, Face face) {
-    Toolkit::Place(widget, offset.dx + box.left, offset.dy + box.top, box.width, box.height,
-                   percent);
-    if (box.points > 0) {
-        const double points = Module1::PercentOf(box.points, static_cast<std::int16_t>(percent));
-        widget->setFont(face == Face::Fixed ? Toolkit::FixedGothic(points)
-                                            : Toolkit::ProportionalGothic(points));
-    }
-}
-
-void Arrange(QWidget* widget, const CardBox& box, int percent, Face face = Face::Proportional) {
-    Arrange(widget, box, {0, 0}, percent, face);
 }
 
 } // namespace
@@ -94,7 +64,7 @@ void CardDrill::BuildShapes() {
     if (layout_.cell.shape3.width > 0) {
         for (int i = 0; i < Module1::DrillProgress::kProblems; ++i) {
             auto* square = new Toolkit::ShapeBox(this, Toolkit::ShapeBox::Kind::Rectangle,
-                                                 Indexed("Shape3", i));
+                                                 Toolkit::IndexedName("Shape3", i));
             square->SetFill(Toolkit::Bgr(kCellFill));
             square->SetBorder(Qt::transparent, 0);
             shape3_.push_back(square);
@@ -115,14 +85,21 @@ void CardDrill::BuildProblemControls() {
     for (int i = 0; i < kMembers; ++i) {
         const auto u = static_cast<std::size_t>(i);
         const bool card = i == kCard;
-        labelNum_[u] = NewLabel(this, Indexed("Label_num", i), card ? kBlue : 0);
-        textA_[u] = NewBox(this, Indexed("Text_a", i), !card, c.operandA);
+        // The list is in the fixed-pitch face, the card in the proportional one.
+        const QFont list = Face(!card);
+        const QFont marks = Face(!card && (!c.proportionalMarks || i == c.fixedEquException));
+        labelNum_[u] =
+            NewLabel(this, Toolkit::IndexedName("Label_num", i), Face(false), card ? kBlue : 0);
+        textA_[u] = NewNumberBox(this, Toolkit::IndexedName("Text_a", i), list, c.operandA, !card);
         textA_[u]->setAccessibleName(ProblemName(i, QStringLiteral("ひとつめの かず")));
-        labelCal_[u] = NewLabel(this, Indexed("Label_cal", i), c.marks);
-        textB_[u] = NewBox(this, Indexed("Text_b", i), !card, card ? 0 : c.listB);
+        labelCal_[u] = NewLabel(this, Toolkit::IndexedName("Label_cal", i),
+                                Face(!card && !c.proportionalMarks), c.marks);
+        textB_[u] =
+            NewNumberBox(this, Toolkit::IndexedName("Text_b", i), list, card ? 0 : c.listB, !card);
         textB_[u]->setAccessibleName(ProblemName(i, QStringLiteral("ふたつめの かず")));
-        labelEqu_[u] = NewLabel(this, Indexed("Label_equ", i), c.marks);
-        textAns_[u] = NewBox(this, Indexed("Text_ans", i), !card, card ? 0 : c.listAns);
+        labelEqu_[u] = NewLabel(this, Toolkit::IndexedName("Label_equ", i), marks, c.marks);
+        textAns_[u] = NewNumberBox(this, Toolkit::IndexedName("Text_ans", i), list,
+                                   card ? 0 : c.listAns, !card);
         textAns_[u]->setAccessibleName(card ? QStringLiteral("こたえ")
                                             : ProblemName(i, QStringLiteral("こたえ")));
         connect(textAns_[u], &QLineEdit::textChanged, this, &CardDrill::MirrorAnswer);
@@ -138,22 +115,25 @@ void CardDrill::BuildProblemControls() {
             OnWhite(labelEqu_[u]);
             continue;
         }
-        labelChk_[u] = NewLabel(this, Indexed("Label_chk", i), kRed);
+        labelChk_[u] = NewLabel(this, Toolkit::IndexedName("Label_chk", i), Face(true), kRed);
         labelChk_[u]->setAccessibleName(ProblemName(i, QStringLiteral("まる・ばつ")));
         labelChk_[u]->setAccessibleDescription(QStringLiteral("あっていれば ○、まちがいは ×"));
-        labelBatu_[u] =
-            NewLabel(this, Indexed("Label_batu", i), kRed, Qt::AlignLeft | Qt::AlignVCenter);
+        labelBatu_[u] = NewLabel(this, Toolkit::IndexedName("Label_batu", i), Face(false), kRed,
+                                 Qt::AlignLeft | Qt::AlignVCenter);
+        KeepTextInSight(labelBatu_[u], Fit::WrapAnywhere);
         labelBatu_[u]->setAccessibleName(ProblemName(i, QStringLiteral("まちがえた かず")));
         labelBatu_[u]->setAccessibleDescription(QStringLiteral("まちがえた ぶんだけ ×"));
     }
 }
 
 void CardDrill::BuildSingles() {
-    label1_ = NewLabel(this, QStringLiteral("Label1"), kBlue, Qt::AlignLeft | Qt::AlignVCenter);
-    labelTokuten_ = NewLabel(this, QStringLiteral("Label_tokuten"), kRed);
+    label1_ = NewLabel(this, QStringLiteral("Label1"), Face(false), kBlue,
+                       Qt::AlignLeft | Qt::AlignVCenter);
+    labelTokuten_ = NewLabel(this, QStringLiteral("Label_tokuten"), Face(false), kRed);
+    KeepTextInSight(labelTokuten_, Fit::Narrow);
     labelTokuten_->setAccessibleName(QStringLiteral("とくてん"));
     labelTokuten_->setAccessibleDescription(QStringLiteral("100 てん まんてん"));
-    labelTen_ = NewLabel(this, QStringLiteral("Label_ten"), kBlue);
+    labelTen_ = NewLabel(this, QStringLiteral("Label_ten"), Face(false), kBlue);
     labelTen_->setAccessibleDescription(QStringLiteral("とくてんの たんい"));
     command1_ =
         new Toolkit::CommandButton(this, QStringLiteral("もどる"), QStringLiteral("Command1"));
@@ -199,7 +179,7 @@ void CardDrill::ArrangeControls() {
     Arrange(shape1_, s.shape1, p);
     Arrange(shape2_, s.shape2, p);
     Arrange(command1_, s.command1, p);
-    const CardBox* imageBoxes[] = {&s.image1, &s.image2, &s.image3, &s.image4};
+    const DesignBox* imageBoxes[] = {&s.image1, &s.image2, &s.image3, &s.image4};
     for (std::size_t k = 0; k < images_.size(); ++k) {
         Arrange(images_[k], *imageBoxes[k], p);
     }
@@ -218,38 +198,29 @@ void CardDrill::FitCommand1() {
 void CardDrill::ArrangeList(int i) {
     const auto u = static_cast<std::size_t>(i);
     const CardListCell& cell = layout_.cell;
-    const CardColours& c = layout_.colours;
     const CardStep at = CellOffset(layout_, i);
     const int p = percent_;
-    const Face marks = c.proportionalMarks ? Face::Proportional : Face::Fixed;
-    Arrange(labelChk_[u], cell.chk, at, p, Face::Fixed);
-    Arrange(labelNum_[u], cell.num, at, p, Face::Proportional);
-    Arrange(textA_[u], cell.a, at, p, Face::Fixed);
-    Arrange(labelCal_[u], cell.cal, at, p, marks);
-    Arrange(textB_[u], cell.b, at, p, Face::Fixed);
-    Arrange(labelEqu_[u], cell.equ, at, p, i == c.fixedEquException ? Face::Fixed : marks);
-    Arrange(textAns_[u], cell.ans, at, p, Face::Fixed);
-    Arrange(labelBatu_[u], cell.batu, at, p, Face::Proportional);
+    Arrange(labelChk_[u], cell.chk.Moved(at.dx, at.dy), p);
+    Arrange(labelNum_[u], cell.num.Moved(at.dx, at.dy), p);
+    Arrange(textA_[u], cell.a.Moved(at.dx, at.dy), p);
+    Arrange(labelCal_[u], cell.cal.Moved(at.dx, at.dy), p);
+    Arrange(textB_[u], cell.b.Moved(at.dx, at.dy), p);
+    Arrange(labelEqu_[u], cell.equ.Moved(at.dx, at.dy), p);
+    Arrange(textAns_[u], cell.ans.Moved(at.dx, at.dy), p);
+    Arrange(labelBatu_[u], cell.batu.Moved(at.dx, at.dy), p);
     if (!shape3_.empty()) {
-        Arrange(shape3_[u], cell.shape3, at, p, Face::Proportional);
+        Arrange(shape3_[u], cell.shape3.Moved(at.dx, at.dy), p);
     }
     // The mark lies over the problem's number.
     labelChk_[u]->raise();
 }
 
 void CardDrill::LoadSheet() {
-    for (std::size_t i = 0; i < Module1::DrillProgress::kProblems; ++i) {
-        labelNum_[i]->setText(QString::number(i + 1));
-        textA_[i]->setText(QString::number(Module1::OperandA[i]));
-        textB_[i]->setText(QString::number(Module1::OperandB[i]));
-        labelCal_[i]->setText(Module1::OperatorMark);
-        labelEqu_[i]->setText(Module1::EqualsMark);
-        labelChk_[i]->clear();
-        labelBatu_[i]->clear();
-    }
-    label1_->setText(Module1::SetTitles[static_cast<std::size_t>(Module1::CurrentSet)]);
-    labelTokuten_->clear();
-    labelTen_->clear();
+    constexpr std::size_t n = Module1::DrillProgress::kProblems;
+    LoadSheetTexts({std::span(labelNum_).first<n>(), std::span(labelCal_).first<n>(),
+                    std::span(labelEqu_).first<n>(), labelChk_, labelBatu_,
+                    std::span(textA_).first<n>(), std::span(textB_).first<n>(), label1_,
+                    labelTokuten_, labelTen_});
     progress_ = Module1::DrillProgress();
     labelNum_[kCard]->setText(QStringLiteral("1"));
     labelCal_[kCard]->setText(Module1::OperatorMark);
@@ -277,27 +248,15 @@ void CardDrill::CheckAnswer() {
     const auto k = static_cast<std::size_t>(progress_.CurrentProblem());
     const Module1::Judgement judgement =
         progress_.Judge(textAns_[k]->text(), static_cast<double>(Module1::Answers[k]));
-    switch (judgement) {
-    case Module1::Judgement::NotANumber:
+    switch (ShowJudgement(judgement, labelChk_[k], labelBatu_[k])) {
+    case AfterEnter::EmptyAnswer:
         textAns_[kCard]->clear();
         textAns_[k]->clear();
         break;
-    case Module1::Judgement::Right:
-        labelChk_[k]->setText(kRightMark);
+    case AfterEnter::MoveOn:
         ShowNextOrFinish();
         break;
-    case Module1::Judgement::Wrong:
-    case Module1::Judgement::GaveUp:
-        labelChk_[k]->setText(kWrongMark);
-        labelBatu_[k]->setText(labelBatu_[k]->text() + kWrongMark);
-        if (judgement == Module1::Judgement::GaveUp) {
-            ShowNextOrFinish();
-        } else {
-            textAns_[kCard]->clear();
-            textAns_[k]->clear();
-        }
-        break;
-    case Module1::Judgement::Finished:
+    case AfterEnter::Nothing:
         break;
     }
 }
@@ -319,10 +278,7 @@ void CardDrill::Finish() {
     textA_[kCard]->clear();
     textB_[kCard]->clear();
     textAns_[kCard]->clear();
-    Module1::LastScore = progress_.Score();
-    labelTokuten_->setText(QString::number(Module1::LastScore));
-    labelTen_->setText(QStringLiteral("てん"));
-    command1_->setFocus();
+    ShowScore(progress_, labelTokuten_, labelTen_, command1_);
 }
 
 void CardDrill::GoBack() {

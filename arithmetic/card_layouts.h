@@ -2,14 +2,11 @@
 // The two layouts of the card drill, カード (a problem as one line) and カード1 (a problem as a
 // split diagram), in design twips and points before scaling.
 
+#include "arithmetic/drill_common.h"
+
 #include <cstdint>
 
 namespace Arithmetic {
-
-struct CardBox {
-    int left, top, width, height;
-    int points = 0; // font size; 0 for controls without text
-};
 
 // Problem i of the list sits at its cell's offset: (i / 5) steps of `groupStep` plus
 // (i mod 5) steps of `rowStep`.
@@ -18,13 +15,13 @@ struct CardStep {
 };
 
 struct CardListCell {
-    CardBox chk, num, a, cal, b, equ, ans, batu;
-    CardBox shape3; // width 0: the layout has no cell squares
+    DesignBox chk, num, a, cal, b, equ, ans, batu;
+    DesignBox shape3; // width 0: the layout has no cell squares
 };
 
 struct CardSingles {
-    CardBox label1, tokuten, ten, num, a, cal, b, equ, ans, shape1, shape2, command1;
-    CardBox image1, image2, image3, image4;
+    DesignBox label1, tokuten, ten, num, a, cal, b, equ, ans, shape1, shape2, command1;
+    DesignBox image1, image2, image3, image4;
 };
 
 // Colours are 0x00BBGGRR.

@@ -1,20 +1,195 @@
 #include "arithmetic/drill_common.h"
 
 #include "drill/grade_record.h"
+#include "drill/sheet.h"
+#include "screens/geometry.h"
 #include "screens/toolkit.h"
+#include "screens/widgets.h"
 #include "settings/settings_state.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QStyle>
+#include <QTextOption>
+#include <algorithm>
 
 namespace Arithmetic {
 
-int DrillScalePercent() { return Module1::ScreenWidthPx == 800 ? 80 : 100; }
+namespace {
+const QString kRightMark = QStringLiteral("○");
+const QString kWrongMark = QStringLiteral("×");
+} // namespace
 
-QString MenuScreenOfKind(std::int16_t kindCode) { return Module1::KindName(kindCode); }
+int DrillScalePercent() {
+    return Module1::ScreenWidthPx == 800 ? 80 : 100;
+}
+
+void Arrange(QWidget* widget, const DesignBox& box, int percent) {
+    Toolkit::Place(widget, box.left, box.top, box.width, box.height, percent);
+    if (box.points > 0) {
+        Toolkit::SetPointSize(widget, box.points, percent);
+    }
+}
+
+namespace {
+
+// Paints its label in place of the label's own painting.
+class TextFitter : public QObject {
+public:
+    TextFitter(QLabel* label, Fit fit) : QObject(label), label_(label), fit_(fit) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != label_ || event->type() != QEvent::Paint) {
+            return false;
+        }
+        Paint();
+        return true;
+    }
+
+private:
+    void Paint() const {
+        QPainter painter(label_);
+        painter.setFont(label_->font());
+        painter.setPen(label_->palette().color(QPalette::WindowText));
+        QRectF box(label_->contentsRect());
+        const QString text = label_->text();
+        QTextOption option(label_->alignment());
+        if (fit_ == Fit::WrapAnywhere) {
+            option.setWrapMode(QTextOption::WrapAnywhere);
+        } else {
+            option.setWrapMode(QTextOption::NoWrap);
+            const double natural = QFontMetricsF(label_->font()).horizontalAdvance(text);
+            if (natural > box.width() && natural > 0) {
+                const double centre = box.center().x();
+                painter.translate(centre, 0);
+                painter.scale(box.width() / natural, 1);
+                painter.translate(-centre, 0);
+                box = QRectF(centre - natural / 2, box.top(), natural, box.height());
+            }
+        }
+        painter.drawText(box, text, option);
+    }
+
+    QLabel* label_;
+    Fit fit_;
+};
+
+// Narrows the face of its box whenever the text, the size or the face changes.
+class BoxFitter : public QObject {
+public:
+    explicit BoxFitter(QLineEdit* box) : QObject(box), box_(box) {
+        connect(box, &QLineEdit::textChanged, this, &BoxFitter::Fit);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == box_ && !fitting_ &&
+            (event->type() == QEvent::FontChange || event->type() == QEvent::Resize)) {
+            Fit();
+        }
+        return false;
+    }
+
+private:
+    void Fit() {
+        QFont font = box_->font();
+        font.setStretch(QFont::Unstretched);
+        // The room the box leaves its text: its frame and the line edit's own margin of 2.
+        const int frame =
+            box_->hasFrame() ? box_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) : 0;
+        const double room = box_->contentsRect().width() - 2.0 * (frame + 2) - 1.0;
+        const double natural = QFontMetricsF(font).horizontalAdvance(box_->text());
+        if (natural > room && room > 0) {
+            font.setStretch(std::max(25, static_cast<int>(100.0 * room / natural)));
+        }
+        if (font.stretch() != box_->font().stretch()) {
+            fitting_ = true;
+            box_->setFont(font);
+            fitting_ = false;
+        }
+    }
+
+    QLineEdit* box_;
+    bool fitting_ = false;
+};
+
+} // namespace
+
+Toolkit::TextBox* NewNumberBox(QWidget* parent, const QString& name, const QFont& font,
+                               std::uint32_t colour, bool locked) {
+    auto* box = new Toolkit::TextBox(parent, name);
+    box->installEventFilter(new BoxFitter(box));
+    box->setFont(font);
+    box->setAlignment(Qt::AlignCenter);
+    box->setTextMargins(0, 0, 0, 0);
+    box->SetLocked(locked);
+    Toolkit::SetForeColor(box, Toolkit::Bgr(colour));
+    return box;
+}
+
+void KeepTextInSight(QLabel* label, Fit fit) {
+    label->installEventFilter(new TextFitter(label, fit));
+}
+
+void LoadSheetTexts(const SheetControls& c) {
+    for (std::size_t k = 0; k < c.num.size(); ++k) {
+        c.num[k]->setText(QString::number(k + 1));
+        c.a[k]->setText(QString::number(Module1::OperandA[k]));
+        c.b[k]->setText(QString::number(Module1::OperandB[k]));
+        c.cal[k]->setText(Module1::OperatorMark);
+        c.equ[k]->setText(Module1::EqualsMark);
+    }
+    const int set = Module1::CurrentSet;
+    c.title->setText(set >= 0 && set < static_cast<int>(Module1::SetTitles.size())
+                         ? Module1::SetTitles[static_cast<std::size_t>(set)]
+                         : QString());
+    for (std::size_t k = 0; k < c.chk.size(); ++k) {
+        c.chk[k]->clear();
+        c.batu[k]->clear();
+    }
+    c.score->clear();
+    c.ten->clear();
+}
+
+AfterEnter ShowJudgement(Module1::Judgement judgement, QLabel* mark, QLabel* tally) {
+    switch (judgement) {
+    case Module1::Judgement::NotANumber:
+        return AfterEnter::EmptyAnswer;
+    case Module1::Judgement::Right:
+        mark->setText(kRightMark);
+        return AfterEnter::MoveOn;
+    case Module1::Judgement::Wrong:
+    case Module1::Judgement::GaveUp:
+        mark->setText(kWrongMark);
+        tally->setText(tally->text() + kWrongMark);
+        // The fifth wrong answer closes the problem and keeps it in its box.
+        return judgement == Module1::Judgement::GaveUp ? AfterEnter::MoveOn
+                                                       : AfterEnter::EmptyAnswer;
+    case Module1::Judgement::Finished:
+        break;
+    }
+    return AfterEnter::Nothing;
+}
+
+void ShowScore(const Module1::DrillProgress& progress, QLabel* score, QLabel* ten, QWidget* back) {
+    Module1::LastScore = progress.Score();
+    score->setText(QString::number(Module1::LastScore));
+    ten->setText(QStringLiteral("てん"));
+    back->setFocus();
+}
+
+QString MenuScreenOfKind(std::int16_t kindCode) {
+    return Module1::KindName(kindCode);
+}
 
 QString CardScreenOfKind(std::int16_t kindCode) {
     if (Module1::KindName(kindCode).isEmpty()) {
         return {};
     }
-    return kindCode == Module1::kKindRelation ? QStringLiteral("カード1") : QStringLiteral("カード");
+    return kindCode == Module1::kKindRelation ? QStringLiteral("カード1")
+                                              : QStringLiteral("カード");
 }
 
 QString WorksheetScreenOfKind(std::int16_t kindCode) {

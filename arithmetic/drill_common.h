@@ -1,18 +1,77 @@
 #pragma once
-// What the card and worksheet drills share beyond the core's answer rule: the layout scale,
-// the screens of each kind, and leaving a drill.
+// What the card and worksheet drills share beyond the core's answer rule: the layout scale and
+// design boxes, labels that keep their text in sight, loading the sheet, showing a judgement and
+// the score, the screens of each kind, and leaving a drill.
 
+#include "drill/answer_rule.h"
+
+#include <QLabel>
+#include <QLineEdit>
 #include <QString>
 #include <cstdint>
+#include <span>
 
 namespace Toolkit {
 class Screen;
-}
+class TextBox;
+} // namespace Toolkit
 
 namespace Arithmetic {
 
+// A control's design place in twips with its font size in points, before scaling; points 0
+// means the control has no font size of its own, width 0 that the layout has no such control.
+struct DesignBox {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    int points = 0;
+    constexpr bool Present() const { return width > 0; }
+    constexpr DesignBox Moved(int dx, int dy) const {
+        return {left + dx, top + dy, width, height, points};
+    }
+};
+
 // 80 on a screen exactly 800 pixels wide, 100 on any other.
 int DrillScalePercent();
+
+// Places and sizes a control, and scales its font size keeping its face, at percent of the
+// design box (integer part, as PercentOf).
+void Arrange(QWidget* widget, const DesignBox& box, int percent);
+
+// Makes a label keep its whole text in sight inside its design box: a tally wraps between any
+// two marks, and a score wider than its box (a big "100") is drawn narrower.
+enum class Fit { WrapAnywhere, Narrow };
+void KeepTextInSight(QLabel* label, Fit fit);
+
+// A drill's number box: centred text in the face and colour (0x00BBGGRR) given, optionally
+// locked; a text too wide for it (a typed "100") is drawn narrower, so that every digit stays
+// in sight at the box's design size instead of scrolling out.
+Toolkit::TextBox* NewNumberBox(QWidget* parent, const QString& name, const QFont& font,
+                               std::uint32_t colour, bool locked);
+
+// The controls of the ten problems that loading fills, and the labels it empties.
+struct SheetControls {
+    std::span<QLabel*const> num, cal, equ, chk, batu;
+    std::span<Toolkit::TextBox*const> a, b;
+    QLabel* title = nullptr;
+    QLabel* score = nullptr;
+    QLabel* ten = nullptr;
+};
+
+// Fills the problems from the sheet, the title from the chosen set, and empties the marks,
+// tallies and score, in this order.
+void LoadSheetTexts(const SheetControls& controls);
+
+// What the screen does with its answer box after Enter.
+enum class AfterEnter { Nothing, EmptyAnswer, MoveOn };
+
+// Shows a judgement of problem k on its mark and tally: "○" for a right answer, "×" and one
+// more "×" in the tally for a wrong one.
+AfterEnter ShowJudgement(Module1::Judgement judgement, QLabel* mark, QLabel* tally);
+
+// The drill is over: LastScore, the score and "てん" on screen, the focus on the back button.
+void ShowScore(const Module1::DrillProgress& progress, QLabel* score, QLabel* ten, QWidget* back);
 
 // The menu, card and worksheet screen of a kind code (1 to 4); empty for any other code.
 QString MenuScreenOfKind(std::int16_t kindCode);

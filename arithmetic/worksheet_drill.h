@@ -44,9 +44,7 @@ private:
     void BuildSingles();
     void LoadSheet();
     void AnswerKeyPress(int keyAscii);
-    void MarkWrongTry(std::size_t k);
     void MoveOn();
-    void FinishSheet();
 
     const WorksheetLayout& layout_;
     Module1::DrillProgress progress_;

@@ -2,6 +2,7 @@
 // The two arrangements of the worksheet, as data: the rows of the operator sheet and the split
 // diagrams of the relation sheet. Values are design twips and points, before scaling.
 
+#include "arithmetic/drill_common.h"
 #include "screens/pictures.h"
 
 #include <array>
@@ -9,16 +10,6 @@
 #include <cstdint>
 
 namespace Arithmetic {
-
-// A control's design place; points 0 means the control has no font size of its own.
-struct DesignBox {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-    int points = 0;
-    constexpr bool Present() const { return width > 0; }
-};
 
 // The controls of one problem, in the order they are stacked (later ones lie on top).
 enum class RowControl : std::size_t { Cell, Num, Chk, Batu, A, Cal, B, Equ, Ans, Count };

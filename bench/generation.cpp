@@ -2,13 +2,12 @@
 // of the ten problems (20020 draws), beside a floor loop making the same number of clock
 // readings and single-precision draws and nothing else. Prints the ratio of the two.
 
+#include "bench/ratio_reporter.h"
 #include "drill/sheet.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
-#include <map>
-#include <string>
 
 namespace {
 
@@ -41,31 +40,6 @@ void BM_WorstCaseSheet(benchmark::State& state) {
 }
 BENCHMARK(BM_WorstCaseSheet);
 
-// Remembers each benchmark's real time per iteration so the ratio can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration) {
-                times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void PrintRatio() const {
-        const auto floor = times_.find("BM_FloorClockAndDraws");
-        const auto sheet = times_.find("BM_WorstCaseSheet");
-        if (floor == times_.end() || sheet == times_.end() || floor->second <= 0) {
-            return;
-        }
-        std::printf("worst-case sheet / floor: %.2fx (target: within 2x)\n",
-                    sheet->second / floor->second);
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -73,9 +47,10 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    RatioReporter reporter;
+    Bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio();
+    reporter.PrintRatio("worst-case sheet / floor", "BM_WorstCaseSheet", "BM_FloorClockAndDraws",
+                        " (target: within 2x)\n");
     benchmark::Shutdown();
     return 0;
 }

@@ -3,6 +3,7 @@
 // ratio of the two and the time against one 60 Hz frame.
 
 #include "arithmetic/card_layouts.h"
+#include "bench/ratio_reporter.h"
 #include "drill/module1.h"
 #include "screens/all_screens.h"
 #include "screens/geometry.h"
@@ -14,8 +15,6 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <map>
-#include <string>
 
 namespace {
 
@@ -77,30 +76,6 @@ void BM_OpenCardFromMenu(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenCardFromMenu)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration) {
-                times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void PrintRatio() const {
-        const auto empty = times_.find("BM_EmptyWindow");
-        const auto card = times_.find("BM_OpenCardFromMenu");
-        if (empty == times_.end() || card == times_.end() || empty->second <= 0) {
-            return;
-        }
-        std::printf("open card from menu / empty window: %.2fx; %.2f ms (target: under 16 ms)\n",
-                    card->second / empty->second, card->second);
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -116,9 +91,12 @@ int main(int argc, char** argv) {
     Module1::ScreenWidthPx = 1024;
     FillAddition();
     Arithmetic::RegisterArithmeticScreens();
-    RatioReporter reporter;
+    Bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio();
+    if (reporter.PrintRatio("open card from menu / empty window", "BM_OpenCardFromMenu",
+                            "BM_EmptyWindow", "")) {
+        std::printf("; %.2f ms (target: under 16 ms)\n", reporter.Time("BM_OpenCardFromMenu"));
+    }
     benchmark::Shutdown();
     return 0;
 }

@@ -4,13 +4,13 @@
 // time against one 60 Hz frame (16 ms).
 
 #include "arithmetic/worksheet_drill.h"
+#include "bench/ratio_reporter.h"
 #include "drill/sheet.h"
 #include "settings/settings_state.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <map>
 #include <string>
 
 namespace {
@@ -67,21 +67,6 @@ void BM_OpenWorksheet(benchmark::State& state, const QString& screen, std::int16
     }
 }
 
-// Keeps each run's mean real time so that the ratios can be printed after the console report.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            // With repetitions the mean stands for the run; ms to s.
-            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "mean") {
-                seconds[run.run_name.str()] = run.GetAdjustedRealTime() / 1e3;
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> seconds;
-};
-
 // The offscreen platform warns on every raise(); that noise would bury the report.
 QtMessageHandler defaultHandler = nullptr;
 void QuietRaise(QtMsgType type, const QMessageLogContext& context, const QString& message) {
@@ -117,20 +102,21 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond);
 
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    Bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
     constexpr double kFrameSeconds = 0.016;
     int slow = 0;
     for (const char* screen : {"プリント", "プリント1"}) {
-        const double open = reporter.seconds[std::string("open/") + screen];
-        const double empty = reporter.seconds[std::string("empty/") + screen];
-        if (open <= 0 || empty <= 0) {
+        // The benchmarks report milliseconds.
+        const double open = reporter.Time(std::string("open/") + screen) / 1e3;
+        if (!reporter.PrintRatio(screen, std::string("open/") + screen,
+                                 std::string("empty/") + screen, "")) {
             continue; // filtered out
         }
-        std::printf("%s: %.2f ms to open, %.2f x an empty screen; target 16 ms: %s\n", screen,
-                    open * 1e3, open / empty, open < kFrameSeconds ? "met" : "MISSED");
+        std::printf(" an empty screen, %.2f ms to open; target 16 ms: %s\n", open * 1e3,
+                    open < kFrameSeconds ? "met" : "MISSED");
         slow += open < kFrameSeconds ? 0 : 1;
     }
     return slow == 0 ? 0 : 1;

@@ -35,7 +35,6 @@ constexpr std::array<int, 3> kTildeLefts{1260, 3780, 6300};
 constexpr int kOperatorLeft = 2460;
 constexpr int kEqualsLeft = 4980;
 constexpr int kSwapLeft = 7560;
-constexpr std::array<QStringView, kSetCount> kSetNumbers{u"１", u"2", u"3", u"4", u"5"};
 
 // Label array indices of one set.
 enum : int {
@@ -51,14 +50,18 @@ enum : int {
 constexpr std::array<QStringView, 8> kFallbackKeys{u"タイトル", u"Xmax",  u"Ｘmin", u"Ymax",
                                                    u"Ymin",     u"XYmax", u"XYmin", u"X←→Ｙ"};
 
-QLabel* AddLabel(QWidget* parent, int set, int index, QStringView text, int left, int top,
-                 int width, int height) {
-    auto* label = new QLabel(text.toString(), parent);
-    label->setObjectName(ArrayName(QStringLiteral("Label%1").arg(set), index));
-    label->setFont(Toolkit::ProportionalGothic(10.5));
-    label->setAlignment(Qt::AlignCenter);
-    Toolkit::Place(label, left, top, width, height);
-    return label;
+EditorLayout LayoutOf(const ArithmeticFamily& family) {
+    return {QSize(kWidth, kHeight),
+            family.heading,
+            QRect(240, 120, 8400, 600),
+            family.saveButton,
+            family.returnCaption,
+            QRect(9480, 8640, 2400, 600),
+            QRect(12240, 8640, 2400, 600),
+            kHelpLeft,
+            kHelpLeft + kHelpWidth,
+            10.5,
+            6};
 }
 
 // The two strokes joining X to its parts Y and XY.
@@ -82,114 +85,87 @@ protected:
 ArithmeticEditor::ArithmeticEditor(const ArithmeticFamily& family)
     : ProblemSetEditor(family.screen.toString(),
                        Records{Module1::SectionsOfKind(family.kind),
-                               Module1::FileNameOfKind(family.kind), kFallbackKeys, u"問題", 7}),
+                               Module1::FileNameOfKind(family.kind), kFallbackKeys, u"問題", 7},
+                       LayoutOf(family)),
       family_(family) {
     setWindowTitle(family.caption.toString());
-    SetClientSizeTwips(kWidth, kHeight);
-    auto* heading = new QLabel(family.heading.toString(), this);
-    heading->setObjectName(QStringLiteral("Label7"));
-    heading->setFont(Toolkit::ProportionalGothic(18, true));
-    Toolkit::Place(heading, 240, 120, 8400, 600);
     for (int s = 1; s <= kSetCount; ++s) {
         BuildSet(s);
     }
     BuildHelp();
-    saveButton_ = new Toolkit::CommandButton(this, QStringLiteral("設定の保存"),
-                                             family.saveButton.toString());
-    returnButton_ = new Toolkit::CommandButton(this, family.returnCaption.toString(),
-                                               QStringLiteral("Command2"));
-    for (Toolkit::CommandButton* b : {saveButton_, returnButton_}) {
-        b->setFont(Toolkit::ProportionalGothic(12));
-    }
-    Toolkit::Place(saveButton_, 9480, 8640, 2400, 600);
-    Toolkit::Place(returnButton_, 12240, 8640, 2400, 600);
-    connect(saveButton_, &QPushButton::clicked, this, [this] { Save(false); });
-    connect(returnButton_, &QPushButton::clicked, this, [this] { Save(true); });
+    BuildShell();
 }
 
 void ArithmeticEditor::BuildSet(int set) {
     const int top = kFirstRowTop + (set - 1) * kRowStep;
-    auto* frame = new Toolkit::ShapeBox(this, Toolkit::ShapeBox::Kind::Rectangle,
-                                        ArrayName(u"Shape1", set - 1));
-    frame->SetBorder(Toolkit::Bgr(0x00808080), 1);
-    Toolkit::Place(frame, 120, top, 8760, 1560);
-
-    QLabel* number =
-        AddLabel(this, set, kLabelNumber, kSetNumbers[static_cast<std::size_t>(set - 1)], 240,
-                 top + 120, 420, 420);
-    number->setFont(Toolkit::ProportionalGothic(14, true));
-    AddLabel(this, set, kLabelTitle, u"タイトル", 720, top + 180, 960, 300);
-    Toolkit::TextBox* title = MakeTitleBox(this, set);
-    title->setFont(Toolkit::ProportionalGothic(12));
-    Toolkit::Place(title, 1680, top + 120, 6960, 420);
-    AddBox(set, 0, title);
+    AddSetFrame(set, QRect(120, top, 8760, 1560));
+    AddSetNumber(set, kLabelNumber, QRect(240, top + 120, 420, 420), 14);
+    const QFont small = Font(10.5);
+    const QFont mark = Font(14, true);
+    AddSetLabel(set, kLabelTitle, u"タイトル", QRect(720, top + 180, 960, 300), small);
+    AddSetBox(set, 0, QStringLiteral("タイトル"), QRect(1680, top + 120, 6960, 420), 12);
 
     const int headTop = top + 630;
     const int boxTop = top + 900;
     for (std::size_t c = 0; c < kColumns.size(); ++c) {
         const Column& column = kColumns[c];
-        AddLabel(this, set, kLabelFirstHead + static_cast<int>(c), column.head, column.left,
-                 headTop, kNumberWidth, 270);
-        Toolkit::TextBox* box = MakeNumberBox(this, set, column.box, column.head.toString());
-        box->setFont(Toolkit::ProportionalGothic(12));
-        Toolkit::Place(box, column.left, boxTop, kNumberWidth, 420);
-        AddBox(set, column.box, box);
+        AddSetLabel(set, kLabelFirstHead + static_cast<int>(c), column.head,
+                    QRect(column.left, headTop, kNumberWidth, 270), small);
+        AddSetBox(set, column.box, column.head.toString(),
+                  QRect(column.left, boxTop, kNumberWidth, 420), 12);
     }
     for (std::size_t t = 0; t < kTildeLefts.size(); ++t) {
-        AddLabel(this, set, kLabelFirstTilde + static_cast<int>(t), u"～", kTildeLefts[t], boxTop,
-                 300, 420);
+        AddSetLabel(set, kLabelFirstTilde + static_cast<int>(t), u"～",
+                    QRect(kTildeLefts[t], boxTop, 300, 420), small);
     }
-    AddLabel(this, set, kLabelOperator, family_.operatorLabel, kOperatorLeft, boxTop, 420, 420)
-        ->setFont(Toolkit::ProportionalGothic(14, true));
-    AddLabel(this, set, kLabelEquals, u"＝", kEqualsLeft, boxTop, 420, 420)
-        ->setFont(Toolkit::ProportionalGothic(14, true));
+    AddSetLabel(set, kLabelOperator, family_.operatorLabel, QRect(kOperatorLeft, boxTop, 420, 420),
+                mark);
+    AddSetLabel(set, kLabelEquals, u"＝", QRect(kEqualsLeft, boxTop, 420, 420), mark);
     if (family_.swap) {
-        AddLabel(this, set, kLabelSwap, u"X←→Ｙ", kSwapLeft, headTop, 1200, 270);
+        AddSetLabel(set, kLabelSwap, u"X←→Ｙ", QRect(kSwapLeft, headTop, 1200, 270), small);
         auto* check = new QCheckBox(this);
         check->setObjectName(QStringLiteral("Check%1").arg(set));
         check->setAccessibleName(QStringLiteral("もんだい%1 の X←→Ｙ").arg(set));
-        Toolkit::Place(check, kSwapLeft + 480, boxTop, 420, 420);
+        Place(check, QRect(kSwapLeft + 480, boxTop, 420, 420));
         swap_[static_cast<std::size_t>(set - 1)] = check;
     }
 }
 
 void ArithmeticEditor::BuildHelp() {
-    int index = 0;
-    // Places one help line at (left, top) in pixels and returns the top of the next one.
-    auto addLine = [this, &index](QStringView text, std::uint32_t colour, int leftPx, int topPx) {
-        auto* label = new QLabel(text.toString(), this);
-        label->setObjectName(ArrayName(u"Label6", index++));
-        label->setFont(Toolkit::ProportionalGothic(10.5));
-        label->setWordWrap(true);
-        Toolkit::SetForeColor(label, Toolkit::Bgr(colour));
-        const int widthPx = Toolkit::Px(kHelpLeft + kHelpWidth) - leftPx;
-        label->setGeometry(leftPx, topPx, widthPx, label->heightForWidth(widthPx));
-        return label->geometry().bottom() + 1 + 6;
-    };
-    const int left = Toolkit::Px(kHelpLeft);
-    int topPx = addLine(kHelpHeading, 0x00FF0000, left, Toolkit::Px(kFirstRowTop));
-    for (const HelpLine& line : family_.help) {
-        topPx = addLine(line.text, line.red ? 0x000000FF : 0x00000000, left, topPx);
+    const std::array<HelpLine, 7> lines{{{Help::kTitle, kBlack},
+                                         {family_.formulaHelp, kBlack},
+                                         {Help::kXRange, kBlack},
+                                         {Help::kYRange, kBlack},
+                                         {Help::kXYRange, kBlack},
+                                         {family_.noteHelp, kRed},
+                                         {Help::kCheck, kRed}}};
+    int topPx = AddHelpBlock(lines, kFirstRowTop);
+    if (!family_.closingHelp.isEmpty()) {
+        topPx = AddHelpLine(family_.closingHelp, kBlack, HelpLeftPx(), topPx);
     }
     if (family_.relationDiagram) {
         BuildRelationDiagram(topPx + 4);
-        addLine(Help::kRelationAnswerPart, 0x00000000, left + 150, topPx + 4 + 70);
-        addLine(Help::kRelationAdvice, 0x00000000, left, topPx + 4 + 110);
+        AddHelpLine(Help::kRelationAnswerPart, kBlack, HelpLeftPx() + ScaledPx(150),
+                    topPx + 4 + ScaledPx(70));
+        AddHelpLine(Help::kRelationAdvice, kBlack, HelpLeftPx(), topPx + 4 + ScaledPx(110));
     }
 }
 
 void ArithmeticEditor::BuildRelationDiagram(int topPx) {
-    const int left = Toolkit::Px(kHelpLeft) + 20;
-    auto addPart = [this, topPx, left](QStringView text, int x, int y) {
-        auto* label = new QLabel(text.toString(), this);
-        label->setObjectName(QStringLiteral("図_") + text.toString());
-        label->setFont(Toolkit::ProportionalGothic(12, true));
+    // Drawn in pixels of the full-size design, scaled like the rest of the screen.
+    const int left = HelpLeftPx() + ScaledPx(20);
+    auto at = [this, left, topPx](int x, int y, int w, int h) {
+        return QRect(left + ScaledPx(x), topPx + ScaledPx(y), ScaledPx(w), ScaledPx(h));
+    };
+    auto addPart = [this, &at](QStringView text, int x, int y) {
+        QLabel* label = Toolkit::NewLabel(this, QStringLiteral("図_") + text.toString(),
+                                          text.toString(), Font(12, true));
         label->setAlignment(Qt::AlignCenter);
-        label->setGeometry(left + x, topPx + y, 40, 24);
+        label->setGeometry(at(x, y, 40, 24));
     };
     addPart(u"X", 40, 0);
     auto* lines = new SplitLines(this);
-    lines->setGeometry(left + 10, topPx + 26, 100, 40);
+    lines->setGeometry(at(10, 26, 100, 40));
     addPart(u"Y", 0, 68);
     addPart(u"XY", 80, 68);
 }

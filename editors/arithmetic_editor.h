@@ -19,8 +19,6 @@ public:
     const ArithmeticFamily& Family() const { return family_; }
     // The swap box of a set (1..5), nullptr on screens without one.
     QCheckBox* SwapBox(int set) const { return swap_.at(static_cast<std::size_t>(set - 1)); }
-    Toolkit::CommandButton* SaveButton() const { return saveButton_; }
-    Toolkit::CommandButton* ReturnButton() const { return returnButton_; }
 
 protected:
     void StoreExtras(int set, Module1::IniSection& record) override;
@@ -36,8 +34,6 @@ private:
 
     const ArithmeticFamily& family_;
     std::array<QCheckBox*, kSetCount> swap_{};
-    Toolkit::CommandButton* saveButton_ = nullptr;
-    Toolkit::CommandButton* returnButton_ = nullptr;
 };
 
 } // namespace Editors

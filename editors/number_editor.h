@@ -12,8 +12,6 @@ class NumberEditor : public ProblemSetEditor {
     Q_OBJECT
 public:
     NumberEditor();
-    Toolkit::CommandButton* SaveButton() const { return saveButton_; }
-    Toolkit::CommandButton* ReturnButton() const { return returnButton_; }
 
     // Whether a set's two texts are a range the drills can use.
     static bool RangeUsable(const QString& minText, const QString& maxText);
@@ -23,10 +21,6 @@ protected:
 
 private:
     void BuildSet(int set);
-    void BuildHelp();
-
-    Toolkit::CommandButton* saveButton_ = nullptr;
-    Toolkit::CommandButton* returnButton_ = nullptr;
 };
 
 } // namespace Editors

@@ -1,44 +1,144 @@
 #include "editors/problem_set_editor.h"
 
 #include "editors/editor_records.h"
+#include "screens/geometry.h"
 #include "screens/message_box.h"
+#include "screens/platform.h"
 #include "settings/settings_state.h"
+
+#include <algorithm>
 
 namespace Editors {
 
-QString ArrayName(QStringView control, int index) {
-    return control.toString() + QLatin1Char('(') + QString::number(index) + QLatin1Char(')');
+namespace {
+
+constexpr std::array<QStringView, kSetCount> kSetNumbers{u"１", u"2", u"3", u"4", u"5"};
+constexpr QStringView kHelpHeading = u"問題の設定の仕方";
+
+QString SetControl(const char* control, int set) {
+    return QLatin1String(control) + QString::number(set);
 }
 
-Toolkit::TextBox* MakeNumberBox(QWidget* parent, int set, int index, const QString& what) {
-    auto* box = new Toolkit::TextBox(parent, ArrayName(QStringLiteral("Text%1").arg(set), index));
-    box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+// Room for the window's frame and title bar.
+constexpr int kFrameWidthTwips = 240;
+constexpr int kFrameHeightTwips = 600;
+
+} // namespace
+
+int FittingPercent(QSize designTwips) {
+    const int across = 100 * Toolkit::ScreenWidthTwips() / (designTwips.width() + kFrameWidthTwips);
+    const int down =
+        100 * Toolkit::ScreenHeightTwips() / (designTwips.height() + kFrameHeightTwips);
+    return std::clamp(std::min(across, down), 50, 100);
+}
+
+ProblemSetEditor::ProblemSetEditor(const QString& name, const Records& records,
+                                   const EditorLayout& layout)
+    : Toolkit::Screen(name), records_(records), layout_(layout),
+      percent_(FittingPercent(layout.designTwips)) {
+    SetClientSizeTwips(layout.designTwips.width() * percent_ / 100,
+                       layout.designTwips.height() * percent_ / 100);
+}
+
+void ProblemSetEditor::Place(QWidget* widget, const QRect& twips) const {
+    Toolkit::Place(widget, twips, percent_);
+}
+
+QFont ProblemSetEditor::Font(double points, bool bold) const {
+    return Toolkit::ProportionalGothic(points * percent_ / 100.0, bold);
+}
+
+int ProblemSetEditor::ScaledPx(int px) const {
+    return px * percent_ / 100;
+}
+
+void ProblemSetEditor::BuildShell() {
+    Place(Toolkit::NewLabel(this, QStringLiteral("Label7"), layout_.heading.toString(),
+                            Font(18, true)),
+          layout_.headingTwips);
+    saveButton_ =
+        new Toolkit::CommandButton(this, QStringLiteral("設定の保存"), layout_.saveName.toString());
+    returnButton_ = new Toolkit::CommandButton(this, layout_.returnCaption.toString(),
+                                               QStringLiteral("Command2"));
+    for (Toolkit::CommandButton* b : {saveButton_, returnButton_}) {
+        b->setFont(Font(12));
+    }
+    Place(saveButton_, layout_.saveTwips);
+    Place(returnButton_, layout_.returnTwips);
+    connect(saveButton_, &QPushButton::clicked, this, [this] { Save(false); });
+    connect(returnButton_, &QPushButton::clicked, this, [this] { Save(true); });
+}
+
+QLabel* ProblemSetEditor::AddSetLabel(int set, int index, QStringView text, const QRect& twips,
+                                      const QFont& font) {
+    QLabel* label = Toolkit::NewLabel(this, Toolkit::IndexedName(SetControl("Label", set), index),
+                                      text.toString(), font);
+    label->setAlignment(Qt::AlignCenter);
+    Place(label, twips);
+    return label;
+}
+
+QLabel* ProblemSetEditor::AddSetNumber(int set, int index, const QRect& twips, double points) {
+    return AddSetLabel(set, index, kSetNumbers[static_cast<std::size_t>(set - 1)], twips,
+                       Font(points, true));
+}
+
+void ProblemSetEditor::AddSetFrame(int set, const QRect& twips) {
+    auto* frame = new Toolkit::ShapeBox(this, Toolkit::ShapeBox::Kind::Rectangle,
+                                        Toolkit::IndexedName("Shape1", set - 1));
+    frame->SetBorder(Toolkit::Bgr(0x00808080), 1);
+    Place(frame, twips);
+}
+
+Toolkit::TextBox* ProblemSetEditor::AddSetBox(int set, int index, const QString& what,
+                                              const QRect& twips, double points) {
+    auto* box = new Toolkit::TextBox(this, Toolkit::IndexedName(SetControl("Text", set), index));
+    if (index > 0) {
+        box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        // Numbers are typed without the input method, so a teacher whose input method is on
+        // gets "5" and not the full-width "５" that no check would accept.
+        box->setAttribute(Qt::WA_InputMethodEnabled, false);
+        box->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    }
     box->setAccessibleName(QStringLiteral("もんだい%1 の %2").arg(set).arg(what));
+    box->setFont(Font(points));
+    Place(box, twips);
+    auto& boxes = boxes_.at(static_cast<std::size_t>(set - 1));
+    if (boxes.size() <= static_cast<std::size_t>(index)) {
+        boxes.resize(static_cast<std::size_t>(index) + 1, nullptr);
+    }
+    boxes[static_cast<std::size_t>(index)] = box;
     return box;
 }
 
-Toolkit::TextBox* MakeTitleBox(QWidget* parent, int set) {
-    auto* box = new Toolkit::TextBox(parent, ArrayName(QStringLiteral("Text%1").arg(set), 0));
-    box->setAccessibleName(QStringLiteral("もんだい%1 の タイトル").arg(set));
-    return box;
+int ProblemSetEditor::HelpLeftPx() const {
+    return Toolkit::Px(layout_.helpLeft * percent_ / 100);
 }
 
-ProblemSetEditor::ProblemSetEditor(const QString& name, const Records& records)
-    : Toolkit::Screen(name), records_(records) {}
+int ProblemSetEditor::AddHelpLine(QStringView text, std::uint32_t colour, int leftPx, int topPx) {
+    QLabel* label =
+        Toolkit::NewLabel(this, Toolkit::IndexedName("Label6", helpIndex_++), text.toString(),
+                          Font(layout_.helpPoints), Toolkit::Bgr(colour));
+    label->setWordWrap(true);
+    const int widthPx = Toolkit::Px(layout_.helpRight * percent_ / 100) - leftPx;
+    label->setGeometry(leftPx, topPx, widthPx, label->heightForWidth(widthPx));
+    return label->geometry().bottom() + 1 + ScaledPx(layout_.helpGapPx);
+}
+
+int ProblemSetEditor::AddHelpBlock(std::span<const HelpLine> lines, int topTwips) {
+    int topPx =
+        AddHelpLine(kHelpHeading, kBlue, HelpLeftPx(), Toolkit::Px(topTwips * percent_ / 100));
+    for (const HelpLine& line : lines) {
+        topPx = AddHelpLine(line.text, line.colour, HelpLeftPx(), topPx);
+    }
+    return topPx;
+}
 
 Toolkit::TextBox* ProblemSetEditor::Box(int set, int index) const {
     const auto& boxes = boxes_.at(static_cast<std::size_t>(set - 1));
     return index >= 0 && static_cast<std::size_t>(index) < boxes.size()
                ? boxes[static_cast<std::size_t>(index)]
                : nullptr;
-}
-
-void ProblemSetEditor::AddBox(int set, int index, Toolkit::TextBox* box) {
-    auto& boxes = boxes_.at(static_cast<std::size_t>(set - 1));
-    if (boxes.size() <= static_cast<std::size_t>(index)) {
-        boxes.resize(static_cast<std::size_t>(index) + 1, nullptr);
-    }
-    boxes[static_cast<std::size_t>(index)] = box;
 }
 
 const Module1::IniSection* ProblemSetEditor::LoadedRecord(int set) const {

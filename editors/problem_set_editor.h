@@ -1,21 +1,51 @@
 #pragma once
 // The machinery every problem-set editor shares: five sets of text boxes filled from the first
-// five records of its kind, and the save that stores the typed texts in memory, checks them,
-// writes the five sections and reports the outcome.
+// five records of its kind, the heading, the two save buttons and the help block, and the save
+// that stores the typed texts in memory, checks them, writes the five sections and reports the
+// outcome.
 
 #include "screens/settings_menu.h"
 #include "screens/toolkit.h"
 #include "screens/widgets.h"
 #include "settings/ini_file.h"
 
+#include <QRect>
+#include <QSize>
 #include <QStringView>
 #include <array>
+#include <cstdint>
 #include <span>
 #include <vector>
 
 namespace Editors {
 
 inline constexpr int kSetCount = 5;
+
+inline constexpr std::uint32_t kBlack = 0x00000000;
+inline constexpr std::uint32_t kRed = 0x000000FF;
+inline constexpr std::uint32_t kBlue = 0x00FF0000;
+
+// One line of an editor's help block.
+struct HelpLine {
+    QStringView text;
+    std::uint32_t colour;
+};
+
+// Where an editor puts its heading, its two buttons and its help block (twips), and the names
+// that differ between the screens.
+struct EditorLayout {
+    QSize designTwips;
+    QStringView heading;
+    QRect headingTwips;
+    QStringView saveName;
+    QStringView returnCaption;
+    QRect saveTwips;
+    QRect returnTwips;
+    int helpLeft;
+    int helpRight;
+    double helpPoints;
+    int helpGapPx;
+};
 
 class ProblemSetEditor : public Toolkit::Screen {
     Q_OBJECT
@@ -29,10 +59,12 @@ public:
         int boxCount; // boxes per set: entries 0 .. boxCount - 1
     };
 
-    ProblemSetEditor(const QString& name, const Records& records);
+    ProblemSetEditor(const QString& name, const Records& records, const EditorLayout& layout);
 
     // The box of a set (1..5) and index; for tests and the derived screens.
     Toolkit::TextBox* Box(int set, int index) const;
+    Toolkit::CommandButton* SaveButton() const { return saveButton_; }
+    Toolkit::CommandButton* ReturnButton() const { return returnButton_; }
 
     void FormLoad() override;
 
@@ -40,8 +72,33 @@ public:
     bool Save(bool returning);
 
 protected:
-    // Called by the derived constructor for every box it lays out.
-    void AddBox(int set, int index, Toolkit::TextBox* box);
+    // The heading and the two buttons, after the sets so that Tab reaches the buttons last.
+    void BuildShell();
+
+    // A centred label of set's label array ("Label3(11)").
+    QLabel* AddSetLabel(int set, int index, QStringView text, const QRect& twips,
+                        const QFont& font);
+    // The set number ("１", "2" ...) as element index of the set's label array.
+    QLabel* AddSetNumber(int set, int index, const QRect& twips, double points);
+    // The frame around a set, element set - 1 of Shape1.
+    void AddSetFrame(int set, const QRect& twips);
+    // The box of a set at index, laid out at twips; the title box when index is 0.
+    Toolkit::TextBox* AddSetBox(int set, int index, const QString& what, const QRect& twips,
+                                double points);
+
+    // One wrapped help line (Label6 array) from leftPx to the help block's right edge; returns
+    // the top of the next line.
+    int AddHelpLine(QStringView text, std::uint32_t colour, int leftPx, int topPx);
+    // The heading "問題の設定の仕方" and the lines below it; returns the top below the last.
+    int AddHelpBlock(std::span<const HelpLine> lines, int topTwips);
+    int HelpLeftPx() const;
+
+    // The whole screen is drawn at this percentage of its design so that it fits the screen:
+    // 100 on the usual screens, less on a small one, where the buttons would be out of reach.
+    int Percent() const { return percent_; }
+    void Place(QWidget* widget, const QRect& twips) const;
+    QFont Font(double points, bool bold = false) const;
+    int ScaledPx(int px) const;
 
     // Entries the text boxes do not show (the swap flag).
     virtual void StoreExtras(int /*set*/, Module1::IniSection& /*record*/) {}
@@ -56,15 +113,16 @@ private:
     bool CheckStorable();
 
     Records records_;
+    EditorLayout layout_;
     std::array<std::vector<Toolkit::TextBox*>, kSetCount> boxes_;
+    Toolkit::CommandButton* saveButton_ = nullptr;
+    Toolkit::CommandButton* returnButton_ = nullptr;
+    int helpIndex_ = 0;
+    int percent_ = 100;
 };
 
-// A number box: narrow, right-aligned, with an accessible name.
-Toolkit::TextBox* MakeNumberBox(QWidget* parent, int set, int index, const QString& what);
-// The wide title box of a set.
-Toolkit::TextBox* MakeTitleBox(QWidget* parent, int set);
-
-// objectName of element index of a control array, "Text1(0)".
-QString ArrayName(QStringView control, int index);
+// The largest percentage up to 100 at which a window of the design size, with its frame, fits
+// the screen.
+int FittingPercent(QSize designTwips);
 
 } // namespace Editors

@@ -3,8 +3,8 @@
 #include "drill/count_range.h"
 #include "drill/grade_record.h"
 #include "drill/random_source.h"
-#include "number/move_to_slot.h"
 #include "number/number_menu.h"
+#include "number/picture_grid.h"
 #include "number/play_wave.h"
 #include "screens/geometry.h"
 #include "screens/platform.h"
@@ -17,22 +17,16 @@ namespace Number {
 
 namespace {
 
-struct Point {
-    int left, top;
-};
-
-constexpr int kPictureSize = 1005;
+constexpr int kPictureSize = kPictureTwips;
 constexpr int kNumbersTop = 1035;
 constexpr int kSlotsTop = 2160;
 constexpr int kNumberLefts[CountingGame::kSlots] = {495,  1710, 2925, 4140,  5355,
                                                     6570, 7785, 9000, 10215, 11250};
 constexpr int kSlotLefts[CountingGame::kSlots] = {360,  1620, 2835, 4050,  5265,
                                                   6480, 7695, 8910, 10125, 11295};
-constexpr const char16_t* kNumberTexts[CountingGame::kSlots] = {u"１", u"２", u"３", u"４", u"５",
-                                                                u"６", u"７", u"８", u"９", u"10"};
 
 // Four rows of six, cell index = 6 x row + column.
-constexpr Point kCellPositions[CountingGame::kCells] = {
+constexpr TwipsPoint kCellPositions[CountingGame::kCells] = {
     {495, 3870}, {1935, 3915}, {3285, 3915}, {4590, 3915}, {5940, 3915}, {7290, 3915},
     {495, 5265}, {1935, 5310}, {3285, 5310}, {4590, 5310}, {5985, 5355}, {7335, 5355},
     {495, 6660}, {1935, 6660}, {3285, 6705}, {4635, 6705}, {5985, 6750}, {7380, 6750},
@@ -46,21 +40,6 @@ constexpr int kLastCandidate = CountingGame::kCells - 1;
 constexpr int kMostCopies = std::min(CountingGame::kSlots, kLastCandidate - kFirstCandidate + 1);
 constexpr int kCompletionPauseMs = 800;
 
-// Palette members 1 to 5; member 0 is the blank.
-constexpr Toolkit::PictureId kFood[CountingGame::kPalette - 1] = {
-    Toolkit::PictureId::RiceBall, Toolkit::PictureId::IceCream, Toolkit::PictureId::Cupcake,
-    Toolkit::PictureId::Chocolate, Toolkit::PictureId::Sandwich};
-
-QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, double points,
-                  QColor color) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setFont(Toolkit::ProportionalGothic(points));
-    Toolkit::SetForeColor(label, color);
-    Toolkit::SetTransparent(label);
-    return label;
-}
-
 Toolkit::TextBox* MakeCounterBox(QWidget* parent, const QString& name, double points,
                                  std::uint32_t background) {
     auto* box = new Toolkit::TextBox(parent, name);
@@ -71,10 +50,9 @@ Toolkit::TextBox* MakeCounterBox(QWidget* parent, const QString& name, double po
     return box;
 }
 
-// A cell index drawn among the candidates; clamped so that no draw can leave the grid.
-int DrawCell() {
-    const auto c = Module1::RandomBetween(kFirstCandidate, kLastCandidate);
-    return std::clamp<int>(c, kFirstCandidate, kLastCandidate);
+QLabel* Label(QWidget* parent, const char* name, const QString& text, double points, QColor color) {
+    return Toolkit::NewLabel(parent, QLatin1String(name), text, Toolkit::ProportionalGothic(points),
+                             color);
 }
 
 QString WaveName(int number) {
@@ -84,23 +62,15 @@ QString WaveName(int number) {
 } // namespace
 
 CountingGame::CountingGame() : Toolkit::Screen(kCountingGame) {
-    setWindowTitle(QStringLiteral("かぞえよう"));
-    SetClientSizeTwips(13020, 10185, Border::Sizable);
-    SetCentred(false);
-    SetBackgroundBgr(0x00C0FFFF);
+    ShapeWindow(*this, {"かぞえよう", false, 0x00C0FFFF, 13020, 10185});
     setFont(Toolkit::ProportionalGothic(12));
 
-    auto* label2 = MakeLabel(this, QStringLiteral("Label2"), QStringLiteral("かぞえよう"), 36,
-                             Toolkit::Bgr(0x00FF8080));
+    auto* label2 =
+        Label(this, "Label2", QStringLiteral("かぞえよう"), 36, Toolkit::Bgr(0x00FF8080));
     Toolkit::Place(label2, 360, 60, 4500, 900);
 
-    for (int i = 0; i < kPalette; ++i) {
-        image4_[i] = new Toolkit::ImageBox(this, QStringLiteral("Image4(%1)").arg(i));
-        if (i > 0) {
-            image4_[i]->SetPicture(Toolkit::GetPicture(kFood[i - 1]));
-        }
-        Toolkit::Place(image4_[i], 9240 + i * 555, 240, 450, 450);
-    }
+    // Member 0 is the blank, members 1 to 5 the food.
+    image4_ = NewPalette(this, "Image4", kFood, 0, PaletteRow(9240, 240, 555), 450);
 
     BuildNumbersAndSlots();
     BuildGrid();
@@ -119,14 +89,16 @@ void CountingGame::BuildNumbersAndSlots() {
     frame->SetBorder(Toolkit::Bgr(0x00FF8080), 3);
     Toolkit::Place(frame, 180, 960, 12600, 2325);
     for (int i = 0; i < kSlots; ++i) {
-        label1_[i] = MakeLabel(this, QStringLiteral("Label1(%1)").arg(i),
-                               QString::fromUtf16(kNumberTexts[i]), 48, Toolkit::ButtonFaceColor());
+        label1_[i] = Toolkit::NewLabel(
+            this, Toolkit::IndexedName("Label1", i),
+            QString::fromUtf16(kNumberTexts[static_cast<std::size_t>(i)]),
+            NumberCaptionFont(static_cast<std::size_t>(i)), Toolkit::ButtonFaceColor());
         label1_[i]->setAlignment(Qt::AlignCenter);
         // Centred over its slot, starting at the number's design left.
         const int width = 2 * (kSlotLefts[i] + kPictureSize / 2 - kNumberLefts[i]);
         Toolkit::Place(label1_[i], kNumberLefts[i], kNumbersTop, width, 1125);
 
-        image1_[i] = new Toolkit::ImageBox(this, QStringLiteral("Image1(%1)").arg(i));
+        image1_[i] = new Toolkit::ImageBox(this, Toolkit::IndexedName("Image1", i));
         Toolkit::Place(image1_[i], kSlotLefts[i], kSlotsTop, kPictureSize, kPictureSize);
     }
 }
@@ -137,12 +109,10 @@ void CountingGame::BuildGrid() {
     panel->SetFill(Toolkit::Bgr(0x00FFFFC0));
     panel->SetBorder(Toolkit::Bgr(0x00C0C000), 1);
     Toolkit::Place(panel, 300, 3720, 8340, 5550);
+    NewPictures(image2_, this, "Image2", 0, kCellPositions);
     for (int c = 0; c < kCells; ++c) {
-        image2_[c] = new Toolkit::ImageBox(this, QStringLiteral("Image2(%1)").arg(c));
         image2_[c]->setAccessibleName(QStringLiteral("ます%1").arg(c + 1));
         image2_[c]->setCursor(Qt::PointingHandCursor);
-        Toolkit::Place(image2_[c], kCellPositions[c].left, kCellPositions[c].top, kPictureSize,
-                       kPictureSize);
         connect(image2_[c], &Toolkit::ImageBox::Clicked, this,
                 [this, c] { RunOrHold([this, c] { CellClicked(c); }); });
     }
@@ -152,12 +122,12 @@ void CountingGame::BuildSidePanel() {
     image3_ = new Toolkit::ImageBox(this, QStringLiteral("Image3"));
     image3_->setAccessibleName(QStringLiteral("さがすもの"));
     Toolkit::Place(image3_, 10125, 4140, 1140, 1095);
-    auto* look = MakeLabel(this, QStringLiteral("Label4(0)"), QStringLiteral("を　さがそう！"), 20,
-                           Toolkit::Bgr(0x00FF0000));
+    auto* look =
+        Label(this, "Label4(0)", QStringLiteral("を　さがそう！"), 20, Toolkit::Bgr(0x00FF0000));
     look->setAlignment(Qt::AlignCenter);
     Toolkit::Place(look, 9000, 5310, 3390, 540);
-    auto* click = MakeLabel(this, QStringLiteral("Label4(1)"),
-                            QStringLiteral("みつけたら　くりっく"), 14, Toolkit::Bgr(0x00FF0000));
+    auto* click = Label(this, "Label4(1)", QStringLiteral("みつけたら　くりっく"), 14,
+                        Toolkit::Bgr(0x00FF0000));
     click->setAlignment(Qt::AlignCenter);
     Toolkit::Place(click, 9000, 5880, 3390, 420);
 
@@ -165,25 +135,16 @@ void CountingGame::BuildSidePanel() {
     text1_->setAccessibleName(QStringLiteral("やったかいすう"));
     text1_->setAccessibleDescription(QStringLiteral("やったかいすう"));
     Toolkit::Place(text1_, 9000, 6720, 1080, 840);
-    auto* times = MakeLabel(this, QStringLiteral("Label3"), QStringLiteral("かい  やりました。"),
-                            14, Qt::black);
+    auto* times = Label(this, "Label3", QStringLiteral("かい  やりました。"), 14, Qt::black);
     Toolkit::Place(times, 10140, 6960, 2640, 480);
 
-    auto* next =
-        new Toolkit::CommandButton(this, QStringLiteral("つぎ"), QStringLiteral("Command1"));
-    next->setFont(Toolkit::ProportionalGothic(18));
-    next->SetFaceColor(Toolkit::Bgr(0x00FFC0C0));
-    Toolkit::Place(next, 9000, 8100, 1620, 780);
-    connect(next, &QPushButton::clicked, this, [this] { RunOrHold([this] { NextGame(); }); });
-    auto* stop =
-        new Toolkit::CommandButton(this, QStringLiteral("やめる"), QStringLiteral("Command2"));
-    stop->setFont(Toolkit::ProportionalGothic(18));
-    stop->SetFaceColor(Toolkit::Bgr(0x00FFC0FF));
-    Toolkit::Place(stop, 10920, 8100, 1620, 780);
-    connect(stop, &QPushButton::clicked, this, [this] { RunOrHold([this] { Stop(); }); });
+    const NextAndStop buttons = NewNextAndStop(this, {9000, 8100, 1620, 780}, 1920, 18);
+    connect(buttons.next, &QPushButton::clicked, this,
+            [this] { RunOrHold([this] { NextGame(); }); });
+    connect(buttons.stop, &QPushButton::clicked, this, [this] { RunOrHold([this] { Stop(); }); });
 
     // The total, shown large over the emptied grid when a game is complete.
-    label5_ = MakeLabel(this, QStringLiteral("Label5"), QStringLiteral("ぜんぶで"), 48, Qt::black);
+    label5_ = Label(this, "Label5", QStringLiteral("ぜんぶで"), 48, Qt::black);
     label5_->setAccessibleDescription(QStringLiteral("ぜんぶで"));
     Toolkit::Place(label5_, 600, 3840, 4500, 1140);
     text2_ = MakeCounterBox(this, QStringLiteral("Text2"), 200, 0x00C0FFFF);
@@ -218,13 +179,9 @@ void CountingGame::SetUpGame() {
     xMax_ = range.max;
     targetCount_ = static_cast<std::int16_t>(
         std::clamp<int>(Module1::RandomBetween(xMin_, xMax_), xMin_, xMax_));
-    for (int placed = 0; placed < targetCount_;) {
-        Toolkit::ImageBox* cell = image2_[DrawCell()];
-        if (cell->GetPicture() == image4_[0]->GetPicture()) {
-            cell->SetPicture(image3_->GetPicture());
-            ++placed;
-        }
-    }
+    PlaceCopies([this](int c) { return image2_[static_cast<std::size_t>(c)]; },
+                {true, kFirstCandidate, kLastCandidate}, targetCount_, image3_->GetPicture(),
+                *image4_[0]);
 }
 
 void CountingGame::RunOrHold(std::function<void()> action) {

@@ -3,7 +3,7 @@
 #include "drill/count_range.h"
 #include "drill/grade_record.h"
 #include "drill/random_source.h"
-#include "number/move_to_slot.h"
+#include "number/picture_grid.h"
 #include "number/play_wave.h"
 #include "screens/geometry.h"
 
@@ -19,7 +19,7 @@ constexpr std::uint32_t kNumberBack = 0x00C0FFFF;
 constexpr std::uint32_t kChosen = 0x008080FF;
 constexpr std::uint32_t kGridPanel = 0x00FFFFC0;
 constexpr std::uint32_t kTitleColour = 0x00FF8080;
-constexpr int kCellSize = 1005;
+constexpr int kCellSize = kPictureTwips;
 constexpr int kButtonSize = 780;
 
 // Geometry shared by both screens: target, answer buttons, tally and buttons at the right.
@@ -28,38 +28,10 @@ constexpr TwipsPoint kAnswerButtons{8775, 4545}; // first of two rows of five
 constexpr int kAnswerPitch = 900;
 constexpr int kResultsLeft = 8775;
 
-constexpr std::array<Toolkit::PictureId, 5> kFood = {
-    Toolkit::PictureId::RiceBall, Toolkit::PictureId::IceCream, Toolkit::PictureId::Cupcake,
-    Toolkit::PictureId::Chocolate, Toolkit::PictureId::Sandwich};
-
-const char* const kNumberTexts[] = {"１", "２", "３", "４", "５", "６", "７", "８", "９", "10"};
-
-QString Indexed(const char* name, int index) {
-    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
-}
-
-// The box around a set of equal squares, widened by margin on every side.
-QRect Around(const TwipsPoint* first, std::size_t count, int size, int margin) {
-    int left = first->left, top = first->top, right = left + size, bottom = top + size;
-    for (std::size_t i = 0; i < count; ++i) {
-        left = std::min(left, first[i].left);
-        top = std::min(top, first[i].top);
-        right = std::max(right, first[i].left + size);
-        bottom = std::max(bottom, first[i].top + size);
-    }
-    return {left - margin, top - margin, right - left + 2 * margin, bottom - top + 2 * margin};
-}
-
-void PlaceRect(QWidget* widget, const QRect& twips) {
-    Toolkit::Place(widget, twips.x(), twips.y(), twips.width(), twips.height());
-}
-
 QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, int points,
                   QRect twips) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setFont(Toolkit::ProportionalGothic(points));
-    PlaceRect(label, twips);
+    QLabel* label = Toolkit::NewLabel(parent, name, text, Toolkit::ProportionalGothic(points));
+    Toolkit::Place(label, twips);
     return label;
 }
 
@@ -70,12 +42,9 @@ const HowManyButtonsDesign& LinedButtonsDesign() {
         &kHowManyButtonsLined,
         1,
         false,
-        "Form1",
-        -1,
+        {"Form1", false, -1, 13530, 10005},
         "いくつ？",
         "（せいれつ）",
-        13530,
-        10005,
         {{{360, 4050}, {1800, 4095}, {3285, 4095}, {4635, 4095}, {6120, 4095},
           {360, 5445}, {1800, 5490}, {3240, 5490}, {4725, 5490}, {6210, 5490},
           {405, 6840}, {1800, 6885}, {3285, 6885}, {4770, 6885}, {6255, 6885},
@@ -92,12 +61,9 @@ const HowManyButtonsDesign& RandomButtonsDesign() {
         &kHowManyButtonsRandom,
         2,
         true,
-        "いくつ（ランダム）",
-        kNumberBack,
+        {"いくつ（ランダム）", false, kNumberBack, 13485, 10050},
         "いくつ？ ",
         "（らんだむ）",
-        13485,
-        10050,
         {{{405, 4140}, {1845, 4185}, {3330, 4185}, {4680, 4185}, {6165, 4185},
           {405, 5535}, {1845, 5580}, {3285, 5580}, {4770, 5580}, {6255, 5580},
           {450, 6930}, {1845, 6975}, {3330, 6975}, {4815, 6975}, {6300, 6975},
@@ -111,12 +77,7 @@ const HowManyButtonsDesign& RandomButtonsDesign() {
 
 HowManyButtons::HowManyButtons(const HowManyButtonsDesign& design)
     : Toolkit::Screen(*design.screenName), design_(design) {
-    setWindowTitle(QString::fromUtf8(design.caption));
-    SetClientSizeTwips(design.width, design.height, Border::Sizable);
-    SetCentred(false);
-    if (design.background >= 0) {
-        SetBackgroundBgr(static_cast<std::uint32_t>(design.background));
-    }
+    ShapeWindow(*this, design.window);
     Build();
 }
 
@@ -127,13 +88,8 @@ void HowManyButtons::Build() {
     auto* kind = MakeLabel(this, QStringLiteral("Label5"), QString::fromUtf8(design_.placement), 20,
                            {3300, 240, 3300, 600});
     Toolkit::SetForeColor(kind, Toolkit::Bgr(kTitleColour));
-    for (int i = 0; i < 6; ++i) {
-        palette_[i] = new Toolkit::ImageBox(this, Indexed("Image4", i));
-        Toolkit::Place(palette_[i], 9900 + 540 * i, 270, 450, 450);
-        if (i > 0) {
-            palette_[i]->SetPicture(Toolkit::GetPicture(kFood[static_cast<std::size_t>(i - 1)]));
-        }
-    }
+    // Member 0 is the blank, members 1 to 5 the food.
+    palette_ = NewPalette(this, "Image4", kFood, 0, PaletteRow(9900, 270, 540), 450);
     BuildNumbersAndSlots();
     BuildGrid();
     target_ = new Toolkit::ImageBox(this, QStringLiteral("Image3"));
@@ -157,13 +113,15 @@ void HowManyButtons::BuildNumbersAndSlots() {
     auto* frame =
         new Toolkit::ShapeBox(this, Toolkit::ShapeBox::Kind::Rectangle, QStringLiteral("Shape2"));
     frame->SetBorder(Qt::black, 2);
-    PlaceRect(frame, Around(corners.data(), corners.size(), kCellSize, 90));
+    Toolkit::Place(frame, Around(corners, kCellSize, 90));
     for (int i = 0; i < HowManyButtonsDesign::kNumbers; ++i) {
         const auto u = static_cast<std::size_t>(i);
-        numbers_[u] = MakeLabel(this, Indexed("Label1", i), QString::fromUtf8(kNumberTexts[u]), 48,
-                                {design_.numberLefts[u], design_.numbersTop, kCellSize, kCellSize});
+        numbers_[u] =
+            MakeLabel(this, Toolkit::IndexedName("Label1", i), QString::fromUtf16(kNumberTexts[u]),
+                      48, {design_.numberLefts[u], design_.numbersTop, kCellSize, kCellSize});
+        numbers_[u]->setFont(NumberCaptionFont(u));
         numbers_[u]->setAlignment(Qt::AlignCenter);
-        slots_[u] = new Toolkit::ImageBox(this, Indexed("Image1", i));
+        slots_[u] = new Toolkit::ImageBox(this, Toolkit::IndexedName("Image1", i));
         Toolkit::Place(slots_[u], design_.slotLefts[u], design_.slotsTop, kCellSize, kCellSize);
     }
 }
@@ -172,13 +130,9 @@ void HowManyButtons::BuildGrid() {
     auto* panel =
         new Toolkit::ShapeBox(this, Toolkit::ShapeBox::Kind::Rectangle, QStringLiteral("Shape1"));
     panel->SetFill(Toolkit::Bgr(kGridPanel));
-    const QRect area = Around(design_.cells.data(), design_.cells.size(), kCellSize, 135);
-    PlaceRect(panel, area);
-    for (int c = 0; c < HowManyButtonsDesign::kCells; ++c) {
-        const TwipsPoint at = design_.cells[static_cast<std::size_t>(c)];
-        cells_[static_cast<std::size_t>(c)] = new Toolkit::ImageBox(this, Indexed("Image2", c));
-        Toolkit::Place(cells_[static_cast<std::size_t>(c)], at.left, at.top, kCellSize, kCellSize);
-    }
+    const QRect area = Around(design_.cells, kCellSize, 135);
+    Toolkit::Place(panel, area);
+    NewPictures(cells_, this, "Image2", 0, design_.cells);
     // The marks lie over the middle of the grid.
     const struct {
         Toolkit::PictureId picture;
@@ -187,7 +141,7 @@ void HowManyButtons::BuildGrid() {
     } marks[] = {{Toolkit::PictureId::RedCircle, 4605, "せいかい"},
                  {Toolkit::PictureId::RedCross, 1800, "まちがい"}};
     for (int m = 0; m < 2; ++m) {
-        auto* mark = new Toolkit::ImageBox(this, Indexed("Image6", m));
+        auto* mark = new Toolkit::ImageBox(this, Toolkit::IndexedName("Image6", m));
         mark->SetPicture(Toolkit::GetPicture(marks[m].picture));
         mark->setAccessibleDescription(QString::fromUtf8(marks[m].description));
         const int size = marks[m].size;
@@ -200,8 +154,8 @@ void HowManyButtons::BuildGrid() {
 
 void HowManyButtons::BuildAnswerButtons() {
     for (int b = 0; b < HowManyButtonsDesign::kNumbers; ++b) {
-        auto* button =
-            new Toolkit::CommandButton(this, QString::number(b + 1), Indexed("Command3", b));
+        auto* button = new Toolkit::CommandButton(this, QString::number(b + 1),
+                                                  Toolkit::IndexedName("Command3", b));
         button->setFont(Toolkit::ProportionalGothic(24));
         Toolkit::Place(button, kAnswerButtons.left + kAnswerPitch * (b % 5),
                        kAnswerButtons.top + kAnswerPitch * (b / 5), kButtonSize, kButtonSize);
@@ -221,15 +175,15 @@ void HowManyButtons::BuildResults() {
     } counters[] = {{0x00FFFFC0, "しょう", "あたったかず"}, {0x00C0E0FF, "ぱい", "まちがえたかず"}};
     for (int t = 0; t < 2; ++t) {
         const int left = kResultsLeft + 2250 * t;
-        auto* box = new Toolkit::TextBox(this, Indexed("Text1", t));
+        auto* box = new Toolkit::TextBox(this, Toolkit::IndexedName("Text1", t));
         box->SetLocked(true);
         box->setAlignment(Qt::AlignCenter);
         box->setFont(Toolkit::ProportionalGothic(24));
         box->setAccessibleName(QString::fromUtf8(counters[t].accessible));
         Toolkit::SetBackColor(box, Toolkit::Bgr(counters[t].back));
         Toolkit::Place(box, left, top + 525, 1080, 660);
-        MakeLabel(this, Indexed("Label3", t + 1), QString::fromUtf8(counters[t].unit), 18,
-                  {left + 1125, top + 630, 1050, 450});
+        MakeLabel(this, Toolkit::IndexedName("Label3", t + 1), QString::fromUtf8(counters[t].unit),
+                  18, {left + 1125, top + 630, 1050, 450});
         tally_[static_cast<std::size_t>(t)] = box;
     }
     auto* heading =
@@ -240,24 +194,10 @@ void HowManyButtons::BuildResults() {
                              {kResultsLeft, top + 1770, 4500, 480});
     missedLabel_->setAccessibleDescription(QStringLiteral("かぞえまちがえた数字"));
     Toolkit::SetForeColor(missedLabel_, Toolkit::Bgr(kChosen));
-    const struct {
-        const char* name;
-        const char* caption;
-        std::uint32_t face;
-        int left;
-    } commands[] = {{"Command1", "つぎ", 0x00FFC0C0, kResultsLeft},
-                    {"Command2", "やめる", 0x00FFC0FF, kResultsLeft + 2400}};
-    for (const auto& c : commands) {
-        auto* button =
-            new Toolkit::CommandButton(this, QString::fromUtf8(c.caption), QLatin1String(c.name));
-        button->SetFaceColor(Toolkit::Bgr(c.face));
-        button->setFont(Toolkit::ProportionalGothic(20));
-        Toolkit::Place(button, c.left, top + 2400, 2100, 780);
-    }
-    connect(findChild<QPushButton*>(QStringLiteral("Command1")), &QPushButton::clicked, this,
-            [this] { Next(); });
-    connect(findChild<QPushButton*>(QStringLiteral("Command2")), &QPushButton::clicked, this,
-            [this] { Stop(); });
+    const NextAndStop buttons =
+        NewNextAndStop(this, {kResultsLeft, top + 2400, 2100, 780}, 2400, 20);
+    connect(buttons.next, &QPushButton::clicked, this, [this] { Next(); });
+    connect(buttons.stop, &QPushButton::clicked, this, [this] { Stop(); });
 }
 
 void HowManyButtons::FormLoad() {
@@ -294,18 +234,12 @@ void HowManyButtons::SetUpQuestion() {
 }
 
 void HowManyButtons::PlaceCopies() {
-    copyCells_.clear();
-    for (int i = 1; i <= targetCount_; ++i) {
-        int cell = i + 4;
-        if (design_.randomPlacement) {
-            // At most ten copies among 19 candidates, so a free cell is always found.
-            do {
-                cell = static_cast<int>(Module1::RandomBetween(1, 19));
-            } while (!cells_[static_cast<std::size_t>(cell)]->HoldsSameAs(*palette_[0]));
-        }
-        copyCells_.push_back(cell);
-        cells_[static_cast<std::size_t>(cell)]->SetPicture(target_->GetPicture());
-    }
+    // Lined: cells 5 to N + 4. Random: at most ten copies among the 19 candidates, so a free
+    // cell is always found.
+    const Placement where =
+        design_.randomPlacement ? Placement{true, 1, 19} : Placement{false, 5, 14};
+    copyCells_ = Number::PlaceCopies([this](int c) { return cells_[static_cast<std::size_t>(c)]; },
+                                     where, targetCount_, target_->GetPicture(), *palette_[0]);
 }
 
 void HowManyButtons::Answer(int button) {
@@ -331,6 +265,9 @@ void HowManyButtons::Answer(int button) {
     for (auto* answer : answers_) {
         answer->setEnabled(false);
     }
+    // Left to itself the focus would fall on the wins box and show its number selected; "つぎ"
+    // is what the child presses next.
+    findChild<QPushButton*>(QStringLiteral("Command1"))->setFocus();
 }
 
 // Runs without the event pump: the answer, its count-out and its mark are one step, so a

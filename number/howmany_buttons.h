@@ -3,6 +3,7 @@
 // screen then counts aloud, flying each copy to its slot, and marks the answer. One class, the
 // two screens differing only in the design data below.
 
+#include "number/picture_grid.h"
 #include "screens/toolkit.h"
 #include "screens/widgets.h"
 
@@ -15,11 +16,6 @@ namespace Number {
 inline const QString kHowManyButtonsLined = QStringLiteral("かず_いくつ1a");
 inline const QString kHowManyButtonsRandom = QStringLiteral("かず_いくつ1b");
 
-struct TwipsPoint {
-    int left;
-    int top;
-};
-
 struct HowManyButtonsDesign {
     static constexpr int kCells = 20;
     static constexpr int kNumbers = 10;
@@ -27,12 +23,9 @@ struct HowManyButtonsDesign {
     const QString* screenName;
     int section;          // of kazu.ini: title, Xmin, Xmax
     bool randomPlacement; // false: cells 5 to N + 4 in reading order
-    const char* caption;
-    std::int64_t background; // 0x00BBGGRR, or -1 for the system's default
-    const char* title;       // Label2
-    const char* placement;   // Label5
-    int width;
-    int height;
+    DrillWindow window;
+    const char* title;     // Label2
+    const char* placement; // Label5
     std::array<TwipsPoint, kCells> cells;
     int numbersTop;
     std::array<int, kNumbers> numberLefts;

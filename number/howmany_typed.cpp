@@ -3,6 +3,7 @@
 #include "drill/count_range.h"
 #include "drill/grade_record.h"
 #include "drill/random_source.h"
+#include "number/picture_grid.h"
 #include "screens/geometry.h"
 #include "settings/settings_state.h"
 
@@ -14,59 +15,46 @@ namespace {
 
 const QString kMenu = QStringLiteral("かず");
 
-constexpr int kCellSize = 1005;
+constexpr int kCellSize = kPictureTwips;
 constexpr int kPaletteSize = 600;
 constexpr int kBlank = 5; // Image1(5) holds no picture
 constexpr int kCandidateFirst = 1;
 constexpr int kRandomCandidateLast = 19;
 
-constexpr std::array<Toolkit::PictureId, 5> kFruit = {
-    Toolkit::PictureId::Strawberry, Toolkit::PictureId::Apple, Toolkit::PictureId::Mandarin,
-    Toolkit::PictureId::Grapes, Toolkit::PictureId::Bananas};
-
 // Where the heap of small fruit lies, from the left end of the answer row.
 constexpr std::array<TwipsPoint, 6> kHeap = {
     {{150, 450}, {660, 270}, {1170, 450}, {405, 870}, {915, 870}, {1425, 870}}};
 
-QString Indexed(const char* name, int index) {
-    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
-}
-
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int points,
                   std::uint32_t colour, QRect twips) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setFont(Toolkit::ProportionalGothic(points));
-    Toolkit::SetForeColor(label, Toolkit::Bgr(colour));
-    Toolkit::Place(label, twips.x(), twips.y(), twips.width(), twips.height());
+    QLabel* label = Toolkit::NewLabel(parent, QLatin1String(name), text,
+                                      Toolkit::ProportionalGothic(points), Toolkit::Bgr(colour));
+    Toolkit::Place(label, twips);
     return label;
 }
 
 } // namespace
 
 const HowManyTypedDesign& LinedTypedDesign() {
-    static const HowManyTypedDesign design{&kHowManyTypedLined,
-                                           3,
-                                           false,
-                                           "かずいくつドリル（せいれつ）",
-                                           true,
-                                           0x00C0FFC0,
-                                           0x00C0FFFF,
-                                           9840,
-                                           7005,
-                                           1,
-                                           10,
-                                           {{{1710, 1995},
-                                             {3285, 1995},
-                                             {4815, 1995},
-                                             {6345, 1995},
-                                             {7785, 1995},
-                                             {1710, 3465},
-                                             {3330, 3420},
-                                             {4860, 3465},
-                                             {6390, 3465},
-                                             {7785, 3465}}},
-                                           4830};
+    static const HowManyTypedDesign design{
+        &kHowManyTypedLined,
+        3,
+        false,
+        {"かずいくつドリル（せいれつ）", true, 0x00C0FFC0, 9840, 7005},
+        0x00C0FFFF,
+        1,
+        10,
+        {{{1710, 1995},
+          {3285, 1995},
+          {4815, 1995},
+          {6345, 1995},
+          {7785, 1995},
+          {1710, 3465},
+          {3330, 3420},
+          {4860, 3465},
+          {6390, 3465},
+          {7785, 3465}}},
+        4830};
     return design;
 }
 
@@ -75,12 +63,8 @@ const HowManyTypedDesign& RandomTypedDesign() {
         &kHowManyTypedRandom,
         4,
         true,
-        "Form1",
-        false,
-        -1,
+        {"Form1", false, -1, 10560, 9285},
         0x00FFFFC0,
-        10560,
-        9285,
         0,
         20,
         {{{1800, 1710}, {3240, 1755}, {4725, 1755}, {6075, 1755}, {7560, 1755},
@@ -93,13 +77,7 @@ const HowManyTypedDesign& RandomTypedDesign() {
 
 HowManyTyped::HowManyTyped(const HowManyTypedDesign& design)
     : Toolkit::Screen(*design.screenName), design_(design) {
-    setWindowTitle(QString::fromUtf8(design.caption));
-    SetClientSizeTwips(design.width, design.height,
-                       design.fixedBorder ? Border::Fixed : Border::Sizable);
-    SetCentred(design.fixedBorder);
-    if (design.background >= 0) {
-        SetBackgroundBgr(static_cast<std::uint32_t>(design.background));
-    }
+    ShapeWindow(*this, design.window);
     Build();
 }
 
@@ -124,39 +102,24 @@ void HowManyTyped::Build() {
 }
 
 void HowManyTyped::BuildGrid() {
-    int left = design_.cells[0].left, top = design_.cells[0].top;
-    int right = left, bottom = top;
-    for (int i = 0; i < design_.cellCount; ++i) {
-        const TwipsPoint at = design_.cells[static_cast<std::size_t>(i)];
-        left = std::min(left, at.left);
-        top = std::min(top, at.top);
-        right = std::max(right, at.left + kCellSize);
-        bottom = std::max(bottom, at.top + kCellSize);
-    }
+    const std::span<const TwipsPoint> at(design_.cells.data(),
+                                         static_cast<std::size_t>(design_.cellCount));
     auto* panel =
         new Toolkit::ShapeBox(this, Toolkit::ShapeBox::Kind::Rectangle, QStringLiteral("Shape1"));
     panel->SetFill(Toolkit::Bgr(design_.panel));
-    Toolkit::Place(panel, left - 135, top - 135, right - left + 270, bottom - top + 270);
-    for (int i = 0; i < design_.cellCount; ++i) {
-        const TwipsPoint at = design_.cells[static_cast<std::size_t>(i)];
-        auto* cell = new Toolkit::ImageBox(this, Indexed("Image2", design_.firstCell + i));
-        Toolkit::Place(cell, at.left, at.top, kCellSize, kCellSize);
-        cells_.push_back(cell);
-    }
+    Toolkit::Place(panel, Around(at, kCellSize, 135));
+    cells_.resize(at.size());
+    NewPictures(cells_, this, "Image2", design_.firstCell, at);
 }
 
 void HowManyTyped::BuildAnswerRow() {
     const int top = design_.answerTop;
-    for (int i = 0; i < 6; ++i) {
-        const TwipsPoint at = kHeap[static_cast<std::size_t>(i)];
-        palette_[static_cast<std::size_t>(i)] = new Toolkit::ImageBox(this, Indexed("Image1", i));
-        Toolkit::Place(palette_[static_cast<std::size_t>(i)], at.left, top + at.top, kPaletteSize,
-                       kPaletteSize);
-        if (i != kBlank) {
-            palette_[static_cast<std::size_t>(i)]->SetPicture(
-                Toolkit::GetPicture(kFruit[static_cast<std::size_t>(i)]));
-        }
+    std::array<TwipsPoint, kPaletteMembers> heap = kHeap;
+    for (TwipsPoint& at : heap) {
+        at.top += top;
     }
+    // Members 0 to 4 the fruit, member 5 the blank.
+    palette_ = NewPalette(this, "Image1", kFruit, kBlank, heap, kPaletteSize);
     answer_ = new Toolkit::TextBox(this, QStringLiteral("Text_ans"));
     answer_->setAccessibleName(QStringLiteral("こたえ"));
     answer_->setAlignment(Qt::AlignCenter);
@@ -174,7 +137,7 @@ void HowManyTyped::BuildAnswerRow() {
     back_ = new Toolkit::CommandButton(this, QStringLiteral("もどる"), QStringLiteral("Command1"));
     back_->SetFaceColor(Toolkit::Bgr(0x00FFC0C0));
     back_->setFont(Toolkit::ProportionalGothic(18));
-    Toolkit::Place(back_, design_.width - 2250, top + 1275, 1950, 660);
+    Toolkit::Place(back_, design_.window.width - 2250, top + 1275, 1950, 660);
     connect(back_, &QPushButton::clicked, this, [this] { GoBack(); });
 }
 
@@ -207,16 +170,10 @@ void HowManyTyped::SetUpQuestion() {
     for (int c = kCandidateFirst; c <= last; ++c) {
         Cell(c)->SetPicture(palette_[kBlank]->GetPicture());
     }
-    for (int i = 1; i <= targetCount_; ++i) {
-        int c = i;
-        if (design_.randomPlacement) {
-            // N is at most the 19 candidates, so a free cell is always found.
-            do {
-                c = static_cast<int>(Module1::RandomBetween(kCandidateFirst, kRandomCandidateLast));
-            } while (!Cell(c)->HoldsSameAs(*palette_[kBlank]));
-        }
-        Cell(c)->SetPicture(picture);
-    }
+    // Lined: cells 1 to N. Random: N is at most the 19 candidates, so a free cell is always
+    // found.
+    PlaceCopies([this](int c) { return Cell(c); }, {design_.randomPlacement, kCandidateFirst, last},
+                targetCount_, picture, *palette_[kBlank]);
     questionNumber_->setText(QString::number(QuestionNo()));
     wrongMark_->clear();
     answer_->clear();

@@ -3,7 +3,7 @@
 // class, the two screens differing only in the design data below.
 
 #include "drill/answer_rule.h"
-#include "number/howmany_buttons.h"
+#include "number/picture_grid.h"
 #include "screens/toolkit.h"
 #include "screens/widgets.h"
 
@@ -22,13 +22,9 @@ struct HowManyTypedDesign {
     const QString* screenName;
     int section;          // of kazu.ini: title, Xmin, Xmax
     bool randomPlacement; // false: cells 1 to N in order
-    const char* caption;
-    bool fixedBorder;        // fixed and centred, or sizable and placed by the window system
-    std::int64_t background; // 0x00BBGGRR, or -1 for the system's default
-    std::uint32_t panel;     // Shape1
-    int width;
-    int height;
-    int firstCell; // the grid is Image2(firstCell..firstCell + cellCount - 1)
+    DrillWindow window;
+    std::uint32_t panel; // Shape1
+    int firstCell;       // the grid is Image2(firstCell..firstCell + cellCount - 1)
     int cellCount;
     std::array<TwipsPoint, kMaxCells> cells;
     int answerTop; // the row of the answer box, the score and "もどる" under the grid

@@ -54,12 +54,7 @@ QString Text(const char16_t* text) {
 
 QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, double points,
                   QColor color) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setFont(Toolkit::ProportionalGothic(points));
-    Toolkit::SetForeColor(label, color);
-    Toolkit::SetTransparent(label);
-    return label;
+    return Toolkit::NewLabel(parent, name, text, Toolkit::ProportionalGothic(points), color);
 }
 
 } // namespace
@@ -74,14 +69,14 @@ NumberMenu::NumberMenu() : Toolkit::Screen(kNumberMenu) {
     for (int k = 0; k < kDrills; ++k) {
         const DrillButton& d = kDrillButtons[k];
         const int top = kButtonTop + k * kButtonPitch;
-        command2_[k] = new Toolkit::CommandButton(this, Text(d.caption),
-                                                  QStringLiteral("Command2(%1)").arg(k));
+        command2_[k] =
+            new Toolkit::CommandButton(this, Text(d.caption), Toolkit::IndexedName("Command2", k));
         command2_[k]->setFont(Toolkit::ProportionalGothic(18));
         Toolkit::Place(command2_[k], kButtonLeft, top, kButtonWidth, kButtonHeight);
         connect(command2_[k], &QPushButton::clicked, this, [this, k] { OpenDrill(k); });
 
         label5_[k] =
-            MakeLabel(this, QStringLiteral("Label5(%1)").arg(k), Text(d.designTitle), 14.25, blue);
+            MakeLabel(this, Toolkit::IndexedName("Label5", k), Text(d.designTitle), 14.25, blue);
         Toolkit::Place(label5_[k], kTitleLeft, top, kTitleWidth, kButtonHeight);
     }
 
@@ -113,7 +108,7 @@ NumberMenu::NumberMenu() : Toolkit::Screen(kNumberMenu) {
 
     for (int i = 0; i < kPictures; ++i) {
         const Decoration& d = kDecorations[i];
-        image1_[i] = new Toolkit::ImageBox(this, QStringLiteral("Image1(%1)").arg(d.member));
+        image1_[i] = new Toolkit::ImageBox(this, Toolkit::IndexedName("Image1", d.member));
         image1_[i]->SetPicture(Toolkit::GetPicture(d.picture));
         Toolkit::Place(image1_[i], d.left, d.top, d.size, d.size);
     }

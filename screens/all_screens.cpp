@@ -18,7 +18,6 @@ void RegisterAllScreens() {
 
 void PrepareApplication() {
     QApplication::setApplicationName(QStringLiteral("sansu"));
-    QApplication::setApplicationDisplayName(QStringLiteral("ふもりんさんすう"));
     // Screens hide themselves while another opens; the program ends only through スタート.
     QApplication::setQuitOnLastWindowClosed(false);
     // Fusion honours the design's button face colours on every desktop theme.

@@ -1,7 +1,10 @@
 #include "screens/message_box.h"
 
+#include "screens/geometry.h"
+
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace Toolkit {
 
@@ -12,7 +15,9 @@ MessageBoxAnswerer& Answerer() {
 }
 } // namespace
 
-void SetMessageBoxAnswerer(MessageBoxAnswerer answerer) { Answerer() = std::move(answerer); }
+void SetMessageBoxAnswerer(MessageBoxAnswerer answerer) {
+    Answerer() = std::move(answerer);
+}
 
 int MsgBox(const QString& text, MsgStyle style, const QString& title) {
     if (Answerer()) {
@@ -23,6 +28,8 @@ int MsgBox(const QString& text, MsgStyle style, const QString& title) {
     QString shown = text;
     shown.replace(QChar(u'\r'), QChar(u'\n'));
     box.setText(shown);
+    // Large enough for a child to read.
+    box.setFont(ProportionalGothic(13));
     switch (style) {
     case MsgStyle::OkOnly:
         box.setStandardButtons(QMessageBox::Ok);
@@ -34,6 +41,9 @@ int MsgBox(const QString& text, MsgStyle style, const QString& title) {
     case MsgStyle::InfoYesNo:
         box.setIcon(QMessageBox::Information);
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        // In the children's own words, whatever language the desktop speaks.
+        box.button(QMessageBox::Yes)->setText(QStringLiteral("はい"));
+        box.button(QMessageBox::No)->setText(QStringLiteral("いいえ"));
         break;
     }
     const int pressed = box.exec();

@@ -15,15 +15,14 @@ namespace {
 
 constexpr std::array<QStringView, 2> kFallbackKeys{u"タイトル", u"メッセージ"};
 const QString kNotSaved = QStringLiteral("メッセージは保存されませんでした。\r\r");
+const QString kTooLong = QStringLiteral("メッセージが長すぎます。短くしてください。");
 
-QLabel* AddLabel(QWidget* parent, const QString& name, const QString& text, QRect twips,
+QLabel* AddLabel(QWidget* parent, const QString& name, const QString& text, const QRect& twips,
                  std::uint32_t colour, bool bold) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setFont(Toolkit::ProportionalGothic(10.5, bold));
+    QLabel* label = Toolkit::NewLabel(parent, name, text, Toolkit::ProportionalGothic(10.5, bold),
+                                      Toolkit::Bgr(colour));
     label->setWordWrap(true);
-    Toolkit::SetForeColor(label, Toolkit::Bgr(colour));
-    Toolkit::Place(label, twips.x(), twips.y(), twips.width(), twips.height());
+    Toolkit::Place(label, twips);
     return label;
 }
 
@@ -31,7 +30,7 @@ Toolkit::ShapeBox* AddPanel(QWidget* parent, const QString& name, QRect twips) {
     auto* panel = new Toolkit::ShapeBox(parent, Toolkit::ShapeBox::Kind::RoundedRectangle, name);
     panel->SetFill(Toolkit::Bgr(0x00F0E8E0));
     panel->SetBorder(Toolkit::Bgr(0x00A08060), 1);
-    Toolkit::Place(panel, twips.x(), twips.y(), twips.width(), twips.height());
+    Toolkit::Place(panel, twips);
     return panel;
 }
 
@@ -41,10 +40,7 @@ MessageEditor::MessageEditor() : Toolkit::Screen(kMessageEditor) {
     setWindowTitle(QStringLiteral("メッセージ設定画面"));
     SetClientSizeTwips(8850, 6255);
 
-    auto* heading = new QLabel(QStringLiteral("メッセージの設定"), this);
-    heading->setObjectName(QStringLiteral("Label1"));
-    heading->setFont(Toolkit::ProportionalGothic(16, true));
-    Toolkit::Place(heading, 240, 120, 5400, 540);
+    AddTeacherHeading(this, QStringLiteral("メッセージの設定"), QRect(240, 120, 5400, 540));
 
     auto* robot = new Toolkit::ImageBox(this, QStringLiteral("Image3"));
     robot->SetPicture(Toolkit::GetPicture(Toolkit::PictureId::Robot));
@@ -112,6 +108,10 @@ bool MessageEditor::Save() {
     record.values[0] = title_->text();
     if (const auto character = Editors::FirstUnstorableCharacter(record)) {
         Editors::ShowError(kNotSaved + Editors::UnstorableCharacterMessage(*character));
+        return false;
+    }
+    if (!Module1::FitsSectionBuffer(record)) {
+        Editors::ShowError(kNotSaved + kTooLong);
         return false;
     }
     if (Editors::WriteRecords(Module1::MsgSections, 1, QStringLiteral("msg.ini"))) {

@@ -73,7 +73,7 @@ QPixmap DrawEmoji(const PictureSpec& spec) {
     const QString family = EmojiFamily();
     if (!family.isEmpty()) {
         QFont font(family);
-        font.setPixelSize(kSize * 3 / 4);
+        font.setPixelSize(kSize * 7 / 8);
         p.setFont(font);
         p.drawText(QRect(0, 0, kSize, kSize), Qt::AlignCenter, QString::fromUcs4(spec.emoji));
         return pix;

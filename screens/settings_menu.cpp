@@ -37,6 +37,7 @@ constexpr std::array<QStringView, 6> kDescriptions{
 };
 
 constexpr std::uint32_t kBlue = 0x00FF0000;
+constexpr int kFirstInfoLabel = 6;
 
 const MenuButton& ButtonOf(int index) {
     for (const MenuButton& b : kButtons) {
@@ -55,24 +56,27 @@ QString ShortestSingle(float value) {
     return QString::fromLatin1(buffer.data(), result.ptr - buffer.data());
 }
 
+QLabel* AddTeacherHeading(QWidget* screen, const QString& text, const QRect& twips) {
+    QLabel* heading = Toolkit::NewLabel(screen, QStringLiteral("Label1"), text,
+                                        Toolkit::ProportionalGothic(16, true));
+    Toolkit::Place(heading, twips);
+    return heading;
+}
+
 SettingsMenu::SettingsMenu() : Toolkit::Screen(kSettingsMenu) {
     setWindowTitle(QStringLiteral("設定メニュー画面"));
     SetClientSizeTwips(7740, 6285);
 
-    auto* heading = new QLabel(QStringLiteral("設定メニュー画面"), this);
-    heading->setObjectName(QStringLiteral("Label1"));
-    heading->setFont(Toolkit::ProportionalGothic(16, true));
-    Toolkit::Place(heading, 240, 120, 7200, 540);
-
+    AddTeacherHeading(this, QStringLiteral("設定メニュー画面"), QRect(240, 120, 7200, 540));
     for (int i = 0; i < kLabelCount; ++i) {
-        auto* label = new QLabel(this);
-        label->setObjectName(QStringLiteral("Label2(%1)").arg(i));
-        label->setFont(Toolkit::ProportionalGothic(11));
-        labels_[static_cast<std::size_t>(i)] = label;
+        // The general information lines are blue, the descriptions black.
+        labels_[static_cast<std::size_t>(i)] = Toolkit::NewLabel(
+            this, Toolkit::IndexedName("Label2", i), {}, Toolkit::ProportionalGothic(11),
+            i >= kFirstInfoLabel ? Toolkit::Bgr(kBlue) : QColor(Qt::black));
     }
     for (const MenuButton& b : kButtons) {
         auto* button = new Toolkit::CommandButton(this, b.caption.toString(),
-                                                  QStringLiteral("Command1(%1)").arg(b.index));
+                                                  Toolkit::IndexedName("Command1", b.index));
         button->setFont(Toolkit::ProportionalGothic(12, true));
         if (b.face != 0) {
             button->SetFaceColor(Toolkit::Bgr(b.face));
@@ -88,14 +92,11 @@ SettingsMenu::SettingsMenu() : Toolkit::Screen(kSettingsMenu) {
         }
     }
     Label2(6)->setText(QStringLiteral("＊＊＊ 基本情報 ＊＊＊"));
-    Toolkit::Place(Label2(6), 360, 4500, 5280, 330);
-    Toolkit::Place(Label2(7), 360, 4860, 5280, 330);
-    Toolkit::Place(Label2(8), 360, 5220, 5280, 720);
+    Toolkit::Place(Label2(6), QRect(360, 4500, 5280, 330));
+    Toolkit::Place(Label2(7), QRect(360, 4860, 5280, 330));
+    Toolkit::Place(Label2(8), QRect(360, 5220, 5280, 720));
     Label2(8)->setWordWrap(true);
     Label2(8)->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    for (int i = 6; i <= 8; ++i) {
-        Toolkit::SetForeColor(Label2(i), Toolkit::Bgr(kBlue));
-    }
 }
 
 void SettingsMenu::FormLoad() {

@@ -34,6 +34,9 @@ private:
     std::array<QLabel*, kLabelCount> labels_{};
 };
 
+// The heading Label1 of the settings menu and the message editor.
+QLabel* AddTeacherHeading(QWidget* screen, const QString& text, const QRect& twips);
+
 // A single-precision value in its shortest decimal form ("1024", "1280.5").
 QString ShortestSingle(float value);
 

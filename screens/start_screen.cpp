@@ -24,40 +24,32 @@ namespace Screens {
 
 namespace {
 
-struct Twips {
-    int left, top, width, height;
-};
-
-void Place(QWidget* widget, const Twips& r) {
-    Toolkit::Place(widget, r.left, r.top, r.width, r.height);
-}
-
 // Menu panel on the left, message panel on the right, each a soft shadow under a framed panel.
-constexpr Twips kMenuShadow{315, 1275, 3180, 4680};
-constexpr Twips kMenuPanel{240, 1200, 3180, 4680};
-constexpr Twips kMessageShadow{3735, 1275, 5610, 3180};
-constexpr Twips kMessagePanel{3660, 1200, 5610, 3180};
+constexpr QRect kMenuShadow{315, 1275, 3180, 4680};
+constexpr QRect kMenuPanel{240, 1200, 3180, 4680};
+constexpr QRect kMessageShadow{3735, 1275, 5610, 3180};
+constexpr QRect kMessagePanel{3660, 1200, 5610, 3180};
 const QColor kMenuFill(0xFF, 0xF6, 0xDC);
 const QColor kMenuBorder(0xF5, 0xA6, 0x23);
 const QColor kMessageFill(0xFF, 0xFF, 0xFF);
 const QColor kMessageBorder(0x7E, 0xC8, 0xF0);
 
-constexpr Twips kLabel1{300, 60, 1950, 360};
-constexpr Twips kLabel2{240, 420, 5880, 600};
-constexpr Twips kLabel3{6300, 690, 2850, 330};
+constexpr QRect kLabel1{300, 60, 1950, 360};
+constexpr QRect kLabel2{240, 420, 5880, 600};
+constexpr QRect kLabel3{6300, 690, 2850, 330};
 
-constexpr Twips kMenuHeading{420, 1320, 2820, 420};
+constexpr QRect kMenuHeading{420, 1320, 2820, 420};
 constexpr int kCommand2Left = 600, kCommand2Top = 1830, kCommand2Step = 660;
 constexpr int kCommand2Width = 2460, kCommand2Height = 570;
-constexpr Twips kCommand1{600, 5220, 1110, 510};
-constexpr Twips kQuit{1860, 5220, 1200, 510};
+constexpr QRect kCommand1{600, 5220, 1110, 510};
+constexpr QRect kQuit{1860, 5220, 1200, 510};
 
-constexpr Twips kDate{3840, 1320, 5250, 390};
-constexpr Twips kMessageTitle{3840, 1740, 5250, 450};
-constexpr Twips kMessageBody{3840, 2250, 5250, 2010};
+constexpr QRect kDate{3840, 1320, 5250, 390};
+constexpr QRect kMessageTitle{3840, 1740, 5250, 450};
+constexpr QRect kMessageBody{3840, 2250, 5250, 2010};
 
-constexpr Twips kLabel4{3660, 4500, 3150, 330};
-constexpr Twips kImage5{4755, 4860, 960, 960};
+constexpr QRect kLabel4{3660, 4500, 3150, 330};
+constexpr QRect kImage5{4755, 4860, 960, 960};
 
 struct MenuButton {
     const char16_t* caption;
@@ -74,7 +66,7 @@ constexpr std::array<MenuButton, 5> kMenuButtons{{
 constexpr std::uint32_t kQuitFaceBgr = 0x00A0B0FF;
 
 struct Decoration {
-    Twips place;
+    QRect place;
     Toolkit::PictureId picture;
 };
 constexpr std::array<Decoration, 5> kImage1{{
@@ -104,28 +96,26 @@ const QString kErrorTitle = QStringLiteral("エラー");
 // Short enough to keep the screen lively, long enough not to spin the processor.
 constexpr auto kViewerPoll = std::chrono::milliseconds(15);
 
-QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, const Twips& place,
+QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, const QRect& place,
                   double points, bool bold, QColor color) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setFont(Toolkit::ProportionalGothic(points, bold));
-    Toolkit::SetForeColor(label, color);
-    Place(label, place);
+    QLabel* label =
+        Toolkit::NewLabel(parent, name, text, Toolkit::ProportionalGothic(points, bold), color);
+    Toolkit::Place(label, place);
     return label;
 }
 
 Toolkit::ImageBox* MakeDecoration(QWidget* parent, const QString& name, const Decoration& d) {
     auto* image = new Toolkit::ImageBox(parent, name);
-    Place(image, d.place);
+    Toolkit::Place(image, d.place);
     return image;
 }
 
-Toolkit::ShapeBox* MakeFrame(QWidget* parent, const QString& name, const Twips& place, QColor fill,
+Toolkit::ShapeBox* MakeFrame(QWidget* parent, const QString& name, const QRect& place, QColor fill,
                              QColor border, int borderPx) {
     auto* shape = new Toolkit::ShapeBox(parent, Toolkit::ShapeBox::Kind::RoundedRectangle, name);
     shape->SetFill(fill);
     shape->SetBorder(border, borderPx);
-    Place(shape, place);
+    Toolkit::Place(shape, place);
     return shape;
 }
 
@@ -207,7 +197,7 @@ void StartScreen::BuildTitle() {
     label1_->setToolTip(QStringLiteral("ここは、おすな！"));
     label1_->setFont(Toolkit::ProportionalGothic(14, true));
     Toolkit::SetForeColor(label1_, QColor(0x8E, 0x44, 0xAD));
-    Place(label1_, kLabel1);
+    Toolkit::Place(label1_, kLabel1);
     connect(label1_, &Toolkit::ClickLabel::Clicked, this, &StartScreen::Label1Click);
 
     MakeLabel(this, QStringLiteral("Label2"), QStringLiteral("さんすうのおべんきょう！　"), kLabel2,
@@ -223,7 +213,7 @@ void StartScreen::BuildMenu() {
     for (int i = 0; i < static_cast<int>(kMenuButtons.size()); ++i) {
         const MenuButton& b = kMenuButtons[static_cast<std::size_t>(i)];
         auto* button = new Toolkit::CommandButton(this, QString::fromUtf16(b.caption),
-                                                  QStringLiteral("Command2(%1)").arg(i));
+                                                  Toolkit::IndexedName("Command2", i));
         button->SetFaceColor(Toolkit::Bgr(b.faceBgr));
         button->setFont(Toolkit::ProportionalGothic(18, true));
         Toolkit::Place(button, kCommand2Left, kCommand2Top + i * kCommand2Step, kCommand2Width,
@@ -234,14 +224,14 @@ void StartScreen::BuildMenu() {
     command1_ =
         new Toolkit::CommandButton(this, QStringLiteral("設定"), QStringLiteral("Command1"));
     command1_->setFont(Toolkit::ProportionalGothic(12));
-    Place(command1_, kCommand1);
+    Toolkit::Place(command1_, kCommand1);
     connect(command1_, &QPushButton::clicked, this, &StartScreen::Command1Click);
 
     quit_ = new Toolkit::CommandButton(this, QStringLiteral("やめる"), QStringLiteral("やめる"));
     quit_->SetFaceColor(Toolkit::Bgr(kQuitFaceBgr));
     quit_->setToolTip(QStringLiteral("ええっ！"));
     quit_->setFont(Toolkit::ProportionalGothic(12, true));
-    Place(quit_, kQuit);
+    Toolkit::Place(quit_, kQuit);
     connect(quit_, &QPushButton::clicked, this, &StartScreen::QuitClick);
 }
 
@@ -253,7 +243,7 @@ void StartScreen::BuildMessage() {
     text2_->setFont(Toolkit::ProportionalGothic(13));
     text2_->setAccessibleName(QStringLiteral("きょうのひづけ"));
     Toolkit::SetBackColor(text2_, kMessageFill);
-    Place(text2_, kDate);
+    Toolkit::Place(text2_, kDate);
 
     label9_[0] = MakeLabel(this, QStringLiteral("Label9(0)"), QString(), kMessageTitle, 16, true,
                            QColor(0x15, 0x65, 0xC0));
@@ -266,7 +256,7 @@ void StartScreen::BuildMessage() {
     text1_->setAccessibleName(QStringLiteral("せんせいからのメッセージ"));
     Toolkit::SetBackColor(text1_, kMessageFill);
     Toolkit::SetBackColor(text1_->viewport(), kMessageFill);
-    Place(text1_, kMessageBody);
+    Toolkit::Place(text1_, kMessageBody);
 }
 
 void StartScreen::BuildGrade() {
@@ -278,16 +268,16 @@ void StartScreen::BuildGrade() {
     image5_ = new Toolkit::ImageBox(this, QStringLiteral("Image5"));
     image5_->setAccessibleName(QStringLiteral("せいせき"));
     image5_->setCursor(Qt::PointingHandCursor);
-    Place(image5_, kImage5);
+    Toolkit::Place(image5_, kImage5);
     connect(image5_, &Toolkit::ImageBox::Clicked, this, &StartScreen::Image5Click);
 }
 
 void StartScreen::BuildDecorations() {
     for (std::size_t i = 0; i < kImage1.size(); ++i) {
-        MakeDecoration(this, QStringLiteral("Image1(%1)").arg(i), kImage1[i]);
+        MakeDecoration(this, Toolkit::IndexedName("Image1", static_cast<int>(i)), kImage1[i]);
     }
     for (std::size_t i = 0; i < kImage4.size(); ++i) {
-        MakeDecoration(this, QStringLiteral("Image4(%1)").arg(i), kImage4[i]);
+        MakeDecoration(this, Toolkit::IndexedName("Image4", static_cast<int>(i)), kImage4[i]);
     }
     MakeDecoration(this, QStringLiteral("Image2"), kImage2);
     MakeDecoration(this, QStringLiteral("Image3"), kImage3);

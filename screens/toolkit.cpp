@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QScreen>
+#include <algorithm>
 
 namespace Toolkit {
 
@@ -50,7 +51,9 @@ void Screen::SetBackgroundBgr(std::uint32_t bgr) {
     setAutoFillBackground(true);
 }
 
-void Screen::ClosedByCloseBox() { Unload(ScreenName()); }
+void Screen::ClosedByCloseBox() {
+    Unload(ScreenName());
+}
 
 void Screen::closeEvent(QCloseEvent* event) {
     // Closes that come from code (Unload) are not close-box closes.
@@ -76,8 +79,13 @@ bool Screen::event(QEvent* event) {
 void Screen::showEvent(QShowEvent* event) {
     if (centred_ && !placed_) {
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect available = screen->availableGeometry();
             QRect r = frameGeometry();
-            r.moveCenter(screen->availableGeometry().center());
+            r.moveCenter(available.center());
+            // A window larger than the screen keeps its top left corner in sight, where the
+            // drills put their title and first problems.
+            r.moveTopLeft(
+                QPoint(std::max(r.left(), available.left()), std::max(r.top(), available.top())));
             move(r.topLeft());
         }
     }
@@ -89,7 +97,9 @@ void RegisterScreen(const QString& name, ScreenFactory factory) {
     Factories().insert(name, std::move(factory));
 }
 
-bool IsRegistered(const QString& name) { return Factories().contains(name); }
+bool IsRegistered(const QString& name) {
+    return Factories().contains(name);
+}
 
 Screen* Loaded(const QString& name) {
     auto it = LoadedScreens().find(name);

@@ -12,6 +12,10 @@ QString IndexedName(const char* base, int index) {
     return QStringLiteral("%1(%2)").arg(QLatin1String(base)).arg(index);
 }
 
+QString IndexedName(const QString& base, int index) {
+    return QStringLiteral("%1(%2)").arg(base).arg(index);
+}
+
 QLabel* NewLabel(QWidget* parent, const QString& name, const QString& text, const QFont& font,
                  QColor color) {
     auto* label = new QLabel(text, parent);

@@ -14,6 +14,7 @@ namespace Toolkit {
 
 // "Text_ans(10)": the object name of member index of a control array.
 QString IndexedName(const char* base, int index);
+QString IndexedName(const QString& base, int index);
 
 // A design label: object name, text, face and colour, letting the window show through.
 QLabel* NewLabel(QWidget* parent, const QString& name, const QString& text, const QFont& font,

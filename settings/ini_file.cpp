@@ -248,6 +248,20 @@ std::int32_t LoadIniFile(SectionArray& target, const QString& path) {
     return static_cast<std::int32_t>(target.size());
 }
 
+namespace {
+std::optional<QByteArray> EntryLine(const IniSection& section, qsizetype i) {
+    return EncodeCp932(section.keys[i] + QLatin1Char('=') + EscapeValue(section.values[i]));
+}
+} // namespace
+
+bool FitsSectionBuffer(const IniSection& section) {
+    qsizetype used = 1;
+    for (qsizetype i = 0; i < section.keys.size() && i < section.values.size(); ++i) {
+        used += EntryLine(section, i).value_or(QByteArray()).size() + 1;
+    }
+    return used <= kBufferBytes;
+}
+
 IniWriteResult WriteIniSection(const IniSection& section, const QString& path) {
     if (section.keys.size() != section.values.size()) {
         return IniWriteResult::BoundsMismatch;
@@ -257,13 +271,18 @@ IniWriteResult WriteIniSection(const IniSection& section, const QString& path) {
         return IniWriteResult::Unencodable;
     }
     QByteArray entries;
+    qsizetype used = 1;
     for (qsizetype i = 0; i < section.keys.size(); ++i) {
-        const auto line =
-            EncodeCp932(section.keys[i] + QLatin1Char('=') + EscapeValue(section.values[i]));
+        const auto line = EntryLine(section, i);
         if (!line) {
             return IniWriteResult::Unencodable;
         }
+        used += line->size() + 1;
         entries += *line + "\r\n";
+    }
+    // Written, it would be cut at the next start: refused so the teacher hears of it now.
+    if (used > kBufferBytes) {
+        return IniWriteResult::TooLong;
     }
 
     const QFileInfo info(path);

@@ -23,6 +23,7 @@ enum class IniWriteResult {
     BoundsMismatch, // keys and values differ in size: nothing written
     Unencodable,    // a name, key or value holds a character code page 932 cannot store
     IoError,        // the file could not be written; the old file is left whole
+    TooLong,        // the section would not read back whole (its lines pass the reader's buffer)
 };
 
 // Reads every section of the file into target and returns their number. Returns 0 and leaves
@@ -35,6 +36,10 @@ IniSection ReadIniSection(const QString& sectionName, const QString& path);
 // Replaces the whole section (or appends it at the end of the file, or creates the file).
 // Writes through a temporary file and a rename, so a failure leaves the old file whole.
 [[nodiscard]] IniWriteResult WriteIniSection(const IniSection& section, const QString& path);
+
+// Whether every entry of the section, as stored, fits the reader's section buffer, so that it
+// reads back whole. A section that does not is refused by WriteIniSection.
+bool FitsSectionBuffer(const IniSection& section);
 
 // Splits at every separator; n separators give n + 1 elements, empty ones included.
 QStringList SplitString(const QString& text, QChar separator);

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Remakes the program's sounds in sound/: the spoken numbers 1.wav to 10.wav and "ぜんぶで"
 # (all.wav) with espeak-ng's Japanese voice, and the right- and wrong-answer chimes (maru.wav,
-# batu.wav) with sox. Every file is 22050 Hz mono 16-bit, trimmed of silence at both ends and
-# normalised.
+# batu.wav) with sox. Every file is 22050 Hz mono 16-bit, trimmed of silence at both ends,
+# faded over a few milliseconds so that neither end clicks, and normalised.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=sound
@@ -11,8 +11,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 format=(-r 22050 -c 1 -b 16 -e signed-integer)
-# Silence below 0.5 % is cut from the start, then (reversed) from the end.
-trim=(silence 1 0.01 0.5% reverse silence 1 0.01 0.5% reverse)
+# Silence below 0.5 % is cut from the start, then (reversed) from the end. The voice stops
+# abruptly, so the end fades out over 20 ms and the start in over 5 ms: no click, no padding.
+trim=(silence 1 0.01 0.5% reverse silence 1 0.01 0.5% fade 0.02 reverse fade 0.005)
 
 speak() { # file, word
   espeak-ng -v ja -s 150 -w "$work/raw.wav" "$2"

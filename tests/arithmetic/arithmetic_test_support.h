@@ -8,6 +8,7 @@
 #include "screens/widgets.h"
 #include "settings/settings_state.h"
 
+#include <QImage>
 #include <QLineEdit>
 #include <QTest>
 #include <vector>
@@ -95,6 +96,45 @@ inline void Enter(QWidget* box) {
 inline void Answer(QWidget* box, const QString& text) {
     Type(box, text);
     Enter(box);
+}
+
+// The pixels a control draws itself, on a transparent ground: its text without its background.
+inline QImage Ink(QWidget* control) {
+    QImage image(control->size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    control->render(&image, {}, {}, QWidget::DrawChildren);
+    return image;
+}
+
+inline int InkedPixels(QWidget* control) {
+    const QImage image = Ink(control);
+    int inked = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            inked += qAlpha(image.pixel(x, y)) > 0 ? 1 : 0;
+        }
+    }
+    return inked;
+}
+
+// Whether the text stays clear of the control's left and right edges, so none of it is cut.
+inline bool InkClearOfTheSides(QWidget* control) {
+    const QImage image = Ink(control);
+    for (int y = 0; y < image.height(); ++y) {
+        if (qAlpha(image.pixel(0, y)) > 0 || qAlpha(image.pixel(image.width() - 1, y)) > 0) {
+            return false;
+        }
+    }
+    return InkedPixels(control) > 0;
+}
+
+// Whether a box shows its whole text: the left edge falls before the first character and the
+// right edge after the last, with nothing scrolled out of sight.
+inline bool WholeTextInSight(QLineEdit* box) {
+    box->grab(); // lays out and paints, as showing the screen does
+    const int middle = box->height() / 2;
+    return box->cursorPositionAt(QPoint(0, middle)) == 0 &&
+           box->cursorPositionAt(QPoint(box->width() - 1, middle)) == box->text().size();
 }
 
 } // namespace ArithmeticTest

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <memory>
+#include <utility>
 
 using namespace ArithmeticTest;
 using Arithmetic::CardDrill;
@@ -171,6 +172,7 @@ private Q_SLOTS:
             QCOMPARE(Text(card, At("Text_ans", i)), Right(*kind, i));
         }
         ExpectFinished(card, 100);
+        QVERIFY(InkClearOfTheSides(Control(card, QStringLiteral("Label_tokuten"))));
     }
 
     void wrongTriesAndGiveUp_data() { Layouts(); }
@@ -189,10 +191,15 @@ private Q_SLOTS:
         QCOMPARE(Text(card, "Label_batu(0)"), QStringLiteral("××"));
         const QString tallies[] = {QStringLiteral("×"), QStringLiteral("××"), QStringLiteral("×××"),
                                    QStringLiteral("××××"), QStringLiteral("×××××")};
+        int inked = 0;
         for (const QString& tally : tallies) {
             QCOMPARE(card->CurrentProblem(), std::int16_t{1});
             Answer(cardBox, QStringLiteral("99"));
             QCOMPARE(Text(card, "Label_batu(1)"), tally);
+            // Every mark of the tally is in sight.
+            const int before =
+                std::exchange(inked, InkedPixels(Control(card, QStringLiteral("Label_batu(1)"))));
+            QVERIFY2(inked > before, qPrintable(tally));
         }
         QCOMPARE(card->CurrentProblem(), std::int16_t{2});
         QCOMPARE(Text(card, "Label_chk(1)"), QStringLiteral("×"));
@@ -246,6 +253,30 @@ private Q_SLOTS:
                                                      : QStringLiteral("×"));
         QCOMPARE(Text(card, "Text_ans(10)"), QString());
         QCOMPARE(Text(card, "Text_ans(0)"), right ? text : QString());
+    }
+
+    void threeDigitsStayInSight_data() {
+        QTest::addColumn<const Kind*>("kind");
+        QTest::addColumn<int>("screenWidth");
+        for (const Kind* kind : {&kAddition, &kRelation}) {
+            for (const int width : {1024, 800}) {
+                QTest::addRow("%s %d", qPrintable(kind->card), width) << kind << width;
+            }
+        }
+    }
+    void threeDigitsStayInSight() {
+        QFETCH(const Kind*, kind);
+        QFETCH(int, screenWidth);
+        Module1::ScreenWidthPx = static_cast<std::int16_t>(screenWidth);
+        CardDrill* card = Open(*kind);
+        Type(Box(card, 10), QStringLiteral("100"));
+        QVERIFY(WholeTextInSight(Box(card, 10)));
+        QVERIFY(WholeTextInSight(Box(card, 0)));
+        QCOMPARE(Box(card, 10)->font().pointSizeF(), screenWidth == 800 ? 48.0 : 60.0);
+        Enter(Box(card, 10));
+        Type(Box(card, 10), QStringLiteral("7"));
+        QVERIFY(WholeTextInSight(Box(card, 10)));
+        QCOMPARE(Box(card, 10)->font().stretch(), int{QFont::Unstretched});
     }
 
     void typingIsMirroredIntoTheList() {
@@ -445,7 +476,8 @@ private:
     }
 
     static void ExpectPlaced(const QWidget* screen, const QString& name,
-                             const Arithmetic::CardBox& box, Arithmetic::CardStep at, int percent) {
+                             const Arithmetic::DesignBox& box, Arithmetic::CardStep at,
+                             int percent) {
         const auto p = static_cast<std::int16_t>(percent);
         const QRect expected = Toolkit::TwipsRect(
             Module1::PercentOf(at.dx + box.left, p), Module1::PercentOf(at.dy + box.top, p),

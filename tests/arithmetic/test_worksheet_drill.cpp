@@ -1,6 +1,8 @@
 // The worksheets プリント and プリント1 as a child meets them: a known sheet, typed answers and
 // Enter, the marks, tallies and score on screen, the way back and the line in seiseki.txt.
 
+#include "arithmetic_test_support.h"
+
 #include "arithmetic/worksheet_drill.h"
 #include "drill/grade_record.h"
 #include "drill/sheet.h"
@@ -13,6 +15,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <utility>
 
 namespace {
 
@@ -341,6 +344,57 @@ private Q_SLOTS:
         QVERIFY(drill->focusWidget() != nullptr);
         QCOMPARE(drill->focusWidget()->objectName(), focus);
         QCOMPARE(TestSupport::ReadBytes(appDir_->file("seiseki.txt")), QByteArray());
+    }
+
+    void tallyAndScoreStayInSight_data() {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<int>("widthPx");
+        for (const int width : {1024, 800}) {
+            AddBothLayouts(qPrintable(QString::number(width)),
+                           [width](QTestData& d) { d << width; });
+        }
+    }
+    void tallyAndScoreStayInSight() {
+        QFETCH(QString, screen);
+        QFETCH(int, widthPx);
+        Module1::ScreenWidthPx = static_cast<std::int16_t>(widthPx);
+        Arithmetic::WorksheetDrill* drill = Open(screen);
+        auto* tally = Child<QLabel>(drill, "Label_batu(0)");
+        int inked = 0;
+        for (int n = 1; n <= 5; ++n) {
+            RunStep(drill, "1");
+            const int before = std::exchange(inked, ArithmeticTest::InkedPixels(tally));
+            QVERIFY2(inked > before, qPrintable(tally->text()));
+        }
+        for (const QString& answer : kPerfect.mid(1)) {
+            RunStep(drill, answer);
+        }
+        QCOMPARE(Child<QLabel>(drill, "Label_tokuten")->text(), QStringLiteral("90"));
+        Toolkit::UnloadAll();
+        drill = Open(screen);
+        for (const QString& answer : kPerfect) {
+            RunStep(drill, answer);
+        }
+        auto* score = Child<QLabel>(drill, "Label_tokuten");
+        QCOMPARE(score->text(), QStringLiteral("100"));
+        QVERIFY(ArithmeticTest::InkClearOfTheSides(score));
+    }
+
+    void threeDigitsStayInSight_data() {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<int>("widthPx");
+        for (const int width : {1024, 800}) {
+            AddBothLayouts(qPrintable(QString::number(width)),
+                           [width](QTestData& d) { d << width; });
+        }
+    }
+    void threeDigitsStayInSight() {
+        QFETCH(QString, screen);
+        QFETCH(int, widthPx);
+        Module1::ScreenWidthPx = static_cast<std::int16_t>(widthPx);
+        Arithmetic::WorksheetDrill* drill = Open(screen);
+        Type(AnswerBox(drill, 0), QStringLiteral("100"));
+        QVERIFY(ArithmeticTest::WholeTextInSight(AnswerBox(drill, 0)));
     }
 
     void goingBack_data() {

@@ -8,7 +8,7 @@
 #include "settings/startup.h"
 #include "support/test_support.h"
 #include "support/ui_support.h"
-#include "typing.h"
+#include "teacher_support.h"
 
 #include <QFile>
 #include <QTest>
@@ -16,16 +16,11 @@
 using Editors::ArithmeticEditor;
 using TestSupport::Cp932;
 using TestSupport::ReadBytes;
+using TestSupport::SetLine;
 
 namespace {
 
-const QString kMenu = QStringLiteral("設定メニュー");
 const QString kMinMax = QStringLiteral("問題設定エラー(Min > Max)です。 設定を確認してください");
-
-QString SetLine(int set) {
-    return QStringLiteral("\r\r＊＊＊　問題番号　") + QString::number(set) +
-           QStringLiteral("　＊＊＊");
-}
 
 QString FileOf(const QString& screen) {
     for (const auto& f : Editors::kArithmeticFamilies) {
@@ -62,19 +57,9 @@ class ArithmeticEditorTest : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() {
-        TestSupport::UseProgramStyle();
-        Editors::RegisterEditorScreens();
-        Toolkit::RegisterScreen(kMenu, [] { return new Toolkit::Screen(kMenu); });
-    }
-    void init() {
-        dir_ = std::make_unique<TestSupport::TestAppDir>();
-        Module1::LoadDrillSettings();
-    }
-    void cleanup() {
-        Toolkit::UnloadAll();
-        dir_.reset();
-    }
+    void initTestCase() { TestSupport::EditorFixture::RegisterScreens(); }
+    void init() { fixture_.Fresh(); }
+    void cleanup() { fixture_.Clear(); }
 
     void screenShowsItsKind_data() {
         QTest::addColumn<QString>("screen");
@@ -175,7 +160,7 @@ private Q_SLOTS:
             }
         }
         QCOMPARE(Toolkit::Loaded(screen) == nullptr, returning);
-        QCOMPARE(Toolkit::Loaded(kMenu) != nullptr, returning);
+        QCOMPARE(Toolkit::Loaded(TestSupport::EditorFixture::kMenu) != nullptr, returning);
     }
 
     void writesGoOutOneSectionPerSetInOrder() {
@@ -453,10 +438,15 @@ private Q_SLOTS:
         title->clear();
         TestSupport::CommitInputMethodText(title, QStringLiteral("ひまわり"));
         QCOMPARE(title->text(), QStringLiteral("ひまわり"));
+        QVERIFY(title->testAttribute(Qt::WA_InputMethodEnabled));
+        // The number boxes take their digits straight from the keyboard.
+        for (int i = 1; i <= 6; ++i) {
+            QVERIFY(!editor->Box(1, i)->testAttribute(Qt::WA_InputMethodEnabled));
+        }
     }
 
 private:
-    std::unique_ptr<TestSupport::TestAppDir> dir_;
+    TestSupport::EditorFixture fixture_;
 };
 
 QTEST_MAIN(ArithmeticEditorTest)

@@ -8,7 +8,7 @@
 #include "settings/startup.h"
 #include "support/test_support.h"
 #include "support/ui_support.h"
-#include "typing.h"
+#include "teacher_support.h"
 
 #include <QFile>
 #include <QLabel>
@@ -17,17 +17,12 @@
 using Editors::NumberEditor;
 using TestSupport::Cp932;
 using TestSupport::ReadBytes;
+using TestSupport::SetLine;
 
 namespace {
 
-const QString kMenu = QStringLiteral("設定メニュー");
 const QString kError = QStringLiteral("問題設定エラーです。設定を確認してください");
 const QString kSaved = QStringLiteral("問題設定にエラーはありませんでした。設定は保存されました。");
-
-QString SetLine(int set) {
-    return QStringLiteral("\r\r＊＊＊　問題番号　") + QString::number(set) +
-           QStringLiteral("　＊＊＊");
-}
 
 QString KazuFile() {
     return Module1::AppDir + QStringLiteral("kazu.ini");
@@ -42,19 +37,9 @@ class NumberEditorTest : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() {
-        TestSupport::UseProgramStyle();
-        Editors::RegisterEditorScreens();
-        Toolkit::RegisterScreen(kMenu, [] { return new Toolkit::Screen(kMenu); });
-    }
-    void init() {
-        dir_ = std::make_unique<TestSupport::TestAppDir>();
-        Module1::LoadDrillSettings();
-    }
-    void cleanup() {
-        Toolkit::UnloadAll();
-        dir_.reset();
-    }
+    void initTestCase() { TestSupport::EditorFixture::RegisterScreens(); }
+    void init() { fixture_.Fresh(); }
+    void cleanup() { fixture_.Clear(); }
 
     void showsTheRecordsInMemory() {
         NumberEditor* editor = Open();
@@ -106,7 +91,7 @@ private Q_SLOTS:
         QVERIFY(expected.contains(Cp932(QStringLiteral("=  ならべて　かぞえよう \r\n"))));
         QCOMPARE(ReadBytes(KazuFile()), expected);
         QCOMPARE(Toolkit::Loaded(Editors::kNumberEditor) == nullptr, returning);
-        QCOMPARE(Toolkit::Loaded(kMenu) != nullptr, returning);
+        QCOMPARE(Toolkit::Loaded(TestSupport::EditorFixture::kMenu) != nullptr, returning);
     }
 
     void rangeCheck_data() {
@@ -250,7 +235,7 @@ private Q_SLOTS:
     }
 
 private:
-    std::unique_ptr<TestSupport::TestAppDir> dir_;
+    TestSupport::EditorFixture fixture_;
 };
 
 QTEST_MAIN(NumberEditorTest)

@@ -6,6 +6,8 @@
 #include "screens/platform.h"
 #include "settings/settings_state.h"
 
+#include <QFontMetrics>
+#include <QLabel>
 #include <QStringList>
 #include <functional>
 #include <vector>
@@ -65,6 +67,28 @@ inline QStringList Move() {
         steps << QStringLiteral("150");
     }
     return steps;
+}
+
+// The ten number captions Label1(0..9) over the slots: each text fits its label, and each stands
+// apart from the next, so that "９" and "10" cannot be read as 910. Empty when all is well.
+inline QString NumberCaptionsCrowded(QWidget* screen) {
+    int previousRight = -1;
+    for (int i = 0; i < 10; ++i) {
+        auto* label = screen->findChild<QLabel*>(QStringLiteral("Label1(%1)").arg(i));
+        if (!label) {
+            return QStringLiteral("no Label1(%1)").arg(i);
+        }
+        const int width = QFontMetrics(label->font()).horizontalAdvance(label->text());
+        if (width > label->width()) {
+            return QStringLiteral("%1 is clipped").arg(label->text());
+        }
+        const int left = label->geometry().center().x() - width / 2;
+        if (left - previousRight < 4) {
+            return QStringLiteral("%1 runs into the number before it").arg(label->text());
+        }
+        previousRight = left + width;
+    }
+    return {};
 }
 
 } // namespace NumberTest

@@ -119,6 +119,7 @@ private Q_SLOTS:
         QVERIFY(!Child<Toolkit::TextBox>(g, QStringLiteral("Text2"))->isVisible());
         QCOMPARE(Number(g, 0)->text(), QStringLiteral("１"));
         QCOMPARE(Number(g, 9)->text(), QStringLiteral("10"));
+        QCOMPARE(NumberTest::NumberCaptionsCrowded(g), QString());
         for (int i = 0; i < CountingGame::kSlots; ++i) {
             QCOMPARE(TextColor(Number(g, i)), Toolkit::ButtonFaceColor());
             QVERIFY(!Slot(g, i)->GetPicture());

@@ -2,6 +2,7 @@
 
 #include "howmany_test_support.h"
 #include "number/howmany_buttons.h"
+#include "number_support.h"
 #include "screens/geometry.h"
 #include "support/ui_support.h"
 
@@ -10,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <array>
 
 using namespace TestSupport;
 using Number::HowManyButtons;
@@ -177,6 +179,7 @@ private Q_SLOTS:
         RecordedSounds sounds;
         auto* s = Toolkit::Show(ScreenOf(false));
         QTest::mouseClick(AnswerButton(s, 5), Qt::LeftButton);
+        QCOMPARE(s->focusWidget(), Button(s, QStringLiteral("Command1")));
         const int played = static_cast<int>(sounds.names.size());
         QTest::mouseClick(AnswerButton(s, 3), Qt::LeftButton);
         QCOMPARE(static_cast<int>(sounds.names.size()), played);
@@ -301,6 +304,47 @@ private Q_SLOTS:
         QCOMPARE(scripted.Left(), 0);
         QVERIFY(Child<Toolkit::ImageBox>(s, QStringLiteral("Image3"))
                     ->HoldsSameAs(*Image(s, "Image4", 4)));
+    }
+
+    // More copies than candidate cells: the placement fills the candidates and ends.
+    void placeCopies_cutsACountBeyondTheCells_data() {
+        QTest::addColumn<bool>("random");
+        QTest::newRow("lined") << false;
+        QTest::newRow("random") << true;
+    }
+    void placeCopies_cutsACountBeyondTheCells() {
+        QFETCH(bool, random);
+        QWidget parent;
+        std::array<Toolkit::ImageBox*, 5> cells{};
+        for (auto*& cell : cells) {
+            cell = new Toolkit::ImageBox(&parent);
+        }
+        const Toolkit::ImageBox blank(&parent);
+        const Toolkit::Picture picture = Toolkit::GetPicture(Toolkit::PictureId::Apple);
+        // Random: cells 1 and 2, then 1 again (taken, drawn anew), then 3.
+        std::vector<float> cellDraws;
+        if (random) {
+            for (int c : {1, 2, 1, 3}) {
+                cellDraws.push_back(DrawFor(c, 1, 3));
+            }
+        }
+        ScriptedDraws draws(cellDraws);
+        const std::vector<int> placed =
+            Number::PlaceCopies([&](int c) { return cells.at(static_cast<std::size_t>(c)); },
+                                {random, 1, 3}, 7, picture, blank);
+        QCOMPARE(placed, (std::vector<int>{1, 2, 3}));
+        QCOMPARE(draws.Left(), 0);
+        QVERIFY(!cells[0]->GetPicture() && !cells[4]->GetPicture());
+    }
+
+    void numberCaptions_fitAndStandApart_data() {
+        QTest::addColumn<bool>("random");
+        QTest::newRow("lined") << false;
+        QTest::newRow("random") << true;
+    }
+    void numberCaptions_fitAndStandApart() {
+        QFETCH(bool, random);
+        QCOMPARE(NumberTest::NumberCaptionsCrowded(Toolkit::Show(ScreenOf(random))), QString());
     }
 
     // Unscripted draws: ten copies each time, never in the top-left cell.

@@ -1,7 +1,7 @@
 // メッセージ設定 as the teacher meets it: the texts from memory, the save exactly as typed, the
 // body that comes back whole after a restart, and a failed save that says so.
 
-#include "../editors/typing.h"
+#include "../editors/teacher_support.h"
 #include "drill/module1.h"
 #include "screens/all_screens.h"
 #include "screens/geometry.h"
@@ -13,6 +13,7 @@
 #include "support/ui_support.h"
 
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QTest>
 
 using Screens::MessageEditor;
@@ -150,6 +151,21 @@ private Q_SLOTS:
             QStringLiteral("メッセージは保存されませんでした。\r\r保存できない文字「🌸」があります。"
                            "ほかの文字に書きかえてください"));
         QCOMPARE(boxes.calls[0].title, QStringLiteral("エラー"));
+        QCOMPARE(ReadBytes(MsgFile()), before);
+    }
+
+    // A body past the reader's 30000-byte buffer would come back empty at the next start.
+    void bodyTooLongToReadBackIsRefused() {
+        TestSupport::MessageBoxRecorder boxes;
+        const QByteArray before = ReadBytes(MsgFile());
+        MessageEditor* editor = Open();
+        editor->findChild<QPlainTextEdit*>(QStringLiteral("Text1"))
+            ->setPlainText(QString(15000, QChar(u'あ')));
+        QTest::mouseClick(editor->Command1(), Qt::LeftButton);
+        QCOMPARE(boxes.calls.size(), std::size_t{1});
+        QCOMPARE(boxes.calls[0].text,
+                 QStringLiteral("メッセージは保存されませんでした。\r\rメッセージが長すぎます。"
+                                "短くしてください。"));
         QCOMPARE(ReadBytes(MsgFile()), before);
     }
 

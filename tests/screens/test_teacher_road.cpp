@@ -1,7 +1,7 @@
 // The teacher's road through the real screens: start screen → 設定 → an editor → back, and the
 // change is on the child's screens at once, without reading the files again.
 
-#include "../editors/typing.h"
+#include "../editors/teacher_support.h"
 #include "screens/all_screens.h"
 #include "screens/message_editor.h"
 #include "screens/settings_menu.h"

@@ -7,8 +7,14 @@
 #include "screens/widgets.h"
 #include "support/ui_support.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -21,6 +27,14 @@ public:
     void FormActivate() override { ++activations; }
     int loads = 0;
     int activations = 0;
+};
+
+// Wider and taller than an 800 x 600 screen, as the card drills are.
+class LargeScreen : public Toolkit::Screen {
+public:
+    explicit LargeScreen(const QString& name) : Toolkit::Screen(name) {
+        SetClientSizeTwips(12630, 10245);
+    }
 };
 
 class AcceptingScreen : public CountingScreen {
@@ -40,6 +54,8 @@ private Q_SLOTS:
                                 [] { return new CountingScreen(QStringLiteral("画面A")); });
         Toolkit::RegisterScreen(QStringLiteral("画面B"),
                                 [] { return new AcceptingScreen(QStringLiteral("画面B")); });
+        Toolkit::RegisterScreen(QStringLiteral("画面C"),
+                                [] { return new LargeScreen(QStringLiteral("画面C")); });
     }
     void cleanup() { Toolkit::UnloadAll(); }
 
@@ -91,6 +107,30 @@ private Q_SLOTS:
         QCOMPARE(a->minimumSize(), a->maximumSize());
     }
 
+    void screensOpenCentredWithTheirCornerInSight_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("smaller than the screen") << QStringLiteral("画面A");
+        QTest::newRow("larger than the screen") << QStringLiteral("画面C");
+    }
+    void screensOpenCentredWithTheirCornerInSight() {
+        QFETCH(QString, name);
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        Toolkit::Screen* screen = Toolkit::Show(name);
+        const QRect frame = screen->frameGeometry();
+        QVERIFY(frame.left() >= available.left());
+        QVERIFY(frame.top() >= available.top());
+        if (frame.width() <= available.width()) {
+            QCOMPARE(frame.center().x(), available.center().x());
+        } else {
+            QCOMPARE(frame.left(), available.left());
+        }
+        if (frame.height() <= available.height()) {
+            QCOMPARE(frame.center().y(), available.center().y());
+        } else {
+            QCOMPARE(frame.top(), available.top());
+        }
+    }
+
     void messageBoxGoesToAnswerer() {
         TestSupport::MessageBoxRecorder boxes;
         boxes.answers.push_back(Toolkit::kMsgYes);
@@ -102,6 +142,26 @@ private Q_SLOTS:
         QCOMPARE(boxes.calls[0].text, QStringLiteral("ほんとに\rやめるの"));
         QCOMPARE(boxes.calls[0].title, QStringLiteral("かくにん"));
         QVERIFY(boxes.calls[1].title.isEmpty());
+    }
+
+    void yesAndNoAreInJapanese() {
+        QStringList captions;
+        // Runs once the box is open: reads its buttons and answers No.
+        QTimer::singleShot(0, [&captions] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr) {
+                return;
+            }
+            for (QAbstractButton* button : box->buttons()) {
+                captions << button->text();
+            }
+            box->button(QMessageBox::No)->click();
+        });
+        QCOMPARE(Toolkit::MsgBox(QStringLiteral("ほんとにやめるの！"), Toolkit::MsgStyle::InfoYesNo,
+                                 QStringLiteral("かくにん")),
+                 Toolkit::kMsgNo);
+        captions.sort();
+        QCOMPARE(captions, (QStringList{QStringLiteral("いいえ"), QStringLiteral("はい")}));
     }
 
     void twipsAndColours() {

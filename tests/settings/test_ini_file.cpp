@@ -170,6 +170,7 @@ private Q_SLOTS:
         QTest::newRow("character code page 932 lacks") << 1 << int(IniWriteResult::Unencodable);
         QTest::newRow("read-only file") << 2 << int(IniWriteResult::IoError);
         QTest::newRow("folder missing") << 3 << int(IniWriteResult::IoError);
+        QTest::newRow("would not read back whole") << 4 << int(IniWriteResult::TooLong);
     }
     void writeRefusals() {
         QFETCH(int, kind);
@@ -184,8 +185,11 @@ private Q_SLOTS:
             s.values[0] = QStringLiteral("한국어"); // Hangul has no code page 932 form
         } else if (kind == 2) {
             QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-        } else {
+        } else if (kind == 3) {
             path = dir.file(QStringLiteral("no/such/folder/x.ini"));
+        } else {
+            s.values[0] = QString(15000, QChar(u'あ')); // 30000 bytes with its key: past the buffer
+            QVERIFY(!Module1::FitsSectionBuffer(s));
         }
         QCOMPARE(int(Module1::WriteIniSection(s, path)), expected);
         QCOMPARE(ReadBytes(dir.file(QStringLiteral("x.ini"))), kThreeSections);
@@ -202,6 +206,8 @@ private Q_SLOTS:
         QTest::newRow("empty lines kept") << QStringLiteral("\n\na\n") << QStringLiteral("\n\na\n");
         QTest::newRow("backslash n stays literal")
             << QStringLiteral("C:\\new\\") << QStringLiteral("C:\\new\\");
+        QTest::newRow("kanji whose second byte is a backslash")
+            << QStringLiteral("表示\nソフト能力") << QStringLiteral("表示\nソフト能力");
     }
     void lineBreaksInValuesReadBackWhole() {
         QFETCH(QString, value);
@@ -214,6 +220,15 @@ private Q_SLOTS:
         QCOMPARE(ReadBytes(path).count("\r\n"), 3);
         QCOMPARE(Module1::ReadIniSection(QStringLiteral("m"), path).values,
                  (QStringList{"t", readBack}));
+    }
+
+    void secondByteBackslashIsWrittenAsItIs() {
+        // 表 is 0x95 0x5C in code page 932: only a real backslash is doubled in the file.
+        TestSupport::TestAppDir dir(TestSupport::TestAppDir::Contents::Empty);
+        const QString path = dir.file(QStringLiteral("msg.ini"));
+        QCOMPARE(Module1::WriteIniSection(Section("m", {"body"}, {QStringLiteral("表\\")}), path),
+                 IniWriteResult::Ok);
+        QCOMPARE(ReadBytes(path), QByteArray("[m]\r\nbody=\x95\x5C\\\\\r\n"));
     }
 
     void sectionLongerThanBufferIsCutAtWholeLines() {

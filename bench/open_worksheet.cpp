@@ -67,18 +67,9 @@ void BM_OpenWorksheet(benchmark::State& state, const QString& screen, std::int16
     }
 }
 
-// The offscreen platform warns on every raise(); that noise would bury the report.
-QtMessageHandler defaultHandler = nullptr;
-void QuietRaise(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (!message.contains(QStringLiteral("does not support raise()")) && defaultHandler) {
-        defaultHandler(type, context, message);
-    }
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    defaultHandler = qInstallMessageHandler(QuietRaise);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }

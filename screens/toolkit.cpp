@@ -134,7 +134,10 @@ Screen* Show(const QString& name) {
         return nullptr;
     }
     screen->show();
-    screen->raise();
+    // The offscreen platform cannot stack windows and warns on every try.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        screen->raise();
+    }
     screen->activateWindow();
     // The window system may not report activation (offscreen, or focus stealing prevention);
     // the screen's Activate handler still runs on every Show.

@@ -143,14 +143,6 @@ void TryAnAnswer(const QString& drill) {
     }
 }
 
-// The offscreen platform says on every screen shown that it cannot raise windows.
-QtMessageHandler gPreviousHandler = nullptr;
-void QuietRaise(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (!message.contains(QStringLiteral("does not support raise()"))) {
-        gPreviousHandler(type, context, message);
-    }
-}
-
 } // namespace
 
 class BadSettings : public QObject {
@@ -170,7 +162,6 @@ private Q_SLOTS:
 };
 
 void BadSettings::initTestCase() {
-    gPreviousHandler = qInstallMessageHandler(QuietRaise);
     TestSupport::UseProgramStyle();
     Screens::RegisterAllScreens();
     Module1::SetDrawHook([this] {

@@ -69,15 +69,6 @@ int GradeLines() {
         TestSupport::ReadBytes(Module1::AppDir + QStringLiteral("seiseki.txt")).count("\r\n"));
 }
 
-// The offscreen platform says on every screen shown that it cannot raise windows; a thousand
-// times that would hide the test's own report.
-QtMessageHandler gPreviousHandler = nullptr;
-void QuietRaise(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (!message.contains(QStringLiteral("does not support raise()"))) {
-        gPreviousHandler(type, context, message);
-    }
-}
-
 } // namespace
 
 class Soak : public QObject {
@@ -87,7 +78,6 @@ class Soak : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
-        gPreviousHandler = qInstallMessageHandler(QuietRaise);
         TestSupport::UseProgramStyle();
         Screens::RegisterAllScreens();
         // Draws from a seeded generator: the same day every run, without waiting on the clock.

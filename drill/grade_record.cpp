@@ -6,11 +6,13 @@
 #include <QFile>
 #include <QtDebug>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace Module1 {
@@ -38,28 +40,77 @@ QByteArray EncodeLine(const QString& line) {
     return EncodeCp932(safe).value_or(QByteArray());
 }
 
+constexpr auto kLockWait = std::chrono::seconds(2);
+constexpr auto kLockRetry = std::chrono::milliseconds(5);
+
+// Only a regular file is a record; anything else (a FIFO, a folder, a device) is unusable, and
+// O_NONBLOCK keeps a FIFO without a reader from stopping the program in open().
+int OpenRecord(const QByteArray& path, int& error) {
+    const int fd =
+        ::open(path.constData(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        error = errno;
+        return -1;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        error = EINVAL;
+        return -1;
+    }
+    return fd;
+}
+
+// An advisory lock on the whole file orders the lines of several copies, also on a shared
+// network folder. A copy that holds it too long is not waited for: a line written without the
+// lock is still better than a lost one.
+bool LockRecord(int fd) {
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+    for (;;) {
+        if (::fcntl(fd, F_OFD_SETLK, &lock) == 0) {
+            return true;
+        }
+        if ((errno != EAGAIN && errno != EACCES && errno != EINTR) ||
+            std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(kLockRetry);
+    }
+}
+
 // One line is one write() to a file opened for appending and never created here. Should the
-// write stop short (a full disk), the file is cut back to its old length: the record holds
-// whole lines only.
+// write stop short (a full disk), the part that did land is cut off again from the file's end
+// as it is after the write: the record holds whole lines only.
 bool AppendLine(const QString& line) {
     QString oneLine = line;
     oneLine.replace(QLatin1Char('\r'), QLatin1Char(' '))
         .replace(QLatin1Char('\n'), QLatin1Char(' '));
     const QByteArray bytes = EncodeLine(oneLine) + "\r\n";
     const QByteArray path = QFile::encodeName(AppDir + QStringLiteral("seiseki.txt"));
-    const int fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    int openError = 0;
+    const int fd = OpenRecord(path, openError);
     if (fd < 0) {
-        qWarning("grade record not written: %s: %s", path.constData(), std::strerror(errno));
+        qWarning("grade record not written: %s: %s", path.constData(),
+                 openError == EINVAL ? "not a regular file" : std::strerror(openError));
         return false;
     }
-    struct stat before {};
-    const bool regular = ::fstat(fd, &before) == 0 && S_ISREG(before.st_mode);
+    const bool locked = LockRecord(fd);
+    if (!locked) {
+        qWarning("grade record: %s stayed locked; appending without the lock", path.constData());
+    }
     const ssize_t written = ::write(fd, bytes.constData(), static_cast<std::size_t>(bytes.size()));
     const int writeError = errno;
     const bool whole = written == bytes.size();
-    if (!whole && written > 0 && regular) {
-        (void)!::ftruncate(fd, before.st_size);
+    if (!whole && written > 0) {
+        struct stat after {};
+        if (::fstat(fd, &after) == 0 && after.st_size >= written) {
+            (void)!::ftruncate(fd, after.st_size - written);
+        }
     }
+    // Closing the descriptor releases the lock.
     const bool closed = ::close(fd) == 0;
     if (!whole || !closed) {
         const char* reason = written < 0 ? std::strerror(writeError)
@@ -153,6 +204,17 @@ bool LogGenerationError() {
         GradeDateText() + QStringLiteral("   ") + kind + QLatin1Char(' ') +
         QString::number(CurrentSet) + QStringLiteral(" 「") + title +
         QStringLiteral("」 で、問題作成エラーが発生しました。設定を確認してください"));
+}
+
+GradeRecordState CheckGradeRecord() {
+    const QByteArray path = QFile::encodeName(AppDir + QStringLiteral("seiseki.txt"));
+    int error = 0;
+    const int fd = OpenRecord(path, error);
+    if (fd >= 0) {
+        ::close(fd);
+        return GradeRecordState::Writable;
+    }
+    return error == ENOENT ? GradeRecordState::Missing : GradeRecordState::NotWritable;
 }
 
 void ResetGradeState() {

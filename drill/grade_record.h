@@ -43,6 +43,10 @@ bool AppendGradeRecord();
 bool AppendGradeText(const QString& text);
 bool LogGenerationError();
 
+// Whether a line appended now could reach seiseki.txt; nothing is created or written.
+enum class GradeRecordState { Writable, Missing, NotWritable };
+GradeRecordState CheckGradeRecord();
+
 void ResetGradeState();
 
 } // namespace Module1

@@ -6,7 +6,15 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
+#include <array>
+#include <csignal>
+#include <fcntl.h>
+#include <functional>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using TestSupport::Cp932;
@@ -34,6 +42,38 @@ void ExpectWarning() {
                          QRegularExpression(QStringLiteral("^grade record not written")));
 }
 
+// Runs body in a child process whose files may not grow beyond fileLimit bytes (the state of a
+// full disk, which binds the superuser too) and gives back the child's exit code.
+pid_t InChild(rlim_t fileLimit, const std::function<int()>& body, int startSignal = -1) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{fileLimit, fileLimit};
+        if (fileLimit != RLIM_INFINITY && setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+            _exit(250);
+        }
+        if (startSignal >= 0) {
+            char go = 0;
+            (void)!read(startSignal, &go, 1); // one byte per child, sent when all exist
+        }
+        _exit(body());
+    }
+    return pid;
+}
+
+int ExitCode(pid_t pid) {
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) {
+        return -1;
+    }
+    return WEXITSTATUS(status);
+}
+
+QString TaggedLine(char tag, int number) {
+    return QString::fromLatin1("%1-%2").arg(QLatin1Char(tag)).arg(number);
+}
+
 } // namespace
 
 class TestGradeRecord : public QObject {
@@ -50,6 +90,10 @@ private Q_SLOTS:
     void unwritableRecordIsLeftAlone_data();
     void unwritableRecordIsLeftAlone();
     void characterWithoutCodePage932FormBecomesQuestionMark();
+    void partLineIsCutBack_data();
+    void partLineIsCutBack();
+    void twoCopiesLeaveOnlyWholeLines_data();
+    void twoCopiesLeaveOnlyWholeLines();
     void fixedWidthCountsCharacters_data();
     void fixedWidthCountsCharacters();
     void dateText_data();
@@ -170,6 +214,8 @@ void TestGradeRecord::unwritableRecordIsLeftAlone_data() {
     QTest::newRow("a folder") << "folder";
     QTest::newRow("read-only") << "read-only";
     QTest::newRow("disk full") << "disk full";
+    QTest::newRow("FIFO without a reader") << "fifo";
+    QTest::newRow("FIFO with a reader") << "fifo read";
 }
 
 void TestGradeRecord::unwritableRecordIsLeftAlone() {
@@ -195,6 +241,21 @@ void TestGradeRecord::unwritableRecordIsLeftAlone() {
         QVERIFY(QFile::remove(path));
         QVERIFY(QFile::link(QStringLiteral("/dev/full"), path));
     }
+    // A FIFO must not stop the program in open() nor swallow the line.
+    int reader = -1;
+    if (how.startsWith("fifo")) {
+        QVERIFY(QFile::remove(path));
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        if (how == "fifo read") {
+            reader = open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK);
+            QVERIFY(reader >= 0);
+        }
+    }
+    const auto closeReader = qScopeGuard([reader] {
+        if (reader >= 0) {
+            close(reader);
+        }
+    });
     Module1::SetTitles[1] = QStringLiteral("たしざん１");
     Module1::CurrentSet = 1;
     ExpectWarning();
@@ -219,6 +280,107 @@ void TestGradeRecord::characterWithoutCodePage932FormBecomesQuestionMark() {
     QVERIFY(Module1::LogScore());
     const QString line = kDate + Spaces(5) + "あ？？い" + Spaces(21) + "\t90てん" + Spaces(4);
     QCOMPARE(ReadBytes(dir.file("seiseki.txt")), Cp932(line) + "\r\n");
+}
+
+void TestGradeRecord::partLineIsCutBack_data() {
+    QTest::addColumn<int>("room"); // bytes the disk still takes; -1 for exactly the new line
+    QTest::addColumn<bool>("written");
+    QTest::newRow("nothing written") << 0 << false;
+    QTest::newRow("inside the date") << 4 << false;
+    QTest::newRow("inside the title") << 20 << false;
+    QTest::newRow("before the line end") << -2 << false;
+    QTest::newRow("between CR and LF") << -3 << false;
+    QTest::newRow("at the last line end") << -1 << true;
+}
+
+void TestGradeRecord::partLineIsCutBack() {
+    QFETCH(int, room);
+    QFETCH(bool, written);
+    TestAppDir dir;
+    UseTheDay();
+    const QString path = dir.file("seiseki.txt");
+    const QByteArray before = Cp932(QStringLiteral("まえのぎょう")) + "\r\n";
+    WriteBytes(path, before);
+    Module1::SetTitles[1] = QStringLiteral("たしざん１");
+    Module1::CurrentSet = 1;
+    Module1::LastScore = 90;
+    const QByteArray line =
+        Cp932(kDate + Spaces(5) + "たしざん１" + Spaces(20) + "\t90てん" + Spaces(4)) + "\r\n";
+    // -2 stops just before CR LF, -3 between them.
+    const qsizetype bytes = room == -1   ? line.size()
+                            : room == -2 ? line.size() - 2
+                            : room == -3 ? line.size() - 1
+                                         : room;
+    const int code = ExitCode(InChild(static_cast<rlim_t>(before.size() + bytes),
+                                      [] { return Module1::LogScore() ? 0 : 1; }));
+    QCOMPARE(code, written ? 0 : 1);
+    QCOMPARE(ReadBytes(path), written ? before + line : before);
+}
+
+void TestGradeRecord::twoCopiesLeaveOnlyWholeLines_data() {
+    QTest::addColumn<int>("lines");  // each copy appends this many
+    QTest::addColumn<int>("room");   // in lines, -1 for no limit
+    QTest::addColumn<int>("rounds"); // the full disk's race is repeated to meet its moment
+    QTest::newRow("many lines at once") << 200 << -1 << 1;
+    QTest::newRow("nearly full disk") << 12 << 5 << 25;
+}
+
+// Each copy's count of lines reported written must be the count of its lines in the file, and
+// the file must hold whole lines only.
+void TestGradeRecord::twoCopiesLeaveOnlyWholeLines() {
+    QFETCH(int, lines);
+    QFETCH(int, room);
+    QFETCH(int, rounds);
+    TestAppDir dir;
+    UseTheDay();
+    Module1::StoreGradeDate(Module1::GradeDateText());
+    Module1::StoreGradeTitle(QStringLiteral("かぞえよう"));
+    const QString head = kDate + Spaces(5) + "かぞえよう" + Spaces(20) + "\t";
+    const QString path = dir.file("seiseki.txt");
+    const qsizetype lineBytes = Cp932(head + TaggedLine('A', 10)).size() + 2;
+    for (int round = 0; round < rounds; ++round) {
+        WriteBytes(path, {});
+        const rlim_t limit =
+            room < 0 ? RLIM_INFINITY : static_cast<rlim_t>(room * lineBytes + lineBytes / 2);
+        int start[2];
+        QCOMPARE(pipe(start), 0);
+        std::array<pid_t, 2> copies{};
+        for (std::size_t c = 0; c < copies.size(); ++c) {
+            const char tag = static_cast<char>('A' + c);
+            copies[c] = InChild(
+                limit,
+                [tag, lines] {
+                    int count = 0;
+                    for (int i = 10; i < 10 + lines; ++i) {
+                        count += Module1::AppendGradeText(TaggedLine(tag, i)) ? 1 : 0;
+                    }
+                    return count;
+                },
+                start[0]);
+        }
+        QCOMPARE(write(start[1], "go", 2), 2);
+        close(start[0]);
+        close(start[1]);
+        const std::array<int, 2> reported{ExitCode(copies[0]), ExitCode(copies[1])};
+        std::array<int, 2> found{};
+        const QByteArray bytes = ReadBytes(path);
+        QVERIFY2(bytes.isEmpty() || bytes.endsWith("\r\n"), "a torn last line");
+        const QList<QByteArray> parts = bytes.split('\n');
+        for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
+            const QByteArray tail = parts[i].mid(Cp932(head).size());
+            QVERIFY2(parts[i].startsWith(Cp932(head)) && parts[i].endsWith('\r') &&
+                         (tail.startsWith("A-") || tail.startsWith("B-")),
+                     parts[i].constData());
+            ++found[static_cast<std::size_t>(tail[0] - 'A')];
+        }
+        QCOMPARE(found[0], reported[0]);
+        QCOMPARE(found[1], reported[1]);
+        if (room < 0) {
+            QCOMPARE(found[0] + found[1], 2 * lines);
+        } else {
+            QCOMPARE(found[0] + found[1], room);
+        }
+    }
 }
 
 void TestGradeRecord::fixedWidthCountsCharacters_data() {

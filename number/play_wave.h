@@ -1,6 +1,7 @@
 #pragma once
 // Synchronous playback of a wave file: returns when the sound has finished. A missing or
-// unplayable file, or no sound server, is silent and never reported.
+// unplayable file, no sound library or no sound server is silent and never reported. A server
+// that does not answer is waited for about a second and a half, then left alone for a minute.
 
 #include <QString>
 #include <functional>

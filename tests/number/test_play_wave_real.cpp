@@ -1,27 +1,41 @@
 // PlayWave against a real sound server: the test command starts a private PulseAudio server with
-// a null sink and records the sink's monitor (tools/test-services.sh).
+// a null sink and records the sink's monitor (tools/test-services.sh). Also files and servers
+// that are not what they seem, and the sound libraries being loaded only when a sound plays.
 
 #include "number/play_wave.h"
+#include "screens/shared_library.h"
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
+#include <memory>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
 constexpr int kRate = 22050;
 
 // A mono 16-bit wave file holding a tone of the given length.
-QByteArray ToneWave(int milliseconds) {
-    const int frames = kRate * milliseconds / 1000;
+QByteArray ToneWave(int milliseconds, int rate = kRate) {
+    const int frames = rate * milliseconds / 1000;
     QByteArray data;
     data.resize(frames * 2);
     for (int i = 0; i < frames; ++i) {
-        const double v = 12000.0 * std::sin(2.0 * M_PI * 440.0 * i / kRate);
+        const double v = 12000.0 * std::sin(2.0 * M_PI * 440.0 * i / rate);
         qToLittleEndian(static_cast<qint16>(std::lround(v)), data.data() + 2 * i);
     }
     QByteArray wave;
@@ -41,14 +55,82 @@ QByteArray ToneWave(int milliseconds) {
     u32(16);
     u16(1); // PCM
     u16(1); // mono
-    u32(kRate);
-    u32(kRate * 2);
+    u32(static_cast<quint32>(rate));
+    u32(static_cast<quint32>(rate * 2));
     u16(2);
     u16(16);
     wave.append("data");
     u32(static_cast<quint32>(data.size()));
     return wave + data;
 }
+
+// A 42-byte FLAC file whose header claims 28 million frames of eight channels and holds none.
+QByteArray HugeClaimFlac() {
+    QByteArray info(34, '\0');
+    info[0] = 0x10; // block sizes 4096
+    info[2] = 0x10;
+    // 44100 Hz (20 bits), 8 channels (3 bits: 7), 16 bits (5 bits: 15), 28 000 000 frames
+    const quint64 packed =
+        (quint64{44100} << 44) | (quint64{7} << 41) | (quint64{15} << 36) | quint64{28000000};
+    qToBigEndian(packed, info.data() + 10);
+    return QByteArray("fLaC\x80\0\0\x22", 8) + info;
+}
+
+bool Loaded(const char* library) {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(library);
+}
+
+// How a child process that ran body ended: "ended" when it returned, else how it was stopped.
+QString InChild(const std::function<void()>& body, rlim_t dataLimit) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        alarm(20); // a child that blocks is ended, and the test says so
+        if (dataLimit != RLIM_INFINITY) {
+            const rlimit limit{dataLimit, dataLimit};
+            setrlimit(RLIMIT_DATA, &limit);
+        }
+        body();
+        _exit(0);
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid) {
+        return QStringLiteral("not started");
+    }
+    if (WIFSIGNALED(status)) {
+        return WTERMSIG(status) == SIGALRM
+                   ? QStringLiteral("blocked")
+                   : QStringLiteral("killed by signal %1").arg(WTERMSIG(status));
+    }
+    return WEXITSTATUS(status) == 0 ? QStringLiteral("ended") : QStringLiteral("failed");
+}
+
+// The sanitizers reserve far more address space than any data limit allows.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr rlim_t kDataLimit = RLIM_INFINITY;
+#else
+constexpr rlim_t kDataLimit = rlim_t{256} << 20;
+#endif
+
+// Restores PULSE_SERVER when it goes.
+class PulseServerVariable {
+public:
+    explicit PulseServerVariable(const QByteArray& value)
+        : wasSet_(qEnvironmentVariableIsSet("PULSE_SERVER")), saved_(qgetenv("PULSE_SERVER")) {
+        qputenv("PULSE_SERVER", value);
+    }
+    ~PulseServerVariable() {
+        if (wasSet_) {
+            qputenv("PULSE_SERVER", saved_);
+        } else {
+            qunsetenv("PULSE_SERVER");
+        }
+    }
+
+private:
+    bool wasSet_;
+    QByteArray saved_;
+};
 
 void WriteFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
@@ -93,6 +175,34 @@ private Q_SLOTS:
         folder_ = dir_.path() + QLatin1Char('/');
         WriteFile(folder_ + QStringLiteral("tone.wav"), ToneWave(800));
         WriteFile(folder_ + QStringLiteral("broken.wav"), QByteArray("RIFF\x10\0\0\0WAVEjunk", 16));
+        WriteFile(folder_ + QStringLiteral("slow.wav"), ToneWave(60000, 1));
+        WriteFile(folder_ + QStringLiteral("huge.flac"), HugeClaimFlac());
+        QCOMPARE(mkfifo(QFile::encodeName(folder_ + QStringLiteral("fifo.wav")).constData(), 0600),
+                 0);
+    }
+
+    // A start that plays no sound never loads the sound libraries.
+    void librariesWaitForTheFirstSound() {
+        QVERIFY(!Loaded("libsndfile.so"));
+        QVERIFY(!Loaded("libpulse.so"));
+        Module1::PlayWave(folder_, QStringLiteral("nothing.wav"));
+        QVERIFY(Loaded("libsndfile.so"));
+        QVERIFY(!Loaded("libpulse.so")); // no file to play, so no server asked
+    }
+
+    // Without the library a sound is as silent as without a server, and a later sound with the
+    // library installed plays.
+    void missingLibraryIsSilent() {
+        Toolkit::SetMissingLibraryForTesting("libpulse.so.0");
+        Module1::PlayWave(folder_, QStringLiteral("tone.wav"));
+        Toolkit::SetMissingLibraryForTesting(nullptr);
+        QVERIFY(!Loaded("libpulse.so"));
+    }
+
+    void noServerIsSilent() {
+        PulseServerVariable server("unix:/nonexistent/sansu/pulse/native");
+        Module1::PlayWave(folder_, QStringLiteral("tone.wav"));
+        QVERIFY(Loaded("libpulse.so"));
     }
 
     void playsWholeFileAndBlocksUntilDone() {
@@ -137,16 +247,57 @@ private Q_SLOTS:
         Module1::PlayWave(base, name);
     }
 
-    void noServerIsSilent() {
-        const bool wasSet = qEnvironmentVariableIsSet("PULSE_SERVER");
-        const QByteArray saved = qgetenv("PULSE_SERVER");
-        qputenv("PULSE_SERVER", "unix:/nonexistent/sansu/pulse/native");
-        Module1::PlayWave(folder_, QStringLiteral("tone.wav"));
-        if (wasSet) {
-            qputenv("PULSE_SERVER", saved);
-        } else {
-            qunsetenv("PULSE_SERVER");
+    // Neither a FIFO, nor a file claiming a minute at 1 Hz, nor one claiming 28 million frames of
+    // eight channels may block PlayWave or make it take the memory the claim implies.
+    void oddFilesNeitherBlockNorAllocate_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("needsServer");
+        QTest::newRow("FIFO") << QStringLiteral("fifo.wav") << false;
+        QTest::newRow("a minute at 1 Hz in 164 bytes") << QStringLiteral("slow.wav") << true;
+        QTest::newRow("28 million frames claimed") << QStringLiteral("huge.flac") << false;
+    }
+    void oddFilesNeitherBlockNorAllocate() {
+        QFETCH(QString, name);
+        QFETCH(bool, needsServer);
+        QCOMPARE(QFileInfo(folder_ + name).size() <= 164, true);
+        if (needsServer && !HaveServer()) {
+            QSKIP("only a sound server would play it");
         }
+        std::unique_ptr<PulseServerVariable> server;
+        if (HaveServer()) {
+            server = std::make_unique<PulseServerVariable>(Env("SANSU_SOUND_SERVER").toLocal8Bit());
+        }
+        QCOMPARE(InChild([&] { Module1::PlayWave(folder_, name); }, kDataLimit),
+                 QStringLiteral("ended"));
+    }
+
+    // Last: afterwards the sounds rest for a minute. A server that takes the connection and never
+    // answers is given a bounded wait once; the next sound does not try it again.
+    void silentServerIsTriedOnce() {
+        const QString socketPath = dir_.path() + QStringLiteral("/silent");
+        const int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        QVERIFY(listener >= 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray native = QFile::encodeName(socketPath);
+        QVERIFY(static_cast<std::size_t>(native.size()) < sizeof(address.sun_path));
+        std::memcpy(address.sun_path, native.constData(), static_cast<std::size_t>(native.size()));
+        QCOMPARE(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+        QCOMPARE(listen(listener, 8), 0);
+        PulseServerVariable server("unix:" + native);
+
+        Module1::PlayWave(folder_, QStringLiteral("tone.wav"));
+        Module1::PlayWave(folder_, QStringLiteral("1.wav"));
+        Module1::PlayWave(folder_, QStringLiteral("tone.wav"));
+
+        int connections = 0;
+        QCOMPARE(fcntl(listener, F_SETFL, O_NONBLOCK), 0);
+        for (int fd; (fd = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC)) >= 0;) {
+            ++connections;
+            close(fd);
+        }
+        close(listener);
+        QCOMPARE(connections, 1);
     }
 };
 

@@ -1,0 +1,31 @@
+#include "screens/shared_library.h"
+
+#include <dlfcn.h>
+#include <string>
+
+namespace Toolkit {
+
+namespace {
+std::string& MissingForTesting() {
+    static std::string soname;
+    return soname;
+}
+} // namespace
+
+void* OpenLibrary(const char* soname) {
+    if (MissingForTesting() == soname) {
+        return nullptr;
+    }
+    // Local binding: the library's names never stand in for the program's own.
+    return dlopen(soname, RTLD_NOW | RTLD_LOCAL);
+}
+
+void* LibrarySymbol(void* library, const char* name) {
+    return dlsym(library, name);
+}
+
+void SetMissingLibraryForTesting(const char* soname) {
+    MissingForTesting() = soname != nullptr ? soname : "";
+}
+
+} // namespace Toolkit

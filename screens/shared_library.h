@@ -1,0 +1,26 @@
+#pragma once
+// System libraries opened on first use rather than linked, so that a start that needs none of
+// them never loads them. A library or function that is missing leaves the caller without it,
+// and the caller does what it does without the service.
+
+#include <cstring>
+
+namespace Toolkit {
+
+// The handle of the library soname (a versioned name such as "libsndfile.so.1"); null when it
+// is not installed. Kept for the program's whole run, never closed.
+void* OpenLibrary(const char* soname);
+void* LibrarySymbol(void* library, const char* name);
+
+// Resolves name into function; false when the library lacks it.
+template <typename Function> bool Resolve(void* library, const char* name, Function*& function) {
+    void* symbol = library != nullptr ? LibrarySymbol(library, name) : nullptr;
+    static_assert(sizeof(symbol) == sizeof(function));
+    std::memcpy(&function, &symbol, sizeof(symbol));
+    return symbol != nullptr;
+}
+
+// Tests pretend a library is not installed: while set, OpenLibrary fails for this soname.
+void SetMissingLibraryForTesting(const char* soname);
+
+} // namespace Toolkit

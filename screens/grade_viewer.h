@@ -20,13 +20,16 @@ struct ViewerLaunch {
 };
 
 // Starts the default plain-text viewer on path, passed as one file URI and never through a
-// shell. The caller must poll ViewerRunning until it returns false whenever pid > 0.
+// shell. The caller must call ViewerRunning until it returns false whenever pid > 0. Without
+// GIO the file is handed to the desktop's opener and nothing can be watched.
 ViewerLaunch OpenInTextViewer(const QString& path);
 
-// True while the process is running; once it has ended it is reaped and false is returned.
+// While the process runs: waits, running events, until an event was handled or the process
+// ended, and says whether it still runs. Once it has ended it is reaped and false is returned.
+// A loop over it therefore sleeps between events instead of polling.
 bool ViewerRunning(int pid);
 
-// True when the desktop currently names a default viewer for plain text.
+// True when GIO is installed and the desktop currently names a default viewer for plain text.
 bool HaveTextViewer();
 
 } // namespace Screens

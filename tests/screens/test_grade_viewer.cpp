@@ -3,6 +3,7 @@
 
 #include "screens/all_screens.h"
 #include "screens/grade_viewer.h"
+#include "screens/shared_library.h"
 #include "screens/start_screen.h"
 #include "settings/settings_state.h"
 #include "support/test_support.h"
@@ -16,6 +17,7 @@
 #include <QTimer>
 #include <cerrno>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -75,6 +77,11 @@ public:
     }
 };
 
+bool Loaded(const char* library) {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(library);
+}
+
 const QString kNotice = QStringLiteral(
     "［ＯＫ］ をおすと、せいせきがみれます。みたら、みぎうえの［×］をクリックしてとじてね！");
 
@@ -122,7 +129,10 @@ private Q_SLOTS:
         Toolkit::RegisterScreen(QStringLiteral("たしざん"),
                                 [] { return new StandInScreen(QStringLiteral("たしざん")); });
         Toolkit::SetEndProgramHook([this] { ++ended_; });
-        QVERIFY(Screens::HaveTextViewer());
+        // A start that opens no viewer never loads GIO.
+        Toolkit::Show(Screens::kStartScreen);
+        QVERIFY(!Loaded("libgio-2.0.so"));
+        Toolkit::UnloadAll();
     }
     void init() {
         QFile::remove(desktop_.Args());
@@ -140,6 +150,43 @@ private Q_SLOTS:
         TestSupport::WriteBytes(desktop_.Release(), {}); // no viewer outlives a failed test
         Toolkit::UnloadAll();
         appDir_.reset();
+    }
+
+    // First, while GIO is not loaded yet: without it the picture hands the file on and does not
+    // wait (here no opener exists either, which is said as for a viewer that does not start).
+    void withoutGioNothingIsWaitedFor() {
+        Toolkit::SetMissingLibraryForTesting("libgio-2.0.so.0");
+        TestSupport::MessageBoxRecorder boxes;
+        QVERIFY(!Screens::HaveTextViewer());
+        QTest::mouseClick(Control(QStringLiteral("Image5")), Qt::LeftButton);
+        Toolkit::SetMissingLibraryForTesting(nullptr);
+        QVERIFY(!Loaded("libgio-2.0.so"));
+        QCOMPARE(boxes.calls.size(), std::size_t{2});
+        QCOMPARE(boxes.calls[1].text, QStringLiteral("テキストをみるアプリをひらけませんでした。"));
+        QVERIFY(Control(QStringLiteral("Image5"))->isEnabled());
+        QCOMPARE(Label4(), QStringLiteral("せいせき"));
+        QVERIFY(!QFile::exists(desktop_.Args()));
+        QVERIFY(Screens::HaveTextViewer());
+        QVERIFY(Loaded("libgio-2.0.so"));
+    }
+
+    // With no event to run, the wait sleeps until the process ends instead of polling it.
+    void waitSleepsUntilTheViewerEnds() {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            usleep(300000);
+            _exit(0);
+        }
+        QVERIFY(pid > 0);
+        QCoreApplication::processEvents(); // what the screen left pending
+        int calls = 0;
+        while (Screens::ViewerRunning(pid)) {
+            ++calls;
+        }
+        QVERIFY2(calls <= 3, qPrintable(QStringLiteral("%1 wakeups").arg(calls)));
+        errno = 0;
+        QCOMPARE(waitpid(pid, nullptr, WNOHANG), -1); // reaped
+        QCOMPARE(errno, ECHILD);
     }
 
     void viewerGetsThePathAndTheScreenWaitsResponsively() {

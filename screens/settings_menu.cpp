@@ -1,5 +1,6 @@
 #include "screens/settings_menu.h"
 
+#include "drill/grade_record.h"
 #include "screens/geometry.h"
 #include "screens/platform.h"
 #include "settings/settings_state.h"
@@ -37,6 +38,10 @@ constexpr std::array<QStringView, 6> kDescriptions{
 };
 
 constexpr std::uint32_t kBlue = 0x00FF0000;
+constexpr std::uint32_t kRed = 0x000000FF;
+constexpr int kClientHeight = 6285;
+// Below the folder line; the window grows by this much while the line is shown.
+constexpr QRect kRecordLine{360, 5970, 5280, 900};
 constexpr int kFirstInfoLabel = 6;
 
 const MenuButton& ButtonOf(int index) {
@@ -65,7 +70,7 @@ QLabel* AddTeacherHeading(QWidget* screen, const QString& text, const QRect& twi
 
 SettingsMenu::SettingsMenu() : Toolkit::Screen(kSettingsMenu) {
     setWindowTitle(QStringLiteral("設定メニュー画面"));
-    SetClientSizeTwips(7740, 6285);
+    SetClientSizeTwips(7740, kClientHeight);
 
     AddTeacherHeading(this, QStringLiteral("設定メニュー画面"), QRect(240, 120, 7200, 540));
     for (int i = 0; i < kLabelCount; ++i) {
@@ -97,7 +102,33 @@ SettingsMenu::SettingsMenu() : Toolkit::Screen(kSettingsMenu) {
     Toolkit::Place(Label2(8), QRect(360, 5220, 5280, 720));
     Label2(8)->setWordWrap(true);
     Label2(8)->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    recordLine_ = Toolkit::NewLabel(this, QStringLiteral("Label3"), {},
+                                    Toolkit::ProportionalGothic(11), Toolkit::Bgr(kRed));
+    Toolkit::Place(recordLine_, kRecordLine);
+    recordLine_->setWordWrap(true);
+    recordLine_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    recordLine_->hide();
 }
+
+namespace {
+
+// The drills say nothing when a grade is lost, so the teacher is told here; empty while grades
+// can be written.
+QString GradeRecordLine() {
+    switch (Module1::CheckGradeRecord()) {
+    case Module1::GradeRecordState::Writable:
+        return {};
+    case Module1::GradeRecordState::Missing:
+        return QStringLiteral("seiseki.txt がないため、成績は記録されません。"
+                              "このフォルダに空のファイル seiseki.txt を作ってください。");
+    case Module1::GradeRecordState::NotWritable:
+        return QStringLiteral("seiseki.txt に書き込めないため、成績は記録されません。"
+                              "ふつうのファイルで、書き込みが許されているか確かめてください。");
+    }
+    return {};
+}
+
+} // namespace
 
 void SettingsMenu::FormLoad() {
     const float width = static_cast<float>(Toolkit::ScreenWidthTwips()) /
@@ -107,6 +138,11 @@ void SettingsMenu::FormLoad() {
     Label2(7)->setText(QStringLiteral("画面解像度  ") + ShortestSingle(width) +
                        QStringLiteral("×") + ShortestSingle(height));
     Label2(8)->setText(QStringLiteral("実行ファイル  ") + Module1::AppDir);
+    const QString recordLine = GradeRecordLine();
+    recordLine_->setText(recordLine);
+    recordLine_->setVisible(!recordLine.isEmpty());
+    SetClientSizeTwips(7740,
+                       recordLine.isEmpty() ? kClientHeight : kClientHeight + kRecordLine.height());
 }
 
 void SettingsMenu::Command1Click(int index) {

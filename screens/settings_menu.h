@@ -1,6 +1,6 @@
 #pragma once
 // 設定メニュー: the teacher's way to the problem-set editors and the message editor, with the
-// screen resolution and the program's folder.
+// screen resolution, the program's folder and, when grades cannot be kept, why.
 
 #include "screens/toolkit.h"
 #include "screens/widgets.h"
@@ -25,6 +25,8 @@ public:
         return buttons_.at(static_cast<std::size_t>(index));
     }
     QLabel* Label2(int index) const { return labels_.at(static_cast<std::size_t>(index)); }
+    // Red, below the general information, shown only while seiseki.txt is missing or unwritable.
+    QLabel* GradeRecordWarning() const { return recordLine_; }
 
     // Opens the screen of button index, unloading the menu first.
     void Command1Click(int index);
@@ -32,6 +34,7 @@ public:
 private:
     std::array<Toolkit::CommandButton*, kButtonCount> buttons_{};
     std::array<QLabel*, kLabelCount> labels_{};
+    QLabel* recordLine_ = nullptr;
 };
 
 // The heading Label1 of the settings menu and the message editor.

@@ -9,7 +9,10 @@
 #include "support/test_support.h"
 #include "support/ui_support.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTest>
+#include <sys/stat.h>
 
 using Screens::SettingsMenu;
 
@@ -105,6 +108,57 @@ private Q_SLOTS:
             QCOMPARE(menu->Label2(i)->palette().color(QPalette::WindowText),
                      Toolkit::Bgr(0x00FF0000));
         }
+    }
+
+    // The child's drills stay silent about a lost grade; the teacher reads why here, in red.
+    void gradeRecordTrouble_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("writable") << "writable"
+                                  << "";
+        const QString missing =
+            QStringLiteral("seiseki.txt がないため、成績は記録されません。"
+                           "このフォルダに空のファイル seiseki.txt を作ってください。");
+        QTest::newRow("missing") << "missing" << missing;
+        const QString unwritable =
+            QStringLiteral("seiseki.txt に書き込めないため、成績は記録されません。"
+                           "ふつうのファイルで、書き込みが許されているか確かめてください。");
+        QTest::newRow("a folder") << "folder" << unwritable;
+        QTest::newRow("a FIFO") << "fifo" << unwritable;
+        QTest::newRow("link to nowhere") << "link" << missing;
+    }
+    void gradeRecordTrouble() {
+        QFETCH(QString, how);
+        QFETCH(QString, line);
+        const QString path = Module1::AppDir + QStringLiteral("seiseki.txt");
+        if (how != "writable") {
+            QVERIFY(QFile::remove(path));
+        }
+        if (how == "folder") {
+            QVERIFY(QDir().mkdir(path));
+        } else if (how == "fifo") {
+            QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (how == "link") {
+            // A link to nowhere is a missing file: the line says what a missing one says.
+            QVERIFY(QFile::link(Module1::AppDir + QStringLiteral("gone.txt"), path));
+        }
+        SettingsMenu* menu = Open();
+        QLabel* warning = menu->GradeRecordWarning();
+        QCOMPARE(warning->text(), line);
+        QCOMPARE(warning->isVisible(), !line.isEmpty());
+        QCOMPARE(warning->palette().color(QPalette::WindowText), Toolkit::Bgr(0x000000FF));
+        if (!line.isEmpty()) {
+            // Below the folder line, whole inside the window, clear of もどる.
+            QVERIFY(warning->y() >= menu->Label2(8)->geometry().bottom());
+            QVERIFY(menu->rect().contains(warning->geometry()));
+            QVERIFY(!warning->geometry().intersects(menu->Button(5)->geometry()));
+            QVERIFY(warning->heightForWidth(warning->width()) <= warning->height());
+        } else {
+            QCOMPARE(menu->size(), QSize(516, 419));
+        }
+        // Nothing is created on the teacher's behalf either.
+        QCOMPARE(QFileInfo::exists(path) || QFileInfo(path).isSymLink(), how != "missing");
+        QVERIFY(!QFile::exists(Module1::AppDir + QStringLiteral("gone.txt")));
     }
 
     void shortestSingleForm_data() {

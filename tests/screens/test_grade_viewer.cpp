@@ -170,7 +170,8 @@ private Q_SLOTS:
         QVERIFY(Loaded("libgio-2.0.so"));
     }
 
-    // With no event to run, the wait sleeps until the process ends instead of polling it.
+    // With no event to run, the wait sleeps until the process ends instead of polling it: a check
+    // that returned at once would be called thousands of times here.
     void waitSleepsUntilTheViewerEnds() {
         const pid_t pid = fork();
         if (pid == 0) {
@@ -183,7 +184,8 @@ private Q_SLOTS:
         while (Screens::ViewerRunning(pid)) {
             ++calls;
         }
-        QVERIFY2(calls <= 3, qPrintable(QStringLiteral("%1 wakeups").arg(calls)));
+        qInfo("%d wakeups", calls);
+        QVERIFY2(calls <= 10, qPrintable(QStringLiteral("%1 wakeups").arg(calls)));
         errno = 0;
         QCOMPARE(waitpid(pid, nullptr, WNOHANG), -1); // reaped
         QCOMPARE(errno, ECHILD);

@@ -107,6 +107,13 @@ QString InChild(const std::function<void()>& body, rlim_t dataLimit) {
 
 // The sanitizers reserve far more address space than any data limit allows.
 #if defined(__SANITIZE_ADDRESS__)
+#define SANSU_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SANSU_ASAN 1
+#endif
+#endif
+#if defined(SANSU_ASAN)
 constexpr rlim_t kDataLimit = RLIM_INFINITY;
 #else
 constexpr rlim_t kDataLimit = rlim_t{256} << 20;

@@ -1,5 +1,6 @@
 #include "number/play_wave.h"
 
+#include "settings/data_folder.h"
 #include "settings/settings_state.h"
 
 #include <QFile>
@@ -76,7 +77,7 @@ void SetPlayWaveHook(PlayWaveHook hook) {
 }
 
 QString SoundFolder() {
-    return AppDir + QStringLiteral("sound/");
+    return ShippedDataDir() + QStringLiteral("sound/");
 }
 
 void PlayWave(const QString& folder, const QString& name) {

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # CI: builds the Debian package, checks its contents and lintian, unpacks it into a temporary
 # root and starts it there as an unprivileged user with a private home under Xvfb: the start
-# screen shows, a finished drill writes its line into the user's data folder, a second start
-# hands over to the first, and nothing is written under the installation.
+# screen shows, a problem set saved and a finished drill's line land in the user's data folder,
+# a second start hands over to the first, and nothing is written under the installation.
 #   bash tools/test-package.sh [build dir, default build-package]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -100,6 +100,23 @@ done
 as_user timeout 30 "$root/usr/bin/sansu" || fail "a second start did not end"
 kill -0 "$app_pid" || fail "the first copy ended"
 
+# The teacher saves a problem set: 設定, たしざん, a title edited, 保存してもどる, OK, もどる.
+click "$start" 77 365
+settings=$(window 設定メニュー画面)
+[ -n "$settings" ] || fail "no settings menu"
+click "$settings" 84 109
+editor=$(window たしざん問題設定画面)
+[ -n "$editor" ] || fail "no addition editor"
+xdotool key End
+xdotool type X
+click "$editor" 896 595
+[ -n "$(window 設定保存)" ] || fail "the save said nothing"
+xdotool key Return
+settings=$(window 設定メニュー画面)
+click "$settings" 443 379
+[ -n "$(window ふもりんさんすう)" ] || fail "not back at the start screen"
+iconv -f CP932 -t UTF-8 "$data/tashizan.ini" | grep -q '５までX' || fail "the edited set did not land in the data folder"
+
 # たしざん, then カード (places in pixels from the screens' twips), then wrong answers until
 # the drill finishes: each problem moves on after its fifth try, and Enter on the finished
 # card presses もどる, which writes the line.
@@ -114,7 +131,7 @@ for _ in $(seq 300); do
   [ -s "$data/seiseki.txt" ] && break
 done
 line=$(iconv -f CP932 -t UTF-8 "$data/seiseki.txt")
-grep -q 'たしざん.*てん' <<<"$line" || fail "no score line in the grade record: $line"
+grep -q 'たしざん　５までX.*てん' <<<"$line" || fail "no score line of the edited set in the grade record: $line"
 echo "grade record: $line"
 
 kill "$app_pid"

@@ -16,6 +16,8 @@ const QByteArray kRaise = QByteArrayLiteral("raise\n");
 const QByteArray kRaised = QByteArrayLiteral("raised\n");
 constexpr int kWaitMs = 3000;
 
+// True when a copy listens: a copy busy with a sound or a pause answers late, but the request
+// waits in its socket until it does.
 bool AskToRaise(const QString& name) {
     QLocalSocket socket;
     socket.connectToServer(name);
@@ -23,10 +25,12 @@ bool AskToRaise(const QString& name) {
         return false;
     }
     socket.write(kRaise);
-    socket.waitForBytesWritten(kWaitMs);
+    if (!socket.waitForBytesWritten(kWaitMs)) {
+        return false;
+    }
     while (socket.bytesAvailable() < kRaised.size() && socket.waitForReadyRead(kWaitMs)) {
     }
-    return socket.readAll().startsWith(kRaised);
+    return true;
 }
 } // namespace
 
@@ -81,7 +85,7 @@ bool SingleInstance::Claim() {
 void SingleInstance::Answer() {
     while (QLocalSocket* socket = server_.nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+        const auto serve = [this, socket] {
             if (!socket->canReadLine() || socket->readLine() != kRaise) {
                 return;
             }
@@ -90,7 +94,9 @@ void SingleInstance::Answer() {
             }
             socket->write(kRaised);
             socket->flush();
-        });
+        };
+        connect(socket, &QLocalSocket::readyRead, this, serve);
+        serve(); // the request may have come with the connection
     }
 }
 

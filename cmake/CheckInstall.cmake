@@ -1,5 +1,6 @@
 # Test: cmake --install lays out the whole program folder, and a second install keeps the
-# teacher's edited settings and grades while restoring a file that went missing.
+# teacher's edited settings and grades while restoring a file that went missing and replacing
+# the program's own files (the sounds) whole.
 #   cmake -DBUILD=<build dir> -DSRC=<source dir> -DWORK=<scratch dir> -P CheckInstall.cmake
 file(REMOVE_RECURSE "${WORK}")
 set(prefix "${WORK}/さんすう folder")
@@ -41,7 +42,13 @@ foreach(f IN ITEMS msg.ini seiseki.txt)
   file(COPY_FILE "${WORK}/edited" "${prefix}/${f}")
 endforeach()
 file(REMOVE "${prefix}/kazu.ini")
+file(WRITE "${prefix}/sound/1.wav" "not a sound")
+file(WRITE "${prefix}/sound/dropped.wav" "no longer shipped")
 install_into("${prefix}")
+expect_same("${SRC}/sound/1.wav" "${prefix}/sound/1.wav")
+if(EXISTS "${prefix}/sound/dropped.wav")
+  message(FATAL_ERROR "a sound no longer shipped was left behind")
+endif()
 foreach(f IN ITEMS msg.ini seiseki.txt)
   expect_same("${WORK}/edited" "${prefix}/${f}")
 endforeach()

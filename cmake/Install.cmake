@@ -1,35 +1,86 @@
-# cmake --install lays out the runnable program folder directly under the prefix: the executable,
-# the settings files, the grade record and sound/. Settings and grades that a teacher already has
-# there are kept: those files are copied only where missing.
+# cmake --install in one of two layouts:
+#   folder (default): the runnable program folder directly under the prefix, as the build lays
+#     it out. The program and its shipped data folders are replaced on every install; settings
+#     files and the grade record already there are kept (copied only where missing).
+#   system: the program in bin/, the shipped data (settings files as shipped, sound/ ...) in
+#     share/sansu/, the desktop entry, icon, metainfo, manual page and documentation in their
+#     system places. Each user's settings and grades then live in their own data folder. This
+#     is the Debian package's layout.
+set(SANSU_INSTALL_LAYOUT folder CACHE STRING "cmake --install layout: folder or system")
+set_property(CACHE SANSU_INSTALL_LAYOUT PROPERTY STRINGS folder system)
 option(SANSU_INSTALL_DESKTOP_ENTRY
-  "Also put a desktop entry, icon and metainfo for the installed program into the user's data folder" OFF)
+  "folder layout: also put a desktop entry, icon and metainfo for the installed program into the user's data folder" OFF)
 
-install(TARGETS sansu RUNTIME DESTINATION .)
+set(SANSU_APP_ID jp.fumorin.sansu)
+include(${CMAKE_CURRENT_SOURCE_DIR}/cmake/ShippedData.cmake)
+list(TRANSFORM SANSU_SHIPPED_FOLDERS PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ REGEX "^[^/]")
+file(GLOB SANSU_SETTINGS_FILES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/data/*.ini)
 
-install(CODE "
-  set(SRC \"${CMAKE_CURRENT_SOURCE_DIR}\")
-  set(DST \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\")
-  foreach(kept IN ITEMS msg.ini kazu.ini tashizan.ini hikizan.ini kankei.ini kakezan.ini seiseki.txt)
-    if(EXISTS \"\${DST}/\${kept}\")
-      message(STATUS \"Keeping: \${DST}/\${kept}\")
-    endif()
+if(SANSU_INSTALL_LAYOUT STREQUAL "folder")
+  install(TARGETS sansu RUNTIME DESTINATION .)
+  foreach(folder IN LISTS SANSU_SHIPPED_FOLDERS)
+    # Replaced whole, so a file dropped from the shipped data does not linger.
+    get_filename_component(n "${folder}" NAME)
+    install(CODE "file(REMOVE_RECURSE \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${n}\")")
+    install(DIRECTORY "${folder}" DESTINATION .)
   endforeach()
-  include(\"${CMAKE_CURRENT_SOURCE_DIR}/cmake/CopyIfMissing.cmake\")
-")
-
-if(SANSU_INSTALL_DESKTOP_ENTRY)
-  # The entry points at the installed program, so it is written for the prefix, not DESTDIR.
   install(CODE "
-    execute_process(
-      COMMAND bash \"${CMAKE_CURRENT_SOURCE_DIR}/tools/install-desktop-entry.sh\" \"\${CMAKE_INSTALL_PREFIX}\"
-      RESULT_VARIABLE rc)
-    if(NOT rc EQUAL 0)
-      message(FATAL_ERROR \"The desktop entry could not be installed\")
-    endif()
+    set(DST \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\")
+    foreach(kept IN ITEMS msg.ini kazu.ini tashizan.ini hikizan.ini kankei.ini kakezan.ini seiseki.txt)
+      if(EXISTS \"\${DST}/\${kept}\")
+        message(STATUS \"Keeping: \${DST}/\${kept}\")
+      endif()
+    endforeach()
+    set(SRC \"${CMAKE_CURRENT_SOURCE_DIR}\")
+    set(SETTINGS_ONLY ON)
+    include(\"${CMAKE_CURRENT_SOURCE_DIR}/cmake/CopyIfMissing.cmake\")
   ")
+  if(SANSU_INSTALL_DESKTOP_ENTRY)
+    # The entry points at the installed program, so it is written for the prefix, not DESTDIR.
+    install(CODE "
+      execute_process(
+        COMMAND bash \"${CMAKE_CURRENT_SOURCE_DIR}/tools/install-desktop-entry.sh\" \"\${CMAKE_INSTALL_PREFIX}\"
+        RESULT_VARIABLE rc)
+      if(NOT rc EQUAL 0)
+        message(FATAL_ERROR \"The desktop entry could not be installed\")
+      endif()
+    ")
+  endif()
+elseif(SANSU_INSTALL_LAYOUT STREQUAL "system")
+  include(GNUInstallDirs)
+  set(share ${CMAKE_INSTALL_DATAROOTDIR})
+  install(TARGETS sansu RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${SANSU_SETTINGS_FILES} DESTINATION ${share}/sansu)
+  install(DIRECTORY ${SANSU_SHIPPED_FOLDERS} DESTINATION ${share}/sansu)
+
+  set(generated ${CMAKE_BINARY_DIR}/system-files)
+  set(EXEC sansu)
+  set(TRYEXEC sansu)
+  configure_file(desktop/${SANSU_APP_ID}.desktop.in ${generated}/${SANSU_APP_ID}.desktop @ONLY)
+  install(FILES ${generated}/${SANSU_APP_ID}.desktop DESTINATION ${share}/applications)
+  install(FILES desktop/${SANSU_APP_ID}.svg DESTINATION ${share}/icons/hicolor/scalable/apps)
+  install(FILES desktop/${SANSU_APP_ID}.metainfo.xml DESTINATION ${share}/metainfo)
+
+  # Debian wants the manual page and the changelog compressed, without a time stamp.
+  find_program(GZIP gzip REQUIRED)
+  foreach(doc IN ITEMS changelog.Debian sansu.6)
+    set(from ${CMAKE_CURRENT_SOURCE_DIR}/packaging/${doc})
+    add_custom_command(OUTPUT ${generated}/${doc}.gz
+      COMMAND ${GZIP} -9nc ${from} > ${generated}/${doc}.gz
+      DEPENDS ${from} VERBATIM)
+    list(APPEND compressed ${generated}/${doc}.gz)
+  endforeach()
+  add_custom_target(system_docs ALL DEPENDS ${compressed})
+  install(FILES ${generated}/sansu.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+  install(FILES ${generated}/changelog.Debian.gz packaging/copyright
+          DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  install(FILES packaging/lintian-overrides DESTINATION ${share}/lintian/overrides
+          RENAME sansu)
+else()
+  message(FATAL_ERROR "SANSU_INSTALL_LAYOUT is folder or system, not ${SANSU_INSTALL_LAYOUT}")
 endif()
 
-if(SANSU_BUILD_TESTS)
+if(SANSU_BUILD_TESTS AND SANSU_INSTALL_LAYOUT STREQUAL "folder")
   add_test(NAME install_program_folder
     COMMAND ${CMAKE_COMMAND} -DBUILD=${CMAKE_BINARY_DIR} -DSRC=${CMAKE_CURRENT_SOURCE_DIR}
             -DWORK=${CMAKE_BINARY_DIR}/install-test -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/CheckInstall.cmake)

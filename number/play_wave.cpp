@@ -1,6 +1,7 @@
 #include "number/play_wave.h"
 
 #include "screens/shared_library.h"
+#include "settings/data_folder.h"
 #include "settings/settings_state.h"
 
 #include <QFile>
@@ -331,7 +332,7 @@ void SetPlayWaveHook(PlayWaveHook hook) {
 }
 
 QString SoundFolder() {
-    return AppDir + QStringLiteral("sound/");
+    return ShippedDataDir() + QStringLiteral("sound/");
 }
 
 void PlayWave(const QString& folder, const QString& name) {

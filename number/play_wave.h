@@ -11,7 +11,7 @@ namespace Module1 {
 // Plays folder + name (no separator added); callers pass AppDir + "sound/" as folder.
 void PlayWave(const QString& folder, const QString& name);
 
-// The sound folder beside the program: AppDir + "sound/".
+// The shipped sound folder: ShippedDataDir() + "sound/".
 QString SoundFolder();
 
 // Tests record what would be played instead of playing it.

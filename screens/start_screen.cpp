@@ -7,6 +7,7 @@
 #include "screens/grade_viewer.h"
 #include "screens/message_box.h"
 #include "screens/platform.h"
+#include "settings/data_folder.h"
 #include "settings/settings_state.h"
 #include "settings/startup.h"
 
@@ -301,7 +302,7 @@ void StartScreen::DrawPictures() {
 }
 
 void StartScreen::FormLoad() {
-    Module1::SetAppDir(Toolkit::ExecutableDir());
+    Module1::SetAppDir(Module1::ChosenDataFolder(Toolkit::ExecutableDir()));
     Module1::GenError = 0;
     Module1::LoadMessageSettings();
     ShowMessageAndDate();

@@ -1,16 +1,31 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the program, its tests and its tools need, when missing.
+# Installs the Debian 12 packages that are missing:
+#   bash tools/deps.sh        what building and running the program need
+#   bash tools/deps.sh test   that, and what the tests, benchmarks, fuzzing and packaging need
 set -euo pipefail
 
-packages=(
-  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+run_packages=(
+  build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
   libsndfile1-dev libpulse-dev libglib2.0-dev
   fonts-ipafont-gothic fonts-noto-cjk fonts-noto-color-emoji
-  libbenchmark-dev
-  pulseaudio pulseaudio-utils sox espeak-ng
-  xvfb xauth desktop-file-utils appstream libglib2.0-bin
 )
+test_packages=(
+  clang libclang-rt-14-dev libbenchmark-dev
+  pulseaudio pulseaudio-utils sox espeak-ng
+  xvfb xauth xdotool imagemagick desktop-file-utils appstream libglib2.0-bin
+  dpkg-dev lintian
+)
+
+packages=("${run_packages[@]}")
+case ${1:-run} in
+  run) ;;
+  test) packages+=("${test_packages[@]}") ;;
+  *)
+    echo "usage: $0 [run|test]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

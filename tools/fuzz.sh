@@ -6,11 +6,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 seconds=${1:-30}
-bash tools/deps.sh
+bash tools/deps.sh test
 
 build=build-fuzz
 cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DSANSU_FUZZ=ON -DSANSU_BUILD_TESTS=OFF -DSANSU_BUILD_BENCH=OFF
+  -DSANSU_FUZZ=ON -DSANSU_BUILD_TESTS=OFF -DSANSU_BUILD_BENCH=OFF -DSANSU_WERROR=ON
 cmake --build "$build" -j "$(nproc)"
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:halt_on_error=1"

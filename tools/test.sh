@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test twice: a normal build, and an
-# AddressSanitizer + UndefinedBehaviorSanitizer build in which any report fails the run.
+# AddressSanitizer + UndefinedBehaviorSanitizer build in which any report fails the run; then
+# the Debian package's test and the fuzzers. Warnings are errors in all of them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
-bash tools/deps.sh
+bash tools/deps.sh test
 
 jobs=$(nproc)
 source tools/test-services.sh
@@ -14,17 +15,21 @@ trap stop_test_services EXIT
 bash tools/validate-desktop.sh
 
 echo "== normal build"
-cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANSU_WERROR=ON
 cmake --build build-test -j "$jobs"
 ctest --test-dir build-test --output-on-failure -j "$jobs"
 
 echo "== sanitizer build"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSANSU_SANITIZE=ON -DSANSU_BUILD_BENCH=OFF
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSANSU_SANITIZE=ON -DSANSU_BUILD_BENCH=OFF \
+  -DSANSU_WERROR=ON
 cmake --build build-asan -j "$jobs"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:halt_on_error=1:detect_stack_use_after_return=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/tools/lsan.supp:print_suppressions=0"
 ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+echo "== Debian package"
+JOBS=$jobs bash tools/test-package.sh
 
 echo "== fuzzing"
 bash tools/fuzz.sh

@@ -1,0 +1,44 @@
+#pragma once
+// One running copy per data folder on this machine: a later start asks the running copy to come
+// to the front and ends. The claim is a lock file beside a local socket, both named from the
+// user and the data folder, so a crashed copy leaves no claim behind.
+
+#include <QLocalServer>
+#include <QLockFile>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace App {
+
+class SingleInstance : public QObject {
+    Q_OBJECT
+public:
+    // onRaise runs in the first copy for every later start.
+    SingleInstance(const QString& dataDir, std::function<void()> onRaise);
+    ~SingleInstance() override;
+
+    // True when this copy is the first for the folder and now listens; false when another copy
+    // runs and has been asked to come to the front.
+    bool Claim();
+
+    // Asks the copy running for the folder, if any, to come to the front; true when it did.
+    static bool AskToFront(const QString& dataDir);
+
+    // The socket's name for a data folder (the same for every spelling of the folder).
+    static QString ServerName(const QString& dataDir);
+
+private:
+    void Answer();
+
+    QString name_;
+    std::function<void()> onRaise_;
+    std::unique_ptr<QLockFile> lock_;
+    QLocalServer server_;
+};
+
+// Brings the program's visible windows to the front, restoring a minimised one.
+void BringWindowsToFront();
+
+} // namespace App

@@ -1,0 +1,225 @@
+// The program as it starts: its options and the lack of a display, the data folder it settles
+// on, and one copy per data folder (a second start raises the first and ends).
+
+#include "app/single_instance.h"
+#include "screens/all_screens.h"
+#include "screens/toolkit.h"
+#include "settings/data_folder.h"
+#include "settings/settings_state.h"
+#include "support/test_support.h"
+#include "support/ui_support.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+namespace {
+
+const QString kProgram = QStringLiteral(SANSU_PROGRAM);
+
+struct Run {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// Runs the program to its end with the given variables changed (an empty value removes one).
+Run RunProgram(const QStringList& arguments, const QMap<QString, QString>& changes) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (auto it = changes.begin(); it != changes.end(); ++it) {
+        if (it.value().isEmpty()) {
+            env.remove(it.key());
+        } else {
+            env.insert(it.key(), it.value());
+        }
+    }
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(kProgram, arguments);
+    Run run;
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.exitCode = process.exitCode();
+    run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
+    run.err = QString::fromLocal8Bit(process.readAllStandardError());
+    return run;
+}
+
+} // namespace
+
+class ProgramStartTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir home_;
+
+private Q_SLOTS:
+    void initTestCase() {
+        // Nothing a child process does may reach the real user's folders.
+        qputenv("HOME", QFile::encodeName(home_.path()));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(home_.path() + QStringLiteral("/share")));
+        qunsetenv("SANSU_DATA_DIR");
+        const QString runtime = home_.path() + QStringLiteral("/runtime");
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+    }
+    void cleanup() {
+        Toolkit::UnloadAll();
+        Module1::DataFolder.clear();
+        Module1::ShippedDataFolder.clear();
+        Module1::ResetSettingsState();
+    }
+
+    void withoutAWindow_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("variables"); // name=value, or name= to remove
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("err");
+        const QStringList none{"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="};
+        QTest::newRow("help, no display")
+            << QStringList{"--help"} << none << 0 << "Usage: sansu [--data-dir DIR]"
+            << "";
+        QTest::newRow("version, no display")
+            << QStringList{"--version"} << none << 0 << "sansu " SANSU_VERSION "\n"
+            << "";
+        QTest::newRow("no display at all") << QStringList{} << none << 1 << ""
+                                           << "sansu: no display to show a window on";
+        QTest::newRow("a display that is not there")
+            << QStringList{} << QStringList{"DISPLAY=:97", "QT_QPA_PLATFORM=xcb"} << 1 << ""
+            << "sansu: no display to show a window on";
+        QTest::newRow("an option that is not ours")
+            << QStringList{"--colour"} << QStringList{"QT_QPA_PLATFORM=offscreen"} << 2 << ""
+            << "sansu: unknown argument --colour";
+        QTest::newRow("a folder option without the folder")
+            << QStringList{"--data-dir"} << none << 2 << ""
+            << "sansu: --data-dir needs a folder";
+    }
+    void withoutAWindow() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, variables);
+        QFETCH(int, exitCode);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        QMap<QString, QString> changes;
+        for (const QString& v : variables) {
+            changes[v.section(QLatin1Char('='), 0, 0)] = v.section(QLatin1Char('='), 1);
+        }
+        const Run run = RunProgram(arguments, changes);
+        QCOMPARE(run.exitCode, exitCode);
+        QVERIFY2(out.isEmpty() ? run.out.isEmpty() : run.out.startsWith(out), qPrintable(run.out));
+        if (err.isEmpty()) {
+            QCOMPARE(run.err, QString());
+        } else {
+            // One line, no core dump, no Qt plugin story.
+            QVERIFY2(run.err.startsWith(err) && run.err.count(QLatin1Char('\n')) == 1,
+                     qPrintable(run.err));
+        }
+    }
+
+    void startScreenLoadsFromTheChosenDataFolder() {
+        TestSupport::TestAppDir folder;
+        const QByteArray msg = TestSupport::Cp932(
+            QStringLiteral("[msg]\r\n1=クラスの めっせーじ\r\n2=きょうも がんばろう\r\n"));
+        TestSupport::WriteBytes(folder.file(QStringLiteral("msg.ini")), msg);
+        Module1::AppDir.clear();
+        Module1::DataFolder = folder.path();
+        TestSupport::UseProgramStyle();
+        Screens::RegisterStartScreens();
+        Toolkit::Screen* start = Toolkit::Show(QStringLiteral("スタート"));
+        QVERIFY(start != nullptr);
+        QCOMPARE(Module1::AppDir, folder.path());
+        QCOMPARE(start->findChild<QLabel*>(QStringLiteral("Label9(0)"))->text(),
+                 QStringLiteral("クラスの めっせーじ"));
+    }
+
+    void secondStartRaisesTheFirst_data() {
+        QTest::addColumn<QString>("spelling"); // how the second start names the folder
+        QTest::newRow("same folder") << "%1";
+        QTest::newRow("same folder, other spelling") << "%1/./";
+        QTest::newRow("same folder through a link") << "link";
+    }
+    void secondStartRaisesTheFirst() {
+        QFETCH(QString, spelling);
+        QTemporaryDir scratch;
+        const QString folder = scratch.filePath(QStringLiteral("クラス"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString link = scratch.filePath(QStringLiteral("link"));
+        QVERIFY(QFile::link(folder, link));
+        const QString named = spelling == QLatin1String("link") ? link : spelling.arg(folder);
+
+        QWidget window;
+        window.showMinimized();
+        int raised = 0;
+        App::SingleInstance first(folder, [&] {
+            ++raised;
+            App::BringWindowsToFront();
+        });
+        QVERIFY(first.Claim());
+
+        QProcess second;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        second.setProcessEnvironment(env);
+        second.start(kProgram, {QStringLiteral("--data-dir"), named});
+        QVERIFY(second.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 30000);
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        QCOMPARE(raised, 1);
+        QVERIFY(!(window.windowState() & Qt::WindowMinimized));
+        QVERIFY(window.isVisible());
+    }
+
+    void anotherFolderRunsItsOwnCopy() {
+        QTemporaryDir mine;
+        QTemporaryDir theirs;
+        int raised = 0;
+        App::SingleInstance first(mine.path(), [&] { ++raised; });
+        QVERIFY(first.Claim());
+
+        QProcess other;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        other.setProcessEnvironment(env);
+        other.start(kProgram, {QStringLiteral("--data-dir"), theirs.path()});
+        QVERIFY(other.waitForStarted());
+        // The other copy claims its own folder: a later start there is handed over to it.
+        QTRY_VERIFY_WITH_TIMEOUT(App::SingleInstance::AskToFront(theirs.path()), 30000);
+        QCOMPARE(other.state(), QProcess::Running);
+        QCOMPARE(raised, 0);
+        other.kill();
+        other.waitForFinished();
+        // It filled the class folder on its first start.
+        QVERIFY(QFile::exists(theirs.filePath(QStringLiteral("msg.ini"))));
+        QVERIFY(QFile::exists(theirs.filePath(QStringLiteral("seiseki.txt"))));
+    }
+
+    void aCopyThatDiedLeavesNoClaim() {
+        QTemporaryDir folder;
+        {
+            QProcess dying;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+            dying.setProcessEnvironment(env);
+            dying.start(kProgram, {QStringLiteral("--data-dir"), folder.path()});
+            QVERIFY(dying.waitForStarted());
+            QTRY_VERIFY_WITH_TIMEOUT(App::SingleInstance::AskToFront(folder.path()), 30000);
+            dying.kill(); // SIGKILL: no clean-up of the socket or the lock
+            dying.waitForFinished();
+        }
+        App::SingleInstance next(folder.path(), {});
+        QVERIFY(next.Claim());
+    }
+};
+
+QTEST_MAIN(ProgramStartTest)
+#include "test_program_start.moc"

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds the Debian package from this CMake project: the system layout under /usr, Debian's
+# hardening flags, stripped. Prints the package's path.
+#   bash tools/package.sh [build dir, default build-package]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build-package}
+
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+cflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
+ldflags=$(dpkg-buildflags --get LDFLAGS)
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+  -DSANSU_INSTALL_LAYOUT=system -DSANSU_BUILD_TESTS=OFF -DSANSU_BUILD_BENCH=OFF \
+  -DSANSU_WERROR="${SANSU_WERROR:-OFF}" \
+  -DCMAKE_CXX_FLAGS="$cflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" >/dev/null
+cmake --build "$build" -j "${JOBS:-$(nproc)}" >/dev/null
+rm -f "$build"/*.deb
+(cd "$build" && cpack -G DEB >/dev/null)
+ls "$PWD/$build"/*.deb

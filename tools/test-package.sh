@@ -1,0 +1,142 @@
+#!/usr/bin/env bash
+# CI: builds the Debian package, checks its contents and lintian, unpacks it into a temporary
+# root and starts it there as an unprivileged user with a private home under Xvfb: the start
+# screen shows, a problem set saved and a finished drill's line land in the user's data folder,
+# a second start hands over to the first, and nothing is written under the installation.
+#   bash tools/test-package.sh [build dir, default build-package]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build-package}
+fail() {
+  echo "package test: $*" >&2
+  exit 1
+}
+
+deb=$(SANSU_WERROR=ON bash tools/package.sh "$build")
+echo "== $deb"
+
+# Contents: the program, the shipped data and the system files, nothing else.
+contents=$(dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|; s|/$||')
+expected=(/usr/bin/sansu /usr/share/applications/jp.fumorin.sansu.desktop
+  /usr/share/icons/hicolor/scalable/apps/jp.fumorin.sansu.svg
+  /usr/share/metainfo/jp.fumorin.sansu.metainfo.xml /usr/share/man/man6/sansu.6.gz
+  /usr/share/doc/sansu/copyright /usr/share/doc/sansu/changelog.Debian.gz)
+for f in data/*.ini sound/*; do
+  expected+=("/usr/share/sansu/${f#data/}")
+done
+for f in "${expected[@]}"; do
+  grep -qxF "$f" <<<"$contents" || fail "$f is missing from the package"
+done
+if grep -v -e '^/usr/bin' -e '^/usr/share' -e '^/usr$' <<<"$contents" | grep -q .; then
+  fail "files outside /usr/bin and /usr/share: $(grep -v -e '^/usr/bin' -e '^/usr/share' <<<"$contents")"
+fi
+grep -q seiseki <<<"$contents" && fail "the package ships a grade record"
+depends=$(dpkg-deb -f "$deb" Depends)
+for p in libsndfile1 libpulse0 libglib2.0-0 libqt6widgets6; do
+  grep -qE "(^|, )$p( |,|$)" <<<"$depends" || fail "Depends lacks $p: $depends"
+done
+
+echo "== lintian"
+lintian --fail-on error,warning "$deb"
+
+tmp=$(mktemp -d)
+xvfb_pid=
+app_pid=
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+chmod 755 "$tmp"
+root="$tmp/root"
+dpkg-deb -x "$deb" "$root"
+desktop-file-validate "$root/usr/share/applications/jp.fumorin.sansu.desktop"
+appstreamcli validate --no-net "$root/usr/share/metainfo/jp.fumorin.sansu.metainfo.xml" >/dev/null
+snapshot() { (cd "$root" && find . -printf '%p %s %m %T@\n' | sort); }
+before=$(snapshot)
+
+# An unprivileged user with a home of its own; CI runs as root.
+user=nobody
+group=$(id -gn "$user")
+home="$tmp/home"
+mkdir -m 700 "$home" "$tmp/run"
+chown "$user:$group" "$home" "$tmp/run"
+display=
+as_user() {
+  setpriv --reuid="$user" --regid="$group" --clear-groups \
+    env -i HOME="$home" XDG_RUNTIME_DIR="$tmp/run" DISPLAY="$display" PATH=/usr/bin:/bin \
+    LC_ALL=C.UTF-8 TMPDIR="$tmp/run" "$@"
+}
+
+echo "== $(as_user "$root/usr/bin/sansu" --version)"
+as_user "$root/usr/bin/sansu" --help | grep -q -- --data-dir || fail "--help says nothing of --data-dir"
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -ac >"$tmp/xvfb.log" 2>&1 3>"$tmp/display" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$tmp/display" ] && break
+  sleep 0.1
+done
+display=":$(head -n 1 "$tmp/display")"
+[ "$display" != ":" ] || fail "Xvfb did not start: $(cat "$tmp/xvfb.log")"
+export DISPLAY=$display
+
+as_user "$root/usr/bin/sansu" >"$tmp/sansu.log" 2>&1 &
+app_pid=$!
+window() { timeout 30 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1; }
+click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
+start=$(window ふもりんさんすう)
+[ -n "$start" ] || fail "no start screen: $(cat "$tmp/sansu.log")"
+import -window root "$build/package-start.png"
+
+data="$home/.local/share/sansu"
+for f in data/*.ini; do
+  cmp -s "$f" "$data/${f#data/}" || fail "${f#data/} was not put into the data folder as shipped"
+done
+[ -e "$data/seiseki.txt" ] && [ ! -s "$data/seiseki.txt" ] || fail "no empty grade record"
+
+# A second start hands over to the running copy and ends at once.
+as_user timeout 30 "$root/usr/bin/sansu" || fail "a second start did not end"
+kill -0 "$app_pid" || fail "the first copy ended"
+
+# The teacher saves a problem set: 設定, たしざん, a title edited, 保存してもどる, OK, もどる.
+click "$start" 77 365
+settings=$(window 設定メニュー画面)
+[ -n "$settings" ] || fail "no settings menu"
+click "$settings" 84 109
+editor=$(window たしざん問題設定画面)
+[ -n "$editor" ] || fail "no addition editor"
+xdotool key End
+xdotool type X
+click "$editor" 896 595
+[ -n "$(window 設定保存)" ] || fail "the save said nothing"
+xdotool key Return
+settings=$(window 設定メニュー画面)
+click "$settings" 443 379
+[ -n "$(window ふもりんさんすう)" ] || fail "not back at the start screen"
+iconv -f CP932 -t UTF-8 "$data/tashizan.ini" | grep -q '５までX' || fail "the edited set did not land in the data folder"
+
+# たしざん, then カード (places in pixels from the screens' twips), then wrong answers until
+# the drill finishes: each problem moves on after its fifth try, and Enter on the finished
+# card presses もどる, which writes the line.
+click "$start" 122 185
+menu=$(window たしざん)
+[ -n "$menu" ] || fail "no addition menu"
+click "$menu" 503 125
+for _ in $(seq 300); do
+  xdotool type --delay 20 0
+  xdotool key Return
+  sleep 0.05
+  [ -s "$data/seiseki.txt" ] && break
+done
+line=$(iconv -f CP932 -t UTF-8 "$data/seiseki.txt")
+grep -q 'たしざん　５までX.*てん' <<<"$line" || fail "no score line of the edited set in the grade record: $line"
+echo "grade record: $line"
+
+kill "$app_pid"
+wait "$app_pid" 2>/dev/null || true
+app_pid=
+[ "$before" = "$(snapshot)" ] || fail "something was written under the installation:
+$(diff <(echo "$before") <(snapshot))"
+echo "package test passed"

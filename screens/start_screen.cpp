@@ -126,6 +126,10 @@ QString DisplayLines(QString text) {
     return text;
 }
 
+// Few enough antialiased spans per band that the painter draws them on this thread.
+constexpr int kCloudBandRows = 2;
+constexpr int kBlitBandRows = 32;
+
 QPixmap DrawBackground(QSize size) {
     QPixmap pixmap(size);
     QPainter p(&pixmap);
@@ -136,13 +140,20 @@ QPixmap DrawBackground(QSize size) {
     sky.setColorAt(0.0, QColor(0x9E, 0xD8, 0xFF));
     sky.setColorAt(0.85, QColor(0xF0, 0xFA, 0xFF));
     p.fillRect(pixmap.rect(), sky);
-    // A cloud drifting beside the title.
+    // A cloud drifting beside the title. An antialiased fill of many spans at once is shared out
+    // to a pool of threads; drawn a few rows at a time, the cloud looks the same and no threads
+    // start before the first paint.
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(255, 255, 255, 210));
     const QPointF cloud(w * 0.73, h * 0.15);
-    p.drawEllipse(cloud, 30, 11);
-    p.drawEllipse(cloud + QPointF(20, -7), 19, 12);
-    p.drawEllipse(cloud + QPointF(-20, -3), 15, 9);
+    const QRect cloudBounds = QRectF(cloud - QPointF(36, 20), QSizeF(76, 32)).toAlignedRect();
+    for (int row = cloudBounds.top(); row <= cloudBounds.bottom(); row += kCloudBandRows) {
+        p.setClipRect(QRect(cloudBounds.left(), row, cloudBounds.width(), kCloudBandRows));
+        p.drawEllipse(cloud, 30, 11);
+        p.drawEllipse(cloud + QPointF(20, -7), 19, 12);
+        p.drawEllipse(cloud + QPointF(-20, -3), 15, 9);
+    }
+    p.setClipping(false);
     // Rolling grass along the bottom.
     const qreal top = h - 64;
     QPainterPath hills(QPointF(0, h));
@@ -329,7 +340,12 @@ void StartScreen::paintEvent(QPaintEvent*) {
     if (background_.size() != size()) {
         background_ = DrawBackground(size());
     }
-    QPainter(this).drawPixmap(0, 0, background_);
+    // Blitting the whole sky at once would start the painter's pool of threads too.
+    QPainter painter(this);
+    for (int row = 0; row < background_.height(); row += kBlitBandRows) {
+        const QRect band(0, row, background_.width(), kBlitBandRows);
+        painter.drawPixmap(band.topLeft(), background_, band);
+    }
     if (!picturesDrawn_) {
         picturesDrawn_ = true;
         QTimer::singleShot(0, this, &StartScreen::DrawPictures);

@@ -96,19 +96,7 @@ int main(int argc, char** argv) {
     Module1::ScreenWidthPx = 1024;
     FillAddition();
     Arithmetic::RegisterArithmeticScreens();
-    const std::vector<Bench::Opening> openings{
-        {"card drill",
-         [] {
-             Toolkit::Loaded(QStringLiteral("たしざん"))
-                 ->findChild<QPushButton*>(QStringLiteral("カードボタン"))
-                 ->click();
-             return Toolkit::Loaded(QStringLiteral("カード"));
-         },
-         [] {
-             Toolkit::Unload(QStringLiteral("カード"));
-             Toolkit::Unload(QStringLiteral("たしざん"));
-             Toolkit::Show(QStringLiteral("たしざん"));
-         }}};
+    const std::vector<Bench::Opening> openings{Bench::CardDrillOpening()};
     for (const Bench::Opening& o : openings) {
         Bench::RegisterOpening(o);
     }

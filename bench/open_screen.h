@@ -4,6 +4,7 @@
 // way. Both run warm: the first opening happens before the timing starts.
 
 #include "bench/ratio_reporter.h"
+#include "screens/toolkit.h"
 #include "settings/settings_state.h"
 #include "settings/startup.h"
 
@@ -104,6 +105,23 @@ struct Opening {
     std::function<QWidget*()> open;
     std::function<void()> back;
 };
+
+// A card drill opened from the たしざん menu's カード button.
+inline Opening CardDrillOpening() {
+    const QString menu = QStringLiteral("たしざん");
+    const QString card = QStringLiteral("カード");
+    return {
+        "card drill",
+        [menu, card] {
+            Toolkit::Loaded(menu)->findChild<QPushButton*>(QStringLiteral("カードボタン"))->click();
+            return Toolkit::Loaded(card);
+        },
+        [menu, card] {
+            Toolkit::Unload(card);
+            Toolkit::Unload(menu);
+            Toolkit::Show(menu);
+        }};
+}
 
 // Registers "open/NAME" and "bare/NAME" after opening once for the shape (and the warm start).
 inline void RegisterOpening(const Opening& o) {

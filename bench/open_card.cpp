@@ -86,8 +86,8 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    char** rest = Bench::InitializeInterleaved(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, rest)) {
         return 1;
     }
     QTemporaryDir dir;

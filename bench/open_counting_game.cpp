@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     for (const Bench::Opening& o : openings) {
         Bench::RegisterOpening(o);
     }
-    benchmark::Initialize(&argc, argv);
+    Bench::InitializeInterleaved(&argc, argv);
     Bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

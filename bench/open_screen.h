@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QWidget>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <functional>
 #include <string>
@@ -156,6 +157,30 @@ inline void RegisterOpening(const Opening& o) {
     })->Unit(benchmark::kMillisecond);
     std::printf("%s: %dx%d, %lld widgets\n", o.name.c_str(), shape.size.width(),
                 shape.size.height(), static_cast<long long>(shape.widgets));
+}
+
+// benchmark::Initialize with, unless the command line says otherwise, nine repetitions of each
+// benchmark in random interleaving, so that an opening and its bare window share the machine's
+// moods; the medians are compared. Returns the arguments left over, as benchmark::Initialize
+// leaves them.
+inline char** InitializeInterleaved(int* argc, char** argv) {
+    static std::vector<std::string> args(argv, argv + *argc);
+    static std::vector<char*> pointers;
+    const bool chosen = std::any_of(args.begin(), args.end(), [](const std::string& a) {
+        return a.rfind("--benchmark_repetitions", 0) == 0;
+    });
+    if (!chosen) {
+        args.insert(args.begin() + 1,
+                    {"--benchmark_repetitions=9", "--benchmark_enable_random_interleaving=true",
+                     "--benchmark_report_aggregates_only=true"});
+    }
+    for (std::string& a : args) {
+        pointers.push_back(a.data());
+    }
+    pointers.push_back(nullptr);
+    *argc = static_cast<int>(args.size());
+    benchmark::Initialize(argc, pointers.data());
+    return pointers.data();
 }
 
 // Prints each opening's ratio to its bare window; the target is 1.15x.

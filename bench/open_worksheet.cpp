@@ -121,7 +121,7 @@ int main(int argc, char** argv) {
         Bench::RegisterOpening(o);
     }
 
-    benchmark::Initialize(&argc, argv);
+    Bench::InitializeInterleaved(&argc, argv);
     Bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

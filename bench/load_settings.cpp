@@ -8,12 +8,10 @@
 
 namespace {
 
-const QStringList kFiles = {"msg.ini",     "kazu.ini",   "tashizan.ini",
+const QStringList kFiles = {"msg.ini",    "kazu.ini",   "tashizan.ini",
                             "hikizan.ini", "kankei.ini", "kakezan.ini"};
 
-QString DataDir() {
-    return QStringLiteral(SANSU_SOURCE_DIR "/data/");
-}
+QString DataDir() { return QStringLiteral(SANSU_SOURCE_DIR "/data/"); }
 
 void BM_ReadBytesOnly(benchmark::State& state) {
     for (auto _ : state) {

@@ -1,8 +1,10 @@
 // Opening a card drill from its menu (generation, construction and the first layout and paint)
-// beside showing an empty window of the same size, which every screen pays anyway. Prints the
-// ratio of the two and the time against one 60 Hz frame.
+// beside showing an empty window of the same size, which every screen pays anyway, and beside a
+// bare Qt window of the same size and widget count (see open_screen.h). Prints the ratios and
+// the time against one 60 Hz frame.
 
 #include "arithmetic/card_layouts.h"
+#include "bench/open_screen.h"
 #include "bench/ratio_reporter.h"
 #include "drill/module1.h"
 #include "screens/all_screens.h"
@@ -79,10 +81,13 @@ BENCHMARK(BM_OpenCardFromMenu)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    char** rest = Bench::InitializeInterleaved(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, rest)) {
         return 1;
     }
     QTemporaryDir dir;
@@ -91,12 +96,17 @@ int main(int argc, char** argv) {
     Module1::ScreenWidthPx = 1024;
     FillAddition();
     Arithmetic::RegisterArithmeticScreens();
+    const std::vector<Bench::Opening> openings{Bench::CardDrillOpening()};
+    for (const Bench::Opening& o : openings) {
+        Bench::RegisterOpening(o);
+    }
     Bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     if (reporter.PrintRatio("open card from menu / empty window", "BM_OpenCardFromMenu",
                             "BM_EmptyWindow", "")) {
         std::printf("; %.2f ms (target: under 16 ms)\n", reporter.Time("BM_OpenCardFromMenu"));
     }
+    Bench::PrintOpeningRatios(reporter, openings);
     benchmark::Shutdown();
     return 0;
 }

@@ -1,14 +1,20 @@
 // Opening a worksheet as its menu does: the sheet generated, the screen built, loaded, shown and
 // laid out for the first time, then unloaded. The baseline is an empty screen of the same client
 // size shown and unloaded the same way; the figure that matters is the ratio and the absolute
-// time against one 60 Hz frame (16 ms).
+// time against one 60 Hz frame (16 ms). Then opening the addition worksheet from its menu, with
+// the shipped settings, beside a bare Qt window of the same size and widget count (see
+// open_screen.h).
 
 #include "arithmetic/worksheet_drill.h"
+#include "bench/open_screen.h"
 #include "bench/ratio_reporter.h"
 #include "drill/sheet.h"
+#include "screens/all_screens.h"
 #include "settings/settings_state.h"
 
 #include <QApplication>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <string>
@@ -74,7 +80,13 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
-    Arithmetic::RegisterWorksheetScreens();
+    QApplication::setQuitOnLastWindowClosed(false);
+    QTemporaryDir settings;
+    if (!Bench::UseShippedSettings(settings.path())) {
+        std::fprintf(stderr, "cannot copy the shipped settings\n");
+        return 1;
+    }
+    Arithmetic::RegisterArithmeticScreens();
     Toolkit::RegisterScreen(
         kEmptySheet, [] { return new EmptyScreen(kEmptySheet, Arithmetic::kOperatorWorksheet); });
     Toolkit::RegisterScreen(kEmptyRelationSheet, [] {
@@ -92,10 +104,28 @@ int main(int argc, char** argv) {
                                  Arithmetic::kRelationWorksheetScreen, Module1::kKindRelation)
         ->Unit(benchmark::kMillisecond);
 
-    benchmark::Initialize(&argc, argv);
+    const std::vector<Bench::Opening> openings{
+        {"worksheet",
+         [] {
+             Toolkit::Loaded(QStringLiteral("たしざん"))
+                 ->findChild<QPushButton*>(QStringLiteral("プリントボタン"))
+                 ->click();
+             return Toolkit::Loaded(Arithmetic::kWorksheetScreen);
+         },
+         [] {
+             Toolkit::Unload(Arithmetic::kWorksheetScreen);
+             Toolkit::Unload(QStringLiteral("たしざん"));
+             Toolkit::Show(QStringLiteral("たしざん"));
+         }}};
+    for (const Bench::Opening& o : openings) {
+        Bench::RegisterOpening(o);
+    }
+
+    Bench::InitializeInterleaved(&argc, argv);
     Bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    Bench::PrintOpeningRatios(reporter, openings);
 
     constexpr double kFrameSeconds = 0.016;
     int slow = 0;

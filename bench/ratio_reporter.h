@@ -14,8 +14,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            // With repetitions the mean stands for the run.
-            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "mean") {
+            // With repetitions the median stands for the run: a shared machine's stalls hit
+            // single repetitions.
+            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median") {
                 times_[run.run_name.str()] = run.GetAdjustedRealTime();
             }
         }

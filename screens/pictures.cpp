@@ -1,5 +1,7 @@
 #include "screens/pictures.h"
 
+#include "screens/platform.h"
+
 #include <QFontDatabase>
 #include <QHash>
 #include <QPainter>
@@ -12,27 +14,44 @@ namespace {
 struct PictureSpec {
     PictureId id;
     const char32_t* emoji;
-    QRgb standIn; // colour of the drawn stand-in
+    QRgb standIn;     // colour of the drawn stand-in
+    const char* file; // the PNG's name without ".png"; none for a mark
 };
 
 constexpr PictureSpec kSpecs[] = {
-    {PictureId::RiceBall, U"\U0001F359", 0xFFFFFFFF},    {PictureId::IceCream, U"\U0001F366", 0xFFF5DEB3},
-    {PictureId::Cupcake, U"\U0001F9C1", 0xFFFFB6C1},     {PictureId::Chocolate, U"\U0001F36B", 0xFF7B3F00},
-    {PictureId::Sandwich, U"\U0001F96A", 0xFFFFD27F},    {PictureId::Strawberry, U"\U0001F353", 0xFFE0203A},
-    {PictureId::Apple, U"\U0001F34E", 0xFFD01010},       {PictureId::Mandarin, U"\U0001F34A", 0xFFFF9A00},
-    {PictureId::Grapes, U"\U0001F347", 0xFF7A2E8E},      {PictureId::Bananas, U"\U0001F34C", 0xFFFFE135},
-    {PictureId::Crab, U"\U0001F980", 0xFFE8441E},        {PictureId::Fish, U"\U0001F41F", 0xFF3FA9F5},
-    {PictureId::Crocodile, U"\U0001F40A", 0xFF4CAF50},   {PictureId::Penguin, U"\U0001F427", 0xFF202020},
-    {PictureId::Star, U"\u2B50", 0xFFFFD700},            {PictureId::Robot, U"\U0001F916", 0xFF9E9E9E},
-    {PictureId::SteamTrain, U"\U0001F682", 0xFF8B0000},  {PictureId::SailingBoat, U"\u26F5", 0xFF1E88E5},
-    {PictureId::Lion, U"\U0001F981", 0xFFE0A030},        {PictureId::Butterfly, U"\U0001F98B", 0xFF2196F3},
-    {PictureId::ShootingStar, U"\U0001F320", 0xFF3949AB}, {PictureId::Carnation, U"\U0001F337", 0xFFE91E63},
-    {PictureId::GradeBook, U"\U0001F4DD", 0xFFFFF8E1},   {PictureId::Rabbit, U"\U0001F430", 0xFFF8BBD0},
-    {PictureId::Bear, U"\U0001F43B", 0xFF8D6E63},        {PictureId::Cat, U"\U0001F431", 0xFFFFCC80},
-    {PictureId::Dog, U"\U0001F436", 0xFFD7CCC8},         {PictureId::Sun, U"\u2600\uFE0F", 0xFFFFC107},
-    {PictureId::Flower, U"\U0001F33C", 0xFFFFEB3B},      {PictureId::Rainbow, U"\U0001F308", 0xFFAB47BC},
-    {PictureId::Balloon, U"\U0001F388", 0xFFF44336},     {PictureId::RedCircle, nullptr, 0xFFFF0000},
-    {PictureId::RedCross, nullptr, 0xFFFF0000},
+    {PictureId::RiceBall, U"\U0001F359", 0xFFFFFFFF, "rice_ball"},
+    {PictureId::IceCream, U"\U0001F366", 0xFFF5DEB3, "ice_cream"},
+    {PictureId::Cupcake, U"\U0001F9C1", 0xFFFFB6C1, "cupcake"},
+    {PictureId::Chocolate, U"\U0001F36B", 0xFF7B3F00, "chocolate"},
+    {PictureId::Sandwich, U"\U0001F96A", 0xFFFFD27F, "sandwich"},
+    {PictureId::Strawberry, U"\U0001F353", 0xFFE0203A, "strawberry"},
+    {PictureId::Apple, U"\U0001F34E", 0xFFD01010, "apple"},
+    {PictureId::Mandarin, U"\U0001F34A", 0xFFFF9A00, "mandarin"},
+    {PictureId::Grapes, U"\U0001F347", 0xFF7A2E8E, "grapes"},
+    {PictureId::Bananas, U"\U0001F34C", 0xFFFFE135, "bananas"},
+    {PictureId::Crab, U"\U0001F980", 0xFFE8441E, "crab"},
+    {PictureId::Fish, U"\U0001F41F", 0xFF3FA9F5, "fish"},
+    {PictureId::Crocodile, U"\U0001F40A", 0xFF4CAF50, "crocodile"},
+    {PictureId::Penguin, U"\U0001F427", 0xFF202020, "penguin"},
+    {PictureId::Star, U"\u2B50", 0xFFFFD700, "star"},
+    {PictureId::Robot, U"\U0001F916", 0xFF9E9E9E, "robot"},
+    {PictureId::SteamTrain, U"\U0001F682", 0xFF8B0000, "steam_train"},
+    {PictureId::SailingBoat, U"\u26F5", 0xFF1E88E5, "sailing_boat"},
+    {PictureId::Lion, U"\U0001F981", 0xFFE0A030, "lion"},
+    {PictureId::Butterfly, U"\U0001F98B", 0xFF2196F3, "butterfly"},
+    {PictureId::ShootingStar, U"\U0001F320", 0xFF3949AB, "shooting_star"},
+    {PictureId::Carnation, U"\U0001F337", 0xFFE91E63, "carnation"},
+    {PictureId::GradeBook, U"\U0001F4DD", 0xFFFFF8E1, "grade_book"},
+    {PictureId::Rabbit, U"\U0001F430", 0xFFF8BBD0, "rabbit"},
+    {PictureId::Bear, U"\U0001F43B", 0xFF8D6E63, "bear"},
+    {PictureId::Cat, U"\U0001F431", 0xFFFFCC80, "cat"},
+    {PictureId::Dog, U"\U0001F436", 0xFFD7CCC8, "dog"},
+    {PictureId::Sun, U"\u2600\uFE0F", 0xFFFFC107, "sun"},
+    {PictureId::Flower, U"\U0001F33C", 0xFFFFEB3B, "flower"},
+    {PictureId::Rainbow, U"\U0001F308", 0xFFAB47BC, "rainbow"},
+    {PictureId::Balloon, U"\U0001F388", 0xFFF44336, "balloon"},
+    {PictureId::RedCircle, nullptr, 0xFFFF0000, nullptr},
+    {PictureId::RedCross, nullptr, 0xFFFF0000, nullptr},
 };
 
 constexpr int kSize = 128;
@@ -89,9 +108,74 @@ QPixmap DrawEmoji(const PictureSpec& spec) {
     return pix;
 }
 
+const PictureSpec* FindSpec(PictureId id) {
+    for (const PictureSpec& spec : kSpecs) {
+        if (spec.id == id) {
+            return &spec;
+        }
+    }
+    return nullptr;
+}
+
+QPixmap Draw(const PictureSpec& spec) {
+    return spec.emoji == nullptr ? DrawMark(spec.id) : DrawEmoji(spec);
+}
+
+// The PNG as the drawing would be, or a null pixmap when it cannot stand in for the drawing.
+QPixmap ReadPng(const QString& path) {
+    QImage image;
+    if (!image.load(path, "PNG") || image.size() != QSize(kSize, kSize)) {
+        return {};
+    }
+    return QPixmap::fromImage(std::move(image));
+}
+
 } // namespace
 
-bool HaveEmojiFont() { return !EmojiFamily().isEmpty(); }
+bool HaveEmojiFont() {
+    return !EmojiFamily().isEmpty();
+}
+
+std::vector<PictureId> FontPictures() {
+    std::vector<PictureId> ids;
+    for (const PictureSpec& spec : kSpecs) {
+        if (spec.emoji != nullptr) {
+            ids.push_back(spec.id);
+        }
+    }
+    return ids;
+}
+
+QString PictureFileName(PictureId id) {
+    const PictureSpec* spec = FindSpec(id);
+    return spec == nullptr || spec->file == nullptr
+               ? QString()
+               : QString::fromLatin1(spec->file) + QStringLiteral(".png");
+}
+
+QString PictureFolder() {
+    return ExecutableDir() + QStringLiteral("/pictures");
+}
+
+QImage DrawPicture(PictureId id) {
+    const PictureSpec* spec = FindSpec(id);
+    return spec == nullptr ? QImage() : Draw(*spec).toImage();
+}
+
+QPixmap LoadPicture(PictureId id, const QString& folder) {
+    const PictureSpec* spec = FindSpec(id);
+    if (spec == nullptr) {
+        return {};
+    }
+    if (spec->file != nullptr) {
+        // Reading a small PNG spares opening the emoji font, the slowest part of a start.
+        QPixmap png = ReadPng(folder + QLatin1Char('/') + PictureFileName(id));
+        if (!png.isNull()) {
+            return png;
+        }
+    }
+    return Draw(*spec);
+}
 
 Picture GetPicture(PictureId id) {
     static QHash<int, Picture> cache;
@@ -100,15 +184,12 @@ Picture GetPicture(PictureId id) {
     if (it != cache.constEnd()) {
         return *it;
     }
-    for (const PictureSpec& spec : kSpecs) {
-        if (spec.id == id) {
-            Picture picture = std::make_shared<const QPixmap>(
-                spec.emoji == nullptr ? DrawMark(id) : DrawEmoji(spec));
-            cache.insert(key, picture);
-            return picture;
-        }
+    if (FindSpec(id) == nullptr) {
+        return nullptr;
     }
-    return nullptr;
+    Picture picture = std::make_shared<const QPixmap>(LoadPicture(id, PictureFolder()));
+    cache.insert(key, picture);
+    return picture;
 }
 
 } // namespace Toolkit

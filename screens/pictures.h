@@ -1,16 +1,20 @@
 #pragma once
-// Shared pictures, drawn once from the colour emoji font; plain drawn stand-ins when the font is
-// missing. A picture's identity is the object: every control given PictureId::Apple shows the
-// same one.
+// Shared pictures. Each is read once from its PNG in the pictures folder beside the program
+// (rendered from the colour emoji font when the program is built); a missing or unreadable PNG
+// is drawn from the font instead, and plain stand-ins are drawn when the font is missing too.
+// A picture's identity is the object: every control given PictureId::Apple shows the same one.
 
+#include <QImage>
 #include <QPixmap>
 #include <QString>
 #include <memory>
+#include <vector>
 
 namespace Toolkit {
 
 using Picture = std::shared_ptr<const QPixmap>;
 
+// clang-format off
 enum class PictureId {
     // food of the counting and how-many button drills
     RiceBall, IceCream, Cupcake, Chocolate, Sandwich,
@@ -22,9 +26,22 @@ enum class PictureId {
     // marks
     RedCircle, RedCross,
 };
+// clang-format on
 
 Picture GetPicture(PictureId id);
 // True when the emoji font was found (otherwise stand-ins are drawn).
 bool HaveEmojiFont();
+
+// The pictures drawn from the emoji font, which the build renders into PNGs.
+std::vector<PictureId> FontPictures();
+// The PNG's file name in the pictures folder ("apple.png"); empty for a drawn mark.
+QString PictureFileName(PictureId id);
+// The folder GetPicture reads the PNGs from: "pictures" beside the program.
+QString PictureFolder();
+// The picture as drawn without its PNG: from the font, a stand-in, or a mark.
+QImage DrawPicture(PictureId id);
+// The picture from its PNG in folder, or drawn when the PNG is missing, unreadable or of
+// another size. Not cached: GetPicture is.
+QPixmap LoadPicture(PictureId id, const QString& folder);
 
 } // namespace Toolkit

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPaintEvent>
 #include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -127,23 +128,37 @@ QString DisplayLines(QString text) {
     return text;
 }
 
-QPixmap DrawBackground(QSize size) {
-    QPixmap pixmap(size);
-    QPainter p(&pixmap);
+// Few enough antialiased spans per band that the painter draws them on this thread.
+constexpr int kCloudBandRows = 2;
+
+// Painted straight onto the screen: a cached copy would hold a megabyte for the life of the
+// program to spare repainting small areas.
+void PaintBackground(QPainter& p, QSize size, const QRect& dirty) {
     p.setRenderHint(QPainter::Antialiasing);
     const qreal w = size.width();
     const qreal h = size.height();
     QLinearGradient sky(0, 0, 0, h);
     sky.setColorAt(0.0, QColor(0x9E, 0xD8, 0xFF));
     sky.setColorAt(0.85, QColor(0xF0, 0xFA, 0xFF));
-    p.fillRect(pixmap.rect(), sky);
-    // A cloud drifting beside the title.
+    p.fillRect(QRect(QPoint(0, 0), size), sky);
+    // A cloud drifting beside the title. An antialiased fill of many spans at once is shared out
+    // to a pool of threads; drawn a few rows at a time, the cloud looks the same and no threads
+    // start before the first paint.
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(255, 255, 255, 210));
     const QPointF cloud(w * 0.73, h * 0.15);
-    p.drawEllipse(cloud, 30, 11);
-    p.drawEllipse(cloud + QPointF(20, -7), 19, 12);
-    p.drawEllipse(cloud + QPointF(-20, -3), 15, 9);
+    const QRect cloudBounds = QRectF(cloud - QPointF(36, 20), QSizeF(76, 32)).toAlignedRect();
+    for (int row = cloudBounds.top(); row <= cloudBounds.bottom(); row += kCloudBandRows) {
+        const QRect band(cloudBounds.left(), row, cloudBounds.width(), kCloudBandRows);
+        if (!band.intersects(dirty)) {
+            continue;
+        }
+        p.setClipRect(band);
+        p.drawEllipse(cloud, 30, 11);
+        p.drawEllipse(cloud + QPointF(20, -7), 19, 12);
+        p.drawEllipse(cloud + QPointF(-20, -3), 15, 9);
+    }
+    p.setClipping(false);
     // Rolling grass along the bottom.
     const qreal top = h - 64;
     QPainterPath hills(QPointF(0, h));
@@ -156,7 +171,6 @@ QPixmap DrawBackground(QSize size) {
     grass.setColorAt(0.0, QColor(0xA8, 0xE0, 0x7E));
     grass.setColorAt(1.0, QColor(0x6F, 0xBF, 0x4F));
     p.fillPath(hills, grass);
-    return pixmap;
 }
 
 } // namespace
@@ -326,11 +340,9 @@ void StartScreen::ClosedByCloseBox() {
     Toolkit::EndProgram();
 }
 
-void StartScreen::paintEvent(QPaintEvent*) {
-    if (background_.size() != size()) {
-        background_ = DrawBackground(size());
-    }
-    QPainter(this).drawPixmap(0, 0, background_);
+void StartScreen::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    PaintBackground(painter, size(), event->rect());
     if (!picturesDrawn_) {
         picturesDrawn_ = true;
         QTimer::singleShot(0, this, &StartScreen::DrawPictures);

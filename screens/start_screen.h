@@ -58,7 +58,6 @@ private:
     Toolkit::ImageBox* image5_ = nullptr;
     QLabel* label4_ = nullptr;
     Toolkit::ClickLabel* label1_ = nullptr;
-    QPixmap background_;
     bool picturesDrawn_ = false;
 };
 

@@ -1,7 +1,8 @@
-// Start-up benchmark: time from process start to the first paint of the start screen, and the
-// resident memory then, beside a bare Qt window of the same size built in the same run. Each
-// start is a fresh process; the two kinds alternate, and the medians are compared.
-//   startup_bench [rounds, default 15]
+// Start-up benchmark: time from process start to the start screen's first paint and to its
+// complete paint (every picture drawn), and the resident memory then, beside a bare Qt window of
+// the same size built in the same run. Each start is a fresh process; the two kinds alternate,
+// and the medians are compared.
+//   startup_bench [rounds, default 17]
 
 #include <algorithm>
 #include <array>
@@ -20,10 +21,15 @@ extern char** environ;
 
 namespace {
 
-struct Sample {
+struct Moment {
     double ms = 0;
     long rssKb = 0;
     long hwmKb = 0;
+};
+
+struct Sample {
+    Moment first;
+    Moment complete;
     int width = 0;
     int height = 0;
 };
@@ -43,7 +49,21 @@ std::string BesideMe(const std::string& name) {
     return dir + name;
 }
 
-// Starts the probe, reads its one line and waits for it.
+// Reads one "WHAT NS WIDTH HEIGHT RSS HWM" line of the probe; false when it is not there.
+bool ParseMoment(const std::string& line, const char* what, long long startNs, Moment& m,
+                 Sample& s) {
+    const std::size_t at = line.find(std::string(what) + ' ');
+    long long ns = 0;
+    if (at == std::string::npos ||
+        std::sscanf(line.c_str() + at + std::char_traits<char>::length(what), "%lld %d %d %ld %ld",
+                    &ns, &s.width, &s.height, &m.rssKb, &m.hwmKb) != 5) {
+        return false;
+    }
+    m.ms = static_cast<double>(ns - startNs) / 1e6;
+    return true;
+}
+
+// Starts the probe, reads its two lines and waits for it.
 std::optional<Sample> RunProbe(std::vector<std::string> args) {
     int out[2];
     if (pipe(out) != 0) {
@@ -69,23 +89,21 @@ std::optional<Sample> RunProbe(std::vector<std::string> args) {
         close(out[0]);
         return std::nullopt;
     }
-    std::string line;
+    std::string text;
     std::array<char, 256> buf{};
     ssize_t got = 0;
     while ((got = read(out[0], buf.data(), buf.size())) > 0) {
-        line.append(buf.data(), static_cast<std::size_t>(got));
+        text.append(buf.data(), static_cast<std::size_t>(got));
     }
     close(out[0]);
     int status = 0;
     waitpid(pid, &status, 0);
-    long long paintedNs = 0;
     Sample s;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
-        std::sscanf(line.c_str(), "%lld %d %d %ld %ld", &paintedNs, &s.width, &s.height, &s.rssKb,
-                    &s.hwmKb) != 5) {
+        !ParseMoment(text, "first", start, s.first, s) ||
+        !ParseMoment(text, "complete", start, s.complete, s)) {
         return std::nullopt;
     }
-    s.ms = static_cast<double>(paintedNs - start) / 1e6;
     return s;
 }
 
@@ -94,41 +112,40 @@ template <class T> T Median(std::vector<T> v) {
     return v[v.size() / 2];
 }
 
-struct Summary {
-    double ms;
-    long rssKb;
-    long hwmKb;
-};
-
-Summary Summarise(const std::vector<Sample>& samples) {
+template <class Field> Moment MedianOf(const std::vector<Sample>& samples, Field field) {
     std::vector<double> ms;
     std::vector<long> rss;
     std::vector<long> hwm;
     for (const Sample& s : samples) {
-        ms.push_back(s.ms);
-        rss.push_back(s.rssKb);
-        hwm.push_back(s.hwmKb);
+        const Moment& m = s.*field;
+        ms.push_back(m.ms);
+        rss.push_back(m.rssKb);
+        hwm.push_back(m.hwmKb);
     }
     return {Median(ms), Median(rss), Median(hwm)};
+}
+
+double Ratio(double a, double b) {
+    return b > 0 ? a / b : 0;
 }
 
 } // namespace
 
 int main(int argc, char* argv[]) {
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 17;
     if (std::getenv("QT_QPA_PLATFORM") == nullptr && std::getenv("DISPLAY") == nullptr &&
         std::getenv("WAYLAND_DISPLAY") == nullptr) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }
     const std::string probe = BesideMe("probe/startup_probe");
     const std::string bareProbe = BesideMe("startup_bare");
-    const std::optional<Sample> first = RunProbe({probe});
-    if (!first) {
+    const std::optional<Sample> shape = RunProbe({probe});
+    if (!shape) {
         std::fprintf(stderr, "the start screen did not paint (%s)\n", probe.c_str());
         return 1;
     }
-    const std::string w = std::to_string(first->width);
-    const std::string h = std::to_string(first->height);
+    const std::string w = std::to_string(shape->width);
+    const std::string h = std::to_string(shape->height);
     // One warm-up start of each fills the page cache; then the kinds alternate.
     if (!RunProbe({bareProbe, w, h})) {
         std::fprintf(stderr, "the bare window did not paint\n");
@@ -146,15 +163,22 @@ int main(int argc, char* argv[]) {
         program.push_back(*p);
         bare.push_back(*b);
     }
-    const Summary sp = Summarise(program);
-    const Summary sb = Summarise(bare);
-    std::printf("start-up to first paint, %dx%d window, median of %d starts\n", first->width,
-                first->height, rounds);
-    std::printf("%-14s %10s %12s %12s\n", "", "time ms", "VmRSS kB", "VmHWM kB");
-    std::printf("%-14s %10.1f %12ld %12ld\n", "start screen", sp.ms, sp.rssKb, sp.hwmKb);
-    std::printf("%-14s %10.1f %12ld %12ld\n", "bare window", sb.ms, sb.rssKb, sb.hwmKb);
-    std::printf("%-14s %9.2fx %11.2fx %11.2fx   (target 1.30x or less)\n", "ratio", sp.ms / sb.ms,
-                static_cast<double>(sp.rssKb) / static_cast<double>(sb.rssKb),
-                static_cast<double>(sp.hwmKb) / static_cast<double>(sb.hwmKb));
+    const Moment pFirst = MedianOf(program, &Sample::first);
+    const Moment pDone = MedianOf(program, &Sample::complete);
+    const Moment bFirst = MedianOf(bare, &Sample::first);
+    const Moment bDone = MedianOf(bare, &Sample::complete);
+    std::printf("start-up, %dx%d window, median of %d interleaved starts of each\n", shape->width,
+                shape->height, rounds);
+    std::printf("%-14s %12s %12s %12s %12s\n", "", "first ms", "complete ms", "VmRSS kB",
+                "VmHWM kB");
+    std::printf("%-14s %12.1f %12.1f %12ld %12ld\n", "start screen", pFirst.ms, pDone.ms,
+                pDone.rssKb, pDone.hwmKb);
+    std::printf("%-14s %12.1f %12.1f %12ld %12ld\n", "bare window", bFirst.ms, bDone.ms,
+                bDone.rssKb, bDone.hwmKb);
+    std::printf("%-14s %11.2fx %11.2fx %11.2fx %11.2fx\n", "ratio", Ratio(pFirst.ms, bFirst.ms),
+                Ratio(pDone.ms, bDone.ms),
+                Ratio(static_cast<double>(pDone.rssKb), static_cast<double>(bDone.rssKb)),
+                Ratio(static_cast<double>(pDone.hwmKb), static_cast<double>(bDone.hwmKb)));
+    std::printf("%-14s %12s %12s %12s\n", "target", "1.10x", "1.15x", "1.10x");
     return 0;
 }

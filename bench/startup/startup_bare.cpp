@@ -1,9 +1,9 @@
 // The baseline of the start-up benchmark: a bare Qt program with a window of the given size
-// holding twenty Japanese labels and buttons, timed to its first paint (see first_paint.h). It
-// links Qt Widgets alone.
+// holding twenty Japanese labels and buttons, timed to its first paint, which is also its
+// complete one (see paint_probe.h). It links Qt Widgets alone.
 //   startup_bare WIDTH HEIGHT
 
-#include "bench/startup/first_paint.h"
+#include "bench/startup/paint_probe.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -27,6 +27,6 @@ int main(int argc, char* argv[]) {
     }
     window.setFixedSize(QByteArray(argv[1]).toInt(), QByteArray(argv[2]).toInt());
     window.show();
-    StartupProbe::FirstPaint probe(&window);
+    StartupProbe::PaintProbe probe(&window);
     return QApplication::exec();
 }

@@ -1,0 +1,63 @@
+// Memory over many card drills in one process: the drill opened from its menu, painted, and the
+// menu back, DRILLS times (default 5000). Prints the resident memory along the way and its
+// growth per drill after the first 200, when caches have filled (target under 0.5 KB).
+//   bench_card_drill_memory [DRILLS]
+
+#include "bench/open_screen.h"
+#include "screens/all_screens.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr int kWarmDrills = 200;
+
+long ResidentKb() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    const QByteArray text = status.readAll();
+    const qsizetype at = text.indexOf("VmRSS:");
+    return at < 0 ? -1 : text.mid(at + 6).trimmed().split(' ')[0].toLong();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    const int drills = argc > 1 ? std::max(kWarmDrills + 1, std::atoi(argv[1])) : 5000;
+    QApplication app(argc, argv);
+    Screens::PrepareApplication();
+    QTemporaryDir settings;
+    if (!Bench::UseShippedSettings(settings.path())) {
+        std::fprintf(stderr, "cannot copy the shipped settings\n");
+        return 1;
+    }
+    const Bench::Opening card = Bench::CardDrillOpening();
+    card.back();
+    Bench::Settle();
+    long warmKb = 0;
+    std::printf("%8s %12s\n", "drills", "VmRSS kB");
+    for (int drill = 1; drill <= drills; ++drill) {
+        Bench::WaitForLastPaint(card.open());
+        card.back();
+        Bench::Settle();
+        if (drill == kWarmDrills) {
+            warmKb = ResidentKb();
+        }
+        if (drill == 1 || drill == kWarmDrills || drill % 1000 == 0 || drill == drills) {
+            std::printf("%8d %12ld\n", drill, ResidentKb());
+            std::fflush(stdout);
+        }
+    }
+    const double perDrill = static_cast<double>(ResidentKb() - warmKb) / (drills - kWarmDrills);
+    std::printf("growth after %d drills: %.2f KB per drill (target under 0.5 KB)\n", kWarmDrills,
+                perDrill);
+    return 0;
+}

@@ -1,0 +1,196 @@
+#pragma once
+// Opening a screen from its menu, click to last paint, beside a bare Qt window of the same size
+// with as many plain labels and buttons as the screen has widgets, shown and painted the same
+// way. Both run warm: the first opening happens before the timing starts.
+
+#include "bench/ratio_reporter.h"
+#include "screens/toolkit.h"
+#include "settings/settings_state.h"
+#include "settings/startup.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QWidget>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Bench {
+
+// Counts the paint events of one window and the widgets in it.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* window) : window_(window) { qApp->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+            (watched == window_ || window_->isAncestorOf(static_cast<QWidget*>(watched)))) {
+            ++count;
+        }
+        return false;
+    }
+    long count = 0;
+
+private:
+    QWidget* window_;
+};
+
+// Runs events until the window has painted and a further turn paints nothing in it (deferred
+// pictures and layouts included).
+inline void WaitForLastPaint(QWidget* window) {
+    const PaintCounter counter(window);
+    long seen = 0;
+    for (int turn = 0; turn < 100; ++turn) {
+        QCoreApplication::processEvents();
+        if (counter.count > 0 && counter.count == seen) {
+            return;
+        }
+        seen = counter.count;
+    }
+}
+
+// Events posted by a close or hide, without waiting for a paint.
+inline void Settle() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+// The shipped settings files copied into folder and read, as the program does at start.
+inline bool UseShippedSettings(const QString& folder) {
+    const QDir data(QStringLiteral(SANSU_SOURCE_DIR "/data"));
+    for (const QString& name : data.entryList({QStringLiteral("*.ini")}, QDir::Files)) {
+        if (!QFile::copy(data.filePath(name), folder + QLatin1Char('/') + name)) {
+            return false;
+        }
+    }
+    Module1::SetAppDir(folder);
+    Module1::LoadMessageSettings();
+    Module1::LoadDrillSettings();
+    return true;
+}
+
+struct Shape {
+    QSize size;
+    qsizetype widgets = 0;
+};
+
+inline Shape ShapeOf(const QWidget* window) {
+    return {window->size(), window->findChildren<QWidget*>().size()};
+}
+
+inline QWidget* NewBareWindow(const Shape& shape) {
+    auto* window = new QWidget;
+    window->setFont(QFont(QStringLiteral("IPAPGothic"), 12));
+    auto* grid = new QGridLayout(window);
+    const qsizetype rows = (shape.widgets + 1) / 2;
+    for (qsizetype i = 0; i < shape.widgets; ++i) {
+        const int row = static_cast<int>(i % rows);
+        QWidget* w = i < rows ? static_cast<QWidget*>(new QLabel(
+                                    QStringLiteral("もんだい %1 を よく よんでね").arg(i + 1)))
+                              : new QPushButton(QStringLiteral("こたえ %1").arg(i + 1));
+        grid->addWidget(w, row, i < rows ? 0 : 1);
+    }
+    window->setFixedSize(shape.size);
+    return window;
+}
+
+// open() clicks the menu's button and returns the window it opened; back() goes (back) to a
+// freshly loaded menu and is not timed.
+struct Opening {
+    std::string name; // "card drill"
+    std::function<QWidget*()> open;
+    std::function<void()> back;
+};
+
+// A card drill opened from the たしざん menu's カード button.
+inline Opening CardDrillOpening() {
+    const QString menu = QStringLiteral("たしざん");
+    const QString card = QStringLiteral("カード");
+    return {
+        "card drill",
+        [menu, card] {
+            Toolkit::Loaded(menu)->findChild<QPushButton*>(QStringLiteral("カードボタン"))->click();
+            return Toolkit::Loaded(card);
+        },
+        [menu, card] {
+            Toolkit::Unload(card);
+            Toolkit::Unload(menu);
+            Toolkit::Show(menu);
+        }};
+}
+
+// Registers "open/NAME" and "bare/NAME" after opening once for the shape (and the warm start).
+inline void RegisterOpening(const Opening& o) {
+    o.back();
+    Settle();
+    QWidget* first = o.open();
+    WaitForLastPaint(first);
+    const Shape shape = ShapeOf(first);
+    o.back();
+    Settle();
+    benchmark::RegisterBenchmark(("open/" + o.name).c_str(), [o](benchmark::State& state) {
+        o.back(); // other benchmarks of the program may have left elsewhere
+        Settle();
+        for (auto _ : state) {
+            WaitForLastPaint(o.open());
+            state.PauseTiming();
+            o.back();
+            Settle();
+            state.ResumeTiming();
+        }
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("bare/" + o.name).c_str(), [shape](benchmark::State& state) {
+        for (auto _ : state) {
+            QWidget* bare = NewBareWindow(shape);
+            bare->show();
+            WaitForLastPaint(bare);
+            state.PauseTiming();
+            delete bare;
+            Settle();
+            state.ResumeTiming();
+        }
+    })->Unit(benchmark::kMillisecond);
+    std::printf("%s: %dx%d, %lld widgets\n", o.name.c_str(), shape.size.width(),
+                shape.size.height(), static_cast<long long>(shape.widgets));
+}
+
+// benchmark::Initialize with, unless the command line says otherwise, nine repetitions of each
+// benchmark in random interleaving, so that an opening and its bare window share the machine's
+// moods; the medians are compared. Returns the arguments left over, as benchmark::Initialize
+// leaves them.
+inline char** InitializeInterleaved(int* argc, char** argv) {
+    static std::vector<std::string> args(argv, argv + *argc);
+    static std::vector<char*> pointers;
+    const bool chosen = std::any_of(args.begin(), args.end(), [](const std::string& a) {
+        return a.rfind("--benchmark_repetitions", 0) == 0;
+    });
+    if (!chosen) {
+        args.insert(args.begin() + 1,
+                    {"--benchmark_repetitions=9", "--benchmark_enable_random_interleaving=true",
+                     "--benchmark_report_aggregates_only=true"});
+    }
+    for (std::string& a : args) {
+        pointers.push_back(a.data());
+    }
+    pointers.push_back(nullptr);
+    *argc = static_cast<int>(args.size());
+    benchmark::Initialize(argc, pointers.data());
+    return pointers.data();
+}
+
+// Prints each opening's ratio to its bare window; the target is 1.15x.
+inline void PrintOpeningRatios(const RatioReporter& reporter, const std::vector<Opening>& all) {
+    for (const Opening& o : all) {
+        const std::string label = "open " + o.name + " / bare window";
+        if (reporter.PrintRatio(label.c_str(), "open/" + o.name, "bare/" + o.name, "")) {
+            std::printf("  (%.2f ms; target 1.15x)\n", reporter.Time("open/" + o.name));
+        }
+    }
+}
+
+} // namespace Bench

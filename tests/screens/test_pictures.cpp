@@ -1,0 +1,110 @@
+// Pictures: read from the PNGs the build renders, exactly as the font draws them, and drawn
+// whenever a PNG cannot stand in for the drawing.
+
+#include "screens/pictures.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using Toolkit::PictureId;
+
+Q_DECLARE_METATYPE(PictureId)
+
+namespace {
+
+QImage Pixels(const QImage& image) {
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+bool SameAsDrawn(PictureId id, const QPixmap& loaded) {
+    return Pixels(loaded.toImage()) == Pixels(Toolkit::DrawPicture(id));
+}
+
+QString PathIn(const QTemporaryDir& dir, PictureId id) {
+    return dir.filePath(Toolkit::PictureFileName(id));
+}
+
+} // namespace
+
+class TestPictures : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // Every picture survives the trip through its PNG pixel for pixel, so a screen looks the
+    // same whether it read the PNG or drew the picture.
+    void PngIsPixelForPixelTheDrawing() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        for (const PictureId id : Toolkit::FontPictures()) {
+            QVERIFY(Toolkit::DrawPicture(id).save(PathIn(dir, id), "PNG"));
+            QVERIFY2(SameAsDrawn(id, Toolkit::LoadPicture(id, dir.path())),
+                     qPrintable(Toolkit::PictureFileName(id)));
+        }
+    }
+
+    // A readable PNG of the right size is what the program shows.
+    void ReadablePngIsShown() {
+        QTemporaryDir dir;
+        QImage blue(Toolkit::DrawPicture(PictureId::Apple).size(), QImage::Format_ARGB32);
+        blue.fill(Qt::blue);
+        QVERIFY(blue.save(PathIn(dir, PictureId::Apple), "PNG"));
+        QCOMPARE(Pixels(Toolkit::LoadPicture(PictureId::Apple, dir.path()).toImage()),
+                 Pixels(blue));
+    }
+
+    void UnusablePngIsDrawnInstead_data() {
+        QTest::addColumn<QByteArray>("content"); // empty: no file at all
+        QTest::newRow("missing") << QByteArray();
+        QTest::newRow("not a PNG") << QByteArray("this is no picture\n");
+        QTest::newRow("cut short") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+        QImage small(16, 16, QImage::Format_ARGB32);
+        small.fill(Qt::red);
+        QByteArray smallPng;
+        QBuffer buffer(&smallPng);
+        buffer.open(QIODevice::WriteOnly);
+        small.save(&buffer, "PNG");
+        QTest::newRow("another size") << smallPng;
+    }
+    void UnusablePngIsDrawnInstead() {
+        QFETCH(QByteArray, content);
+        QTemporaryDir dir;
+        if (!content.isEmpty()) {
+            QFile file(PathIn(dir, PictureId::Bear));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        const QPixmap shown = Toolkit::LoadPicture(PictureId::Bear, dir.path());
+        QVERIFY(!shown.isNull());
+        QVERIFY(SameAsDrawn(PictureId::Bear, shown));
+    }
+
+    // The marks are drawn, never read: no file name, the same drawing with or without a folder.
+    void MarksAreDrawn() {
+        for (const PictureId id : {PictureId::RedCircle, PictureId::RedCross}) {
+            QVERIFY(Toolkit::PictureFileName(id).isEmpty());
+            QVERIFY(SameAsDrawn(id, Toolkit::LoadPicture(id, QStringLiteral("/nonexistent"))));
+        }
+    }
+
+    // The PNGs this build rendered are the font's drawing (stale or differently drawn files
+    // would change what the child sees).
+    void RenderedPicturesAreTheDrawing() {
+        const QString folder = qEnvironmentVariable("SANSU_RENDERED_PICTURES");
+        if (folder.isEmpty() || QDir(folder).isEmpty()) {
+            QSKIP("no rendered pictures (no emoji font when the program was built)");
+        }
+        for (const PictureId id : Toolkit::FontPictures()) {
+            const QString path = folder + QLatin1Char('/') + Toolkit::PictureFileName(id);
+            QVERIFY2(QFile::exists(path), qPrintable(path));
+            QImage png;
+            QVERIFY(png.load(path, "PNG"));
+            QVERIFY2(Pixels(png) == Pixels(Toolkit::DrawPicture(id)), qPrintable(path));
+        }
+    }
+};
+
+QTEST_MAIN(TestPictures)
+#include "test_pictures.moc"

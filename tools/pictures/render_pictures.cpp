@@ -1,0 +1,38 @@
+// Renders the pictures that come from the colour emoji font into PNGs, once, when the program is
+// built; the program reads them instead of opening the font at every start.
+//   render_pictures FOLDER
+// Without the font nothing is written (the program then draws its stand-ins itself), so a
+// build machine without the font never ships stand-ins in place of pictures.
+
+#include "screens/pictures.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <cstdio>
+
+int main(int argc, char* argv[]) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: render_pictures FOLDER\n");
+        return 2;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    if (!QDir().mkpath(folder)) {
+        std::fprintf(stderr, "render_pictures: cannot make %s\n", argv[1]);
+        return 1;
+    }
+    if (!Toolkit::HaveEmojiFont()) {
+        std::fprintf(stderr, "render_pictures: no colour emoji font; the program will draw the "
+                             "pictures itself\n");
+        return 0;
+    }
+    for (const Toolkit::PictureId id : Toolkit::FontPictures()) {
+        const QString path = folder + QLatin1Char('/') + Toolkit::PictureFileName(id);
+        if (!Toolkit::DrawPicture(id).save(path, "PNG", 0)) {
+            std::fprintf(stderr, "render_pictures: cannot write %s\n", qPrintable(path));
+            return 1;
+        }
+    }
+    return 0;
+}

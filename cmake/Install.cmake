@@ -14,6 +14,10 @@ option(SANSU_INSTALL_DESKTOP_ENTRY
 set(SANSU_APP_ID jp.fumorin.sansu)
 include(${CMAKE_CURRENT_SOURCE_DIR}/cmake/ShippedData.cmake)
 list(TRANSFORM SANSU_SHIPPED_FOLDERS PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ REGEX "^[^/]")
+# The pictures are rendered by the build, so they come from the build tree.
+if(SANSU_PICTURES_DIR)
+  list(APPEND SANSU_SHIPPED_FOLDERS ${SANSU_PICTURES_DIR})
+endif()
 file(GLOB SANSU_SETTINGS_FILES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/data/*.ini)
 
 if(SANSU_INSTALL_LAYOUT STREQUAL "folder")

@@ -1,6 +1,7 @@
 #include "screens/pictures.h"
 
 #include "screens/platform.h"
+#include "settings/data_folder.h"
 
 #include <QFontDatabase>
 #include <QHash>
@@ -154,6 +155,10 @@ QString PictureFileName(PictureId id) {
 }
 
 QString PictureFolder() {
+    // An installed program reads them from its shipped data, as it does its sounds.
+    if (!Module1::ShippedDataFolder.isEmpty()) {
+        return Module1::ShippedDataDir() + QStringLiteral("pictures");
+    }
     return ExecutableDir() + QStringLiteral("/pictures");
 }
 

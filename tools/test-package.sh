@@ -24,6 +24,7 @@ expected=(/usr/bin/sansu /usr/share/applications/jp.fumorin.sansu.desktop
 for f in data/*.ini sound/*; do
   expected+=("/usr/share/sansu/${f#data/}")
 done
+expected+=(/usr/share/sansu/pictures/apple.png)
 for f in "${expected[@]}"; do
   grep -qxF "$f" <<<"$contents" || fail "$f is missing from the package"
 done

@@ -63,6 +63,12 @@ inline QString SetLine(int set) {
            QStringLiteral("　＊＊＊");
 }
 
+// A refusal by a button that leaves is followed by the offer to leave without saving.
+inline std::size_t BoxesAfterRefusal(bool returning) {
+    return returning ? 2 : 1;
+}
+inline const QString kLeaveQuestion = QStringLiteral("保存しないで もどりますか？");
+
 inline void CommitInputMethodText(QWidget* box, const QString& text) {
     QInputMethodEvent commit;
     commit.setCommitString(text);

@@ -122,6 +122,7 @@ bool IsWritableFile(const QByteArray& name, const struct stat& st) {
 struct Profile {
     struct Header {
         QString name;
+        QString folded;  // lower-cased name
         qsizetype line;  // offset of the header line
         qsizetype body;  // offset of the line after it
         qsizetype limit; // offset of the next header line, or the file's end
@@ -136,22 +137,47 @@ struct Profile {
     }
 };
 
-Profile ParseProfile(QByteArrayView bytes) {
+// Whether the platform's list of section names still has room for the name: an empty name would
+// end the list early, as would a full buffer.
+bool NameFits(const QString& name, qsizetype& used) {
+    const qsizetype bytes = EncodeCp932(name).value_or(name.toUtf8()).size();
+    if (name.isEmpty() || used + bytes + 1 > kBufferBytes) {
+        return false;
+    }
+    used += bytes + 1;
+    return true;
+}
+
+enum class Listing { All, ListedNames };
+
+// With ListedNames the headers stop where the list of section names is full, as the reader's
+// names buffer does; the last section listed still ends at the next header line.
+Profile ParseProfile(QByteArrayView bytes, Listing listing = Listing::All) {
     Profile p;
     p.bytes = bytes;
+    qsizetype namesUsed = 1;
     for (qsizetype at = 0; at < bytes.size();) {
         const Line line = LineAt(bytes, at);
         if (auto name = HeaderName(TextOf(bytes, line))) {
             if (!p.headers.empty()) {
                 p.headers.back().limit = line.begin;
             }
-            p.headers.push_back({*name, line.begin, line.next, bytes.size()});
+            if (listing == Listing::ListedNames && !NameFits(*name, namesUsed)) {
+                break;
+            }
+            QString folded = name->toLower();
+            p.headers.push_back(
+                {std::move(*name), std::move(folded), line.begin, line.next, bytes.size()});
         }
         at = line.next;
     }
     // The first header of a name is the one that counts.
-    for (qsizetype i = static_cast<qsizetype>(p.headers.size()) - 1; i >= 0; --i) {
-        p.first.insert(p.headers[static_cast<std::size_t>(i)].name.toLower(), i);
+    p.first.reserve(static_cast<qsizetype>(p.headers.size()));
+    for (qsizetype i = 0; i < static_cast<qsizetype>(p.headers.size()); ++i) {
+        const QString& folded = p.headers[static_cast<std::size_t>(i)].folded;
+        if (!p.first.contains(folded)) {
+            p.first.insert(folded, i);
+        }
     }
     return p;
 }
@@ -184,36 +210,20 @@ IniSection ExtractSection(const Profile& profile, const QString& name) {
         if (!IsEntryLine(raw)) {
             continue;
         }
-        const QString text = DecodeCp932(raw);
-        const qsizetype eq = text.indexOf(QLatin1Char('='));
-        const QString stored = eq < 0 ? QString() : text.mid(eq + 1);
+        // "=" is never a trail byte of code page 932, so the raw line splits safely.
+        const qsizetype eq = raw.indexOf('=');
+        const QString stored = eq < 0 ? QString() : DecodeCp932(raw.sliced(eq + 1));
         const QString value = UnescapeValue(stored);
         const qsizetype size = WrittenSize(raw.size(), eq >= 0, stored, value);
         if (used + size + 1 > kBufferBytes) {
             break;
         }
         used += size + 1;
-        section.keys.append(eq < 0 ? text : text.left(eq));
+        section.keys.append(DecodeCp932(eq < 0 ? raw : raw.first(eq)));
         section.values.append(value);
     }
     section.count = static_cast<std::int32_t>(section.keys.size());
     return section;
-}
-
-QList<QString> CutNames(const std::vector<Profile::Header>& headers) {
-    QList<QString> kept;
-    qsizetype used = 1;
-    for (const Profile::Header& header : headers) {
-        const QString& name = header.name;
-        const qsizetype bytes = EncodeCp932(name).value_or(name.toUtf8()).size();
-        if (name.isEmpty() || used + bytes + 1 > kBufferBytes) {
-            // An empty name would end the platform's list early, as would a full buffer.
-            break;
-        }
-        used += bytes + 1;
-        kept.append(name);
-    }
-    return kept;
 }
 
 std::optional<QByteArray> EntryLine(const IniSection& section, qsizetype i) {
@@ -294,7 +304,7 @@ QByteArray Compose(QByteArrayView old, const std::vector<EncodedSection>& sectio
     QHash<QString, bool> placed;
     for (std::size_t h = 0; h < profile.headers.size(); ++h) {
         const Profile::Header& header = profile.headers[h];
-        const QString folded = header.name.toLower();
+        const QString& folded = header.folded;
         const EncodedSection* replacement = byName.value(folded, nullptr);
         const bool firstOfName = profile.first.value(folded) == static_cast<qsizetype>(h);
         if (replacement == nullptr || !firstOfName) {
@@ -348,15 +358,14 @@ std::int32_t LoadIniFile(SectionArray& target, const QString& path) {
         return 0;
     }
     // One read and one pass over the lines serve every section.
-    const Profile profile = ParseProfile(*bytes);
-    const QList<QString> names = CutNames(profile.headers);
-    if (names.isEmpty()) {
+    const Profile profile = ParseProfile(*bytes, Listing::ListedNames);
+    if (profile.headers.empty()) {
         return 0;
     }
     SectionArray loaded;
-    loaded.reserve(static_cast<std::size_t>(names.size()));
-    for (const QString& name : names) {
-        loaded.push_back(ExtractSection(profile, name));
+    loaded.reserve(profile.headers.size());
+    for (const Profile::Header& header : profile.headers) {
+        loaded.push_back(ExtractSection(profile, header.name));
     }
     target = std::move(loaded);
     return static_cast<std::int32_t>(target.size());

@@ -1,5 +1,6 @@
-// Reads arbitrary bytes as a profile file, then writes every section read into a fresh file and
-// reads that back: the records must come back unchanged, and no temporary file may stay behind.
+// Reads arbitrary bytes as a profile file, then writes every section read into a fresh file, one
+// at a time and all in one step, and reads that back: the records must come back unchanged, a
+// section read whole is never too long to write back, and no temporary file may stay behind.
 
 #include "fuzz/fuzz_check.h"
 #include "settings/ini_file.h"
@@ -49,6 +50,21 @@ bool NamesUnique(const Module1::SectionArray& sections) {
     return true;
 }
 
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void CheckReadBack(const Module1::SectionArray& written, const QString& path) {
+    Module1::SectionArray second;
+    const std::int32_t n = Module1::LoadIniFile(second, path);
+    CheckShape(second);
+    FUZZ_CHECK(static_cast<std::size_t>(n) == written.size());
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        FUZZ_CHECK(SameRecords(written[i], second[i]));
+    }
+}
+
 void RoundTrip(const Module1::SectionArray& first, const QString& copyPath) {
     QFile::remove(copyPath);
     Module1::SectionArray written;
@@ -61,13 +77,13 @@ void RoundTrip(const Module1::SectionArray& first, const QString& copyPath) {
             written.push_back(s);
         }
     }
-    Module1::SectionArray second;
-    const std::int32_t n = Module1::LoadIniFile(second, copyPath);
-    CheckShape(second);
-    FUZZ_CHECK(static_cast<std::size_t>(n) == written.size());
-    for (std::size_t i = 0; i < written.size(); ++i) {
-        FUZZ_CHECK(SameRecords(written[i], second[i]));
-    }
+    CheckReadBack(written, copyPath);
+
+    // The same sections in one step give the same file.
+    const QByteArray oneByOne = ReadAll(copyPath);
+    QFile::remove(copyPath);
+    FUZZ_CHECK(Module1::WriteIniSections(written, copyPath) == Module1::IniWriteResult::Ok);
+    FUZZ_CHECK(ReadAll(copyPath) == oneByOne);
 }
 
 } // namespace

@@ -65,25 +65,35 @@ void CheckReadBack(const Module1::SectionArray& written, const QString& path) {
     }
 }
 
-void RoundTrip(const Module1::SectionArray& first, const QString& copyPath) {
+// The sections that can be stored are written all in one step (a refused one is dropped and the
+// rest tried again; refusals come before any I/O), and for a file of a few sections also one at a
+// time, which must give the same bytes.
+void RoundTrip(const Module1::SectionArray& first, const QString& dir) {
+    const QString copyPath = dir + QStringLiteral("/copy.ini");
+    const QString stepsPath = dir + QStringLiteral("/steps.ini");
+    Module1::SectionArray written = first;
     QFile::remove(copyPath);
-    Module1::SectionArray written;
-    for (const Module1::IniSection& s : first) {
-        const Module1::IniWriteResult r = Module1::WriteIniSection(s, copyPath);
-        // Undecodable bytes read as U+FFFD, which code page 932 cannot store: such a section
-        // is refused whole, never written half.
-        FUZZ_CHECK(r == Module1::IniWriteResult::Ok || r == Module1::IniWriteResult::Unencodable);
+    for (;;) {
+        int failed = -1;
+        const Module1::IniWriteResult r = Module1::WriteIniSections(written, copyPath, &failed);
         if (r == Module1::IniWriteResult::Ok) {
-            written.push_back(s);
+            break;
         }
+        // Undecodable bytes read as U+FFFD, which code page 932 cannot store: such a section
+        // is refused whole, never written half. A section read whole is never too long.
+        FUZZ_CHECK(r == Module1::IniWriteResult::Unencodable);
+        FUZZ_CHECK(failed >= 0 && static_cast<std::size_t>(failed) < written.size());
+        FUZZ_CHECK(!QFile::exists(copyPath));
+        written.erase(written.begin() + failed);
     }
     CheckReadBack(written, copyPath);
-
-    // The same sections in one step give the same file.
-    const QByteArray oneByOne = ReadAll(copyPath);
-    QFile::remove(copyPath);
-    FUZZ_CHECK(Module1::WriteIniSections(written, copyPath) == Module1::IniWriteResult::Ok);
-    FUZZ_CHECK(ReadAll(copyPath) == oneByOne);
+    if (written.size() <= 64) {
+        QFile::remove(stepsPath);
+        for (const Module1::IniSection& s : written) {
+            FUZZ_CHECK(Module1::WriteIniSection(s, stepsPath) == Module1::IniWriteResult::Ok);
+        }
+        FUZZ_CHECK(ReadAll(stepsPath) == (written.empty() ? QByteArray() : ReadAll(copyPath)));
+    }
 }
 
 } // namespace
@@ -95,7 +105,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                  ? QStringLiteral("/dev/shm/fuzz_ini_file-XXXXXX")
                                  : QDir::tempPath() + QStringLiteral("/fuzz_ini_file-XXXXXX"));
     const QString inputPath = dir.filePath(QStringLiteral("input.ini"));
-    const QString copyPath = dir.filePath(QStringLiteral("copy.ini"));
     {
         QFile f(inputPath);
         FUZZ_CHECK(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -115,9 +124,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(static_cast<std::size_t>(n) == sections.size());
     CheckShape(sections);
     if (NamesUnique(sections)) {
-        RoundTrip(sections, copyPath);
+        RoundTrip(sections, dir.path());
     }
     const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
-    FUZZ_CHECK(left.size() <= 2);
+    FUZZ_CHECK(left.size() <= 3); // the input and the two copies
     return 0;
 }

@@ -77,6 +77,24 @@ private Q_SLOTS:
         QCOMPARE(Toolkit::Loaded(screen), editor);
     }
 
+    void failureMessageNamesTheCause_data() {
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("file") << int(Module1::IniWriteResult::IoError)
+                              << QStringLiteral("ファイル kazu.ini に書き込めません。");
+        QTest::newRow("folder") << int(Module1::IniWriteResult::FolderNotWritable)
+                                << QStringLiteral("フォルダ %1 に書き込めません。");
+        QTest::newRow("too long") << int(Module1::IniWriteResult::TooLong)
+                                  << QStringLiteral("タイトルが長すぎます。短くしてください。");
+    }
+    void failureMessageNamesTheCause() {
+        QFETCH(int, result);
+        QFETCH(QString, message);
+        const Editors::WriteFailure failure{static_cast<Module1::IniWriteResult>(result), -1};
+        QCOMPARE(Editors::WriteFailureMessage(failure, QStringLiteral("kazu.ini")),
+                 message.contains(QStringLiteral("%1")) ? message.arg(Module1::AppDir) : message);
+    }
+
     void titleTooLongLeavesEveryOtherSetOld() {
         TestSupport::MessageBoxRecorder boxes;
         const QString file = Module1::AppDir + QStringLiteral("tashizan.ini");

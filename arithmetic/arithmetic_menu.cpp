@@ -197,13 +197,17 @@ void ArithmeticMenu::LoadSet(int set) {
         section = &(*sections)[column - 1];
     }
     const QStringList values = section != nullptr ? section->values : QStringList();
-    bool usable = values.size() >= 8;
+    bool usable = values.size() > Module1::kRowXYMin;
     Module1::SetTitles[column] = values.isEmpty() ? QString() : values[0];
     Module1::SetParams[Module1::kRowKind][column] = kind_.code;
     for (int row = Module1::kRowXMax; row <= Module1::kRowSwap; ++row) {
         std::optional<std::int16_t> number;
         if (row < values.size()) {
             number = Module1::ToInt16(values[row]);
+        }
+        // Kinds that never swap read a missing or unreadable flag as 0, as their editor does.
+        if (!number && row == Module1::kRowSwap && !Module1::KindSwaps(kind_.code)) {
+            number = 0;
         }
         usable = usable && number.has_value();
         Module1::SetParams[static_cast<std::size_t>(row)][column] = number.value_or(0);

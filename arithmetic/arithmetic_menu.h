@@ -48,7 +48,7 @@ public:
     void FormLoad() override;
 
     // Whether set 1 to 5 was read whole from the kind's settings (five sections, eight entries,
-    // every number a 16-bit integer).
+    // every number a 16-bit integer; the swap flag may lack for kinds that never swap).
     bool SetIsUsable(int set) const { return usable_.at(static_cast<std::size_t>(set)); }
 
 private:

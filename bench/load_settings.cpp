@@ -1,17 +1,104 @@
-// Loading the six shipped settings files, beside merely reading their bytes.
+// Loading settings files beside the floor of reading their bytes and converting them with one
+// iconv call: the six shipped files, a 30 MB file and one of 10 000 sections; and an editor's
+// save of five sets into the large file. Time per run comes from the benchmark; the peak
+// resident memory of one load, measured in a fresh child process, is printed at the end.
+//   bench_load_settings [--benchmark_filter=...]
 
+#include "bench/ratio_reporter.h"
+#include "settings/cp932.h"
 #include "settings/ini_file.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <functional>
+#include <iconv.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
-const QStringList kFiles = {"msg.ini",    "kazu.ini",   "tashizan.ini",
+const QStringList kFiles = {"msg.ini",     "kazu.ini",   "tashizan.ini",
                             "hikizan.ini", "kankei.ini", "kakezan.ini"};
 
-QString DataDir() { return QStringLiteral(SANSU_SOURCE_DIR "/data/"); }
+QString DataDir() {
+    return QStringLiteral(SANSU_SOURCE_DIR "/data/");
+}
+
+QTemporaryDir& Scratch() {
+    static QTemporaryDir dir;
+    return dir;
+}
+
+QByteArray Cp932(const QString& text) {
+    return Module1::EncodeCp932(text).value_or(QByteArray());
+}
+
+QByteArray SetText(int n) {
+    return Cp932(QStringLiteral("[set%1]\r\ntitle=たしざん　もんだい%1\r\nxmax=9\r\nxmin=1\r\n"
+                                "ymax=9\r\nymin=1\r\nxymax=18\r\nxymin=2\r\nswap=0\r\n\r\n")
+                     .arg(n));
+}
+
+// Five sets, then 30 MB of notes in a section the editors do not own.
+QString LargeFile() {
+    static const QString path = [] {
+        const QString p = Scratch().filePath(QStringLiteral("large.ini"));
+        QByteArray bytes;
+        bytes.reserve(31 << 20);
+        const QByteArray filler = Cp932(QStringLiteral("めも=ふるい　せってい　の　のこり\r\n"));
+        for (int s = 1; s <= 5; ++s) {
+            bytes += SetText(s);
+        }
+        bytes += "[notes]\r\n";
+        while (bytes.size() < (30 << 20)) {
+            bytes += filler;
+        }
+        QFile f(p);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+        return p;
+    }();
+    return path;
+}
+
+QString ManySectionsFile() {
+    static const QString path = [] {
+        const QString p = Scratch().filePath(QStringLiteral("many.ini"));
+        QByteArray bytes;
+        for (int s = 1; s <= 10000; ++s) {
+            bytes += SetText(s);
+        }
+        QFile f(p);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+        return p;
+    }();
+    return path;
+}
+
+// The floor: the file's bytes read and converted to UTF-16 with one iconv call.
+std::size_t ReadAndConvert(const QString& path) {
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    QByteArray bytes = f.readAll();
+    QString text(bytes.size(), Qt::Uninitialized);
+    iconv_t cd = iconv_open("UTF-16LE", "CP932");
+    char* in = bytes.data();
+    std::size_t inLeft = static_cast<std::size_t>(bytes.size());
+    char* out = reinterpret_cast<char*>(text.data());
+    std::size_t outLeft = static_cast<std::size_t>(text.size()) * 2;
+    iconv(cd, &in, &inLeft, &out, &outLeft);
+    iconv_close(cd);
+    return outLeft;
+}
+
+std::int32_t Load(const QString& path) {
+    Module1::SectionArray sections;
+    return Module1::LoadIniFile(sections, path);
+}
 
 void BM_ReadBytesOnly(benchmark::State& state) {
     for (auto _ : state) {
@@ -27,13 +114,99 @@ BENCHMARK(BM_ReadBytesOnly);
 void BM_LoadSixShippedFiles(benchmark::State& state) {
     for (auto _ : state) {
         for (const QString& name : kFiles) {
-            Module1::SectionArray sections;
-            benchmark::DoNotOptimize(Module1::LoadIniFile(sections, DataDir() + name));
+            benchmark::DoNotOptimize(Load(DataDir() + name));
         }
     }
 }
 BENCHMARK(BM_LoadSixShippedFiles);
 
+void BM_FloorLarge(benchmark::State& state) {
+    const QString path = LargeFile();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ReadAndConvert(path));
+    }
+}
+BENCHMARK(BM_FloorLarge)->Unit(benchmark::kMillisecond);
+
+void BM_LoadLarge(benchmark::State& state) {
+    const QString path = LargeFile();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Load(path));
+    }
+}
+BENCHMARK(BM_LoadLarge)->Unit(benchmark::kMillisecond);
+
+void BM_FloorManySections(benchmark::State& state) {
+    const QString path = ManySectionsFile();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ReadAndConvert(path));
+    }
+}
+BENCHMARK(BM_FloorManySections)->Unit(benchmark::kMillisecond);
+
+void BM_LoadManySections(benchmark::State& state) {
+    const QString path = ManySectionsFile();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Load(path));
+    }
+}
+BENCHMARK(BM_LoadManySections)->Unit(benchmark::kMillisecond);
+
+// An editor's save: the five sets as loaded, written back into the large file in one step.
+void BM_SaveFiveSetsLarge(benchmark::State& state) {
+    const QString path = Scratch().filePath(QStringLiteral("save.ini"));
+    QFile::remove(path);
+    QFile::copy(LargeFile(), path);
+    Module1::SectionArray sections;
+    Module1::LoadIniFile(sections, path);
+    sections.resize(5);
+    for (auto _ : state) {
+        if (Module1::WriteIniSections(sections, path) != Module1::IniWriteResult::Ok) {
+            state.SkipWithError("the save failed");
+        }
+    }
+}
+BENCHMARK(BM_SaveFiveSetsLarge)->Unit(benchmark::kMillisecond);
+
+// Peak resident memory (KiB) of a fresh child that runs work once.
+long ChildPeakKiB(const std::function<void()>& work) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        work();
+        _exit(0);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    return usage.ru_maxrss;
+}
+
+void PrintMemory(const char* label, const QString& path) {
+    const long idle = ChildPeakKiB([] {});
+    const long floor = ChildPeakKiB([&path] { ReadAndConvert(path); });
+    const long load = ChildPeakKiB([&path] { Load(path); });
+    std::printf("%s peak memory above idle: load %ld KiB, floor %ld KiB: %.2fx\n", label,
+                load - idle, floor - idle,
+                static_cast<double>(load - idle) / static_cast<double>(floor - idle));
+}
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    Bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatio("load 30 MB / read and convert", "BM_LoadLarge", "BM_FloorLarge",
+                        " (target: at most 3x)\n");
+    reporter.PrintRatio("load 10 000 sections / read and convert", "BM_LoadManySections",
+                        "BM_FloorManySections", " (target: at most 3x)\n");
+    reporter.PrintRatio("save five sets into 30 MB / read and convert", "BM_SaveFiveSetsLarge",
+                        "BM_FloorLarge", "\n");
+    PrintMemory("30 MB", LargeFile());
+    PrintMemory("10 000 sections", ManySectionsFile());
+    benchmark::Shutdown();
+    return 0;
+}

@@ -47,8 +47,15 @@ enum : int {
     kLabelSwap = 13,
 };
 
-constexpr std::array<QStringView, 8> kFallbackKeys{u"タイトル", u"Xmax",  u"Ｘmin", u"Ymax",
-                                                   u"Ymin",     u"XYmax", u"XYmin", u"X←→Ｙ"};
+// A missing swap flag is written as "0", which every screen reads as not swapping.
+constexpr std::array<EntryDefault, 8> kDefaults{{{u"タイトル", {}},
+                                                 {u"Xmax", {}},
+                                                 {u"Ｘmin", {}},
+                                                 {u"Ymax", {}},
+                                                 {u"Ymin", {}},
+                                                 {u"XYmax", {}},
+                                                 {u"XYmin", {}},
+                                                 {u"X←→Ｙ", u"0"}}};
 
 EditorLayout LayoutOf(const ArithmeticFamily& family) {
     return {QSize(kWidth, kHeight),
@@ -85,7 +92,7 @@ protected:
 ArithmeticEditor::ArithmeticEditor(const ArithmeticFamily& family)
     : ProblemSetEditor(family.screen.toString(),
                        Records{Module1::SectionsOfKind(family.kind),
-                               Module1::FileNameOfKind(family.kind), kFallbackKeys, u"問題", 7},
+                               Module1::FileNameOfKind(family.kind), kDefaults, u"問題", 7},
                        LayoutOf(family)),
       family_(family) {
     setWindowTitle(family.caption.toString());

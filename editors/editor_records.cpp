@@ -4,6 +4,8 @@
 #include "settings/cp932.h"
 #include "settings/settings_state.h"
 
+#include <QDir>
+
 namespace Editors {
 
 namespace {
@@ -53,13 +55,13 @@ std::optional<QString> FirstUnstorableIn(const QString& text) {
 } // namespace
 
 void MakeRecordsWhole(Module1::SectionArray& sections, int records,
-                      std::span<const QStringView> fallbackKeys, QStringView sectionStem) {
+                      std::span<const EntryDefault> defaults, QStringView sectionStem) {
     while (static_cast<int>(sections.size()) < records) {
         Module1::IniSection added;
         added.name = UniqueName(sections, sectionStem, static_cast<int>(sections.size()) + 1);
         sections.push_back(added);
     }
-    const int entries = static_cast<int>(fallbackKeys.size());
+    const int entries = static_cast<int>(defaults.size());
     for (int r = 0; r < records; ++r) {
         Module1::IniSection& record = sections[static_cast<std::size_t>(r)];
         // A record whose keys and values disagree cannot be written; keep what pairs up.
@@ -71,8 +73,9 @@ void MakeRecordsWhole(Module1::SectionArray& sections, int records,
                 KeyAt(sections, static_cast<int>(record.keys.size()), QStringView(u"項目")));
         }
         for (int k = static_cast<int>(record.keys.size()); k < entries; ++k) {
-            record.keys.append(KeyAt(sections, k, fallbackKeys[static_cast<std::size_t>(k)]));
-            record.values.append(QString());
+            const EntryDefault& entry = defaults[static_cast<std::size_t>(k)];
+            record.keys.append(KeyAt(sections, k, entry.key));
+            record.values.append(entry.value.toString());
         }
         record.count = static_cast<std::int32_t>(record.keys.size());
     }
@@ -114,16 +117,38 @@ QString WriteFailedMessage(const QString& fileName) {
     return QStringLiteral("ファイル ") + fileName + QStringLiteral(" に書き込めません。");
 }
 
-std::optional<int> WriteRecords(const Module1::SectionArray& sections, int count,
-                                const QString& fileName) {
-    for (int r = 0; r < count; ++r) {
-        Module1::EditSection = sections[static_cast<std::size_t>(r)];
-        if (Module1::WriteIniSection(Module1::EditSection, Module1::AppDir + fileName) !=
-            Module1::IniWriteResult::Ok) {
-            return r;
-        }
+QString WriteFailureMessage(const WriteFailure& failure, const QString& fileName) {
+    switch (failure.result) {
+    case Module1::IniWriteResult::FolderNotWritable:
+        return QStringLiteral("フォルダ ") + QDir::toNativeSeparators(Module1::AppDir) +
+               QStringLiteral(" に書き込めません。");
+    case Module1::IniWriteResult::TooLong:
+        return QStringLiteral("タイトルが長すぎます。短くしてください。");
+    default:
+        return WriteFailedMessage(fileName);
     }
-    return std::nullopt;
+}
+
+std::optional<WriteFailure> WriteRecords(const Module1::SectionArray& sections, int count,
+                                         const QString& fileName) {
+    const std::span<const Module1::IniSection> records(sections.data(),
+                                                       static_cast<std::size_t>(count));
+    if (!records.empty()) {
+        Module1::EditSection = records.back();
+    }
+    int failed = -1;
+    const Module1::IniWriteResult result =
+        Module1::WriteIniSections(records, Module1::AppDir + fileName, &failed);
+    if (result == Module1::IniWriteResult::Ok) {
+        return std::nullopt;
+    }
+    return WriteFailure{result, failed};
+}
+
+bool AskLeaveWithoutSaving() {
+    return Toolkit::MsgBox(QStringLiteral("保存しないで もどりますか？"),
+                           Toolkit::MsgStyle::InfoYesNo,
+                           QStringLiteral("設定保存")) == Toolkit::kMsgYes;
 }
 
 } // namespace Editors

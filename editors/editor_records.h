@@ -12,12 +12,20 @@
 
 namespace Editors {
 
-// Gives the array at least `records` sections and each of them at least fallbackKeys.size()
+// The key an editor gives an entry the file lacks (unless another record of the file has one at
+// that position), and the value it starts with.
+struct EntryDefault {
+    QStringView key;
+    QStringView value;
+};
+
+// Gives the array at least `records` sections and each of them at least defaults.size()
 // entries. A missing entry borrows the key at its position from another record of the file, or
-// takes the fallback key; its value is empty. A missing section is named after sectionStem and
-// its number, unique in the file. Existing names, keys, values and extra entries stay as they are.
+// takes the default key; its value is the default value. A missing section is named after
+// sectionStem and its number, unique in the file. Existing names, keys, values and extra entries
+// stay as they are.
 void MakeRecordsWhole(Module1::SectionArray& sections, int records,
-                      std::span<const QStringView> fallbackKeys, QStringView sectionStem);
+                      std::span<const EntryDefault> defaults, QStringView sectionStem);
 
 // The first character of the record (name, keys or values) that code page 932 cannot store.
 std::optional<QString> FirstUnstorableCharacter(const Module1::IniSection& record);
@@ -33,10 +41,21 @@ QString UnstorableCharacterMessage(const QString& character);
 // The message for a write that failed, naming the file.
 QString WriteFailedMessage(const QString& fileName);
 
-// Writes records 0 .. count - 1 through EditSection to AppDir + fileName, in order, stopping at
-// the first failure. Returns the index of the record that failed, or nullopt when all were
-// written.
-std::optional<int> WriteRecords(const Module1::SectionArray& sections, int count,
-                                const QString& fileName);
+struct WriteFailure {
+    Module1::IniWriteResult result;
+    int record; // the record at fault, or -1 when the file or its folder is
+};
+
+// What the teacher is told about a failed write: the file, the folder or the long text.
+QString WriteFailureMessage(const WriteFailure& failure, const QString& fileName);
+
+// Writes records 0 .. count - 1 to AppDir + fileName in one step (the last one passes through
+// EditSection): afterwards the file is wholly old or wholly new. nullopt when it was written.
+std::optional<WriteFailure> WriteRecords(const Module1::SectionArray& sections, int count,
+                                         const QString& fileName);
+
+// After a refused or failed save by a button that leaves: "保存しないで もどりますか？".
+// true when the teacher chose to leave without saving.
+bool AskLeaveWithoutSaving();
 
 } // namespace Editors

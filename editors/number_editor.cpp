@@ -13,7 +13,7 @@ namespace {
 
 constexpr int kFirstRowTop = 840;
 constexpr int kRowStep = 1500;
-constexpr std::array<QStringView, 3> kFallbackKeys{u"タイトル", u"Ｘmin", u"Xmax"};
+constexpr std::array<EntryDefault, 3> kDefaults{{{u"タイトル", {}}, {u"Ｘmin", {}}, {u"Xmax", {}}}};
 
 constexpr EditorLayout kLayout{QSize(12975, 8700),
                                u"かず　問題設定画面",
@@ -45,7 +45,7 @@ bool IsWhole(const QString& text) {
 NumberEditor::NumberEditor()
     : ProblemSetEditor(
           kNumberEditor,
-          Records{&Module1::KazuSections, QStringLiteral("kazu.ini"), kFallbackKeys, u"かず", 3},
+          Records{&Module1::KazuSections, QStringLiteral("kazu.ini"), kDefaults, u"かず", 3},
           kLayout) {
     setWindowTitle(QStringLiteral("かず問題設定画面"));
     SetCentred(false);

@@ -153,6 +153,7 @@ Module1::IniSection& ProblemSetEditor::Record(int set) {
 }
 
 void ProblemSetEditor::FormLoad() {
+    lastSaved_ = *records_.sections;
     // Shows what is in memory; a missing record or entry shows as an empty box.
     for (int s = 1; s <= kSetCount; ++s) {
         const Module1::IniSection* record = LoadedRecord(s);
@@ -165,7 +166,7 @@ void ProblemSetEditor::FormLoad() {
 }
 
 bool ProblemSetEditor::Save(bool returning) {
-    MakeRecordsWhole(*records_.sections, kSetCount, records_.fallbackKeys, records_.sectionStem);
+    MakeRecordsWhole(*records_.sections, kSetCount, records_.defaults, records_.sectionStem);
     for (int s = 1; s <= kSetCount; ++s) {
         Module1::IniSection& record = Record(s);
         for (int i = 0; i < records_.boxCount; ++i) {
@@ -174,14 +175,20 @@ bool ProblemSetEditor::Save(bool returning) {
         StoreExtras(s, record);
     }
     if (!CheckSets(returning) || !CheckStorable()) {
-        return false;
+        return Refused(returning);
     }
     const QString& fileName = records_.fileName;
     if (const auto failed = WriteRecords(*records_.sections, kSetCount, fileName)) {
-        ShowSetError(QStringLiteral("設定を保存できませんでした。") + WriteFailedMessage(fileName),
-                     *failed + 1);
-        return false;
+        const QString text =
+            QStringLiteral("設定を保存できませんでした。") + WriteFailureMessage(*failed, fileName);
+        if (failed->record >= 0) {
+            ShowSetError(text, failed->record + 1);
+        } else {
+            ShowError(text);
+        }
+        return Refused(returning);
     }
+    lastSaved_ = *records_.sections;
     Toolkit::MsgBox(QStringLiteral("問題設定にエラーはありませんでした。設定は保存されました。"),
                     Toolkit::MsgStyle::OkOnly, QStringLiteral("設定保存"));
     if (returning) {
@@ -189,6 +196,16 @@ bool ProblemSetEditor::Save(bool returning) {
         Toolkit::Show(Screens::kSettingsMenu);
     }
     return true;
+}
+
+bool ProblemSetEditor::Refused(bool returning) {
+    if (returning && AskLeaveWithoutSaving()) {
+        // The file is untouched, so the drills go on with what it holds.
+        *records_.sections = lastSaved_;
+        Toolkit::Unload(ScreenName());
+        Toolkit::Show(Screens::kSettingsMenu);
+    }
+    return false;
 }
 
 bool ProblemSetEditor::CheckStorable() {

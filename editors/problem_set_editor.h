@@ -4,6 +4,7 @@
 // that stores the typed texts in memory, checks them, writes the five sections and reports the
 // outcome.
 
+#include "editors/editor_records.h"
 #include "screens/settings_menu.h"
 #include "screens/toolkit.h"
 #include "screens/widgets.h"
@@ -53,8 +54,8 @@ public:
     struct Records {
         Module1::SectionArray* sections;
         QString fileName;
-        // One key per entry the editor needs, used only when the file lacks that entry.
-        std::span<const QStringView> fallbackKeys;
+        // One key and value per entry the editor needs, used only when the file lacks it.
+        std::span<const EntryDefault> defaults;
         QStringView sectionStem;
         int boxCount; // boxes per set: entries 0 .. boxCount - 1
     };
@@ -69,6 +70,8 @@ public:
     void FormLoad() override;
 
     // Both save buttons: copy, check, write, report. Returns true when all five were written.
+    // After a refusal the return button offers to leave without saving; leaving puts the
+    // records in memory back to what was last saved.
     bool Save(bool returning);
 
 protected:
@@ -111,8 +114,10 @@ protected:
 
 private:
     bool CheckStorable();
+    bool Refused(bool returning);
 
     Records records_;
+    Module1::SectionArray lastSaved_; // the records as loaded or last written
     EditorLayout layout_;
     std::array<std::vector<Toolkit::TextBox*>, kSetCount> boxes_;
     Toolkit::CommandButton* saveButton_ = nullptr;

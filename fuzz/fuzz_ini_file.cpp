@@ -1,5 +1,6 @@
-// Reads arbitrary bytes as a profile file, then writes every section read into a fresh file and
-// reads that back: the records must come back unchanged, and no temporary file may stay behind.
+// Reads arbitrary bytes as a profile file, then writes every section read into a fresh file, one
+// at a time and all in one step, and reads that back: the records must come back unchanged, a
+// section read whole is never too long to write back, and no temporary file may stay behind.
 
 #include "fuzz/fuzz_check.h"
 #include "settings/ini_file.h"
@@ -49,24 +50,49 @@ bool NamesUnique(const Module1::SectionArray& sections) {
     return true;
 }
 
-void RoundTrip(const Module1::SectionArray& first, const QString& copyPath) {
-    QFile::remove(copyPath);
-    Module1::SectionArray written;
-    for (const Module1::IniSection& s : first) {
-        const Module1::IniWriteResult r = Module1::WriteIniSection(s, copyPath);
-        // Undecodable bytes read as U+FFFD, which code page 932 cannot store: such a section
-        // is refused whole, never written half.
-        FUZZ_CHECK(r == Module1::IniWriteResult::Ok || r == Module1::IniWriteResult::Unencodable);
-        if (r == Module1::IniWriteResult::Ok) {
-            written.push_back(s);
-        }
-    }
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void CheckReadBack(const Module1::SectionArray& written, const QString& path) {
     Module1::SectionArray second;
-    const std::int32_t n = Module1::LoadIniFile(second, copyPath);
+    const std::int32_t n = Module1::LoadIniFile(second, path);
     CheckShape(second);
     FUZZ_CHECK(static_cast<std::size_t>(n) == written.size());
     for (std::size_t i = 0; i < written.size(); ++i) {
         FUZZ_CHECK(SameRecords(written[i], second[i]));
+    }
+}
+
+// The sections that can be stored are written all in one step (a refused one is dropped and the
+// rest tried again; refusals come before any I/O), and for a file of a few sections also one at a
+// time, which must give the same bytes.
+void RoundTrip(const Module1::SectionArray& first, const QString& dir) {
+    const QString copyPath = dir + QStringLiteral("/copy.ini");
+    const QString stepsPath = dir + QStringLiteral("/steps.ini");
+    Module1::SectionArray written = first;
+    QFile::remove(copyPath);
+    for (;;) {
+        int failed = -1;
+        const Module1::IniWriteResult r = Module1::WriteIniSections(written, copyPath, &failed);
+        if (r == Module1::IniWriteResult::Ok) {
+            break;
+        }
+        // Undecodable bytes read as U+FFFD, which code page 932 cannot store: such a section
+        // is refused whole, never written half. A section read whole is never too long.
+        FUZZ_CHECK(r == Module1::IniWriteResult::Unencodable);
+        FUZZ_CHECK(failed >= 0 && static_cast<std::size_t>(failed) < written.size());
+        FUZZ_CHECK(!QFile::exists(copyPath));
+        written.erase(written.begin() + failed);
+    }
+    CheckReadBack(written, copyPath);
+    if (written.size() <= 64) {
+        QFile::remove(stepsPath);
+        for (const Module1::IniSection& s : written) {
+            FUZZ_CHECK(Module1::WriteIniSection(s, stepsPath) == Module1::IniWriteResult::Ok);
+        }
+        FUZZ_CHECK(ReadAll(stepsPath) == (written.empty() ? QByteArray() : ReadAll(copyPath)));
     }
 }
 
@@ -79,7 +105,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                  ? QStringLiteral("/dev/shm/fuzz_ini_file-XXXXXX")
                                  : QDir::tempPath() + QStringLiteral("/fuzz_ini_file-XXXXXX"));
     const QString inputPath = dir.filePath(QStringLiteral("input.ini"));
-    const QString copyPath = dir.filePath(QStringLiteral("copy.ini"));
     {
         QFile f(inputPath);
         FUZZ_CHECK(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -99,9 +124,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(static_cast<std::size_t>(n) == sections.size());
     CheckShape(sections);
     if (NamesUnique(sections)) {
-        RoundTrip(sections, copyPath);
+        RoundTrip(sections, dir.path());
     }
     const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
-    FUZZ_CHECK(left.size() <= 2);
+    FUZZ_CHECK(left.size() <= 3); // the input and the two copies
     return 0;
 }

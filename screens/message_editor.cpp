@@ -13,7 +13,7 @@ namespace Screens {
 
 namespace {
 
-constexpr std::array<QStringView, 2> kFallbackKeys{u"タイトル", u"メッセージ"};
+constexpr std::array<Editors::EntryDefault, 2> kDefaults{{{u"タイトル", {}}, {u"メッセージ", {}}}};
 const QString kNotSaved = QStringLiteral("メッセージは保存されませんでした。\r\r");
 const QString kTooLong = QStringLiteral("メッセージが長すぎます。短くしてください。");
 
@@ -97,12 +97,13 @@ void MessageEditor::BuildTexts() {
 
 void MessageEditor::FormLoad() {
     // What is in memory; a missing record or entry shows as an empty box.
+    lastSaved_ = Module1::MsgSections;
     body_->setPlainText(Module1::MessageBody());
     title_->setText(Module1::MessageTitle());
 }
 
 bool MessageEditor::Save() {
-    Editors::MakeRecordsWhole(Module1::MsgSections, 1, kFallbackKeys, u"メッセージ");
+    Editors::MakeRecordsWhole(Module1::MsgSections, 1, kDefaults, u"メッセージ");
     Module1::IniSection& record = Module1::MsgSections[0];
     record.values[1] = body_->toPlainText();
     record.values[0] = title_->text();
@@ -114,14 +115,18 @@ bool MessageEditor::Save() {
         Editors::ShowError(kNotSaved + kTooLong);
         return false;
     }
-    if (Editors::WriteRecords(Module1::MsgSections, 1, QStringLiteral("msg.ini"))) {
-        Editors::ShowError(kNotSaved + Editors::WriteFailedMessage(QStringLiteral("msg.ini")));
+    const QString fileName = QStringLiteral("msg.ini");
+    if (const auto failed = Editors::WriteRecords(Module1::MsgSections, 1, fileName)) {
+        Editors::ShowError(kNotSaved + Editors::WriteFailureMessage(*failed, fileName));
         return false;
     }
+    lastSaved_ = Module1::MsgSections;
     return true;
 }
 
 void MessageEditor::GoBack() {
+    // Whatever was typed since the last save is dropped from memory too, as the file never had it.
+    Module1::MsgSections = lastSaved_;
     Toolkit::Unload(ScreenName());
     Toolkit::Show(kSettingsMenu);
 }

@@ -4,6 +4,7 @@
 
 #include "screens/toolkit.h"
 #include "screens/widgets.h"
+#include "settings/ini_file.h"
 
 #include <QPlainTextEdit>
 
@@ -34,6 +35,7 @@ private:
     Toolkit::TextBox* title_ = nullptr;
     Toolkit::CommandButton* save_ = nullptr;
     Toolkit::CommandButton* back_ = nullptr;
+    Module1::SectionArray lastSaved_; // msg.ini as loaded or last written
 };
 
 } // namespace Screens

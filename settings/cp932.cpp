@@ -1,9 +1,11 @@
 #include "settings/cp932.h"
 
+#include <QtEndian>
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <vector>
+#include <cstring>
 
 namespace Module1 {
 
@@ -22,6 +24,12 @@ constexpr std::pair<char16_t, char16_t> kJisToCp932[] = {
     {u'\u2014', u'\u2015'}, // EM DASH -> HORIZONTAL BAR
 };
 
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+constexpr const char* kUtf16 = "UTF-16LE";
+#else
+constexpr const char* kUtf16 = "UTF-16BE";
+#endif
+
 QString ToCp932Forms(const QString& text) {
     QString out = text;
     for (QChar& c : out) {
@@ -34,6 +42,8 @@ QString ToCp932Forms(const QString& text) {
     return out;
 }
 
+// One descriptor per direction for the whole run: opening one costs far more than converting
+// a line. Code page 932 keeps no shift state, so a reset after an error is all a reuse needs.
 class Converter {
 public:
     Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
@@ -46,10 +56,30 @@ public:
     Converter& operator=(const Converter&) = delete;
     bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
     iconv_t get() const { return cd_; }
+    void reset() const { iconv(cd_, nullptr, nullptr, nullptr, nullptr); }
 
 private:
     iconv_t cd_;
 };
+
+const Converter& Encoder() {
+    thread_local const Converter conv("CP932", kUtf16);
+    return conv;
+}
+
+const Converter& Decoder() {
+    thread_local const Converter conv(kUtf16, "CP932");
+    return conv;
+}
+
+bool IsAscii(const char* data, qsizetype size) {
+    return std::all_of(data, data + size,
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+bool IsAscii(const QString& text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
 
 } // namespace
 
@@ -57,55 +87,66 @@ std::optional<QByteArray> EncodeCp932(const QString& text) {
     if (text.isEmpty()) {
         return QByteArray();
     }
-    QByteArray utf8 = ToCp932Forms(text).toUtf8();
-    Converter conv("CP932", "UTF-8");
+    // Code page 932 agrees with ASCII on its first 128 codes.
+    if (IsAscii(text)) {
+        return text.toLatin1();
+    }
+    QString forms = ToCp932Forms(text);
+    const Converter& conv = Encoder();
     if (!conv.ok()) {
         return std::nullopt;
     }
-    // Code page 932 never needs more bytes than UTF-8 for the same text.
-    QByteArray out(utf8.size() + 4, Qt::Uninitialized);
-    char* in = utf8.data();
-    std::size_t inLeft = static_cast<std::size_t>(utf8.size());
+    // Every UTF-16 unit becomes at most two bytes.
+    QByteArray out(forms.size() * 2, Qt::Uninitialized);
+    char* in = reinterpret_cast<char*>(forms.data());
+    std::size_t inLeft = static_cast<std::size_t>(forms.size()) * sizeof(char16_t);
     char* dst = out.data();
     std::size_t outLeft = static_cast<std::size_t>(out.size());
-    if (iconv(conv.get(), &in, &inLeft, &dst, &outLeft) == static_cast<std::size_t>(-1)) {
+    const std::size_t rc = iconv(conv.get(), &in, &inLeft, &dst, &outLeft);
+    conv.reset();
+    if (rc == static_cast<std::size_t>(-1)) {
         return std::nullopt;
     }
     out.truncate(static_cast<qsizetype>(dst - out.data()));
     return out;
 }
 
-QString DecodeCp932(const QByteArray& bytes) {
+QString DecodeCp932(QByteArrayView bytes) {
     if (bytes.isEmpty()) {
         return {};
     }
-    Converter conv("UTF-8", "CP932");
-    if (!conv.ok()) {
-        return QString::fromLatin1(bytes);
+    if (IsAscii(bytes.data(), bytes.size())) {
+        return QString::fromLatin1(bytes.data(), bytes.size());
     }
-    QByteArray input = bytes;
-    char* in = input.data();
-    std::size_t inLeft = static_cast<std::size_t>(input.size());
-    QByteArray out;
-    std::vector<char> chunk(4096);
+    const Converter& conv = Decoder();
+    if (!conv.ok()) {
+        return QString::fromLatin1(bytes.data(), bytes.size());
+    }
+    // Every character of code page 932 lies in the basic plane and takes one or two bytes, so
+    // the text never has more units than the input has bytes.
+    QString out(bytes.size(), Qt::Uninitialized);
+    char* in = const_cast<char*>(bytes.data());
+    std::size_t inLeft = static_cast<std::size_t>(bytes.size());
+    char* const begin = reinterpret_cast<char*>(out.data());
+    char* dst = begin;
+    std::size_t outLeft = static_cast<std::size_t>(out.size()) * sizeof(char16_t);
     while (inLeft > 0) {
-        char* dst = chunk.data();
-        std::size_t outLeft = chunk.size();
-        const std::size_t rc = iconv(conv.get(), &in, &inLeft, &dst, &outLeft);
-        out.append(chunk.data(), static_cast<qsizetype>(dst - chunk.data()));
-        if (rc != static_cast<std::size_t>(-1)) {
-            continue;
-        }
-        if (errno == E2BIG) {
-            continue;
+        if (iconv(conv.get(), &in, &inLeft, &dst, &outLeft) != static_cast<std::size_t>(-1)) {
+            break;
         }
         // An invalid or truncated byte sequence: one replacement character, then go on.
-        out.append("\xEF\xBF\xBD");
+        conv.reset();
+        const char16_t replacement = u'\uFFFD';
+        std::memcpy(dst, &replacement, sizeof replacement);
+        dst += sizeof replacement;
+        outLeft -= sizeof replacement;
         ++in;
         --inLeft;
-        iconv(conv.get(), nullptr, nullptr, nullptr, nullptr);
     }
-    return QString::fromUtf8(out);
+    conv.reset();
+    out.truncate(
+        static_cast<qsizetype>((dst - begin) / static_cast<std::ptrdiff_t>(sizeof(char16_t))));
+    return out;
 }
 
 bool IsCp932Encodable(const QString& text) {

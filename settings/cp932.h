@@ -2,6 +2,7 @@
 // Code page 932 (Windows Shift-JIS) through glibc iconv.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <optional>
 
@@ -11,7 +12,7 @@ namespace Module1 {
 std::optional<QByteArray> EncodeCp932(const QString& text);
 
 // Bytes that are not valid code page 932 become U+FFFD; decoding never fails.
-QString DecodeCp932(const QByteArray& bytes);
+QString DecodeCp932(QByteArrayView bytes);
 
 bool IsCp932Encodable(const QString& text);
 

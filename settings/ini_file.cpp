@@ -1,12 +1,13 @@
 #include "settings/ini_file.h"
 
 #include "settings/cp932.h"
+#include "settings/whole_file.h"
 
-#include <QFile>
+#include <QByteArrayView>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <optional>
+#include <unistd.h>
 
 namespace Module1 {
 
@@ -16,36 +17,31 @@ namespace {
 // whole lines that fit are kept, never half a character.
 constexpr qsizetype kBufferBytes = 30000;
 
-struct RawLine {
-    QByteArray text;   // without its line end
-    QByteArray ending; // "\r\n", "\n" or empty for a last line without one
+// One line of the file as offsets into its bytes: the text is [begin, end), its line end
+// ("\r\n", "\n" or nothing on a last line) is [end, next).
+struct Line {
+    qsizetype begin;
+    qsizetype end;
+    qsizetype next;
 };
 
-QList<RawLine> SplitLines(const QByteArray& bytes) {
-    QList<RawLine> lines;
-    qsizetype start = 0;
-    while (start < bytes.size()) {
-        const qsizetype lf = bytes.indexOf('\n', start);
-        if (lf < 0) {
-            lines.append({bytes.mid(start), {}});
-            break;
-        }
-        qsizetype end = lf;
-        QByteArray ending("\n");
-        if (end > start && bytes.at(end - 1) == '\r') {
-            --end;
-            ending = "\r\n";
-        }
-        lines.append({bytes.mid(start, end - start), ending});
-        start = lf + 1;
+Line LineAt(QByteArrayView bytes, qsizetype begin) {
+    const qsizetype lf = bytes.indexOf('\n', begin);
+    if (lf < 0) {
+        return {begin, bytes.size(), bytes.size()};
     }
-    return lines;
+    const qsizetype end = lf > begin && bytes.at(lf - 1) == '\r' ? lf - 1 : lf;
+    return {begin, end, lf + 1};
+}
+
+QByteArrayView TextOf(QByteArrayView bytes, const Line& line) {
+    return bytes.sliced(line.begin, line.end - line.begin);
 }
 
 // A header is "[name]" (blanks around the line allowed). '[' is never a trail byte in code
 // page 932 at the start of a line, so the raw test is safe.
-std::optional<QString> HeaderName(const QByteArray& line) {
-    const QByteArray trimmed = line.trimmed();
+std::optional<QString> HeaderName(QByteArrayView line) {
+    const QByteArrayView trimmed = line.trimmed();
     if (!trimmed.startsWith('[')) {
         return std::nullopt;
     }
@@ -58,9 +54,13 @@ std::optional<QString> HeaderName(const QByteArray& line) {
 }
 
 // Blank lines and ";" comments are not entries.
-bool IsEntryLine(const QByteArray& line) {
-    const QByteArray trimmed = line.trimmed();
+bool IsEntryLine(QByteArrayView line) {
+    const QByteArrayView trimmed = line.trimmed();
     return !trimmed.isEmpty() && !trimmed.startsWith(';');
+}
+
+bool IsBackslash(QChar c) {
+    return c == QLatin1Char('\\') || c == QChar(0x00A5);
 }
 
 // A value is one line in the file: line breaks are stored as "\n" and a backslash (or the yen
@@ -70,7 +70,7 @@ QString EscapeValue(const QString& value) {
     out.reserve(value.size());
     for (qsizetype i = 0; i < value.size(); ++i) {
         const QChar c = value.at(i);
-        if (c == QLatin1Char('\\') || c == QChar(0x00A5)) {
+        if (IsBackslash(c)) {
             out += QStringLiteral("\\\\");
         } else if (c == QLatin1Char('\r')) {
             out += QStringLiteral("\\n");
@@ -114,91 +114,217 @@ QString UnescapeValue(const QString& stored) {
 
 // A file marked read-only (no write bit at all) is a teacher's protection and is honoured even
 // when the process could override it, as root can.
-bool IsWritableFile(const QFileInfo& info) {
-    constexpr auto kAnyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
-    return info.isWritable() && (info.permissions() & kAnyWrite) != 0;
+bool IsWritableFile(const QByteArray& name, const struct stat& st) {
+    return ::access(name.constData(), W_OK) == 0 && (st.st_mode & 0222) != 0;
 }
 
-std::optional<QByteArray> ReadAll(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return std::nullopt;
+// The headers of a file in order, and the first header of each name (case-insensitive).
+struct Profile {
+    struct Header {
+        QString name;
+        QString folded;  // lower-cased name
+        qsizetype line;  // offset of the header line
+        qsizetype body;  // offset of the line after it
+        qsizetype limit; // offset of the next header line, or the file's end
+    };
+    QByteArrayView bytes;
+    std::vector<Header> headers;
+    QHash<QString, qsizetype> first; // lower-cased name -> index in headers
+
+    const Header* Find(const QString& name) const {
+        const auto found = first.constFind(name.toLower());
+        return found == first.constEnd() ? nullptr : &headers[static_cast<std::size_t>(*found)];
     }
-    return file.readAll();
-}
-
-// Index of the first header line of each distinct name (case-insensitive), and the names in
-// file order.
-struct Headers {
-    QList<QString> names;            // every header in file order
-    QList<qsizetype> lineIndexes;    // line of each header
-    QHash<QString, qsizetype> first; // lower-cased name -> position in names
 };
 
-Headers FindHeaders(const QList<RawLine>& lines) {
-    Headers h;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (auto name = HeaderName(lines[i].text)) {
-            const QString key = name->toLower();
-            if (!h.first.contains(key)) {
-                h.first.insert(key, h.names.size());
-            }
-            h.names.append(*name);
-            h.lineIndexes.append(i);
-        }
+// Whether the platform's list of section names still has room for the name: an empty name would
+// end the list early, as would a full buffer.
+bool NameFits(const QString& name, qsizetype& used) {
+    const qsizetype bytes = EncodeCp932(name).value_or(name.toUtf8()).size();
+    if (name.isEmpty() || used + bytes + 1 > kBufferBytes) {
+        return false;
     }
-    return h;
+    used += bytes + 1;
+    return true;
 }
 
-IniSection ExtractSection(const QList<RawLine>& lines, const Headers& headers,
-                          const QString& name) {
+enum class Listing { All, ListedNames };
+
+// With ListedNames the headers stop where the list of section names is full, as the reader's
+// names buffer does; the last section listed still ends at the next header line.
+Profile ParseProfile(QByteArrayView bytes, Listing listing = Listing::All) {
+    Profile p;
+    p.bytes = bytes;
+    qsizetype namesUsed = 1;
+    for (qsizetype at = 0; at < bytes.size();) {
+        const Line line = LineAt(bytes, at);
+        if (auto name = HeaderName(TextOf(bytes, line))) {
+            if (!p.headers.empty()) {
+                p.headers.back().limit = line.begin;
+            }
+            if (listing == Listing::ListedNames && !NameFits(*name, namesUsed)) {
+                break;
+            }
+            QString folded = name->toLower();
+            p.headers.push_back(
+                {std::move(*name), std::move(folded), line.begin, line.next, bytes.size()});
+        }
+        at = line.next;
+    }
+    // The first header of a name is the one that counts.
+    p.first.reserve(static_cast<qsizetype>(p.headers.size()));
+    for (qsizetype i = 0; i < static_cast<qsizetype>(p.headers.size()); ++i) {
+        const QString& folded = p.headers[static_cast<std::size_t>(i)].folded;
+        if (!p.first.contains(folded)) {
+            p.first.insert(folded, i);
+        }
+    }
+    return p;
+}
+
+// The bytes an entry takes in the section buffer once written back: a line without "=" gains
+// one, and a value's escapes are written in their own form.
+qsizetype WrittenSize(qsizetype rawSize, bool hasEquals, const QString& stored,
+                      const QString& value) {
+    qsizetype size = rawSize + (hasEquals ? 0 : 1);
+    if (stored.contains(QLatin1Char('\\')) || stored.contains(QLatin1Char('\r'))) {
+        size += EscapeValue(value).size() - stored.size();
+    }
+    return size;
+}
+
+IniSection ExtractSection(const Profile& profile, const QString& name) {
     IniSection section;
     section.name = name;
-    const auto found = headers.first.constFind(name.toLower());
-    if (found == headers.first.constEnd()) {
+    const Profile::Header* header = profile.Find(name);
+    if (header == nullptr) {
         return section;
     }
-    const qsizetype pos = *found;
-    const qsizetype begin = headers.lineIndexes[pos] + 1;
-    const qsizetype end =
-        pos + 1 < headers.lineIndexes.size() ? headers.lineIndexes[pos + 1] : lines.size();
+    // Each entry is counted at the size it is written back with, so a section read whole is
+    // also written back whole.
     qsizetype used = 1; // the final terminator
-    for (qsizetype i = begin; i < end; ++i) {
-        const QByteArray& raw = lines[i].text;
+    for (qsizetype at = header->body; at < header->limit;) {
+        const Line line = LineAt(profile.bytes, at);
+        at = line.next;
+        const QByteArrayView raw = TextOf(profile.bytes, line);
         if (!IsEntryLine(raw)) {
             continue;
         }
-        if (used + raw.size() + 1 > kBufferBytes) {
+        // "=" is never a trail byte of code page 932, so the raw line splits safely.
+        const qsizetype eq = raw.indexOf('=');
+        const QString stored = eq < 0 ? QString() : DecodeCp932(raw.sliced(eq + 1));
+        const QString value = UnescapeValue(stored);
+        const qsizetype size = WrittenSize(raw.size(), eq >= 0, stored, value);
+        if (used + size + 1 > kBufferBytes) {
             break;
         }
-        used += raw.size() + 1;
-        const QString text = DecodeCp932(raw);
-        const qsizetype eq = text.indexOf(QLatin1Char('='));
-        if (eq < 0) {
-            section.keys.append(text);
-            section.values.append(QString());
-        } else {
-            section.keys.append(text.left(eq));
-            section.values.append(UnescapeValue(text.mid(eq + 1)));
-        }
+        used += size + 1;
+        section.keys.append(DecodeCp932(eq < 0 ? raw : raw.first(eq)));
+        section.values.append(value);
     }
     section.count = static_cast<std::int32_t>(section.keys.size());
     return section;
 }
 
-QList<QString> CutNames(const QList<QString>& names) {
-    QList<QString> kept;
-    qsizetype used = 1;
-    for (const QString& name : names) {
-        const qsizetype bytes = EncodeCp932(name).value_or(name.toUtf8()).size();
-        if (name.isEmpty() || used + bytes + 1 > kBufferBytes) {
-            // An empty name would end the platform's list early, as would a full buffer.
-            break;
-        }
-        used += bytes + 1;
-        kept.append(name);
+std::optional<QByteArray> EntryLine(const IniSection& section, qsizetype i) {
+    return EncodeCp932(section.keys[i] + QLatin1Char('=') + EscapeValue(section.values[i]));
+}
+
+// A section as it goes into the file.
+struct EncodedSection {
+    QString folded;
+    QByteArray header;  // "[name]" without line end
+    QByteArray entries; // every entry line with its CR LF
+};
+
+IniWriteResult Encode(const IniSection& section, EncodedSection& out) {
+    if (section.keys.size() != section.values.size()) {
+        return IniWriteResult::BoundsMismatch;
     }
-    return kept;
+    const auto header = EncodeCp932(QLatin1Char('[') + section.name + QLatin1Char(']'));
+    if (!header) {
+        return IniWriteResult::Unencodable;
+    }
+    qsizetype used = 1;
+    for (qsizetype i = 0; i < section.keys.size(); ++i) {
+        const auto line = EntryLine(section, i);
+        if (!line) {
+            return IniWriteResult::Unencodable;
+        }
+        used += line->size() + 1;
+        out.entries += *line + "\r\n";
+    }
+    // Written, it would be cut at the next start: refused so the teacher hears of it now.
+    if (used > kBufferBytes) {
+        return IniWriteResult::TooLong;
+    }
+    out.header = *header;
+    out.folded = section.name.toLower();
+    return IniWriteResult::Ok;
+}
+
+// Whatever follows a last line that had no line end starts on a line of its own.
+void EndOpenLine(QByteArray& out) {
+    if (!out.isEmpty() && !out.endsWith('\n')) {
+        out += "\r\n";
+    }
+}
+
+void AppendRange(QByteArray& out, QByteArrayView bytes, qsizetype begin, qsizetype end) {
+    if (end > begin) {
+        EndOpenLine(out);
+        out.append(bytes.sliced(begin, end - begin));
+    }
+}
+
+// Where the comment and blank lines at the end of a section body begin: they introduce the next
+// section, so a replaced section keeps them.
+qsizetype TrailingNonEntries(QByteArrayView bytes, qsizetype body, qsizetype limit) {
+    qsizetype keepFrom = body;
+    for (qsizetype at = body; at < limit;) {
+        const Line line = LineAt(bytes, at);
+        at = line.next;
+        if (IsEntryLine(TextOf(bytes, line))) {
+            keepFrom = line.next;
+        }
+    }
+    return keepFrom;
+}
+
+QByteArray Compose(QByteArrayView old, const std::vector<EncodedSection>& sections) {
+    const Profile profile = ParseProfile(old);
+    QHash<QString, const EncodedSection*> byName;
+    for (const EncodedSection& s : sections) {
+        byName.insert(s.folded, &s); // a later record of the same name wins, as a later write
+    }
+    QByteArray out;
+    out.reserve(old.size() + 1024);
+    const qsizetype prefixEnd = profile.headers.empty() ? old.size() : profile.headers[0].line;
+    AppendRange(out, old, 0, prefixEnd);
+    QHash<QString, bool> placed;
+    for (std::size_t h = 0; h < profile.headers.size(); ++h) {
+        const Profile::Header& header = profile.headers[h];
+        const QString& folded = header.folded;
+        const EncodedSection* replacement = byName.value(folded, nullptr);
+        const bool firstOfName = profile.first.value(folded) == static_cast<qsizetype>(h);
+        if (replacement == nullptr || !firstOfName) {
+            AppendRange(out, old, header.line, header.limit);
+            continue;
+        }
+        AppendRange(out, old, header.line, header.body);
+        EndOpenLine(out);
+        out += replacement->entries;
+        AppendRange(out, old, TrailingNonEntries(old, header.body, header.limit), header.limit);
+        placed.insert(folded, true);
+    }
+    for (const EncodedSection& s : sections) {
+        if (!placed.contains(s.folded)) {
+            EndOpenLine(out);
+            out += s.header + "\r\n" + s.entries;
+            placed.insert(s.folded, true);
+        }
+    }
+    return out;
 }
 
 } // namespace
@@ -217,42 +343,33 @@ QStringList SplitString(const QString& text, QChar separator) {
 }
 
 IniSection ReadIniSection(const QString& sectionName, const QString& path) {
-    const auto bytes = ReadAll(path);
+    const auto bytes = ReadRegularFile(path);
     if (!bytes) {
         IniSection empty;
         empty.name = sectionName;
         return empty;
     }
-    const QList<RawLine> lines = SplitLines(*bytes);
-    return ExtractSection(lines, FindHeaders(lines), sectionName);
+    return ExtractSection(ParseProfile(*bytes), sectionName);
 }
 
 std::int32_t LoadIniFile(SectionArray& target, const QString& path) {
-    const auto bytes = ReadAll(path);
+    const auto bytes = ReadRegularFile(path);
     if (!bytes) {
         return 0;
     }
-    // One read serves every section, so a large file is not parsed once per section.
-    const QList<RawLine> lines = SplitLines(*bytes);
-    const Headers headers = FindHeaders(lines);
-    const QList<QString> names = CutNames(headers.names);
-    if (names.isEmpty()) {
+    // One read and one pass over the lines serve every section.
+    const Profile profile = ParseProfile(*bytes, Listing::ListedNames);
+    if (profile.headers.empty()) {
         return 0;
     }
     SectionArray loaded;
-    loaded.reserve(static_cast<std::size_t>(names.size()));
-    for (const QString& name : names) {
-        loaded.push_back(ExtractSection(lines, headers, name));
+    loaded.reserve(profile.headers.size());
+    for (const Profile::Header& header : profile.headers) {
+        loaded.push_back(ExtractSection(profile, header.name));
     }
     target = std::move(loaded);
     return static_cast<std::int32_t>(target.size());
 }
-
-namespace {
-std::optional<QByteArray> EntryLine(const IniSection& section, qsizetype i) {
-    return EncodeCp932(section.keys[i] + QLatin1Char('=') + EscapeValue(section.values[i]));
-}
-} // namespace
 
 bool FitsSectionBuffer(const IniSection& section) {
     qsizetype used = 1;
@@ -263,78 +380,49 @@ bool FitsSectionBuffer(const IniSection& section) {
 }
 
 IniWriteResult WriteIniSection(const IniSection& section, const QString& path) {
-    if (section.keys.size() != section.values.size()) {
-        return IniWriteResult::BoundsMismatch;
-    }
-    const auto header = EncodeCp932(QLatin1Char('[') + section.name + QLatin1Char(']'));
-    if (!header) {
-        return IniWriteResult::Unencodable;
-    }
-    QByteArray entries;
-    qsizetype used = 1;
-    for (qsizetype i = 0; i < section.keys.size(); ++i) {
-        const auto line = EntryLine(section, i);
-        if (!line) {
-            return IniWriteResult::Unencodable;
+    return WriteIniSections(std::span<const IniSection>(&section, 1), path);
+}
+
+IniWriteResult WriteIniSections(std::span<const IniSection> sections, const QString& path,
+                                int* failedSection) {
+    auto fail = [failedSection](IniWriteResult result, int index) {
+        if (failedSection != nullptr) {
+            *failedSection = index;
         }
-        used += line->size() + 1;
-        entries += *line + "\r\n";
-    }
-    // Written, it would be cut at the next start: refused so the teacher hears of it now.
-    if (used > kBufferBytes) {
-        return IniWriteResult::TooLong;
+        return result;
+    };
+    std::vector<EncodedSection> encoded(sections.size());
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+        const IniWriteResult r = Encode(sections[i], encoded[i]);
+        if (r != IniWriteResult::Ok) {
+            return fail(r, static_cast<int>(i));
+        }
     }
 
+    // A link is followed, so the file it names is the one replaced.
     const QFileInfo info(path);
-    QByteArray old;
-    if (info.exists()) {
+    const QString target = info.isSymLink() ? info.canonicalFilePath() : path;
+    const QByteArray targetName = QFile::encodeName(target.isEmpty() ? path : target);
+    struct stat st {};
+    const bool exists = ::lstat(targetName.constData(), &st) == 0;
+    std::optional<QByteArray> old;
+    if (exists) {
         // A read-only settings file stays as it is, and a file we cannot read is never replaced.
-        const auto bytes = ReadAll(path);
-        if (!IsWritableFile(info) || !bytes) {
-            return IniWriteResult::IoError;
-        }
-        old = *bytes;
-    }
-
-    const QList<RawLine> lines = SplitLines(old);
-    const Headers headers = FindHeaders(lines);
-    QByteArray out;
-    out.reserve(old.size() + entries.size() + header->size() + 4);
-    const auto found = headers.first.constFind(section.name.toLower());
-    if (found == headers.first.constEnd()) {
-        for (const RawLine& line : lines) {
-            out += line.text + (line.ending.isEmpty() ? QByteArray("\r\n") : line.ending);
-        }
-        out += *header + "\r\n" + entries;
-    } else {
-        const qsizetype headerLine = headers.lineIndexes[*found];
-        const qsizetype next = *found + 1 < headers.lineIndexes.size()
-                                   ? headers.lineIndexes[*found + 1]
-                                   : lines.size();
-        for (qsizetype i = 0; i <= headerLine; ++i) {
-            out +=
-                lines[i].text + (lines[i].ending.isEmpty() ? QByteArray("\r\n") : lines[i].ending);
-        }
-        out += entries;
-        // Blank lines that separated the section from the next one stay.
-        qsizetype trailing = next;
-        while (trailing > headerLine + 1 && lines[trailing - 1].text.trimmed().isEmpty()) {
-            --trailing;
-        }
-        for (qsizetype i = trailing; i < lines.size(); ++i) {
-            out += lines[i].text + lines[i].ending;
+        old = ReadRegularFile(QFile::decodeName(targetName), &st);
+        if (!old || !IsWritableFile(targetName, st)) {
+            return fail(IniWriteResult::IoError, -1);
         }
     }
-
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return IniWriteResult::IoError;
+    const QByteArray out = Compose(old ? QByteArrayView(*old) : QByteArrayView(), encoded);
+    switch (ReplaceFile(QFile::decodeName(targetName), out, exists ? &st : nullptr)) {
+    case ReplaceResult::Ok:
+        return IniWriteResult::Ok;
+    case ReplaceResult::FolderNotWritable:
+        return fail(IniWriteResult::FolderNotWritable, -1);
+    case ReplaceResult::IoError:
+        break;
     }
-    if (file.write(out) != out.size()) {
-        file.cancelWriting();
-        return IniWriteResult::IoError;
-    }
-    return file.commit() ? IniWriteResult::Ok : IniWriteResult::IoError;
+    return fail(IniWriteResult::IoError, -1);
 }
 
 } // namespace Module1

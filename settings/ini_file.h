@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace Module1 {
@@ -20,22 +21,29 @@ using SectionArray = std::vector<IniSection>;
 
 enum class IniWriteResult {
     Ok,
-    BoundsMismatch, // keys and values differ in size: nothing written
-    Unencodable,    // a name, key or value holds a character code page 932 cannot store
-    IoError,        // the file could not be written; the old file is left whole
-    TooLong,        // the section would not read back whole (its lines pass the reader's buffer)
+    BoundsMismatch,    // keys and values differ in size: nothing written
+    Unencodable,       // a name, key or value holds a character code page 932 cannot store
+    IoError,           // the file could not be written; the old file is left whole
+    TooLong,           // the section would not read back whole (its lines pass the reader's buffer)
+    FolderNotWritable, // no new file can be made in the file's folder; the old file is left whole
 };
 
 // Reads every section of the file into target and returns their number. Returns 0 and leaves
-// target untouched when the file is missing, unreadable or holds no section.
+// target untouched when the file is missing, unreadable, not a regular file or holds no section.
 std::int32_t LoadIniFile(SectionArray& target, const QString& path);
 
 // Reads one section, matched without regard to case. A missing or empty section gives count 0.
 IniSection ReadIniSection(const QString& sectionName, const QString& path);
 
 // Replaces the whole section (or appends it at the end of the file, or creates the file).
-// Writes through a temporary file and a rename, so a failure leaves the old file whole.
 [[nodiscard]] IniWriteResult WriteIniSection(const IniSection& section, const QString& path);
+
+// Replaces (or appends) every given section in one step: the file is read once and replaced
+// once through a temporary file and a rename, so it is afterwards either wholly old or wholly
+// new. The file's mode, and its owner and group where the system allows, are kept. On a refusal
+// *failedSection, when given, is the index of the section at fault (-1 for the file itself).
+[[nodiscard]] IniWriteResult WriteIniSections(std::span<const IniSection> sections,
+                                              const QString& path, int* failedSection = nullptr);
 
 // Whether every entry of the section, as stored, fits the reader's section buffer, so that it
 // reads back whole. A section that does not is refused by WriteIniSection.

@@ -2,6 +2,10 @@
 
 namespace Module1 {
 
+bool KindSwaps(std::int16_t kindCode) {
+    return kindCode == kKindAddition || kindCode == kKindMultiplication;
+}
+
 QString KindName(std::int16_t kindCode) {
     switch (kindCode) {
     case kKindAddition:

@@ -18,6 +18,9 @@ enum KindCode : std::int16_t {
     kKindMultiplication = 4
 };
 
+// Whether the kind's problems may trade X and Y (addition and multiplication).
+bool KindSwaps(std::int16_t kindCode);
+
 // "たしざん", "ひきざん", "かんけい", "かけざん"; empty for any other code.
 QString KindName(std::int16_t kindCode);
 

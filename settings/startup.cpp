@@ -2,6 +2,7 @@
 
 #include "settings/settings_state.h"
 
+#include <QFileInfo>
 #include <cmath>
 
 namespace Module1 {
@@ -17,7 +18,25 @@ void SetAppDir(const QString& executableDir) {
     AppDir = WithTrailingSeparator(executableDir);
 }
 
+bool AppDirUnreachable() {
+    // Bytes that are no UTF-8 read as U+FFFD, and that name leads nowhere.
+    return AppDir.contains(QChar(0xFFFD)) && !QFileInfo(AppDir).isDir();
+}
+
 void LoadMessageSettings() {
+    if (AppDirUnreachable()) {
+        IniSection notice;
+        notice.name = QStringLiteral("message");
+        notice.keys = QStringList{QStringLiteral("title"), QStringLiteral("body")};
+        notice.values = QStringList{
+            QStringLiteral("フォルダの名前が読めません"),
+            QStringLiteral("このプログラムのフォルダの名前に、読めない文字があります。\n"
+                           "設定も成績も読み書きできません。\n"
+                           "フォルダの名前を英数字に変えてから、もう一度はじめてください。")};
+        notice.count = 2;
+        MsgSections = SectionArray{notice};
+        return;
+    }
     LoadIniFile(MsgSections, AppDir + QStringLiteral("msg.ini"));
 }
 

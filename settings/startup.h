@@ -14,7 +14,12 @@ QString WithTrailingSeparator(const QString& dir);
 // AppDir <- the folder of the running executable (or the given folder), with one separator.
 void SetAppDir(const QString& executableDir);
 
-// msg.ini into MsgSections.
+// Whether AppDir names a folder that cannot be reached: its name on disk is not valid UTF-8 (a
+// folder unpacked from another system, named in code page 932 bytes), so no file is found.
+bool AppDirUnreachable();
+
+// msg.ini into MsgSections. When AppDir is unreachable, the message says so instead, so that the
+// teacher learns at start-up why no set and no grade works.
 void LoadMessageSettings();
 
 // kazu.ini, tashizan.ini, hikizan.ini, kankei.ini, kakezan.ini, in this order.

@@ -25,10 +25,12 @@ for target in ini_file answer_rule numbers; do
   artifacts="$build/fuzz-artifacts/$target/"
   rm -rf "$work"
   mkdir -p "$work" "$artifacts"
+  # Inputs long enough to pass every limit: the profile reader's 30000-byte buffers for section
+  # lines and for section names; for typed texts, far more digits than any number holds.
   dict=()
   case $target in
-    ini_file) dict=(-dict=fuzz/ini_file.dict) ;;
-    *) dict=(-dict=fuzz/numbers.dict) ;;
+    ini_file) dict=(-dict=fuzz/ini_file.dict -max_len=70000) ;;
+    *) dict=(-dict=fuzz/numbers.dict -max_len=4096) ;;
   esac
   log="$build/fuzz-work/$target.log"
   if ! "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \

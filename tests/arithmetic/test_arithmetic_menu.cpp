@@ -194,10 +194,10 @@ private Q_SLOTS:
 
     void damagedSettingsRefuseOnlyTheirSet_data() {
         QTest::addColumn<int>("set");
-        QTest::addColumn<int>("entry"); // -1: the section is missing; 8: cut to seven entries
+        QTest::addColumn<int>("entry"); // -1: the section is missing; 8: cut to six entries
         QTest::addColumn<QString>("value");
         QTest::newRow("fifth section missing") << 5 << -1 << QString();
-        QTest::newRow("seven entries") << 2 << 8 << QString();
+        QTest::newRow("six entries") << 2 << 8 << QString();
         QTest::newRow("no number") << 4 << 3 << QStringLiteral("いち");
         QTest::newRow("empty entry") << 1 << 6 << QString();
         QTest::newRow("above 16 bits") << 3 << 1 << QStringLiteral("40000");
@@ -212,8 +212,9 @@ private Q_SLOTS:
         if (entry < 0) {
             sections.resize(s);
         } else if (entry == 8) {
-            sections[s].values.removeLast();
-            sections[s].keys.removeLast();
+            // Without XYmin; a missing swap flag alone is no damage for this kind.
+            sections[s].values.resize(6);
+            sections[s].keys.resize(6);
         } else {
             sections[s].values[entry] = value;
         }

@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <csignal>
+#include <sys/resource.h>
 
 namespace TestSupport {
 
@@ -62,6 +64,32 @@ inline QString SetLine(int set) {
     return QStringLiteral("\r\r＊＊＊　問題番号　") + QString::number(set) +
            QStringLiteral("　＊＊＊");
 }
+
+// While alive, no file of this process may grow past limit bytes; a write beyond fails with
+// EFBIG instead of raising SIGXFSZ. Only the soft limit moves, so it can be raised again.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t limit) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit r{limit, saved_.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &r);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previous_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*previous_)(int) = nullptr;
+};
+
+// A refusal by a button that leaves is followed by the offer to leave without saving.
+inline std::size_t BoxesAfterRefusal(bool returning) {
+    return returning ? 2 : 1;
+}
+inline const QString kLeaveQuestion = QStringLiteral("保存しないで もどりますか？");
 
 inline void CommitInputMethodText(QWidget* box, const QString& text) {
     QInputMethodEvent commit;

@@ -237,7 +237,7 @@ private Q_SLOTS:
         FillSet(editor, 3, kContradiction);
         FillSet(editor, 5, kContradiction); // later sets are not tried
         Press(editor, returning);
-        QCOMPARE(boxes.calls.size(), std::size_t{1});
+        QCOMPARE(boxes.calls.size(), TestSupport::BoxesAfterRefusal(returning));
         QCOMPARE(boxes.calls[0].text, message + SetLine(3));
         QCOMPARE(boxes.calls[0].style, Toolkit::MsgStyle::ErrorOk);
         QCOMPARE(boxes.calls[0].title, QStringLiteral("エラー"));
@@ -266,7 +266,8 @@ private Q_SLOTS:
         // Xmax below Xmin, but the generator still finds problems in it.
         FillSet(editor, 2, {"さかさま", "3", "5", "2", "1", "100", "0"});
         Press(editor, returning);
-        QCOMPARE(boxes.calls.size(), std::size_t{1});
+        QCOMPARE(boxes.calls.size(),
+                 minMaxShown ? TestSupport::BoxesAfterRefusal(returning) : std::size_t{1});
         if (minMaxShown) {
             QCOMPARE(boxes.calls[0].text, kMinMax + SetLine(2));
         } else {
@@ -312,11 +313,12 @@ private Q_SLOTS:
         ArithmeticEditor* editor = Open("かんけい設定");
         TestSupport::TypeInto(editor->Box(2, 0), QStringLiteral("かきかえ"));
         Press(editor, true);
-        QCOMPARE(boxes.calls.size(), std::size_t{1});
+        QCOMPARE(boxes.calls.size(), std::size_t{2});
+        // One write for the whole file: no set is to blame.
         QCOMPARE(
             boxes.calls[0].text,
-            QStringLiteral("設定を保存できませんでした。ファイル kankei.ini に書き込めません。") +
-                SetLine(1));
+            QStringLiteral("設定を保存できませんでした。ファイル kankei.ini に書き込めません。"));
+        QCOMPARE(boxes.calls[1].text, TestSupport::kLeaveQuestion);
         QCOMPARE(boxes.calls[0].style, Toolkit::MsgStyle::ErrorOk);
         QCOMPARE(boxes.calls[0].title, QStringLiteral("エラー"));
         QCOMPARE(ReadBytes(file), shipped);

@@ -133,7 +133,7 @@ private Q_SLOTS:
         TestSupport::TypeInto(editor->Box(3, 1), xMin);
         TestSupport::TypeInto(editor->Box(3, 2), xMax);
         QTest::mouseClick(editor->ReturnButton(), Qt::LeftButton);
-        QCOMPARE(boxes.calls.size(), std::size_t{1});
+        QCOMPARE(boxes.calls.size(), TestSupport::BoxesAfterRefusal(!passes));
         // The typed texts are in memory either way.
         QCOMPARE(Module1::KazuSections[2].values[1], xMin);
         QCOMPARE(Module1::KazuSections[2].values[2], xMax);
@@ -190,11 +190,11 @@ private Q_SLOTS:
         NumberEditor* editor = Open();
         TestSupport::TypeInto(editor->Box(5, 0), QStringLiteral("いくつ　かな"));
         QTest::mouseClick(editor->ReturnButton(), Qt::LeftButton);
-        QCOMPARE(boxes.calls.size(), std::size_t{1});
+        QCOMPARE(boxes.calls.size(), std::size_t{2});
         QCOMPARE(
             boxes.calls[0].text,
-            QStringLiteral("設定を保存できませんでした。ファイル kazu.ini に書き込めません。") +
-                SetLine(1));
+            QStringLiteral("設定を保存できませんでした。ファイル kazu.ini に書き込めません。"));
+        QCOMPARE(boxes.calls[1].text, TestSupport::kLeaveQuestion);
         QCOMPARE(boxes.calls[0].style, Toolkit::MsgStyle::ErrorOk);
         QCOMPARE(ReadBytes(KazuFile()), shipped);
         QCOMPARE(Module1::KazuSections[4].values[0], QStringLiteral("いくつ　かな"));

@@ -29,6 +29,7 @@
 #include <QMap>
 #include <QTest>
 #include <random>
+#include <sys/stat.h>
 
 namespace {
 
@@ -184,12 +185,15 @@ void BadSettings::damagedFile_programStaysUpAndWritesOnlyWhatIsSaved_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("missing");
+    QTest::addColumn<bool>("fifo"); // a FIFO in the file's place, which nobody ever writes to
     for (const QString& file : kSettingsFiles) {
         const QByteArray shipped = Shipped(file);
-        const auto row = [&](const char* damage, const QByteArray& bytes, bool missing = false) {
-            QTest::addRow("%s %s", qPrintable(file), damage) << file << bytes << missing;
+        const auto row = [&](const char* damage, const QByteArray& bytes, bool missing = false,
+                             bool fifo = false) {
+            QTest::addRow("%s %s", qPrintable(file), damage) << file << bytes << missing << fifo;
         };
         row("missing", {}, true);
+        row("FIFO", {}, true, true);
         row("empty", {});
         row("binary junk", Junk());
         row("invalid code page 932",
@@ -210,6 +214,7 @@ void BadSettings::damagedFile_programStaysUpAndWritesOnlyWhatIsSaved() {
     QFETCH(QString, file);
     QFETCH(QByteArray, bytes);
     QFETCH(bool, missing);
+    QFETCH(bool, fifo);
 
     Toolkit::UnloadAll();
     Module1::ResetModule1();
@@ -220,6 +225,9 @@ void BadSettings::damagedFile_programStaysUpAndWritesOnlyWhatIsSaved() {
     }
     if (missing) {
         QFile::remove(Folder() + file);
+    }
+    if (fifo) {
+        QCOMPARE(mkfifo(QFile::encodeName(Folder() + file).constData(), 0666), 0);
     }
     TestSupport::WriteBytes(Folder() + kGrades, {});
 
@@ -237,8 +245,14 @@ void BadSettings::damagedFile_programStaysUpAndWritesOnlyWhatIsSaved() {
     for (const Toolkit::MessageBoxCall& call : boxes.calls) {
         QVERIFY2(!call.text.trimmed().isEmpty(), "a message box said nothing");
     }
+    if (fifo) {
+        struct stat st {};
+        QVERIFY(lstat(QFile::encodeName(Folder() + file).constData(), &st) == 0 &&
+                S_ISFIFO(st.st_mode));
+        QFile::remove(Folder() + file);
+    }
     for (const QString& name : kSettingsFiles) {
-        if (saved.contains(name)) {
+        if (saved.contains(name) || (fifo && name == file)) {
             continue;
         }
         const bool exists = QFile::exists(Folder() + name);

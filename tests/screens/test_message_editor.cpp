@@ -12,6 +12,7 @@
 #include "support/test_support.h"
 #include "support/ui_support.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -137,6 +138,27 @@ private Q_SLOTS:
         QCOMPARE(boxes.calls[0].title, QStringLiteral("エラー"));
         QCOMPARE(ReadBytes(MsgFile()), before);
         QCOMPARE(Module1::MessageTitle(), QStringLiteral("かけない")); // kept for this run
+    }
+
+    void fullDiskSaysTheMessageWasNotSaved_thenBackKeepsTheSavedMessage() {
+        TestSupport::MessageBoxRecorder boxes;
+        const QByteArray before = ReadBytes(MsgFile());
+        const QString title = Module1::MessageTitle();
+        MessageEditor* editor = Open();
+        TestSupport::TypeInto(editor->Text2(), QStringLiteral("いっぱい"));
+        {
+            const TestSupport::FileSizeLimit full(0);
+            QTest::mouseClick(editor->Command1(), Qt::LeftButton);
+        }
+        QCOMPARE(boxes.calls.size(), std::size_t{1});
+        QCOMPARE(boxes.calls[0].text,
+                 QStringLiteral(
+                     "メッセージは保存されませんでした。\r\rファイル msg.ini に書き込めません。"));
+        QCOMPARE(ReadBytes(MsgFile()), before);
+        QCOMPARE(QDir(Module1::AppDir).entryList(QDir::Files | QDir::Hidden).size(), qsizetype{7});
+        // Back without a save: the start screen shows what msg.ini holds.
+        QTest::mouseClick(editor->Command2(), Qt::LeftButton);
+        QCOMPARE(Module1::MessageTitle(), title);
     }
 
     void characterCodePage932CannotStoreIsRefused() {

@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using Module1::IniSection;
 using Module1::IniWriteResult;
@@ -161,6 +164,137 @@ private Q_SLOTS:
         QCOMPARE(Module1::WriteIniSection(Section("s", {"k"}, {"かず"}), path), IniWriteResult::Ok);
         QCOMPARE(ReadBytes(path), Cp932(QStringLiteral("[s]\r\nk=かず\r\n")));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("new.ini")});
+    }
+
+    void replacedSectionKeepsTheHeadingAboveTheNextHeader_data() {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("comment above the next header")
+            << QByteArray("[set1]\r\nt=a\r\n; ---- 2 ----\r\n[set2]\r\nt=b\r\n")
+            << QByteArray("[set1]\r\nt=new\r\n; ---- 2 ----\r\n[set2]\r\nt=b\r\n");
+        QTest::newRow("blank and comment lines")
+            << QByteArray("[set1]\r\nt=a\r\nu=b\r\n\r\n;memo\r\n\r\n[set2]\r\n")
+            << QByteArray("[set1]\r\nt=new\r\n\r\n;memo\r\n\r\n[set2]\r\n");
+        QTest::newRow("comment between entries is the section's own")
+            << QByteArray("[set1]\r\nt=a\r\n;old note\r\nu=b\r\n;next\r\n[set2]\r\n")
+            << QByteArray("[set1]\r\nt=new\r\n;next\r\n[set2]\r\n");
+        QTest::newRow("last section keeps its closing comment")
+            << QByteArray("[set0]\r\n[set1]\r\nt=a\r\n; end")
+            << QByteArray("[set0]\r\n[set1]\r\nt=new\r\n; end");
+    }
+    void replacedSectionKeepsTheHeadingAboveTheNextHeader() {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        TestSupport::TestAppDir dir(TestSupport::TestAppDir::Contents::Empty);
+        const QString path = dir.file(QStringLiteral("x.ini"));
+        WriteBytes(path, before);
+        QCOMPARE(Module1::WriteIniSection(Section("set1", {"t"}, {"new"}), path),
+                 IniWriteResult::Ok);
+        QCOMPARE(ReadBytes(path), after);
+    }
+
+    void severalSectionsAreWrittenWhollyOrNotAtAll() {
+        TestSupport::TestAppDir dir(TestSupport::TestAppDir::Contents::Empty);
+        const QString path = dir.file(QStringLiteral("x.ini"));
+        WriteBytes(path, kThreeSections);
+        std::vector<IniSection> sections{Section("one", {"k"}, {"new"}),
+                                         Section("ふたつ", {"x"}, {"new"}),
+                                         Section("three", {"z"}, {QStringLiteral("한")})};
+        int failed = -2;
+        QCOMPARE(Module1::WriteIniSections(sections, path, &failed), IniWriteResult::Unencodable);
+        QCOMPARE(failed, 2);
+        QCOMPARE(ReadBytes(path), kThreeSections);
+        sections[2].values[0] = QStringLiteral("new");
+        sections.push_back(Section("four", {"w"}, {"4"}));
+        QCOMPARE(Module1::WriteIniSections(sections, path), IniWriteResult::Ok);
+        QCOMPARE(ReadBytes(path), Cp932(QStringLiteral("[one]\r\nk=new\r\n[ふたつ]\r\nx=new\r\n"
+                                                       "[three]\r\nz=new\r\n[four]\r\nw=4\r\n")));
+    }
+
+    void fifoInPlaceOfTheFileNeverBlocks() {
+        TestSupport::TestAppDir dir(TestSupport::TestAppDir::Contents::Empty);
+        const QString path = dir.file(QStringLiteral("tashizan.ini"));
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0666), 0);
+        Module1::SectionArray target(1);
+        QCOMPARE(Module1::LoadIniFile(target, path), 0);
+        QCOMPARE(target.size(), std::size_t{1});
+        QCOMPARE(Module1::ReadIniSection(QStringLiteral("set1"), path).count, 0);
+        QCOMPARE(Module1::WriteIniSection(Section("set1", {"t"}, {"x"}), path),
+                 IniWriteResult::IoError);
+        QVERIFY(QFileInfo(path).isFile() == false);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::System | QDir::Files | QDir::Hidden).size(), 1);
+    }
+
+    void saveKeepsModeOwnerAndGroup() {
+        if (geteuid() != 0) {
+            QSKIP("giving a file to another owner needs root");
+        }
+        TestSupport::TestAppDir dir(TestSupport::TestAppDir::Contents::Empty);
+        const QString path = dir.file(QStringLiteral("x.ini"));
+        WriteBytes(path, kThreeSections);
+        const QByteArray name = QFile::encodeName(path);
+        QCOMPARE(chown(name.constData(), 65534, 65534), 0);
+        QCOMPARE(chmod(name.constData(), 0664), 0);
+        QCOMPARE(Module1::WriteIniSection(Section("one", {"k"}, {"2"}), path), IniWriteResult::Ok);
+        struct stat st {};
+        QCOMPARE(stat(name.constData(), &st), 0);
+        QCOMPARE(st.st_uid, uid_t{65534});
+        QCOMPARE(st.st_gid, gid_t{65534});
+        QCOMPARE(st.st_mode & 07777, mode_t{0664});
+    }
+
+    void folderThatCannotTakeANewFileIsNamedAsTheCause() {
+        TestSupport::TestAppDir dir(TestSupport::TestAppDir::Contents::Empty);
+        const QString folder = dir.file(QStringLiteral("locked"));
+        QVERIFY(QDir().mkdir(folder));
+        const QString path = folder + QStringLiteral("/x.ini");
+        WriteBytes(path, kThreeSections);
+        const QByteArray folderName = QFile::encodeName(folder);
+        const QByteArray fileName = QFile::encodeName(path);
+        // Root passes every permission, so the writer runs as an unprivileged user then.
+        const bool root = geteuid() == 0;
+        QCOMPARE(chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+        if (root) {
+            QCOMPARE(chown(fileName.constData(), 65534, 65534), 0);
+        }
+        QCOMPARE(chmod(fileName.constData(), 0666), 0);
+        QCOMPARE(chmod(folderName.constData(), 0555), 0);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            if (root && (setgid(65534) != 0 || setuid(65534) != 0)) {
+                _exit(100);
+            }
+            _exit(int(Module1::WriteIniSection(Section("one", {"k"}, {"2"}), path)));
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        chmod(folderName.constData(), 0755);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), int(IniWriteResult::FolderNotWritable));
+        QCOMPARE(ReadBytes(path), kThreeSections);
+    }
+
+    void sectionReadWholeIsWrittenBackWhole_data() {
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("single backslashes") << QByteArray("k=a\\b\\c\\d");
+        QTest::newRow("entries without equals sign") << QByteArray("abcdefgh");
+        QTest::newRow("lone carriage return") << QByteArray("k=a\rb");
+    }
+    void sectionReadWholeIsWrittenBackWhole() {
+        QFETCH(QByteArray, line);
+        TestSupport::TestAppDir dir(TestSupport::TestAppDir::Contents::Empty);
+        const QString path = dir.file(QStringLiteral("big.ini"));
+        QByteArray content("[big]\r\n");
+        for (int i = 0; i < 30000 / (line.size() + 1) + 10; ++i) {
+            content += line + "\r\n";
+        }
+        WriteBytes(path, content);
+        const IniSection read = Module1::ReadIniSection(QStringLiteral("big"), path);
+        QVERIFY(read.count > 1000);
+        QVERIFY(Module1::FitsSectionBuffer(read));
+        const QString copy = dir.file(QStringLiteral("copy.ini"));
+        QCOMPARE(Module1::WriteIniSection(read, copy), IniWriteResult::Ok);
+        QCOMPARE(Module1::ReadIniSection(QStringLiteral("big"), copy).count, read.count);
     }
 
     void writeRefusals_data() {

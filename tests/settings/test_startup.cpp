@@ -9,6 +9,8 @@
 
 #include <QFile>
 #include <QTest>
+#include <sys/stat.h>
+#include <unistd.h>
 
 class StartupTest : public QObject {
     Q_OBJECT
@@ -29,6 +31,24 @@ private Q_SLOTS:
         QFETCH(QString, appDir);
         Module1::SetAppDir(dir);
         QCOMPARE(Module1::AppDir, appDir);
+        Module1::AppDir.clear();
+    }
+
+    void folderNameInCodePage932IsToldAtStartUp() {
+        TestSupport::TestAppDir dir(TestSupport::TestAppDir::Contents::Empty);
+        // "プロ" in code page 932 bytes, as an archive from another system unpacks it.
+        const QByteArray folder = QFile::encodeName(dir.path()) + "\x83\x76\x83\x8D";
+        QCOMPARE(mkdir(folder.constData(), 0755), 0);
+        Module1::SetAppDir(QFile::decodeName(folder));
+        QVERIFY(Module1::AppDirUnreachable());
+        Module1::LoadMessageSettings();
+        QCOMPARE(Module1::MessageTitle(), QStringLiteral("フォルダの名前が読めません"));
+        QVERIFY(Module1::MessageBody().contains(QStringLiteral("英数字")));
+        QCOMPARE(rmdir(folder.constData()), 0); // its name is beyond QTemporaryDir too
+
+        // A folder whose name reads back is used as it is.
+        Module1::SetAppDir(dir.path());
+        QVERIFY(!Module1::AppDirUnreachable());
         Module1::AppDir.clear();
     }
 

@@ -1,6 +1,7 @@
 #include "screens/geometry.h"
 
 #include "drill/grade_record.h"
+#include "screens/toolkit.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -17,10 +18,28 @@ QRect TwipsRect(double left, double top, double width, double height) {
     return QRect(Px(left), Px(top), Px(width), Px(height));
 }
 
+QRect ScaledRect(const QRect& px, double scale) {
+    if (scale == 1.0) {
+        return px;
+    }
+    const auto at = [scale](int v) { return static_cast<int>(std::lround(v * scale)); };
+    return QRect(QPoint(at(px.left()), at(px.top())),
+                 QPoint(at(px.left() + px.width()) - 1, at(px.top() + px.height()) - 1));
+}
+
+namespace {
+double FitScaleOf(const QWidget* widget) {
+    const auto* screen = qobject_cast<const Screen*>(widget->window());
+    return screen != nullptr ? screen->FitScale() : 1.0;
+}
+} // namespace
+
 void Place(QWidget* widget, int left, int top, int width, int height, int percent) {
     const auto p = static_cast<std::int16_t>(percent);
-    widget->setGeometry(TwipsRect(Module1::PercentOf(left, p), Module1::PercentOf(top, p),
-                                  Module1::PercentOf(width, p), Module1::PercentOf(height, p)));
+    widget->setGeometry(
+        ScaledRect(TwipsRect(Module1::PercentOf(left, p), Module1::PercentOf(top, p),
+                             Module1::PercentOf(width, p), Module1::PercentOf(height, p)),
+                   FitScaleOf(widget)));
 }
 
 void Place(QWidget* widget, const QRect& twips, int percent) {
@@ -29,7 +48,8 @@ void Place(QWidget* widget, const QRect& twips, int percent) {
 
 void SetPointSize(QWidget* widget, int points, int percent) {
     QFont f = widget->font();
-    f.setPointSizeF(Module1::PercentOf(points, static_cast<std::int16_t>(percent)));
+    f.setPointSizeF(Module1::PercentOf(points, static_cast<std::int16_t>(percent)) *
+                    FitScaleOf(widget));
     widget->setFont(f);
 }
 
@@ -43,6 +63,32 @@ QColor ButtonFaceColor() {
 }
 QColor ScrollBarColor() {
     return QColor(0xC8, 0xC8, 0xC8);
+}
+
+QPalette ProgramPalette() {
+    const QColor face = ButtonFaceColor();
+    const QColor grey(0x6D, 0x6D, 0x6D);
+    QPalette p(Qt::black, face, Qt::white, QColor(0xA0, 0xA0, 0xA0), QColor(0xA0, 0xA0, 0xA0),
+               Qt::black, Qt::white, Qt::white, face);
+    p.setColor(QPalette::ButtonText, Qt::black);
+    p.setColor(QPalette::Midlight, QColor(0xE3, 0xE3, 0xE3));
+    p.setColor(QPalette::Shadow, QColor(0x69, 0x69, 0x69));
+    p.setColor(QPalette::AlternateBase, QColor(0xF7, 0xF7, 0xF7));
+    p.setColor(QPalette::Highlight, QColor(0x00, 0x78, 0xD7));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::ToolTipBase, QColor(0xFF, 0xFF, 0xE1));
+    p.setColor(QPalette::ToolTipText, Qt::black);
+    p.setColor(QPalette::PlaceholderText, grey);
+    p.setColor(QPalette::Link, QColor(0x00, 0x00, 0xFF));
+    p.setColor(QPalette::LinkVisited, QColor(0x80, 0x00, 0x80));
+    p.setColor(QPalette::BrightText, Qt::white);
+    for (const QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        p.setColor(QPalette::Disabled, role, grey);
+    }
+    p.setColor(QPalette::Disabled, QPalette::Base, face);
+    p.setColor(QPalette::Disabled, QPalette::Highlight, QColor(0xA0, 0xA0, 0xA0));
+    return p;
 }
 
 namespace {

@@ -162,10 +162,16 @@ bool Screen::event(QEvent* event) {
 }
 
 void Screen::showEvent(QShowEvent* event) {
-    if (centred_ && !placed_) {
+    if (!placed_) {
         const QRect available = AvailableAreaPx();
         QRect r = frameGeometry();
-        r.moveCenter(available.center());
+        if (centred_) {
+            r.moveCenter(available.center());
+        } else {
+            // Where the window system chooses, but never under a panel or off the screen.
+            r.moveRight(std::min(r.right(), available.right()));
+            r.moveBottom(std::min(r.bottom(), available.bottom()));
+        }
         // A window larger than the screen keeps its top left corner in sight, where the drills
         // put their title and first problems.
         r.moveTopLeft(

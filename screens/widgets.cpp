@@ -49,20 +49,30 @@ bool IsPressKey(const QKeyEvent* event) {
            event->key() == Qt::Key_Space;
 }
 
-// A picture that acts as a button: role button, with the press action.
+// A picture: a graphic, or a button with the press action while it is pressable.
 class AccessiblePicture : public QAccessibleWidget {
 public:
-    explicit AccessiblePicture(ImageBox* box) : QAccessibleWidget(box, QAccessible::Button) {}
+    explicit AccessiblePicture(ImageBox* box) : QAccessibleWidget(box, QAccessible::Graphic) {}
+    QAccessible::Role role() const override {
+        return Box()->IsPressable() ? QAccessible::Button : QAccessible::Graphic;
+    }
     QStringList actionNames() const override {
-        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+        QStringList names = QAccessibleWidget::actionNames();
+        if (Box()->IsPressable()) {
+            names.prepend(pressAction());
+        }
+        return names;
     }
     void doAction(const QString& action) override {
-        if (action == pressAction()) {
-            static_cast<ImageBox*>(widget())->Press();
+        if (action == pressAction() && Box()->IsPressable()) {
+            Box()->Press();
             return;
         }
         QAccessibleWidget::doAction(action);
     }
+
+private:
+    ImageBox* Box() const { return static_cast<ImageBox*>(widget()); }
 };
 
 QAccessibleInterface* AccessibleFactory(const QString& key, QObject* object) {
@@ -70,10 +80,7 @@ QAccessibleInterface* AccessibleFactory(const QString& key, QObject* object) {
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
     }
     if (key == QLatin1String("Toolkit::ImageBox")) {
-        auto* box = static_cast<ImageBox*>(object);
-        if (box->IsPressable()) {
-            return new AccessiblePicture(box);
-        }
+        return new AccessiblePicture(static_cast<ImageBox*>(object));
     }
     return nullptr;
 }

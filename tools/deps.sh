@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
-  qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
+  qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev libqt6svg6
   libsndfile1-dev libpulse-dev libglib2.0-dev
   fonts-ipafont-gothic fonts-noto-cjk fonts-noto-color-emoji
   libbenchmark-dev

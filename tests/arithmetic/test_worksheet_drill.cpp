@@ -215,7 +215,9 @@ private Q_SLOTS:
                      QString::number(kB[k]));
             QVERIFY(Child<Toolkit::TextBox>(drill, name("Text_a"))->IsLocked());
             QVERIFY(!AnswerBox(drill, k)->IsLocked());
-            QCOMPARE(AnswerBox(drill, k)->accessibleName(), QStringLiteral("こたえ"));
+            // Numbered as on the card, so that a screen reader tells the ten boxes apart.
+            QCOMPARE(AnswerBox(drill, k)->accessibleName(),
+                     QStringLiteral("もんだい %1 の こたえ").arg(k + 1));
             QCOMPARE(Child<QLabel>(drill, name("Label_cal"))->text(), operatorMark);
             QCOMPARE(Child<QLabel>(drill, name("Label_equ"))->text(), Module1::EqualsMark);
             QVERIFY(!Child<QLabel>(drill, name("Label_chk"))->accessibleDescription().isEmpty());

@@ -57,6 +57,14 @@ QColor PixelAt(QWidget* widget, QPoint at) {
     return widget->grab().toImage().pixelColor(at);
 }
 
+// With SANSU_SCREENSHOTS naming a folder, every screen tried is saved there to be looked at.
+void Keep(QWidget* screen, const QString& what) {
+    const QString folder = qEnvironmentVariable("SANSU_SCREENSHOTS");
+    if (!folder.isEmpty()) {
+        screen->grab().save(folder + QLatin1Char('/') + what + QStringLiteral(".png"));
+    }
+}
+
 } // namespace
 
 class DesktopsTest : public QObject {
@@ -162,6 +170,7 @@ private Q_SLOTS:
         }
         // The drills keep their own 80 % layout on a screen 800 pixels wide.
         QCOMPARE(Module1::ScreenWidthPx, d.screen.width());
+        Keep(s, screen + QStringLiteral(" ") + QString::fromUtf8(d.name));
     }
 
     // On the reference desktop nothing is scaled: every screen has its design size.
@@ -223,7 +232,9 @@ private Q_SLOTS:
         const QStringList designed = Colours(Open(screen));
         Toolkit::UnloadAll();
         QApplication::setPalette(DarkPalette());
-        QCOMPARE(Colours(Open(screen)), designed);
+        Toolkit::Screen* dark = Open(screen);
+        QCOMPARE(Colours(dark), designed);
+        Keep(dark, screen + QStringLiteral(" dark"));
     }
 
     void darkThemePixels() {

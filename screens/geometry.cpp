@@ -5,8 +5,11 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QWidget>
 #include <cmath>
+#include <memory>
 
 namespace Toolkit {
 
@@ -66,29 +69,24 @@ QColor ScrollBarColor() {
 }
 
 QPalette ProgramPalette() {
-    const QColor face = ButtonFaceColor();
-    const QColor grey(0x6D, 0x6D, 0x6D);
-    QPalette p(Qt::black, face, Qt::white, QColor(0xA0, 0xA0, 0xA0), QColor(0xA0, 0xA0, 0xA0),
-               Qt::black, Qt::white, Qt::white, face);
-    p.setColor(QPalette::ButtonText, Qt::black);
-    p.setColor(QPalette::Midlight, QColor(0xE3, 0xE3, 0xE3));
-    p.setColor(QPalette::Shadow, QColor(0x69, 0x69, 0x69));
-    p.setColor(QPalette::AlternateBase, QColor(0xF7, 0xF7, 0xF7));
-    p.setColor(QPalette::Highlight, QColor(0x00, 0x78, 0xD7));
-    p.setColor(QPalette::HighlightedText, Qt::white);
-    p.setColor(QPalette::ToolTipBase, QColor(0xFF, 0xFF, 0xE1));
-    p.setColor(QPalette::ToolTipText, Qt::black);
-    p.setColor(QPalette::PlaceholderText, grey);
-    p.setColor(QPalette::Link, QColor(0x00, 0x00, 0xFF));
-    p.setColor(QPalette::LinkVisited, QColor(0x80, 0x00, 0x80));
-    p.setColor(QPalette::BrightText, Qt::white);
-    for (const QPalette::ColorRole role :
-         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
-        p.setColor(QPalette::Disabled, role, grey);
-    }
-    p.setColor(QPalette::Disabled, QPalette::Base, face);
-    p.setColor(QPalette::Disabled, QPalette::Highlight, QColor(0xA0, 0xA0, 0xA0));
-    return p;
+    // The light palette the screens were designed on (Fusion's own), every role of every group
+    // set, so that nothing is left for a desktop theme to fill in.
+    static const QPalette palette = [] {
+        const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+        const QPalette light = fusion ? fusion->standardPalette() : QPalette(ButtonFaceColor());
+        QPalette own;
+        for (int g = 0; g < QPalette::NColorGroups; ++g) {
+            const auto group = static_cast<QPalette::ColorGroup>(g);
+            for (int r = 0; r < QPalette::NColorRoles; ++r) {
+                const auto role = static_cast<QPalette::ColorRole>(r);
+                if (role != QPalette::NoRole) {
+                    own.setBrush(group, role, light.brush(group, role));
+                }
+            }
+        }
+        return own;
+    }();
+    return palette;
 }
 
 namespace {

@@ -22,8 +22,7 @@ constexpr std::uint32_t kCellFill = 0x00CCFFDD;
 constexpr int kShapeBorderPx = 3;
 
 QString ProblemName(int i, const QString& what) {
-    return i == CardDrill::kCard ? QStringLiteral("カードの ") + what
-                                 : QStringLiteral("もんだい %1 の ").arg(i + 1) + what;
+    return i == CardDrill::kCard ? QStringLiteral("カードの ") + what : ProblemPart(i, what);
 }
 
 QFont Face(bool fixed) {
@@ -116,12 +115,12 @@ void CardDrill::BuildProblemControls() {
             continue;
         }
         labelChk_[u] = NewLabel(this, Toolkit::IndexedName("Label_chk", i), Face(true), kRed);
-        labelChk_[u]->setAccessibleName(ProblemName(i, QStringLiteral("まる・ばつ")));
+        SetResultRole(labelChk_[u], ProblemName(i, QStringLiteral("まる・ばつ")));
         labelChk_[u]->setAccessibleDescription(QStringLiteral("あっていれば ○、まちがいは ×"));
         labelBatu_[u] = NewLabel(this, Toolkit::IndexedName("Label_batu", i), Face(false), kRed,
                                  Qt::AlignLeft | Qt::AlignVCenter);
         KeepTextInSight(labelBatu_[u], Fit::WrapAnywhere);
-        labelBatu_[u]->setAccessibleName(ProblemName(i, QStringLiteral("まちがえた かず")));
+        SetResultRole(labelBatu_[u], ProblemName(i, QStringLiteral("まちがえた かず")));
         labelBatu_[u]->setAccessibleDescription(QStringLiteral("まちがえた ぶんだけ ×"));
     }
 }
@@ -131,8 +130,8 @@ void CardDrill::BuildSingles() {
                        Qt::AlignLeft | Qt::AlignVCenter);
     labelTokuten_ = NewLabel(this, QStringLiteral("Label_tokuten"), Face(false), kRed);
     KeepTextInSight(labelTokuten_, Fit::Narrow);
-    labelTokuten_->setAccessibleName(QStringLiteral("とくてん"));
-    labelTokuten_->setAccessibleDescription(QStringLiteral("100 てん まんてん"));
+    SetResultRole(labelTokuten_, QStringLiteral("とくてん"));
+    labelTokuten_->setAccessibleDescription(QStringLiteral("まんてんは 100 てん"));
     labelTen_ = NewLabel(this, QStringLiteral("Label_ten"), Face(false), kBlue);
     labelTen_->setAccessibleDescription(QStringLiteral("とくてんの たんい"));
     command1_ =

@@ -19,7 +19,25 @@ namespace Arithmetic {
 namespace {
 const QString kRightMark = QStringLiteral("○");
 const QString kWrongMark = QStringLiteral("×");
+constexpr char kRoleProperty[] = "sansuResultRole";
 } // namespace
+
+QString ProblemPart(int k, const QString& what) {
+    return QStringLiteral("もんだい %1 の ").arg(k + 1) + what;
+}
+
+void SetResultRole(QLabel* label, const QString& role) {
+    label->setProperty(kRoleProperty, role);
+    ShowResult(label, label->text());
+}
+
+void ShowResult(QLabel* label, const QString& text) {
+    label->setText(text);
+    const QString role = label->property(kRoleProperty).toString();
+    if (!role.isEmpty()) {
+        label->setAccessibleName(text.isEmpty() ? role : role + QLatin1Char(' ') + text);
+    }
+}
 
 int DrillScalePercent() {
     return Module1::ScreenWidthPx == 800 ? 80 : 100;
@@ -146,10 +164,10 @@ void LoadSheetTexts(const SheetControls& c) {
                          ? Module1::SetTitles[static_cast<std::size_t>(set)]
                          : QString());
     for (std::size_t k = 0; k < c.chk.size(); ++k) {
-        c.chk[k]->clear();
-        c.batu[k]->clear();
+        ShowResult(c.chk[k], {});
+        ShowResult(c.batu[k], {});
     }
-    c.score->clear();
+    ShowResult(c.score, {});
     c.ten->clear();
 }
 
@@ -158,12 +176,12 @@ AfterEnter ShowJudgement(Module1::Judgement judgement, QLabel* mark, QLabel* tal
     case Module1::Judgement::NotANumber:
         return AfterEnter::EmptyAnswer;
     case Module1::Judgement::Right:
-        mark->setText(kRightMark);
+        ShowResult(mark, kRightMark);
         return AfterEnter::MoveOn;
     case Module1::Judgement::Wrong:
     case Module1::Judgement::GaveUp:
-        mark->setText(kWrongMark);
-        tally->setText(tally->text() + kWrongMark);
+        ShowResult(mark, kWrongMark);
+        ShowResult(tally, tally->text() + kWrongMark);
         // The fifth wrong answer closes the problem and keeps it in its box.
         return judgement == Module1::Judgement::GaveUp ? AfterEnter::MoveOn
                                                        : AfterEnter::EmptyAnswer;
@@ -175,7 +193,7 @@ AfterEnter ShowJudgement(Module1::Judgement judgement, QLabel* mark, QLabel* tal
 
 void ShowScore(const Module1::DrillProgress& progress, QLabel* score, QLabel* ten, QWidget* back) {
     Module1::LastScore = progress.Score();
-    score->setText(QString::number(Module1::LastScore));
+    ShowResult(score, QString::number(Module1::LastScore));
     ten->setText(QStringLiteral("てん"));
     back->setFocus();
 }

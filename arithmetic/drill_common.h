@@ -50,6 +50,14 @@ void KeepTextInSight(QLabel* label, Fit fit);
 Toolkit::TextBox* NewNumberBox(QWidget* parent, const QString& name, const QFont& font,
                                std::uint32_t colour, bool locked);
 
+// "もんだい 3 の こたえ": what a control of problem index k (0 to 9) is, for a screen reader.
+QString ProblemPart(int k, const QString& what);
+
+// A label that shows a result (a mark, a tally, a score) is heard by what it is and what it
+// shows: its accessible name is role followed by the text shown, kept so by ShowResult.
+void SetResultRole(QLabel* label, const QString& role);
+void ShowResult(QLabel* label, const QString& text);
+
 // The controls of the ten problems that loading fills, and the labels it empties.
 struct SheetControls {
     std::span<QLabel*const> num, cal, equ, chk, batu;

@@ -71,6 +71,7 @@ void WorksheetDrill::BuildRow(std::size_t k) {
                              Toolkit::ProportionalGothic(12), look.numberColor, Qt::AlignCenter);
     labelChk_[k] = MakeLabel(this, Toolkit::IndexedName("Label_chk", i), Toolkit::FixedGothic(12),
                              kRed, Qt::AlignCenter);
+    SetResultRole(labelChk_[k], ProblemPart(i, QStringLiteral("まる・ばつ")));
     labelChk_[k]->setAccessibleDescription(QStringLiteral("しるし"));
     labelChk_[k]->setAttribute(Qt::WA_TransparentForMouseEvents);
     const QFont tallyFont =
@@ -78,19 +79,22 @@ void WorksheetDrill::BuildRow(std::size_t k) {
     labelBatu_[k] = MakeLabel(this, Toolkit::IndexedName("Label_batu", i), tallyFont, kRed,
                               Qt::AlignLeft | Qt::AlignTop);
     KeepTextInSight(labelBatu_[k], Fit::WrapAnywhere);
+    SetResultRole(labelBatu_[k], ProblemPart(i, QStringLiteral("まちがえた かず")));
     labelBatu_[k]->setAccessibleDescription(QStringLiteral("まちがえた かず"));
     labelBatu_[k]->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    textA_[k] = MakeBox(this, Toolkit::IndexedName("Text_a", i), look.operandAColor,
-                        look.operandBorder, true, QString::fromUtf8(layout_.operandAName));
+    textA_[k] =
+        MakeBox(this, Toolkit::IndexedName("Text_a", i), look.operandAColor, look.operandBorder,
+                true, ProblemPart(i, QString::fromUtf8(layout_.operandAName)));
     labelCal_[k] = MakeLabel(this, Toolkit::IndexedName("Label_cal", i), Toolkit::FixedGothic(12),
                              look.signColor, Qt::AlignCenter);
-    textB_[k] = MakeBox(this, Toolkit::IndexedName("Text_b", i), look.operandBColor,
-                        look.operandBorder, true, QString::fromUtf8(layout_.operandBName));
+    textB_[k] =
+        MakeBox(this, Toolkit::IndexedName("Text_b", i), look.operandBColor, look.operandBorder,
+                true, ProblemPart(i, QString::fromUtf8(layout_.operandBName)));
     labelEqu_[k] = MakeLabel(this, Toolkit::IndexedName("Label_equ", i), Toolkit::FixedGothic(12),
                              look.signColor, Qt::AlignCenter);
     textAns_[k] = MakeBox(this, Toolkit::IndexedName("Text_ans", i), look.answerColor, true, false,
-                          QStringLiteral("こたえ"));
+                          ProblemPart(i, QStringLiteral("こたえ")));
     textAns_[k]->onKeyPress = [this](int& keyAscii) { AnswerKeyPress(keyAscii); };
 }
 
@@ -100,6 +104,7 @@ void WorksheetDrill::BuildSingles() {
     labelTokuten_ = MakeLabel(this, QStringLiteral("Label_tokuten"),
                               Toolkit::ProportionalGothic(12), kRed, Qt::AlignCenter);
     KeepTextInSight(labelTokuten_, Fit::Narrow);
+    SetResultRole(labelTokuten_, QStringLiteral("とくてん"));
     labelTokuten_->setAccessibleDescription(QStringLiteral("てんすう"));
     labelTen_ = MakeLabel(this, QStringLiteral("Label_ten"), Toolkit::ProportionalGothic(12),
                           layout_.look.tenColor, Qt::AlignCenter);

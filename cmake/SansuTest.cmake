@@ -1,5 +1,6 @@
 # add_sansu_test(NAME SOURCES a.cpp ... [LIBS ...] [TIMEOUT s] [ENV k=v ...])
 # Every test runs offscreen with its own timeout and finds its fixtures through SANSU_TEST_DATA.
+# The offscreen screen is the reference desktop, 1024 x 768 without panels; tests pretend others.
 function(add_sansu_test name)
   cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
   if(NOT T_TIMEOUT)
@@ -12,5 +13,5 @@ function(add_sansu_test name)
                                              SANSU_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;${T_ENV}")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${PROJECT_SOURCE_DIR}/tests/data/offscreen-1024x768.json;LC_ALL=C.UTF-8;${T_ENV}")
 endfunction()

@@ -9,6 +9,7 @@
 #include "screens/geometry.h"
 #include "screens/platform.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <algorithm>
@@ -39,6 +40,7 @@ constexpr int kLastCandidate = CountingGame::kCells - 1;
 // No game holds more copies than there are slots (and candidate cells).
 constexpr int kMostCopies = std::min(CountingGame::kSlots, kLastCandidate - kFirstCandidate + 1);
 constexpr int kCompletionPauseMs = 800;
+constexpr int kGridColumns = 6;
 
 Toolkit::TextBox* MakeCounterBox(QWidget* parent, const QString& name, double points,
                                  std::uint32_t background) {
@@ -113,6 +115,9 @@ void CountingGame::BuildGrid() {
     for (int c = 0; c < kCells; ++c) {
         image2_[c]->setAccessibleName(QStringLiteral("ます%1").arg(c + 1));
         image2_[c]->setCursor(Qt::PointingHandCursor);
+        // Played with the keyboard too: Tab and the arrows walk the cells, Enter or Space finds.
+        image2_[c]->SetPressable(true);
+        image2_[c]->installEventFilter(this);
         connect(image2_[c], &Toolkit::ImageBox::Clicked, this,
                 [this, c] { RunOrHold([this, c] { CellClicked(c); }); });
     }
@@ -182,6 +187,54 @@ void CountingGame::SetUpGame() {
     PlaceCopies([this](int c) { return image2_[static_cast<std::size_t>(c)]; },
                 {true, kFirstCandidate, kLastCandidate}, targetCount_, image3_->GetPicture(),
                 *image4_[0]);
+    NameCells();
+}
+
+QString CountingGame::PictureName(const Toolkit::ImageBox& box) const {
+    for (std::size_t k = 1; k < image4_.size(); ++k) {
+        if (box.GetPicture() && box.HoldsSameAs(*image4_[k])) {
+            return QString::fromUtf16(kFoodNames[k - 1]);
+        }
+    }
+    return QStringLiteral("なし");
+}
+
+void CountingGame::NameCells() {
+    for (int c = 0; c < kCells; ++c) {
+        image2_[c]->setAccessibleName(
+            QStringLiteral("ます%1 %2").arg(c + 1).arg(PictureName(*image2_[c])));
+    }
+    image3_->setAccessibleName(QStringLiteral("さがすもの ") + PictureName(*image3_));
+}
+
+bool CountingGame::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) {
+        return Toolkit::Screen::eventFilter(watched, event);
+    }
+    const auto cell = std::find(image2_.begin(), image2_.end(), watched);
+    if (cell == image2_.end()) {
+        return false;
+    }
+    const int c = static_cast<int>(cell - image2_.begin());
+    int to = c;
+    switch (static_cast<QKeyEvent*>(event)->key()) {
+    case Qt::Key_Left:
+        to = c % kGridColumns > 0 ? c - 1 : c;
+        break;
+    case Qt::Key_Right:
+        to = c % kGridColumns < kGridColumns - 1 ? c + 1 : c;
+        break;
+    case Qt::Key_Up:
+        to = c >= kGridColumns ? c - kGridColumns : c;
+        break;
+    case Qt::Key_Down:
+        to = c + kGridColumns < kCells ? c + kGridColumns : c;
+        break;
+    default:
+        return false;
+    }
+    image2_[static_cast<std::size_t>(to)]->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 void CountingGame::RunOrHold(std::function<void()> action) {
@@ -223,6 +276,7 @@ void CountingGame::FindStep(int cell) {
     Toolkit::SetForeColor(label1_[slot], Qt::black);
     label1_[slot]->repaint();
     MoveToSlot(image5_, image2_[cell], image1_[slot], image3_->GetPicture(), true);
+    NameCells();
     Module1::PlayWave(Module1::SoundFolder(), WaveName(nextNumber_));
     ++nextNumber_;
     if (nextNumber_ == targetCount_ + 1) {

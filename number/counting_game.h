@@ -42,11 +42,18 @@ private:
     void Stop();                // やめる
     void FindStep(int cell);    // one find, its move and its sound, then the completion
     void Complete();
+    // Names each cell and the sought picture by what they show now.
+    void NameCells();
+    QString PictureName(const Toolkit::ImageBox& box) const;
 
     // A find pumps events while its picture flies; whatever the child does meanwhile waits here
     // and runs, in order, once the find is over.
     void RunOrHold(std::function<void()> action);
     void ReleaseHeld();
+
+protected:
+    // The arrow keys move the focus from cell to cell.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     std::array<QLabel*, kSlots> label1_{};
     std::array<Toolkit::ImageBox*, kSlots> image1_{};

@@ -39,6 +39,9 @@ inline constexpr int kPictureTwips = 1005;
 inline constexpr std::array<Toolkit::PictureId, 5> kFood = {
     Toolkit::PictureId::RiceBall, Toolkit::PictureId::IceCream, Toolkit::PictureId::Cupcake,
     Toolkit::PictureId::Chocolate, Toolkit::PictureId::Sandwich};
+// What each of them is called, for a screen reader.
+inline constexpr std::array<const char16_t*, 5> kFoodNames = {
+    u"おにぎり", u"アイスクリーム", u"カップケーキ", u"チョコレート", u"サンドイッチ"};
 // The palette of the typed how-many drills.
 inline constexpr std::array<Toolkit::PictureId, 5> kFruit = {
     Toolkit::PictureId::Strawberry, Toolkit::PictureId::Apple, Toolkit::PictureId::Mandarin,

@@ -3,8 +3,16 @@
 #include "screens/start_screen.h"
 #include "screens/toolkit.h"
 
+#include "screens/geometry.h"
+
 #include <QApplication>
+#include <QIcon>
 #include <QStyleFactory>
+
+// The icon's resource lives in a static library, so it is brought in by hand.
+static void InitIconResource() {
+    Q_INIT_RESOURCE(icon);
+}
 
 namespace Screens {
 
@@ -18,10 +26,16 @@ void RegisterAllScreens() {
 
 void PrepareApplication() {
     QApplication::setApplicationName(QStringLiteral("sansu"));
+    // Task bars and Wayland compositors match the windows to the desktop entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("jp.fumorin.sansu"));
+    InitIconResource();
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/sansu/jp.fumorin.sansu.svg")));
     // Screens hide themselves while another opens; the program ends only through スタート.
     QApplication::setQuitOnLastWindowClosed(false);
-    // Fusion honours the design's button face colours on every desktop theme.
+    // Fusion draws the boxes and check boxes alike on every desktop; the program's palette, also
+    // for its message boxes, keeps a dark theme's colours out.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setPalette(Toolkit::ProgramPalette());
     RegisterAllScreens();
 }
 

@@ -1,11 +1,15 @@
 #include "screens/geometry.h"
 
 #include "drill/grade_record.h"
+#include "screens/toolkit.h"
 
 #include <QApplication>
 #include <QPalette>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QWidget>
 #include <cmath>
+#include <memory>
 
 namespace Toolkit {
 
@@ -17,10 +21,28 @@ QRect TwipsRect(double left, double top, double width, double height) {
     return QRect(Px(left), Px(top), Px(width), Px(height));
 }
 
+QRect ScaledRect(const QRect& px, double scale) {
+    if (scale == 1.0) {
+        return px;
+    }
+    const auto at = [scale](int v) { return static_cast<int>(std::lround(v * scale)); };
+    return QRect(QPoint(at(px.left()), at(px.top())),
+                 QPoint(at(px.left() + px.width()) - 1, at(px.top() + px.height()) - 1));
+}
+
+namespace {
+double FitScaleOf(const QWidget* widget) {
+    const auto* screen = qobject_cast<const Screen*>(widget->window());
+    return screen != nullptr ? screen->FitScale() : 1.0;
+}
+} // namespace
+
 void Place(QWidget* widget, int left, int top, int width, int height, int percent) {
     const auto p = static_cast<std::int16_t>(percent);
-    widget->setGeometry(TwipsRect(Module1::PercentOf(left, p), Module1::PercentOf(top, p),
-                                  Module1::PercentOf(width, p), Module1::PercentOf(height, p)));
+    widget->setGeometry(
+        ScaledRect(TwipsRect(Module1::PercentOf(left, p), Module1::PercentOf(top, p),
+                             Module1::PercentOf(width, p), Module1::PercentOf(height, p)),
+                   FitScaleOf(widget)));
 }
 
 void Place(QWidget* widget, const QRect& twips, int percent) {
@@ -29,7 +51,8 @@ void Place(QWidget* widget, const QRect& twips, int percent) {
 
 void SetPointSize(QWidget* widget, int points, int percent) {
     QFont f = widget->font();
-    f.setPointSizeF(Module1::PercentOf(points, static_cast<std::int16_t>(percent)));
+    f.setPointSizeF(Module1::PercentOf(points, static_cast<std::int16_t>(percent)) *
+                    FitScaleOf(widget));
     widget->setFont(f);
 }
 
@@ -43,6 +66,27 @@ QColor ButtonFaceColor() {
 }
 QColor ScrollBarColor() {
     return QColor(0xC8, 0xC8, 0xC8);
+}
+
+QPalette ProgramPalette() {
+    // The light palette the screens were designed on (Fusion's own), every role of every group
+    // set, so that nothing is left for a desktop theme to fill in.
+    static const QPalette palette = [] {
+        const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+        const QPalette light = fusion ? fusion->standardPalette() : QPalette(ButtonFaceColor());
+        QPalette own;
+        for (int g = 0; g < QPalette::NColorGroups; ++g) {
+            const auto group = static_cast<QPalette::ColorGroup>(g);
+            for (int r = 0; r < QPalette::NColorRoles; ++r) {
+                const auto role = static_cast<QPalette::ColorRole>(r);
+                if (role != QPalette::NoRole) {
+                    own.setBrush(group, role, light.brush(group, role));
+                }
+            }
+        }
+        return own;
+    }();
+    return palette;
 }
 
 namespace {

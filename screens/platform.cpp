@@ -23,11 +23,19 @@ QSize& FakeScreenSize() {
     static QSize size;
     return size;
 }
+QRect& FakeAvailableArea() {
+    static QRect area;
+    return area;
+}
 } // namespace
 
-void DoEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void DoEvents() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
 
-void SetSleepHook(std::function<void(int)> hook) { SleepHook() = std::move(hook); }
+void SetSleepHook(std::function<void(int)> hook) {
+    SleepHook() = std::move(hook);
+}
 
 void Sleep(int milliseconds) {
     if (SleepHook()) {
@@ -47,16 +55,47 @@ QSize ScreenSizePx() {
     return {1024, 768};
 }
 
-void SetScreenSizeForTesting(QSize sizePx) { FakeScreenSize() = sizePx; }
+void SetScreenSizeForTesting(QSize sizePx) {
+    FakeScreenSize() = sizePx;
+}
 
-int ScreenWidthTwips() { return ScreenSizePx().width() * kTwipsPerPixel; }
-int ScreenHeightTwips() { return ScreenSizePx().height() * kTwipsPerPixel; }
-int TwipsPerPixelX() { return kTwipsPerPixel; }
-int TwipsPerPixelY() { return kTwipsPerPixel; }
+QRect AvailableAreaPx() {
+    if (FakeAvailableArea().isValid()) {
+        return FakeAvailableArea();
+    }
+    if (FakeScreenSize().isValid()) {
+        return QRect(QPoint(0, 0), FakeScreenSize());
+    }
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        return screen->availableGeometry();
+    }
+    return QRect(QPoint(0, 0), ScreenSizePx());
+}
 
-QString ExecutableDir() { return QCoreApplication::applicationDirPath(); }
+void SetAvailableAreaForTesting(QRect areaPx) {
+    FakeAvailableArea() = areaPx;
+}
 
-void SetEndProgramHook(std::function<void()> hook) { EndHook() = std::move(hook); }
+int ScreenWidthTwips() {
+    return ScreenSizePx().width() * kTwipsPerPixel;
+}
+int ScreenHeightTwips() {
+    return ScreenSizePx().height() * kTwipsPerPixel;
+}
+int TwipsPerPixelX() {
+    return kTwipsPerPixel;
+}
+int TwipsPerPixelY() {
+    return kTwipsPerPixel;
+}
+
+QString ExecutableDir() {
+    return QCoreApplication::applicationDirPath();
+}
+
+void SetEndProgramHook(std::function<void()> hook) {
+    EndHook() = std::move(hook);
+}
 
 void EndProgramNow() {
     // Every file is closed after each operation, so nothing is left to flush but stdio.

@@ -1,6 +1,7 @@
 #pragma once
 // Event pump, blocking pause, screen metrics and ending the program, with seams for tests.
 
+#include <QRect>
 #include <QSize>
 #include <functional>
 
@@ -24,6 +25,11 @@ int TwipsPerPixelX();
 int TwipsPerPixelY();
 // Tests pretend another screen size; an empty size goes back to the real screen.
 void SetScreenSizeForTesting(QSize sizePx);
+// The primary screen less its panels, where windows may lie, in logical pixels.
+QRect AvailableAreaPx();
+// Tests pretend panels: the area left to windows; an empty rectangle goes back to the whole
+// (pretended or real) screen's own.
+void SetAvailableAreaForTesting(QRect areaPx);
 
 // Folder of the running executable.
 QString ExecutableDir();

@@ -282,7 +282,9 @@ void StartScreen::BuildGrade() {
 
     image5_ = new Toolkit::ImageBox(this, QStringLiteral("Image5"));
     image5_->setAccessibleName(QStringLiteral("せいせき"));
+    image5_->setAccessibleDescription(QStringLiteral("おすと せいせきが みれます"));
     image5_->setCursor(Qt::PointingHandCursor);
+    image5_->SetPressable(true);
     Toolkit::Place(image5_, kImage5);
     connect(image5_, &Toolkit::ImageBox::Clicked, this, &StartScreen::Image5Click);
 }

@@ -3,13 +3,17 @@
 #include "screens/geometry.h"
 #include "screens/platform.h"
 
+#include "screens/widgets.h"
+
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHash>
 #include <QPointer>
-#include <QScreen>
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace Toolkit {
 
@@ -25,15 +29,35 @@ QHash<QString, QPointer<Screen>>& LoadedScreens() {
     return loaded;
 }
 
+// The window system's frame around a screen: measured on the first framed screen that became
+// active, guessed (a title bar and thin borders) until then.
+QMargins& FrameMargins() {
+    static QMargins margins(4, 30, 4, 4);
+    return margins;
+}
+
+void ScaleFont(QWidget* widget, QFont font, double scale) {
+    if (font.pointSizeF() > 0) {
+        font.setPointSizeF(font.pointSizeF() * scale);
+    } else if (font.pixelSize() > 0) {
+        font.setPixelSize(std::max(1, static_cast<int>(font.pixelSize() * scale + 0.5)));
+    }
+    widget->setFont(font);
+}
+
 } // namespace
 
 Screen::Screen(const QString& name) : QWidget(nullptr, Qt::Window) {
     setObjectName(name);
     setAttribute(Qt::WA_DeleteOnClose, false);
+    // The design's colours, whatever the desktop's theme says.
+    setPalette(ProgramPalette());
+    InstallAccessibility();
 }
 
 void Screen::SetClientSizeTwips(int widthTwips, int heightTwips, Border border) {
     const QSize size(Px(widthTwips), Px(heightTwips));
+    sizable_ = border == Border::Sizable;
     if (border == Border::Fixed) {
         setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                        Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -49,6 +73,60 @@ void Screen::SetBackgroundBgr(std::uint32_t bgr) {
     p.setColor(QPalette::Window, Bgr(bgr));
     setPalette(p);
     setAutoFillBackground(true);
+}
+
+void Screen::FitToAvailableArea() {
+    const QRect area = AvailableAreaPx();
+    const QMargins frame = FrameMargins();
+    const QSize client = size();
+    if (client.isEmpty() || fitScale_ != 1.0) {
+        return;
+    }
+    const double across =
+        static_cast<double>(area.width() - frame.left() - frame.right()) / client.width();
+    const double down =
+        static_cast<double>(area.height() - frame.top() - frame.bottom()) / client.height();
+    const double scale = std::min({1.0, across, down});
+    if (scale > 0 && scale < 1.0) {
+        const QList<QWidget*> controls = findChildren<QWidget*>();
+        // Fonts are read before any is changed, so that an inherited face is scaled once.
+        std::vector<std::pair<QWidget*, QFont>> fonts{{this, font()}};
+        for (QWidget* control : controls) {
+            if (control->testAttribute(Qt::WA_SetFont)) {
+                fonts.emplace_back(control, control->font());
+            }
+        }
+        for (const auto& [control, face] : fonts) {
+            ScaleFont(control, face, scale);
+        }
+        for (QWidget* control : controls) {
+            if (control->isWindow()) {
+                continue;
+            }
+            control->setGeometry(ScaledRect(control->geometry(), scale));
+            if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+                button->setIconSize(button->iconSize() * scale);
+            }
+        }
+        const QSize scaled = ScaledRect(QRect(QPoint(0, 0), client), scale).size();
+        if (sizable_) {
+            resize(scaled);
+        } else {
+            setFixedSize(scaled);
+        }
+        fitScale_ = scale;
+    }
+    if (sizable_) {
+        // Smaller than its controls, the window would cut off the buttons at its edge.
+        QRect used;
+        for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!control->isWindow()) {
+                used |= control->geometry();
+            }
+        }
+        setMinimumSize(
+            QSize(std::min(used.right() + 1, width()), std::min(used.bottom() + 1, height())));
+    }
 }
 
 void Screen::ClosedByCloseBox() {
@@ -71,23 +149,34 @@ void Screen::closeEvent(QCloseEvent* event) {
 
 bool Screen::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate && isVisible()) {
+        const QRect outer = frameGeometry();
+        const QRect inner = geometry();
+        if (outer != inner && outer.contains(inner)) {
+            FrameMargins() =
+                QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                         outer.right() - inner.right(), outer.bottom() - inner.bottom());
+        }
         FormActivate();
     }
     return QWidget::event(event);
 }
 
 void Screen::showEvent(QShowEvent* event) {
-    if (centred_ && !placed_) {
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            const QRect available = screen->availableGeometry();
-            QRect r = frameGeometry();
+    if (!placed_) {
+        const QRect available = AvailableAreaPx();
+        QRect r = frameGeometry();
+        if (centred_) {
             r.moveCenter(available.center());
-            // A window larger than the screen keeps its top left corner in sight, where the
-            // drills put their title and first problems.
-            r.moveTopLeft(
-                QPoint(std::max(r.left(), available.left()), std::max(r.top(), available.top())));
-            move(r.topLeft());
+        } else {
+            // Where the window system chooses, but never under a panel or off the screen.
+            r.moveRight(std::min(r.right(), available.right()));
+            r.moveBottom(std::min(r.bottom(), available.bottom()));
         }
+        // A window larger than the screen keeps its top left corner in sight, where the drills
+        // put their title and first problems.
+        r.moveTopLeft(
+            QPoint(std::max(r.left(), available.left()), std::max(r.top(), available.top())));
+        move(r.topLeft());
     }
     placed_ = true;
     QWidget::showEvent(event);
@@ -125,6 +214,7 @@ Screen* Load(const QString& name) {
     Screen* screen = (*factory)();
     LoadedScreens().insert(name, screen);
     screen->FormLoad();
+    screen->FitToAvailableArea();
     return screen;
 }
 

@@ -26,6 +26,14 @@ public:
     void SetCentred(bool centred) { centred_ = centred; }
     void SetBackgroundBgr(std::uint32_t bgr);
 
+    // 1 while the screen is laid out at its design size; below 1 once the toolkit shrank it to
+    // fit the available screen area. Controls placed afterwards (Place, SetPointSize) follow it.
+    double FitScale() const { return fitScale_; }
+    // Lays the whole screen out at the largest scale that fits the available area, fonts,
+    // pictures and icons with it; a sizable screen may not be made smaller than its controls.
+    // Load calls it once the screen has laid itself out.
+    void FitToAvailableArea();
+
     // Runs once, right after construction by Load.
     virtual void FormLoad() {}
     // Runs each time the screen becomes the active screen.
@@ -44,6 +52,8 @@ protected:
 private:
     bool centred_ = true;
     bool placed_ = false;
+    bool sizable_ = false;
+    double fitScale_ = 1.0;
 };
 
 using ScreenFactory = std::function<Screen*()>;
@@ -61,7 +71,9 @@ void Hide(const QString& name);
 void Unload(const QString& name);
 // The loaded screen of that name, or nullptr.
 Screen* Loaded(const QString& name);
-template <class T> T* LoadedAs(const QString& name) { return qobject_cast<T*>(Loaded(name)); }
+template <class T> T* LoadedAs(const QString& name) {
+    return qobject_cast<T*>(Loaded(name));
+}
 // Destroys every loaded screen now (tests).
 void UnloadAll();
 

@@ -2,9 +2,14 @@
 
 #include "screens/geometry.h"
 
+#include "screens/toolkit.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOptionButton>
 
 namespace Toolkit {
 
@@ -37,8 +42,90 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
     }
 }
 
+namespace {
+
+bool IsPressKey(const QKeyEvent* event) {
+    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+           event->key() == Qt::Key_Space;
+}
+
+// A picture: a graphic, or a button with the press action while it is pressable.
+class AccessiblePicture : public QAccessibleWidget {
+public:
+    explicit AccessiblePicture(ImageBox* box) : QAccessibleWidget(box, QAccessible::Graphic) {}
+    QAccessible::Role role() const override {
+        return Box()->IsPressable() ? QAccessible::Button : QAccessible::Graphic;
+    }
+    QStringList actionNames() const override {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (Box()->IsPressable()) {
+            names.prepend(pressAction());
+        }
+        return names;
+    }
+    void doAction(const QString& action) override {
+        if (action == pressAction() && Box()->IsPressable()) {
+            Box()->Press();
+            return;
+        }
+        QAccessibleWidget::doAction(action);
+    }
+
+private:
+    ImageBox* Box() const { return static_cast<ImageBox*>(widget()); }
+};
+
+QAccessibleInterface* AccessibleFactory(const QString& key, QObject* object) {
+    if (key == QLatin1String("Toolkit::Screen")) {
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    }
+    if (key == QLatin1String("Toolkit::ImageBox")) {
+        return new AccessiblePicture(static_cast<ImageBox*>(object));
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void InstallAccessibility() {
+    static const bool installed = [] {
+        QAccessible::installFactory(AccessibleFactory);
+        return true;
+    }();
+    (void)installed;
+}
+
+void PaintFocusMark(QPainter& painter, const QRect& rect) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(QColor(0x00, 0x00, 0xA0), 2, Qt::DashLine));
+    painter.drawRect(rect.adjusted(4, 4, -4, -4));
+    painter.restore();
+}
+
 ImageBox::ImageBox(QWidget* parent, const QString& name) : QLabel(parent) {
     setObjectName(name);
+}
+
+void ImageBox::SetPressable(bool pressable) {
+    pressable_ = pressable;
+    setFocusPolicy(pressable ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+void ImageBox::Press() {
+    if (isEnabled()) {
+        Q_EMIT Clicked();
+    }
+}
+
+void ImageBox::keyPressEvent(QKeyEvent* event) {
+    if (pressable_ && IsPressKey(event)) {
+        event->accept();
+        Press();
+        return;
+    }
+    QLabel::keyPressEvent(event);
 }
 
 void ImageBox::SetPicture(Picture picture) {
@@ -60,6 +147,10 @@ void ImageBox::paintEvent(QPaintEvent* event) {
         QPainter painter(this);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawPixmap(rect(), *picture_);
+    }
+    if (pressable_ && hasFocus()) {
+        QPainter painter(this);
+        PaintFocusMark(painter, rect());
     }
 }
 
@@ -99,11 +190,32 @@ CommandButton::CommandButton(QWidget* parent, const QString& caption, const QStr
 }
 
 void CommandButton::SetFaceColor(QColor color) {
+    // Held by the button itself: a palette of its own per button costs memory on every drill.
     face_ = color;
-    QPalette p = palette();
-    p.setColor(QPalette::Button, color);
-    setPalette(p);
     update();
+}
+
+void CommandButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QColor face = face_.isValid() ? face_ : ButtonFaceColor();
+    const bool pressed = isDown() || isChecked();
+    painter.fillRect(rect(), pressed ? face.darker(125) : face);
+    painter.setPen(QColor(0x69, 0x69, 0x69));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    if (pressed) {
+        painter.setPen(QColor(0x40, 0x40, 0x40));
+        painter.drawRect(rect().adjusted(1, 1, -2, -2));
+    }
+    if (hasFocus()) {
+        PaintFocusMark(painter, rect());
+    }
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.palette.setColor(QPalette::Button, face);
+    if (pressed) {
+        option.rect.translate(1, 1);
+    }
+    style()->drawControl(QStyle::CE_PushButtonLabel, &option, &painter, this);
 }
 
 void CommandButton::keyPressEvent(QKeyEvent* event) {

@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QWidget>
 #include <functional>
@@ -32,6 +33,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
+// Screens are exposed to assistive technology as windows, and pressable pictures as buttons.
+// Screen's constructor installs it; more calls do nothing.
+void InstallAccessibility();
+
 // An image box: shows a shared picture stretched to its size; nullptr is the blank.
 class ImageBox : public QLabel {
     Q_OBJECT
@@ -41,15 +46,22 @@ public:
     const Picture& GetPicture() const { return picture_; }
     // Two boxes hold the same picture exactly when they show the same object.
     bool HoldsSameAs(const ImageBox& other) const { return picture_ == other.picture_; }
+    // A pressable picture takes the focus (marked by a frame) and is pressed with Enter or
+    // Space, or by assistive technology, as well as by a click.
+    void SetPressable(bool pressable);
+    bool IsPressable() const { return pressable_; }
+    void Press();
 Q_SIGNALS:
     void Clicked();
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     Picture picture_;
+    bool pressable_ = false;
 };
 
 // A one-line text box. KeyPress sees the character code before it is inserted (Enter is 13)
@@ -67,22 +79,29 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
 
-// A command button whose face colour can be set; "graphical" buttons may show a picture.
+// A command button whose face colour can be set; "graphical" buttons may show a picture. The
+// face is painted flat in its colour (the button face by default) on every style and theme,
+// darker while pressed, with a frame inside it while the button has the focus.
 class CommandButton : public QPushButton {
     Q_OBJECT
 public:
     explicit CommandButton(QWidget* parent, const QString& caption, const QString& name = {});
     void SetFaceColor(QColor color);
+    // The colour set for the face; invalid for the button face colour.
     QColor FaceColor() const { return face_; }
     void SetButtonPicture(const Picture& picture);
 
 protected:
     // A focused button is pressed with Enter as well as Space, as children expect.
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     QColor face_;
 };
+
+// The frame that marks the focused control, drawn inside rect.
+void PaintFocusMark(QPainter& painter, const QRect& rect);
 
 // A drawn rectangle or ellipse that lies behind the controls and takes no clicks.
 class ShapeBox : public QWidget {

@@ -6,7 +6,7 @@ set -euo pipefail
 
 run_packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
+  qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev libqt6svg6
   libsndfile1-dev libpulse-dev libglib2.0-dev
   fonts-ipafont-gothic fonts-noto-cjk fonts-noto-color-emoji
 )

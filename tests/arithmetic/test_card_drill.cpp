@@ -213,6 +213,33 @@ private Q_SLOTS:
         QCOMPARE(Text(card, "Label_chk(1)"), QStringLiteral("×"));
     }
 
+    // A screen reader hears what the marks, the tallies and the score show.
+    void resultLabelsSayWhatTheyShow_data() { Layouts(); }
+    void resultLabelsSayWhatTheyShow() {
+        QFETCH(const Kind*, kind);
+        CardDrill* card = Open(*kind);
+        const auto name = [card](const QString& label) {
+            return Control(card, label)->accessibleName();
+        };
+        QCOMPARE(name(QStringLiteral("Label_chk(0)")), QStringLiteral("もんだい 1 の まる・ばつ"));
+        QLineEdit* cardBox = Box(card, 10);
+        Answer(cardBox, Wrong(*kind, 0));
+        QCOMPARE(name(QStringLiteral("Label_chk(0)")),
+                 QStringLiteral("もんだい 1 の まる・ばつ ×"));
+        QCOMPARE(name(QStringLiteral("Label_batu(0)")),
+                 QStringLiteral("もんだい 1 の まちがえた かず ×"));
+        Answer(cardBox, Right(*kind, 0));
+        QCOMPARE(name(QStringLiteral("Label_chk(0)")),
+                 QStringLiteral("もんだい 1 の まる・ばつ ○"));
+        for (int i = 1; i < 10; ++i) {
+            Answer(cardBox, Right(*kind, i));
+        }
+        QCOMPARE(name(QStringLiteral("Label_tokuten")), QStringLiteral("とくてん 98"));
+        QVERIFY(!Control(card, QStringLiteral("Label_tokuten"))
+                     ->accessibleDescription()
+                     .contains(QStringLiteral("100 てん まんてん")));
+    }
+
     void everyProblemGivenUpScoresZero_data() { Layouts(); }
     void everyProblemGivenUpScoresZero() {
         QFETCH(const Kind*, kind);

@@ -215,7 +215,9 @@ private Q_SLOTS:
                      QString::number(kB[k]));
             QVERIFY(Child<Toolkit::TextBox>(drill, name("Text_a"))->IsLocked());
             QVERIFY(!AnswerBox(drill, k)->IsLocked());
-            QCOMPARE(AnswerBox(drill, k)->accessibleName(), QStringLiteral("こたえ"));
+            // Numbered as on the card, so that a screen reader tells the ten boxes apart.
+            QCOMPARE(AnswerBox(drill, k)->accessibleName(),
+                     QStringLiteral("もんだい %1 の こたえ").arg(k + 1));
             QCOMPARE(Child<QLabel>(drill, name("Label_cal"))->text(), operatorMark);
             QCOMPARE(Child<QLabel>(drill, name("Label_equ"))->text(), Module1::EqualsMark);
             QVERIFY(!Child<QLabel>(drill, name("Label_chk"))->accessibleDescription().isEmpty());
@@ -341,6 +343,19 @@ private Q_SLOTS:
         QCOMPARE(Child<QLabel>(drill, "Label_ten")->text(),
                  score.isEmpty() ? QString() : QStringLiteral("てん"));
         QCOMPARE(Module1::LastScore, score.isEmpty() ? kUntouchedScore : score.toShort());
+        // A screen reader hears what each mark, each tally and the score show.
+        for (int k = 0; k < 10; ++k) {
+            for (const QString& base :
+                 {QStringLiteral("Label_chk"), QStringLiteral("Label_batu")}) {
+                auto* label = Child<QLabel>(drill, QStringLiteral("%1(%2)").arg(base).arg(k));
+                const QString name = label->accessibleName();
+                QVERIFY(name.startsWith(QStringLiteral("もんだい %1 の ").arg(k + 1)));
+                QVERIFY2(name.endsWith(label->text()), qPrintable(name));
+            }
+        }
+        QCOMPARE(Child<QLabel>(drill, "Label_tokuten")->accessibleName(),
+                 score.isEmpty() ? QStringLiteral("とくてん")
+                                 : QStringLiteral("とくてん ") + score);
         QVERIFY(drill->focusWidget() != nullptr);
         QCOMPARE(drill->focusWidget()->objectName(), focus);
         QCOMPARE(TestSupport::ReadBytes(appDir_->file("seiseki.txt")), QByteArray());

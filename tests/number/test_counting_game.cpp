@@ -10,6 +10,7 @@
 #include "support/test_support.h"
 #include "support/ui_support.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -90,6 +91,38 @@ class CountingGameTest : public QObject {
     static void Settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 private Q_SLOTS:
+    // Without a mouse: Tab reaches the cells, the arrows walk them, Enter or Space finds; the
+    // focused cell is marked and every cell says what it shows.
+    void keyboardPlaysTheGame() {
+        TestSupport::ScriptedDraws draws(GameDraws(1, 2, 1, 2, {7, 8}));
+        NumberTest::SetKazu(
+            {{QStringLiteral("かぞえよう"), QStringLiteral("1"), QStringLiteral("2")}});
+        CountingGame* g = Open();
+        QVERIFY(QTest::qWaitForWindowActive(g));
+        QCOMPARE(Cell(g, 7)->accessibleName(), QStringLiteral("ます8 おにぎり"));
+        QCOMPARE(Cell(g, 0)->accessibleName(), QStringLiteral("ます1 なし"));
+        QCOMPARE(Target(g)->accessibleName(), QStringLiteral("さがすもの おにぎり"));
+        Cell(g, 0)->setFocus();
+        const QImage unfocused = Cell(g, 1)->grab().toImage();
+        QTest::keyClick(Cell(g, 0), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), Cell(g, 1));
+        QVERIFY(Cell(g, 1)->grab().toImage() != unfocused);
+        QTest::keyClick(Cell(g, 1), Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), Cell(g, 7));
+        QTest::keyClick(Cell(g, 7), Qt::Key_Return);
+        QCOMPARE(g->NextNumber(), 2);
+        QCOMPARE(Cell(g, 7)->accessibleName(), QStringLiteral("ます8 なし"));
+        QTest::keyClick(Cell(g, 7), Qt::Key_Left);
+        QTest::keyClick(Cell(g, 6), Qt::Key_Left); // the grid's edge holds the focus
+        QCOMPARE(QApplication::focusWidget(), Cell(g, 6));
+        QTest::keyClick(Cell(g, 6), Qt::Key_Right);
+        QTest::keyClick(Cell(g, 7), Qt::Key_Right);
+        QCOMPARE(QApplication::focusWidget(), Cell(g, 8));
+        QTest::keyClick(Cell(g, 8), Qt::Key_Space);
+        QCOMPARE(g->NextNumber(), 3);
+        QCOMPARE(g->GamesDone(), 1);
+    }
+
     void initTestCase() {
         TestSupport::UseProgramStyle();
         Number::RegisterNumberScreens();

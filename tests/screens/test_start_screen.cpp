@@ -8,6 +8,9 @@
 #include "support/test_support.h"
 #include "support/ui_support.h"
 
+#include "screens/geometry.h"
+#include "screens/widgets.h"
+
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
@@ -74,6 +77,14 @@ class StartScreenTest : public QObject {
         return w;
     }
     QString Text(const QString& name) { return TextOf(Control(name)); }
+    QRgb Face(const QString& name) {
+        auto* button = qobject_cast<Toolkit::CommandButton*>(Control(name));
+        if (button == nullptr) {
+            return 0;
+        }
+        return button->FaceColor().isValid() ? button->FaceColor().rgb()
+                                             : Toolkit::ButtonFaceColor().rgb();
+    }
 
 private Q_SLOTS:
     void initTestCase() {
@@ -167,9 +178,9 @@ private Q_SLOTS:
         for (const QString& name : {QStringLiteral("Command2(0)"), QStringLiteral("Command2(1)"),
                                     QStringLiteral("Command2(2)"), QStringLiteral("Command2(3)"),
                                     QStringLiteral("Command2(4)"), QStringLiteral("やめる")}) {
-            faces.insert(Control(name)->palette().color(QPalette::Button).rgb());
+            faces.insert(Face(name));
         }
-        faces.insert(Control(QStringLiteral("Command1"))->palette().color(QPalette::Button).rgb());
+        faces.insert(Face(QStringLiteral("Command1")));
         QCOMPARE(faces.size(), 7);
     }
 

@@ -37,6 +37,19 @@ public:
     }
 };
 
+// A large screen with a button in its bottom right corner.
+class CorneredScreen : public Toolkit::Screen {
+public:
+    static constexpr QRect kButton{11630, 9245, 900, 900};
+    explicit CorneredScreen(const QString& name) : Toolkit::Screen(name) {
+        SetClientSizeTwips(12630, 10245);
+        button = new Toolkit::CommandButton(this, QStringLiteral("つぎ"));
+        button->setFont(Toolkit::ProportionalGothic(20));
+        Toolkit::Place(button, kButton);
+    }
+    Toolkit::CommandButton* button = nullptr;
+};
+
 class AcceptingScreen : public CountingScreen {
 public:
     using CountingScreen::CountingScreen;
@@ -56,6 +69,38 @@ private Q_SLOTS:
                                 [] { return new AcceptingScreen(QStringLiteral("画面B")); });
         Toolkit::RegisterScreen(QStringLiteral("画面C"),
                                 [] { return new LargeScreen(QStringLiteral("画面C")); });
+        Toolkit::RegisterScreen(QStringLiteral("画面D"),
+                                [] { return new CorneredScreen(QStringLiteral("画面D")); });
+    }
+
+    // Too large for the area the panels leave, a screen is laid out smaller as a whole, and
+    // centred there; whatever is placed later follows the same scale.
+    void largeScreenFitsTheAvailableArea() {
+        TestSupport::FakeScreen fake(QSize(800, 600));
+        Toolkit::SetAvailableAreaForTesting(QRect(0, 40, 800, 560));
+        auto* d = static_cast<CorneredScreen*>(Toolkit::Show(QStringLiteral("画面D")));
+        Toolkit::SetAvailableAreaForTesting({});
+        const double scale = d->FitScale();
+        QVERIFY(scale < 1.0);
+        QVERIFY(d->height() + 30 <= 560);
+        QCOMPARE(d->minimumSize(), d->maximumSize());
+        QVERIFY(qAbs(d->geometry().center().x() - 400) <= 1);
+        QVERIFY(qAbs(d->geometry().center().y() - 320) <= 1);
+        const QRect design = Toolkit::TwipsRect(11630, 9245, 900, 900);
+        QCOMPARE(d->button->geometry(), Toolkit::ScaledRect(design, scale));
+        QVERIFY(d->rect().contains(d->button->geometry()));
+        QCOMPARE(d->button->font().pointSizeF(), 20 * scale);
+        Toolkit::Place(d->button, CorneredScreen::kButton);
+        QCOMPARE(d->button->geometry(), Toolkit::ScaledRect(design, scale));
+    }
+
+    // Scaled edges: controls that touch keep touching, and nothing moves at scale 1.
+    void scaledRectsKeepNeighboursTouching() {
+        const QRect left(0, 0, 33, 20);
+        const QRect right(33, 0, 33, 20);
+        QCOMPARE(Toolkit::ScaledRect(left, 0.7).right() + 1,
+                 Toolkit::ScaledRect(right, 0.7).left());
+        QCOMPARE(Toolkit::ScaledRect(right, 1.0), right);
     }
     void cleanup() { Toolkit::UnloadAll(); }
 

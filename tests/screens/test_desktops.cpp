@@ -1,0 +1,351 @@
+// Every screen on the desktops children really have: small screens with panels, a dark theme,
+// the keyboard and a screen reader, and a desktop that knows the program.
+
+#include "screens/all_screens.h"
+#include "screens/geometry.h"
+#include "screens/platform.h"
+#include "screens/start_screen.h"
+#include "screens/toolkit.h"
+#include "screens/widgets.h"
+#include "settings/settings_state.h"
+#include "settings/startup.h"
+#include "support/test_support.h"
+#include "support/ui_support.h"
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+const char* const kAllScreens[] = {
+    "スタート",      "設定メニュー",  "メッセージ設定",   "たしざん",      "ひきざん",
+    "かんけい",      "かけざん",      "カード",           "カード1",       "プリント",
+    "プリント1",     "かず",          "かず_かぞえよう1", "かず_いくつ1a", "かず_いくつ1b",
+    "かず_いくつ2a", "かず_いくつ2b", "たしざん設定",     "ひきざん設定",  "かんけい設定",
+    "かけざん設定",  "かず設定"};
+
+// The screen, and the area its panels leave to windows.
+struct Desktop {
+    const char* name;
+    QSize screen;
+    QRect available;
+};
+const Desktop kSmallDesktops[] = {
+    {"800x600, panel below", {800, 600}, {0, 0, 800, 560}},
+    {"1024x600, panel above", {1024, 600}, {0, 32, 1024, 568}},
+    {"1280x720, panel below", {1280, 720}, {0, 0, 1280, 680}},
+    {"1024x768, panel below", {1024, 768}, {0, 0, 1024, 728}},
+};
+
+// A dark desktop theme: light text on dark faces everywhere.
+QPalette DarkPalette() {
+    QPalette dark(QColor(0xEE, 0xEE, 0xEE), QColor(0x30, 0x30, 0x30), QColor(0x50, 0x50, 0x50),
+                  QColor(0x10, 0x10, 0x10), QColor(0x28, 0x28, 0x28), QColor(0xF0, 0xF0, 0xF0),
+                  Qt::white, QColor(0x1E, 0x1E, 0x1E), QColor(0x24, 0x24, 0x24));
+    dark.setColor(QPalette::ButtonText, QColor(0xFA, 0xFA, 0xFA));
+    dark.setColor(QPalette::Highlight, QColor(0x80, 0x40, 0x00));
+    return dark;
+}
+
+QColor PixelAt(QWidget* widget, QPoint at) {
+    return widget->grab().toImage().pixelColor(at);
+}
+
+// With SANSU_SCREENSHOTS naming a folder, every screen tried is saved there to be looked at.
+void Keep(QWidget* screen, const QString& what) {
+    const QString folder = qEnvironmentVariable("SANSU_SCREENSHOTS");
+    if (!folder.isEmpty()) {
+        screen->grab().save(folder + QLatin1Char('/') + what + QStringLiteral(".png"));
+    }
+}
+
+} // namespace
+
+class DesktopsTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestSupport::TestAppDir> dir_;
+    std::unique_ptr<QTemporaryDir> xdg_;
+    QPalette light_;
+
+    // The screen as the program opens it: after the start screen has run the start-up.
+    Toolkit::Screen* Open(const QString& name) {
+        Toolkit::Show(Screens::kStartScreen);
+        Module1::SetAppDir(dir_->path());
+        Module1::LoadMessageSettings();
+        Module1::LoadDrillSettings();
+        Module1::CurrentSet = 1;
+        return name == Screens::kStartScreen ? Toolkit::Loaded(name) : Toolkit::Show(name);
+    }
+
+    static void Pretend(const Desktop& desktop) {
+        Toolkit::SetScreenSizeForTesting(desktop.screen);
+        Toolkit::SetAvailableAreaForTesting(desktop.available);
+    }
+
+    static QRect OnDesktop(QWidget* control, Toolkit::Screen* screen) {
+        return QRect(screen->geometry().topLeft() + control->mapTo(screen, QPoint(0, 0)),
+                     control->size());
+    }
+
+    // The colours every control of the screen is drawn with.
+    static QStringList Colours(Toolkit::Screen* screen) {
+        QStringList colours;
+        QList<QWidget*> widgets = screen->findChildren<QWidget*>();
+        widgets.prepend(screen);
+        for (QWidget* w : widgets) {
+            QString line = w->objectName() + QLatin1Char(':');
+            for (const QPalette::ColorRole role :
+                 {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::Window,
+                  QPalette::Base, QPalette::Button, QPalette::Highlight}) {
+                line += QLatin1Char(' ') + w->palette().color(role).name();
+            }
+            colours << line;
+        }
+        return colours;
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        // No text viewer of the machine's may open when the grade picture is pressed.
+        xdg_ = std::make_unique<QTemporaryDir>();
+        for (const char* variable :
+             {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_DIRS"}) {
+            qputenv(variable, xdg_->path().toUtf8());
+        }
+        TestSupport::UseProgramStyle();
+        Screens::PrepareApplication();
+        Toolkit::SetEndProgramHook([] {});
+        light_ = QApplication::palette();
+    }
+    void init() { dir_ = std::make_unique<TestSupport::TestAppDir>(); }
+    void cleanup() {
+        Toolkit::UnloadAll();
+        Toolkit::SetScreenSizeForTesting({});
+        Toolkit::SetAvailableAreaForTesting({});
+        QApplication::setPalette(light_);
+        dir_.reset();
+    }
+
+    void desktopKnowsTheProgram() {
+        QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("jp.fumorin.sansu"));
+        const QIcon icon = QApplication::windowIcon();
+        QVERIFY(!icon.isNull());
+        QVERIFY(!icon.pixmap(48, 48).isNull());
+        QCOMPARE(Open(QStringLiteral("カード"))->windowIcon().cacheKey(), icon.cacheKey());
+    }
+
+    void everyControlLiesInsideTheAvailableArea_data() {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<int>("desktop");
+        for (const char* name : kAllScreens) {
+            for (int d = 0; d < static_cast<int>(std::size(kSmallDesktops)); ++d) {
+                QTest::addRow("%s, %s", name, kSmallDesktops[d].name) << name << d;
+            }
+        }
+    }
+    void everyControlLiesInsideTheAvailableArea() {
+        QFETCH(QString, screen);
+        QFETCH(int, desktop);
+        const Desktop& d = kSmallDesktops[desktop];
+        Pretend(d);
+        Toolkit::Screen* s = Open(screen);
+        QVERIFY(s != nullptr);
+        QVERIFY(s->isVisible());
+        // Room for a title bar above the client area.
+        QVERIFY2(s->height() + 30 <= d.available.height(),
+                 qPrintable(QString::number(s->height())));
+        QVERIFY(s->width() <= d.available.width());
+        for (QWidget* control : s->findChildren<QWidget*>()) {
+            if (!control->isVisibleTo(s)) {
+                continue;
+            }
+            QVERIFY2(d.available.contains(OnDesktop(control, s)),
+                     qPrintable(control->objectName()));
+        }
+        // The drills keep their own 80 % layout on a screen 800 pixels wide.
+        QCOMPARE(Module1::ScreenWidthPx, d.screen.width());
+        Keep(s, screen + QStringLiteral(" ") + QString::fromUtf8(d.name));
+    }
+
+    // On the reference desktop nothing is scaled: every screen has its design size.
+    void referenceDesktopKeepsTheDesignSize_data() {
+        QTest::addColumn<QString>("screen");
+        for (const char* name : kAllScreens) {
+            QTest::newRow(name) << name;
+        }
+    }
+    void referenceDesktopKeepsTheDesignSize() {
+        QFETCH(QString, screen);
+        Pretend({"large", {1920, 1200}, {0, 0, 1920, 1200}});
+        const QSize design = Open(screen)->size();
+        Toolkit::UnloadAll();
+        Pretend({"reference", {1024, 768}, {0, 0, 1024, 768}});
+        Toolkit::Screen* s = Open(screen);
+        QCOMPARE(s->FitScale(), 1.0);
+        QCOMPARE(s->size(), design);
+    }
+
+    // Fonts and pictures shrink with the window; the 80 % layout of the drills stays below it.
+    void smallScreenScalesFontsAndPictures() {
+        Pretend({"reference", {1024, 768}, {0, 0, 1024, 768}});
+        Toolkit::Screen* full = Open(QStringLiteral("かず_いくつ1a"));
+        const double points = full->findChild<QPushButton*>()->font().pointSizeF();
+        const QSize picture = full->findChild<Toolkit::ImageBox*>()->size();
+        Toolkit::UnloadAll();
+        Pretend(kSmallDesktops[0]);
+        Toolkit::Screen* small = Open(QStringLiteral("かず_いくつ1a"));
+        const double scale = small->FitScale();
+        QVERIFY(scale < 1.0);
+        QCOMPARE(small->findChild<QPushButton*>()->font().pointSizeF(), points * scale);
+        QVERIFY(qAbs(small->findChild<Toolkit::ImageBox*>()->width() - picture.width() * scale) <=
+                1.0);
+    }
+
+    void countingGameCannotBeMadeSmallerThanItsControls() {
+        Pretend(kSmallDesktops[0]);
+        Toolkit::Screen* game = Open(QStringLiteral("かず_かぞえよう1"));
+        QVERIFY(!game->minimumSize().isEmpty());
+        QVERIFY(game->minimumWidth() <= game->width());
+        QVERIFY(game->minimumHeight() <= game->height());
+        game->resize(100, 100);
+        QCOMPARE(game->size(), game->minimumSize());
+        for (QWidget* control : game->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            QVERIFY2(game->rect().contains(control->geometry()), qPrintable(control->objectName()));
+        }
+    }
+
+    // A dark desktop theme leaves every control in the design's colours.
+    void darkThemeKeepsTheDesignColours_data() {
+        QTest::addColumn<QString>("screen");
+        for (const char* name : kAllScreens) {
+            QTest::newRow(name) << name;
+        }
+    }
+    void darkThemeKeepsTheDesignColours() {
+        QFETCH(QString, screen);
+        const QStringList designed = Colours(Open(screen));
+        Toolkit::UnloadAll();
+        QApplication::setPalette(DarkPalette());
+        Toolkit::Screen* dark = Open(screen);
+        QCOMPARE(Colours(dark), designed);
+        Keep(dark, screen + QStringLiteral(" dark"));
+    }
+
+    void darkThemePixels() {
+        QApplication::setPalette(DarkPalette());
+        Toolkit::Screen* start = Open(Screens::kStartScreen);
+        auto* message = start->findChild<QPlainTextEdit*>(QStringLiteral("Text1"));
+        QCOMPARE(PixelAt(message->viewport(), QPoint(message->viewport()->width() - 3, 3)),
+                 message->viewport()->palette().color(QPalette::Window));
+        QCOMPARE(message->palette().color(QPalette::Text), QColor(Qt::black));
+        auto* kazu = start->findChild<Toolkit::CommandButton*>(QStringLiteral("Command2(0)"));
+        QCOMPARE(PixelAt(kazu, QPoint(kazu->width() / 2, 2)), kazu->FaceColor());
+        QCOMPARE(kazu->palette().color(QPalette::ButtonText), QColor(Qt::black));
+
+        Toolkit::Screen* card = Open(QStringLiteral("カード"));
+        auto* operand = card->findChild<QLineEdit*>(QStringLiteral("Text_a(10)"));
+        operand->setText(QStringLiteral("7"));
+        QCOMPARE(PixelAt(operand, QPoint(3, operand->height() / 2)), QColor(Qt::white));
+        QCOMPARE(operand->palette().color(QPalette::Text), QColor(Qt::black));
+
+        Toolkit::Screen* editor = Open(QStringLiteral("たしざん設定"));
+        for (QLineEdit* box : editor->findChildren<QLineEdit*>()) {
+            QCOMPARE(box->palette().color(QPalette::Text).lightness() < 128, true);
+            QCOMPARE(box->palette().color(QPalette::Base).lightness() > 128, true);
+        }
+    }
+
+    // Every face is flat in its design colour; pressing darkens it, the focus draws a frame.
+    void buttonFacesAreFlat_data() {
+        QTest::addColumn<QString>("screen");
+        for (const char* name :
+             {"スタート", "たしざん", "カード1", "かず_いくつ1a", "設定メニュー"}) {
+            QTest::newRow(name) << name;
+        }
+    }
+    void buttonFacesAreFlat() {
+        QFETCH(QString, screen);
+        Toolkit::Screen* s = Open(screen);
+        const QList<Toolkit::CommandButton*> buttons = s->findChildren<Toolkit::CommandButton*>();
+        QVERIFY(!buttons.isEmpty());
+        for (Toolkit::CommandButton* b : buttons) {
+            const QColor face =
+                b->FaceColor().isValid() ? b->FaceColor() : Toolkit::ButtonFaceColor();
+            const QImage image = b->grab().toImage();
+            for (const QPoint at : {QPoint(b->width() / 2, 2), QPoint(2, b->height() / 2),
+                                    QPoint(b->width() / 2, b->height() - 3)}) {
+                QVERIFY2(image.pixelColor(at) == face, qPrintable(b->objectName()));
+            }
+        }
+    }
+
+    void pressedAndFocusedFacesShow() {
+        Toolkit::Screen* start = Open(Screens::kStartScreen);
+        auto* b = start->findChild<Toolkit::CommandButton*>(QStringLiteral("Command2(1)"));
+        const QPoint edge(2, b->height() / 2);
+        const QPoint mark(4, b->height() / 2);
+        QCOMPARE(PixelAt(b, mark), b->FaceColor());
+        b->setDown(true);
+        QVERIFY(PixelAt(b, edge) != b->FaceColor());
+        b->setDown(false);
+        QVERIFY(QTest::qWaitForWindowActive(start));
+        b->setFocus();
+        QVERIFY(b->hasFocus());
+        QVERIFY(PixelAt(b, mark) != b->FaceColor());
+        QCOMPARE(PixelAt(b, edge), b->FaceColor());
+    }
+
+    // A screen reader meets windows, not fillers.
+    void screensAreWindows_data() {
+        QTest::addColumn<QString>("screen");
+        for (const char* name : kAllScreens) {
+            QTest::newRow(name) << name;
+        }
+    }
+    void screensAreWindows() {
+        QFETCH(QString, screen);
+        Toolkit::Screen* s = Open(screen);
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(s);
+        QVERIFY(window != nullptr);
+        QCOMPARE(window->role(), QAccessible::Window);
+        QCOMPARE(window->text(QAccessible::Name), s->windowTitle());
+    }
+
+    // The grade picture takes the focus by Tab and is pressed by key and by assistive
+    // technology, as by a click.
+    void gradePictureIsAControl() {
+        TestSupport::MessageBoxRecorder boxes;
+        Toolkit::Screen* start = Open(Screens::kStartScreen);
+        auto* picture = start->findChild<Toolkit::ImageBox*>(QStringLiteral("Image5"));
+        QCOMPARE(picture->focusPolicy(), Qt::StrongFocus);
+        QVERIFY(QTest::qWaitForWindowActive(start));
+        QWidget* before = picture->previousInFocusChain();
+        before->setFocus();
+        QTest::keyClick(before, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), picture);
+        QTest::keyClick(picture, Qt::Key_Return);
+        QTest::keyClick(picture, Qt::Key_Space);
+        QAccessibleInterface* button = QAccessible::queryAccessibleInterface(picture);
+        QCOMPARE(button->role(), QAccessible::Button);
+        QCOMPARE(button->text(QAccessible::Name), QStringLiteral("せいせき"));
+        QVERIFY(button->actionInterface() != nullptr);
+        QVERIFY(button->actionInterface()->actionNames().contains(
+            QAccessibleActionInterface::pressAction()));
+        button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        int asked = 0;
+        for (const Toolkit::MessageBoxCall& call : boxes.calls) {
+            asked += call.text.startsWith(QStringLiteral("［ＯＫ］")) ? 1 : 0;
+        }
+        QCOMPARE(asked, 3);
+        QVERIFY(picture->isEnabled());
+    }
+};
+
+QTEST_MAIN(DesktopsTest)
+#include "test_desktops.moc"

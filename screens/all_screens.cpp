@@ -14,6 +14,7 @@ void RegisterAllScreens() {
     Arithmetic::RegisterArithmeticScreens();
     Number::RegisterNumberScreens();
     Editors::RegisterEditorScreens();
+    Teacher::RegisterTeacherDeskScreens();
 }
 
 void PrepareApplication() {

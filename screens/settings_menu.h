@@ -26,12 +26,18 @@ public:
     }
     QLabel* Label2(int index) const { return labels_.at(static_cast<std::size_t>(index)); }
 
+    // The teacher's desk: 0 せいせき, 1 プリント (Command1(7), Command1(8)).
+    Toolkit::CommandButton* DeskButton(int index) const {
+        return desk_.at(static_cast<std::size_t>(index));
+    }
+
     // Opens the screen of button index, unloading the menu first.
     void Command1Click(int index);
 
 private:
     std::array<Toolkit::CommandButton*, kButtonCount> buttons_{};
     std::array<QLabel*, kLabelCount> labels_{};
+    std::array<Toolkit::CommandButton*, 2> desk_{};
 };
 
 // The heading Label1 of the settings menu and the message editor.

@@ -5,11 +5,13 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
+  qt6-charts-dev libqt6opengl6-dev
   libsndfile1-dev libpulse-dev libglib2.0-dev
   fonts-ipafont-gothic fonts-noto-cjk fonts-noto-color-emoji
   libbenchmark-dev
   pulseaudio pulseaudio-utils sox espeak-ng
   xvfb xauth desktop-file-utils appstream libglib2.0-bin
+  poppler-utils
 )
 
 missing=()

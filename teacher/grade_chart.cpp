@@ -66,6 +66,20 @@ Toolkit::CommandButton* Button(QWidget* parent, const QString& caption, const ch
     return button;
 }
 
+// A tick count whose ticks fall on whole days over a span of `days`, at most eight.
+int DayTicks(qint64 days) {
+    constexpr qint64 kMostTicks = 8;
+    if (days < kMostTicks) {
+        return static_cast<int>(days + 1);
+    }
+    for (qint64 ticks = kMostTicks; ticks >= 4; --ticks) {
+        if (days % (ticks - 1) == 0) {
+            return static_cast<int>(ticks);
+        }
+    }
+    return static_cast<int>(kMostTicks);
+}
+
 } // namespace
 
 GradeChart::GradeChart() : Toolkit::Screen(kGradeChart), reader_(Module1::AppDir + kRecordName) {
@@ -110,7 +124,7 @@ void GradeChart::BuildControls() {
     chartView_->setObjectName(QStringLiteral("Chart"));
     chartView_->setAccessibleName(QStringLiteral("せいせきのグラフ"));
     chartView_->setRenderHint(QPainter::Antialiasing);
-    chartView_->setMinimumSize(240, 160);
+    chartView_->setMinimumSize(240, 200);
 
     drills_ = new QTableView(this);
     drills_->setObjectName(QStringLiteral("Table_drills"));
@@ -121,8 +135,15 @@ void GradeChart::BuildControls() {
     drills_->setSelectionBehavior(QAbstractItemView::SelectRows);
     drills_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     drills_->verticalHeader()->hide();
-    drills_->horizontalHeader()->setStretchLastSection(true);
-    drills_->setColumnWidth(GradeTable::kTitle, 200);
+    // Rows of one height: with 100 000 drills the header otherwise walks every row on a change.
+    drills_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    drills_->verticalHeader()->setDefaultSectionSize(drills_->fontMetrics().height() + 8);
+    drills_->setWordWrap(false);
+    QHeaderView* columns = drills_->horizontalHeader();
+    columns->setStretchLastSection(true);
+    drills_->setColumnWidth(GradeTable::kDate, 96);
+    drills_->setColumnWidth(GradeTable::kKind, 72);
+    drills_->setColumnWidth(GradeTable::kTitle, 180);
 
     figures_ = new QTableWidget(0, 4, this);
     figures_->setObjectName(QStringLiteral("Table_titles"));
@@ -131,7 +152,9 @@ void GradeChart::BuildControls() {
                                          QStringLiteral("平均"), QStringLiteral("さいご")});
     figures_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     figures_->verticalHeader()->hide();
-    figures_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    figures_->setWordWrap(false);
+    figures_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    figures_->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
 
     auto* print = Button(this, QStringLiteral("印刷(&P)"), "Command_print",
                          QStringLiteral("グラフと表を印刷"));
@@ -162,7 +185,8 @@ void GradeChart::BuildControls() {
     lower->addWidget(figures_);
     lower->setStretchFactor(0, 3);
     lower->setStretchFactor(1, 2);
-    auto* upper = new QSplitter(Qt::Vertical, this);
+    upper_ = new QSplitter(Qt::Vertical, this);
+    QSplitter* upper = upper_;
     upper->addWidget(chartView_);
     upper->addWidget(lower);
     upper->setStretchFactor(0, 3);
@@ -188,6 +212,8 @@ void GradeChart::BuildControls() {
 
 void GradeChart::FormLoad() {
     FitToScreen(this);
+    // The chart takes the larger part; a splitter alone would give it only its size hint.
+    upper_->setSizes({height() * 3 / 5, height() * 2 / 5});
     watcher_ = new QFileSystemWatcher(this);
     // The folder too: a record that is replaced or created anew is seen as well.
     watcher_->addPath(Module1::AppDir);
@@ -213,7 +239,7 @@ void GradeChart::Refresh() {
         QFile::exists(reader_.Path())) {
         watcher_->addPath(reader_.Path());
     }
-    if (!reader_.Read() && table_->rowCount() == static_cast<int>(reader_.Lines().lines.size())) {
+    if (!reader_.Read()) {
         UpdateStatus();
         return;
     }
@@ -285,7 +311,8 @@ void GradeChart::UpdateChart() {
     yAxis->setLabelFormat(QStringLiteral("%d"));
     chart_->addAxis(xAxis, Qt::AlignBottom);
     chart_->addAxis(yAxis, Qt::AlignLeft);
-    int top = 100;
+    int top = 0;
+    bool hasScores = false;
     qint64 first = 0;
     qint64 last = 0;
     for (const SeriesKind& kind : kSeries) {
@@ -312,14 +339,21 @@ void GradeChart::UpdateChart() {
             delete series;
             continue;
         }
+        hasScores = hasScores || kind.kind == Grades::LineKind::Score;
         chart_->addSeries(series);
         series->attachAxis(xAxis);
         series->attachAxis(yAxis);
     }
-    yAxis->setRange(0, top);
+    // Scores read on 0 to 100; counts and tallies on their own scale.
+    yAxis->setRange(0, hasScores ? std::max(100, top) : std::max(10, top + 1));
+    yAxis->applyNiceNumbers();
     if (first != 0) {
-        xAxis->setRange(QDateTime::fromMSecsSinceEpoch(first - kDayMs / 2),
-                        QDateTime::fromMSecsSinceEpoch(last + kDayMs / 2));
+        // Whole days from the day before the first drill to the day after the last, so that
+        // the ticks fall on midnights while the span is short.
+        const QDate firstDay = QDateTime::fromMSecsSinceEpoch(first).date().addDays(-1);
+        const QDate lastDay = QDateTime::fromMSecsSinceEpoch(last).date().addDays(1);
+        xAxis->setRange(firstDay.startOfDay(), lastDay.startOfDay());
+        xAxis->setTickCount(DayTicks(firstDay.daysTo(lastDay)));
     }
 }
 

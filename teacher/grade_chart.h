@@ -13,6 +13,7 @@ class QDateEdit;
 class QFileSystemWatcher;
 class QLabel;
 class QPagedPaintDevice;
+class QSplitter;
 class QTableView;
 class QTableWidget;
 
@@ -66,6 +67,7 @@ private:
     QChart* chart_ = nullptr;
     QTableView* drills_ = nullptr;    // Table_drills
     QTableWidget* figures_ = nullptr; // Table_titles
+    QSplitter* upper_ = nullptr;      // the chart above the two tables
     QDate lastDate_;                  // the latest date the range's end followed
 };
 

@@ -4,26 +4,46 @@ namespace Teacher {
 
 GradeTable::GradeTable(const std::vector<Grades::GradeLine>& lines, QObject* parent)
     : QAbstractTableModel(parent), lines_(lines), titleKinds_(Grades::KindsOfSettingsTitles()) {
-    Reset();
+    SetFilter({}, {}, {});
 }
 
 void GradeTable::Grow() {
-    const int now = static_cast<int>(lines_.size());
-    if (now < shown_) {
-        Reset();
+    if (lines_.size() < seen_) {
+        SetFilter(title_, from_, to_); // the record started over
         return;
     }
-    if (now > shown_) {
-        beginInsertRows({}, shown_, now - 1);
-        shown_ = now;
+    std::vector<std::size_t> added;
+    for (; seen_ < lines_.size(); ++seen_) {
+        if (Accepts(lines_[seen_])) {
+            added.push_back(seen_);
+        }
+    }
+    if (!added.empty()) {
+        const int first = static_cast<int>(rows_.size());
+        beginInsertRows({}, first, first + static_cast<int>(added.size()) - 1);
+        rows_.insert(rows_.end(), added.begin(), added.end());
         endInsertRows();
     }
 }
 
-void GradeTable::Reset() {
+void GradeTable::SetFilter(const QString& title, QDate from, QDate to) {
     beginResetModel();
-    shown_ = static_cast<int>(lines_.size());
+    title_ = title;
+    from_ = from;
+    to_ = to;
+    rows_.clear();
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        if (Accepts(lines_[i])) {
+            rows_.push_back(i);
+        }
+    }
+    seen_ = lines_.size();
     endResetModel();
+}
+
+bool GradeTable::Accepts(const Grades::GradeLine& line) const {
+    return (title_.isEmpty() || line.title == title_) && (!from_.isValid() || line.date >= from_) &&
+           (!to_.isValid() || line.date <= to_);
 }
 
 QString GradeTable::KindOf(const Grades::GradeLine& line) const {
@@ -31,7 +51,7 @@ QString GradeTable::KindOf(const Grades::GradeLine& line) const {
 }
 
 int GradeTable::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : shown_;
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
 }
 
 int GradeTable::columnCount(const QModelIndex& parent) const {
@@ -39,7 +59,7 @@ int GradeTable::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant GradeTable::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= shown_) {
+    if (!index.isValid() || index.row() >= rowCount()) {
         return {};
     }
     const Grades::GradeLine& line = Line(index.row());
@@ -47,7 +67,8 @@ QVariant GradeTable::data(const QModelIndex& index, int role) const {
         switch (index.column()) {
         case kDate:
             // Same-day drills keep the record's order.
-            return line.date.toJulianDay() * 10'000'000LL + index.row();
+            return line.date.toJulianDay() * 10'000'000LL +
+                   static_cast<qint64>(rows_[static_cast<std::size_t>(index.row())]);
         case kResult:
             return line.value;
         default:
@@ -86,13 +107,6 @@ GradeFilter::GradeFilter(GradeTable* table) : QSortFilterProxyModel(table), tabl
     setSortRole(GradeTable::kSortRole);
 }
 
-void GradeFilter::SetFilter(const QString& title, QDate from, QDate to) {
-    title_ = title;
-    from_ = from;
-    to_ = to;
-    invalidateFilter();
-}
-
 std::vector<const Grades::GradeLine*> GradeFilter::ShownLines() const {
     std::vector<const Grades::GradeLine*> shown;
     shown.reserve(static_cast<std::size_t>(rowCount()));
@@ -100,12 +114,6 @@ std::vector<const Grades::GradeLine*> GradeFilter::ShownLines() const {
         shown.push_back(&table_->Line(mapToSource(index(r, 0)).row()));
     }
     return shown;
-}
-
-bool GradeFilter::filterAcceptsRow(int row, const QModelIndex&) const {
-    const Grades::GradeLine& line = table_->Line(row);
-    return (title_.isEmpty() || line.title == title_) && (!from_.isValid() || line.date >= from_) &&
-           (!to_.isValid() || line.date <= to_);
 }
 
 } // namespace Teacher

@@ -83,10 +83,12 @@ void OperatorProblems(Page& page, const Worksheets::PrintJob& job, const Workshe
                   Qt::AlignRight | Qt::AlignVCenter);
         const QString text =
             Number(p.a) + u' ' + job.operatorMark + u' ' + Number(p.b) + u' ' + job.equalsMark;
-        page.Text(page.Rect(x + 10, y, columnW - kBoxWidthMm - 14, rowH), text, problemFont,
+        // A clear gap before the box, and the box clear of the next column's number.
+        const double boxLeft = x + columnW - kBoxWidthMm - 8;
+        page.Text(page.Rect(x + 10, y, boxLeft - 4 - (x + 10), rowH), text, problemFont,
                   Qt::AlignRight | Qt::AlignVCenter);
-        AnswerBox(page, page.Rect(x + columnW - kBoxWidthMm - 3, y + (rowH - kBoxHeightMm) / 2,
-                                  kBoxWidthMm, kBoxHeightMm));
+        AnswerBox(page,
+                  page.Rect(boxLeft, y + (rowH - kBoxHeightMm) / 2, kBoxWidthMm, kBoxHeightMm));
     }
 }
 

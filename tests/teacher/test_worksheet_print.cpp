@@ -101,6 +101,44 @@ private Q_SLOTS:
         dir_.reset();
     }
 
+    void settingsMenuOffersTheDesk_data() {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("opens");
+        QTest::newRow("せいせき") << 0 << "せいせき"
+                                  << "成績をグラフと表で見ます。"
+                                  << "せいせき";
+        QTest::newRow("プリント") << 1 << "プリント"
+                                  << "プリントを印刷します。"
+                                  << "プリント印刷";
+    }
+    void settingsMenuOffersTheDesk() {
+        QFETCH(int, index);
+        QFETCH(QString, caption);
+        QFETCH(QString, description);
+        QFETCH(QString, opens);
+        auto* menu = static_cast<Screens::SettingsMenu*>(Toolkit::Show(Screens::kSettingsMenu));
+        Toolkit::CommandButton* button = menu->DeskButton(index);
+        QCOMPARE(button->objectName(), QStringLiteral("Command1(%1)").arg(7 + index));
+        QCOMPARE(button->text(), caption);
+        QCOMPARE(button->accessibleDescription(), description);
+        auto* label = menu->findChild<QLabel*>(QStringLiteral("Label3(%1)").arg(index));
+        QCOMPARE(label->text(), description);
+        QCOMPARE(label->geometry().center().y(), button->geometry().center().y());
+        QVERIFY(label->geometry().right() < button->x());
+        // Above もどる, clear of the column and of the general information.
+        QCOMPARE(button->x(), menu->Button(5)->x());
+        QVERIFY(button->geometry().bottom() < menu->Button(5)->y());
+        QVERIFY(button->y() > menu->Button(4)->geometry().bottom());
+        for (int info = 6; info <= 8; ++info) {
+            QVERIFY(!button->geometry().intersects(menu->Label2(info)->geometry()));
+        }
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(Toolkit::Loaded(Screens::kSettingsMenu) == nullptr);
+        QVERIFY(Toolkit::Loaded(opens) != nullptr && Toolkit::Loaded(opens)->isVisible());
+    }
+
     void pdfHoldsEveryProblemAndItsAnswer_data() {
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("set");

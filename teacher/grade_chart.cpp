@@ -119,7 +119,10 @@ void GradeChart::BuildControls() {
     connect(title_, &QComboBox::currentIndexChanged, this, &GradeChart::ApplyFilter);
 
     chart_ = new QChart;
-    chart_->legend()->setAlignment(Qt::AlignBottom);
+    // Small screens leave the chart little room: the legend goes to the side, the margins go,
+    // and the title is the one the title box shows.
+    chart_->legend()->setAlignment(Qt::AlignRight);
+    chart_->setMargins(QMargins(2, 2, 2, 2));
     chartView_ = new QChartView(chart_, this);
     chartView_->setObjectName(QStringLiteral("Chart"));
     chartView_->setAccessibleName(QStringLiteral("せいせきのグラフ"));
@@ -213,7 +216,7 @@ void GradeChart::BuildControls() {
 void GradeChart::FormLoad() {
     FitToScreen(this);
     // The chart takes the larger part; a splitter alone would give it only its size hint.
-    upper_->setSizes({height() * 3 / 5, height() * 2 / 5});
+    upper_->setSizes({height() * 2 / 3, height() / 3});
     watcher_ = new QFileSystemWatcher(this);
     // The folder too: a record that is replaced or created anew is seen as well.
     watcher_->addPath(Module1::AppDir);
@@ -302,11 +305,10 @@ void GradeChart::UpdateChart() {
         chart_->setTitle(QStringLiteral("タイトルをえらぶと、グラフがでます"));
         return;
     }
-    chart_->setTitle(title);
+    chart_->setTitle({});
     const std::vector<const Grades::GradeLine*> lines = filter_->ShownLines();
     auto* xAxis = new QDateTimeAxis;
     xAxis->setFormat(QStringLiteral("MM/dd"));
-    xAxis->setTitleText(QStringLiteral("日付"));
     auto* yAxis = new QValueAxis;
     yAxis->setLabelFormat(QStringLiteral("%d"));
     chart_->addAxis(xAxis, Qt::AlignBottom);

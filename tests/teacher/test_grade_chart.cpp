@@ -209,6 +209,20 @@ private Q_SLOTS:
                          .toUtf8());
     }
 
+    void unwritableExportIsReported() {
+        Teacher::GradeChart* screen = Open();
+        out_ = dir_->file(QStringLiteral("no such folder/out"));
+        TestSupport::MessageBoxRecorder boxes;
+        QTest::mouseClick(Control<QPushButton>(screen, "Command_csv"), Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(screen, "Command_pdf"), Qt::LeftButton);
+        QCOMPARE(boxes.calls.size(), std::size_t{2});
+        for (const Toolkit::MessageBoxCall& call : boxes.calls) {
+            QCOMPARE(call.style, Toolkit::MsgStyle::ErrorOk);
+            QVERIFY(call.text.startsWith(out_));
+        }
+        QVERIFY(screen->isVisible());
+    }
+
     void pdfAndPrintPreviewOfChartAndTable() {
         Teacher::GradeChart* screen = Open();
         auto* title = Control<QComboBox>(screen, "Combo_title");

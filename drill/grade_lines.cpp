@@ -21,16 +21,13 @@ QDate ReadDate(QStringView text) {
     if (text.size() != kDateLength || text[2] != u'-' || text[5] != u'-') {
         return {};
     }
-    bool ok[3] = {};
-    const int month = text.mid(0, 2).toInt(&ok[0]);
-    const int day = text.mid(3, 2).toInt(&ok[1]);
-    const int year = text.mid(6, 4).toInt(&ok[2]);
+    // ASCII digits only: toInt alone would take full-width ones too.
     for (int i : {0, 1, 3, 4, 6, 7, 8, 9}) {
-        if (!text[i].isDigit() || text[i].unicode() > u'9') {
+        if (text[i] < u'0' || text[i] > u'9') {
             return {};
         }
     }
-    return ok[0] && ok[1] && ok[2] ? QDate(year, month, day) : QDate();
+    return QDate(text.mid(6, 4).toInt(), text.mid(0, 2).toInt(), text.mid(3, 2).toInt());
 }
 
 // A number followed by its unit ("90てん"); nullopt for anything else.

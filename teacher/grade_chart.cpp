@@ -4,8 +4,8 @@
 #include "screens/message_box.h"
 #include "screens/widgets.h"
 #include "settings/settings_state.h"
+#include "teacher/desk_controls.h"
 #include "teacher/grade_table.h"
-#include "teacher/screen_fit.h"
 #include "teacher/teacher_output.h"
 
 #include <QChart>
@@ -56,14 +56,6 @@ QLabel* Caption(QWidget* parent, const QString& text, QWidget* buddy) {
     auto* label = new QLabel(text, parent);
     label->setBuddy(buddy);
     return label;
-}
-
-Toolkit::CommandButton* Button(QWidget* parent, const QString& caption, const char* name,
-                               const QString& accessible) {
-    auto* button = new Toolkit::CommandButton(parent, caption, QString::fromLatin1(name));
-    button->setAccessibleName(accessible);
-    button->setFont(Toolkit::ProportionalGothic(11, true));
-    return button;
 }
 
 // A tick count whose ticks fall on whole days over a span of `days`, at most eight.
@@ -159,14 +151,14 @@ void GradeChart::BuildControls() {
     figures_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     figures_->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
 
-    auto* print = Button(this, QStringLiteral("印刷(&P)"), "Command_print",
-                         QStringLiteral("グラフと表を印刷"));
-    auto* pdf = Button(this, QStringLiteral("PDF(&D)"), "Command_pdf",
-                       QStringLiteral("グラフと表をPDFにほぞん"));
-    auto* csv =
-        Button(this, QStringLiteral("CSV(&C)"), "Command_csv", QStringLiteral("表をCSVにほぞん"));
-    auto* back =
-        Button(this, QStringLiteral("もどる(&B)"), "Command_back", QStringLiteral("もどる"));
+    auto* print = DeskButton(this, QStringLiteral("印刷(&P)"), "Command_print",
+                             QStringLiteral("グラフと表を印刷"), 11);
+    auto* pdf = DeskButton(this, QStringLiteral("PDF(&D)"), "Command_pdf",
+                           QStringLiteral("グラフと表をPDFにほぞん"), 11);
+    auto* csv = DeskButton(this, QStringLiteral("CSV(&C)"), "Command_csv",
+                           QStringLiteral("表をCSVにほぞん"), 11);
+    auto* back = DeskButton(this, QStringLiteral("もどる(&B)"), "Command_back",
+                            QStringLiteral("もどる"), 11);
     connect(print, &QPushButton::clicked, this, &GradeChart::Print);
     connect(pdf, &QPushButton::clicked, this, &GradeChart::SavePdf);
     connect(csv, &QPushButton::clicked, this, &GradeChart::SaveCsv);
@@ -451,8 +443,7 @@ void GradeChart::SavePdf() {
     QPdfWriter writer(path);
     writer.setResolution(300);
     if (!PaintReport(writer)) {
-        Toolkit::MsgBox(path + QStringLiteral("\rにほぞんできませんでした。"),
-                        Toolkit::MsgStyle::ErrorOk, QStringLiteral("エラー"));
+        ReportNotSaved(path);
     }
 }
 
@@ -467,8 +458,7 @@ void GradeChart::SaveCsv() {
     const QByteArray bytes = QByteArrayLiteral("\xEF\xBB\xBF") + CsvOfShown().toUtf8();
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
         file.write(bytes) != bytes.size()) {
-        Toolkit::MsgBox(path + QStringLiteral("\rにほぞんできませんでした。"),
-                        Toolkit::MsgStyle::ErrorOk, QStringLiteral("エラー"));
+        ReportNotSaved(path);
     }
 }
 

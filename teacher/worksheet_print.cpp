@@ -4,7 +4,7 @@
 #include "screens/message_box.h"
 #include "screens/widgets.h"
 #include "settings/settings_state.h"
-#include "teacher/screen_fit.h"
+#include "teacher/desk_controls.h"
 #include "teacher/teacher_output.h"
 #include "teacher/worksheet_pages.h"
 
@@ -21,15 +21,6 @@ namespace Teacher {
 namespace {
 
 constexpr int kSetCount = 5;
-
-Toolkit::CommandButton* Button(QWidget* parent, const QString& caption, const char* name,
-                               const QString& accessible) {
-    auto* button = new Toolkit::CommandButton(parent, caption, QString::fromLatin1(name));
-    button->setAccessibleName(accessible);
-    button->setFont(Toolkit::ProportionalGothic(12, true));
-    button->setMinimumHeight(36);
-    return button;
-}
 
 } // namespace
 
@@ -65,12 +56,12 @@ WorksheetPrint::WorksheetPrint() : Toolkit::Screen(kWorksheetPrint) {
     form->addRow(QStringLiteral("もんだい(&S)"), set_);
     form->addRow(QStringLiteral("まいすう(&N)"), sheets_);
 
-    auto* preview = Button(this, QStringLiteral("プレビュー・印刷(&P)"), "Command_preview",
-                           QStringLiteral("プレビューと印刷"));
-    auto* pdf = Button(this, QStringLiteral("PDFにほぞん(&D)"), "Command_pdf",
-                       QStringLiteral("PDFにほぞん"));
-    auto* back =
-        Button(this, QStringLiteral("もどる(&B)"), "Command_back", QStringLiteral("もどる"));
+    auto* preview = DeskButton(this, QStringLiteral("プレビュー・印刷(&P)"), "Command_preview",
+                               QStringLiteral("プレビューと印刷"), 12);
+    auto* pdf = DeskButton(this, QStringLiteral("PDFにほぞん(&D)"), "Command_pdf",
+                           QStringLiteral("PDFにほぞん"), 12);
+    auto* back = DeskButton(this, QStringLiteral("もどる(&B)"), "Command_back",
+                            QStringLiteral("もどる"), 12);
     connect(preview, &QPushButton::clicked, this, &WorksheetPrint::Preview);
     connect(pdf, &QPushButton::clicked, this, &WorksheetPrint::SavePdf);
     connect(back, &QPushButton::clicked, this, [this] {
@@ -151,8 +142,7 @@ void WorksheetPrint::SavePdf() {
     const QString path =
         ChooseSaveFile(this, QStringLiteral("print.pdf"), QStringLiteral("PDF (*.pdf)"));
     if (!path.isEmpty() && !SaveWorksheetsPdf(path, *job)) {
-        Toolkit::MsgBox(path + QStringLiteral("\rにほぞんできませんでした。"),
-                        Toolkit::MsgStyle::ErrorOk, QStringLiteral("エラー"));
+        ReportNotSaved(path);
     }
 }
 

@@ -3,8 +3,8 @@
 // sorted by a click, the file followed as it grows, print, PDF and CSV, and the record never
 // written.
 
+#include "desk_support.h"
 #include "drill/grade_record.h"
-#include "pdf_text.h"
 #include "screens/all_screens.h"
 #include "screens/settings_menu.h"
 #include "settings/startup.h"
@@ -61,22 +61,12 @@ class TestGradeChart : public QObject {
     Q_OBJECT
 
     Teacher::GradeChart* Open() {
-        Toolkit::Show(Screens::kSettingsMenu);
-        auto* menu = Toolkit::LoadedAs<Screens::SettingsMenu>(Screens::kSettingsMenu);
-        QTest::mouseClick(menu->DeskButton(0), Qt::LeftButton);
-        return Toolkit::LoadedAs<Teacher::GradeChart>(Teacher::kGradeChart);
-    }
-    template <class T> T* Control(QWidget* screen, const char* name) {
-        return screen->findChild<T*>(QString::fromLatin1(name));
+        return TestSupport::OpenFromSettingsMenu<Teacher::GradeChart>(0, Teacher::kGradeChart);
     }
     QString Record() const { return dir_->file(QStringLiteral("seiseki.txt")); }
 
 private Q_SLOTS:
-    void initTestCase() {
-        TestSupport::UseProgramStyle();
-        Screens::RegisterTeacherScreens();
-        Teacher::RegisterTeacherDeskScreens();
-    }
+    void initTestCase() { TestSupport::PrepareDeskScreens(); }
     void init() {
         dir_ = std::make_unique<TestSupport::TestAppDir>();
         Module1::LoadDrillSettings();
@@ -101,20 +91,20 @@ private Q_SLOTS:
         Teacher::GradeChart* screen = Open();
         QVERIFY(screen != nullptr);
         QCOMPARE(screen->windowTitle(), QStringLiteral("せいせき画面"));
-        auto* title = Control<QComboBox>(screen, "Combo_title");
+        auto* title = TestSupport::Control<QComboBox>(screen, "Combo_title");
         QCOMPARE(title->currentText(), QStringLiteral("いくつ　せいれつ"));
         QCOMPARE(SeriesNames(screen->Chart()), (QStringList{"しょう", "ぱい"}));
         QCOMPARE(Values(screen->Chart(), 0), (QList<qreal>{8, 9}));
         QCOMPARE(Values(screen->Chart(), 1), (QList<qreal>{2, 1}));
-        const QString status = Control<QLabel>(screen, "Label_file")->text();
+        const QString status = TestSupport::Control<QLabel>(screen, "Label_file")->text();
         QVERIFY2(status.contains(QStringLiteral("10行")), qPrintable(status));
         QVERIFY(status.contains(QStringLiteral("よめない行 3")));
     }
 
     void titleAndDatesFilterByKeyboard() {
         Teacher::GradeChart* screen = Open();
-        auto* title = Control<QComboBox>(screen, "Combo_title");
-        auto* table = Control<QTableView>(screen, "Table_drills");
+        auto* title = TestSupport::Control<QComboBox>(screen, "Combo_title");
+        auto* table = TestSupport::Control<QTableView>(screen, "Table_drills");
         QCOMPARE(screen->focusWidget(), title);
         QTest::keyClick(title, Qt::Key_Home); // （すべて）
         QCOMPARE(table->model()->rowCount(), 10);
@@ -127,7 +117,7 @@ private Q_SLOTS:
         QCOMPARE(SeriesNames(screen->Chart()), QStringList{"てん"});
         QCOMPARE(Values(screen->Chart(), 0), (QList<qreal>{80, 90, 96, 100}));
 
-        auto* to = Control<QDateEdit>(screen, "Date_to");
+        auto* to = TestSupport::Control<QDateEdit>(screen, "Date_to");
         // Tab walks the date's parts before it leaves the box.
         for (int i = 0; i < 6 && screen->focusWidget() != to; ++i) {
             QTest::keyClick(screen->focusWidget(), Qt::Key_Tab);
@@ -141,7 +131,7 @@ private Q_SLOTS:
         QCOMPARE(to->date(), QDate(2026, 10, 5));
         QCOMPARE(table->model()->rowCount(), 3);
         QCOMPARE(Values(screen->Chart(), 0), (QList<qreal>{80, 90, 96}));
-        auto* figures = Control<QTableWidget>(screen, "Table_titles");
+        auto* figures = TestSupport::Control<QTableWidget>(screen, "Table_titles");
         QCOMPARE(figures->rowCount(), 1);
         QCOMPARE(figures->item(0, 1)->text(), QStringLiteral("3"));
         QCOMPARE(figures->item(0, 2)->text(), QStringLiteral("88.7"));
@@ -150,9 +140,9 @@ private Q_SLOTS:
 
     void headerClickSortsByResult() {
         Teacher::GradeChart* screen = Open();
-        auto* title = Control<QComboBox>(screen, "Combo_title");
+        auto* title = TestSupport::Control<QComboBox>(screen, "Combo_title");
         title->setCurrentIndex(0);
-        auto* table = Control<QTableView>(screen, "Table_drills");
+        auto* table = TestSupport::Control<QTableView>(screen, "Table_drills");
         QHeaderView* header = table->horizontalHeader();
         const int x = header->sectionViewportPosition(Teacher::GradeTable::kResult) + 5;
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
@@ -165,9 +155,9 @@ private Q_SLOTS:
 
     void followsTheRecordAsItGrows() {
         Teacher::GradeChart* screen = Open();
-        auto* title = Control<QComboBox>(screen, "Combo_title");
+        auto* title = TestSupport::Control<QComboBox>(screen, "Combo_title");
         title->setCurrentIndex(title->findText(kAddition));
-        auto* table = Control<QTableView>(screen, "Table_drills");
+        auto* table = TestSupport::Control<QTableView>(screen, "Table_drills");
         QCOMPARE(table->model()->rowCount(), 4);
         // A drill finished while the screen is open, as the record appends it.
         const QByteArray line = TestSupport::Cp932(
@@ -180,27 +170,31 @@ private Q_SLOTS:
         record_ += line;
         QTRY_COMPARE(table->model()->rowCount(), 5);
         // The range's end followed the newest date.
-        QCOMPARE(Control<QDateEdit>(screen, "Date_to")->date(), QDate(2026, 10, 12));
+        QCOMPARE(TestSupport::Control<QDateEdit>(screen, "Date_to")->date(), QDate(2026, 10, 12));
         QCOMPARE(Values(screen->Chart(), 0).last(), 74.0);
-        QVERIFY(Control<QLabel>(screen, "Label_file")->text().contains(QStringLiteral("11行")));
+        QVERIFY(TestSupport::Control<QLabel>(screen, "Label_file")
+                    ->text()
+                    .contains(QStringLiteral("11行")));
     }
 
     void missingRecordIsShownNotFatal() {
         QFile(Record()).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         QVERIFY(QFile::remove(Record()));
         Teacher::GradeChart* screen = Open();
-        QVERIFY(
-            Control<QLabel>(screen, "Label_file")->text().endsWith(QStringLiteral("がありません")));
-        QCOMPARE(Control<QTableView>(screen, "Table_drills")->model()->rowCount(), 0);
+        QVERIFY(TestSupport::Control<QLabel>(screen, "Label_file")
+                    ->text()
+                    .endsWith(QStringLiteral("がありません")));
+        QCOMPARE(TestSupport::Control<QTableView>(screen, "Table_drills")->model()->rowCount(), 0);
         QVERIFY(QFile::copy(kFixture, Record()));
-        QTRY_COMPARE(Control<QTableView>(screen, "Table_drills")->model()->rowCount(), 10);
+        QTRY_COMPARE(TestSupport::Control<QTableView>(screen, "Table_drills")->model()->rowCount(),
+                     10);
     }
 
     void csvOfTheShownRows() {
         Teacher::GradeChart* screen = Open();
-        auto* title = Control<QComboBox>(screen, "Combo_title");
+        auto* title = TestSupport::Control<QComboBox>(screen, "Combo_title");
         title->setCurrentIndex(title->findText(QStringLiteral("ひきざん　５まで")));
-        QTest::mouseClick(Control<QPushButton>(screen, "Command_csv"), Qt::LeftButton);
+        QTest::mouseClick(TestSupport::Control<QPushButton>(screen, "Command_csv"), Qt::LeftButton);
         QCOMPARE(TestSupport::ReadBytes(out_ + ".csv"),
                  QByteArray("\xEF\xBB\xBF") +
                      QStringLiteral("日付,種類,タイトル,結果\r\n"
@@ -213,8 +207,8 @@ private Q_SLOTS:
         Teacher::GradeChart* screen = Open();
         out_ = dir_->file(QStringLiteral("no such folder/out"));
         TestSupport::MessageBoxRecorder boxes;
-        QTest::mouseClick(Control<QPushButton>(screen, "Command_csv"), Qt::LeftButton);
-        QTest::mouseClick(Control<QPushButton>(screen, "Command_pdf"), Qt::LeftButton);
+        QTest::mouseClick(TestSupport::Control<QPushButton>(screen, "Command_csv"), Qt::LeftButton);
+        QTest::mouseClick(TestSupport::Control<QPushButton>(screen, "Command_pdf"), Qt::LeftButton);
         QCOMPARE(boxes.calls.size(), std::size_t{2});
         for (const Toolkit::MessageBoxCall& call : boxes.calls) {
             QCOMPARE(call.style, Toolkit::MsgStyle::ErrorOk);
@@ -225,9 +219,9 @@ private Q_SLOTS:
 
     void pdfAndPrintPreviewOfChartAndTable() {
         Teacher::GradeChart* screen = Open();
-        auto* title = Control<QComboBox>(screen, "Combo_title");
+        auto* title = TestSupport::Control<QComboBox>(screen, "Combo_title");
         title->setCurrentIndex(title->findText(kAddition));
-        QTest::mouseClick(Control<QPushButton>(screen, "Command_pdf"), Qt::LeftButton);
+        QTest::mouseClick(TestSupport::Control<QPushButton>(screen, "Command_pdf"), Qt::LeftButton);
         const QString pdf = out_ + ".pdf";
         QCOMPARE(TestSupport::PdfPageCount(pdf), 1);
         const QString text = TestSupport::PdfPageText(pdf, 1);
@@ -237,7 +231,8 @@ private Q_SLOTS:
         }
         QVERIFY(!text.contains(QStringLiteral("70てん")));
 
-        QTest::mouseClick(Control<QPushButton>(screen, "Command_print"), Qt::LeftButton);
+        QTest::mouseClick(TestSupport::Control<QPushButton>(screen, "Command_print"),
+                          Qt::LeftButton);
         auto* preview = screen->findChild<QPrintPreviewDialog*>(QStringLiteral("PrintPreview"));
         QVERIFY(preview != nullptr);
         QTRY_VERIFY(preview->isVisible());
@@ -246,18 +241,9 @@ private Q_SLOTS:
 
     void fitsTheScreenWithNamedControlsAndGoesBack() {
         Teacher::GradeChart* screen = Open();
-        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
-        QVERIFY(screen->width() <= available.width());
-        QVERIFY(screen->height() <= available.height());
-        for (QWidget* w : screen->findChildren<QWidget*>()) {
-            const bool inner = qobject_cast<QAbstractSpinBox*>(w->parentWidget()) != nullptr ||
-                               qobject_cast<QComboBox*>(w->parentWidget()) != nullptr ||
-                               qobject_cast<QAbstractScrollArea*>(w->parentWidget()) != nullptr;
-            if (w->focusPolicy() != Qt::NoFocus && w->isVisible() && !inner) {
-                QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->metaObject()->className()));
-            }
-        }
-        QTest::mouseClick(Control<QPushButton>(screen, "Command_back"), Qt::LeftButton);
+        TestSupport::ExpectFitsAndNamed(screen);
+        QTest::mouseClick(TestSupport::Control<QPushButton>(screen, "Command_back"),
+                          Qt::LeftButton);
         QTRY_VERIFY(Toolkit::Loaded(Teacher::kGradeChart) == nullptr);
         QVERIFY(Toolkit::Loaded(Screens::kSettingsMenu)->isVisible());
     }

@@ -2,7 +2,7 @@
 // of sheets picked by keyboard, a PDF whose pages poppler reads back problem by problem with
 // the answer key, and a set the generator cannot fill refused with the drill's message.
 
-#include "pdf_text.h"
+#include "desk_support.h"
 #include "screens/all_screens.h"
 #include "screens/settings_menu.h"
 #include "settings/settings_state.h"
@@ -70,21 +70,12 @@ class TestWorksheetPrint : public QObject {
     Q_OBJECT
 
     Teacher::WorksheetPrint* Open() {
-        Toolkit::Show(Screens::kSettingsMenu);
-        auto* menu = Toolkit::LoadedAs<Screens::SettingsMenu>(Screens::kSettingsMenu);
-        QTest::mouseClick(menu->DeskButton(1), Qt::LeftButton);
-        return Toolkit::LoadedAs<Teacher::WorksheetPrint>(Teacher::kWorksheetPrint);
-    }
-    template <class T> T* Control(QWidget* screen, const char* name) {
-        return screen->findChild<T*>(QString::fromLatin1(name));
+        return TestSupport::OpenFromSettingsMenu<Teacher::WorksheetPrint>(1,
+                                                                          Teacher::kWorksheetPrint);
     }
 
 private Q_SLOTS:
-    void initTestCase() {
-        TestSupport::UseProgramStyle();
-        Screens::RegisterTeacherScreens();
-        Teacher::RegisterTeacherDeskScreens();
-    }
+    void initTestCase() { TestSupport::PrepareDeskScreens(); }
     void init() {
         dir_ = std::make_unique<TestSupport::TestAppDir>();
         Module1::LoadDrillSettings();
@@ -163,9 +154,9 @@ private Q_SLOTS:
         QVERIFY(screen != nullptr);
         QVERIFY(Toolkit::Loaded(Screens::kSettingsMenu) == nullptr);
         QCOMPARE(screen->windowTitle(), QStringLiteral("プリント印刷画面"));
-        auto* kind = Control<QComboBox>(screen, "Combo_kind");
-        auto* set = Control<QComboBox>(screen, "Combo_set");
-        auto* sheets = Control<QSpinBox>(screen, "Spin_sheets");
+        auto* kind = TestSupport::Control<QComboBox>(screen, "Combo_kind");
+        auto* set = TestSupport::Control<QComboBox>(screen, "Combo_set");
+        auto* sheets = TestSupport::Control<QSpinBox>(screen, "Spin_sheets");
         QCOMPARE(screen->focusWidget(), kind);
         QTest::keyClick(kind, Qt::Key_Down); // ひきざん
         QTest::keyClick(screen->focusWidget(), Qt::Key_Tab);
@@ -177,10 +168,10 @@ private Q_SLOTS:
         QTest::keyClick(sheets, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(sheets, QStringLiteral("6"));
         QCOMPARE(sheets->value(), 6);
-        QVERIFY(Control<QLabel>(screen, "Label_pages")
+        QVERIFY(TestSupport::Control<QLabel>(screen, "Label_pages")
                     ->text()
                     .contains(QStringLiteral("こたえ 2ページ")));
-        QTest::mouseClick(Control<QPushButton>(screen, "Command_pdf"), Qt::LeftButton);
+        QTest::mouseClick(TestSupport::Control<QPushButton>(screen, "Command_pdf"), Qt::LeftButton);
         QCOMPARE(chooserCalls_, 1);
         QCOMPARE(TestSupport::PdfPageCount(pdf_), 6 + 2);
         const QString first = TestSupport::PdfPageText(pdf_, 1);
@@ -193,7 +184,7 @@ private Q_SLOTS:
             QStringList{"むり", "2", "1", "2", "1", "20", "10", "0"};
         TestSupport::MessageBoxRecorder boxes;
         Teacher::WorksheetPrint* screen = Open();
-        QTest::mouseClick(Control<QPushButton>(screen, "Command_pdf"), Qt::LeftButton);
+        QTest::mouseClick(TestSupport::Control<QPushButton>(screen, "Command_pdf"), Qt::LeftButton);
         QCOMPARE(boxes.calls.size(), std::size_t{1});
         QCOMPARE(boxes.calls[0].style, Toolkit::MsgStyle::ErrorOk);
         QCOMPARE(boxes.calls[0].title, QStringLiteral("エラー"));
@@ -204,35 +195,29 @@ private Q_SLOTS:
         QCOMPARE(chooserCalls_, 0);
         QVERIFY(!QFile::exists(pdf_));
         // The preview is refused the same way.
-        QTest::mouseClick(Control<QPushButton>(screen, "Command_preview"), Qt::LeftButton);
+        QTest::mouseClick(TestSupport::Control<QPushButton>(screen, "Command_preview"),
+                          Qt::LeftButton);
         QCOMPARE(boxes.calls.size(), std::size_t{2});
         QVERIFY(screen->findChild<QPrintPreviewDialog*>() == nullptr);
     }
 
     void previewOpensAndBackReturnsToTheMenu() {
         Teacher::WorksheetPrint* screen = Open();
-        QTest::mouseClick(Control<QPushButton>(screen, "Command_preview"), Qt::LeftButton);
+        QTest::mouseClick(TestSupport::Control<QPushButton>(screen, "Command_preview"),
+                          Qt::LeftButton);
         auto* preview = screen->findChild<QPrintPreviewDialog*>(QStringLiteral("PrintPreview"));
         QVERIFY(preview != nullptr);
         QTRY_VERIFY(preview->isVisible());
         preview->reject();
-        QTest::mouseClick(Control<QPushButton>(screen, "Command_back"), Qt::LeftButton);
+        QTest::mouseClick(TestSupport::Control<QPushButton>(screen, "Command_back"),
+                          Qt::LeftButton);
         QTRY_VERIFY(Toolkit::Loaded(Teacher::kWorksheetPrint) == nullptr);
         QVERIFY(Toolkit::Loaded(Screens::kSettingsMenu)->isVisible());
     }
 
     void fitsASmallScreenWithNamedControls() {
         Teacher::WorksheetPrint* screen = Open();
-        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
-        QVERIFY(screen->width() <= available.width());
-        QVERIFY(screen->height() <= available.height());
-        for (QWidget* w : screen->findChildren<QWidget*>()) {
-            if (w->focusPolicy() != Qt::NoFocus && w->isVisible() &&
-                qobject_cast<QComboBox*>(w->parentWidget()) == nullptr &&
-                qobject_cast<QAbstractSpinBox*>(w->parentWidget()) == nullptr) {
-                QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
-            }
-        }
+        TestSupport::ExpectFitsAndNamed(screen);
     }
 
 private:

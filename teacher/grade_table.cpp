@@ -8,8 +8,9 @@ GradeTable::GradeTable(const std::vector<Grades::GradeLine>& lines, QObject* par
 }
 
 void GradeTable::Grow() {
-    if (lines_.size() < seen_) {
-        SetFilter(title_, from_, to_); // the record started over
+    if (lines_.size() < seen_ || rows_.empty()) {
+        // The record started over, or the first lines came: one reset is cheaper for the view.
+        SetFilter(title_, from_, to_);
         return;
     }
     std::vector<std::size_t> added;
@@ -63,19 +64,6 @@ QVariant GradeTable::data(const QModelIndex& index, int role) const {
         return {};
     }
     const Grades::GradeLine& line = Line(index.row());
-    if (role == kSortRole) {
-        switch (index.column()) {
-        case kDate:
-            // Same-day drills keep the record's order.
-            return line.date.toJulianDay() * 10'000'000LL +
-                   static_cast<qint64>(rows_[static_cast<std::size_t>(index.row())]);
-        case kResult:
-            return line.value;
-        default:
-            break;
-        }
-        role = Qt::DisplayRole;
-    }
     if (role != Qt::DisplayRole) {
         return {};
     }
@@ -104,7 +92,22 @@ QVariant GradeTable::headerData(int section, Qt::Orientation orientation, int ro
 
 GradeFilter::GradeFilter(GradeTable* table) : QSortFilterProxyModel(table), table_(table) {
     setSourceModel(table);
-    setSortRole(GradeTable::kSortRole);
+}
+
+bool GradeFilter::lessThan(const QModelIndex& left, const QModelIndex& right) const {
+    const int column = left.column();
+    if (column != GradeTable::kDate && column != GradeTable::kResult) {
+        return QSortFilterProxyModel::lessThan(left, right);
+    }
+    // Without variants: sorting 100 000 rows asks this a couple of million times.
+    const std::size_t a = table_->LineIndex(left.row());
+    const std::size_t b = table_->LineIndex(right.row());
+    const Grades::GradeLine& la = table_->Line(left.row());
+    const Grades::GradeLine& lb = table_->Line(right.row());
+    if (column == GradeTable::kDate) {
+        return la.date != lb.date ? la.date < lb.date : a < b; // same day: the record's order
+    }
+    return la.value != lb.value ? la.value < lb.value : a < b;
 }
 
 std::vector<const Grades::GradeLine*> GradeFilter::ShownLines() const {

@@ -15,7 +15,6 @@ class GradeTable : public QAbstractTableModel {
     Q_OBJECT
 public:
     enum Column { kDate, kKind, kTitle, kResult, kColumnCount };
-    static constexpr int kSortRole = Qt::UserRole;
 
     // lines lives as long as the table; Grow tells it lines were added at its end.
     GradeTable(const std::vector<Grades::GradeLine>& lines, QObject* parent);
@@ -26,6 +25,7 @@ public:
     const Grades::GradeLine& Line(int row) const {
         return lines_[rows_[static_cast<std::size_t>(row)]];
     }
+    std::size_t LineIndex(int row) const { return rows_[static_cast<std::size_t>(row)]; }
     QString KindOf(const Grades::GradeLine& line) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -56,6 +56,9 @@ public:
     }
     const QString& Title() const { return table_->Title(); }
     std::vector<const Grades::GradeLine*> ShownLines() const;
+
+protected:
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
 
 private:
     GradeTable* table_;

@@ -370,12 +370,15 @@ void GradeChart::UpdateFigures() {
 }
 
 void GradeChart::UpdateStatus() {
+    // The file's name is enough on the screen; the settings menu shows the folder, and the
+    // tooltip the whole path.
+    status_->setToolTip(reader_.Path());
     const Grades::GradeLines& lines = reader_.Lines();
     if (!reader_.Exists()) {
-        status_->setText(reader_.Path() + QStringLiteral("　がありません"));
+        status_->setText(kRecordName + QStringLiteral("　がありません"));
         return;
     }
-    QString text = reader_.Path() + QStringLiteral("　%1行").arg(lines.lines.size());
+    QString text = kRecordName + QStringLiteral("　%1行").arg(lines.lines.size());
     if (lines.unreadable > 0) {
         text += QStringLiteral("　よめない行 %1").arg(lines.unreadable);
     }

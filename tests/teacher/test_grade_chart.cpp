@@ -99,6 +99,8 @@ private Q_SLOTS:
         const QString status = TestSupport::Control<QLabel>(screen, "Label_file")->text();
         QVERIFY2(status.contains(QStringLiteral("10行")), qPrintable(status));
         QVERIFY(status.contains(QStringLiteral("よめない行 3")));
+        QVERIFY(status.startsWith(QStringLiteral("seiseki.txt")));
+        QCOMPARE(TestSupport::Control<QLabel>(screen, "Label_file")->toolTip(), Record());
     }
 
     void titleAndDatesFilterByKeyboard() {

@@ -22,6 +22,7 @@ void RegisterAllScreens() {
     Arithmetic::RegisterArithmeticScreens();
     Number::RegisterNumberScreens();
     Editors::RegisterEditorScreens();
+    Teacher::RegisterTeacherDeskScreens();
 }
 
 void PrepareApplication() {

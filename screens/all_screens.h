@@ -26,3 +26,6 @@ void RegisterNumberScreens(); // かず and its five drills
 namespace Editors {
 void RegisterEditorScreens(); // たしざん設定 … かけざん設定, かず設定
 }
+namespace Teacher {
+void RegisterTeacherDeskScreens(); // せいせき, プリント印刷
+}

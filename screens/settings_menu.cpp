@@ -37,6 +37,19 @@ constexpr std::array<QStringView, 6> kDescriptions{
     u"先生からのメッセージを設定します。", u"かずの問題を設定をします。",
 };
 
+// The teacher's desk, above もどる in the lower right: its buttons with their descriptions to
+// their left, beside the general information.
+struct DeskEntry {
+    QStringView caption;
+    QStringView description;
+    int top;
+    QStringView opens;
+};
+constexpr std::array<DeskEntry, 2> kDeskButtons{{
+    {u"せいせき", u"成績をグラフと表で見ます。", 4380, u"せいせき"},
+    {u"プリント", u"プリントを印刷します。", 4890, u"プリント印刷"},
+}};
+
 constexpr std::uint32_t kBlue = 0x00FF0000;
 constexpr std::uint32_t kRed = 0x000000FF;
 constexpr int kClientHeight = 6285;
@@ -95,6 +108,26 @@ SettingsMenu::SettingsMenu() : Toolkit::Screen(kSettingsMenu) {
             description->setText(kDescriptions[static_cast<std::size_t>(b.description)].toString());
             Toolkit::Place(description, 2400, b.top, 5100, 540);
         }
+    }
+    for (std::size_t i = 0; i < kDeskButtons.size(); ++i) {
+        const DeskEntry& d = kDeskButtons[i];
+        const int index = kButtonCount + static_cast<int>(i);
+        auto* button = new Toolkit::CommandButton(this, d.caption.toString(),
+                                                  Toolkit::IndexedName("Command1", index));
+        button->setFont(Toolkit::ProportionalGothic(12, true));
+        button->SetFaceColor(Toolkit::Bgr(0x00C0FFC0));
+        button->setAccessibleDescription(d.description.toString());
+        Toolkit::Place(button, 5880, d.top, 1560, 450);
+        QLabel* description =
+            Toolkit::NewLabel(this, Toolkit::IndexedName("Label3", static_cast<int>(i)),
+                              d.description.toString(), Toolkit::ProportionalGothic(11));
+        description->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        Toolkit::Place(description, 2760, d.top, 3000, 450);
+        connect(button, &QPushButton::clicked, this, [this, target = d.opens.toString()] {
+            Toolkit::Unload(ScreenName());
+            Toolkit::Show(target);
+        });
+        desk_[i] = button;
     }
     Label2(6)->setText(QStringLiteral("＊＊＊ 基本情報 ＊＊＊"));
     Toolkit::Place(Label2(6), QRect(360, 4500, 5280, 330));

@@ -28,6 +28,11 @@ public:
     // Red, below the general information, shown only while seiseki.txt is missing or unwritable.
     QLabel* GradeRecordWarning() const { return recordLine_; }
 
+    // The teacher's desk: 0 せいせき, 1 プリント (Command1(7), Command1(8)).
+    Toolkit::CommandButton* DeskButton(int index) const {
+        return desk_.at(static_cast<std::size_t>(index));
+    }
+
     // Opens the screen of button index, unloading the menu first.
     void Command1Click(int index);
 
@@ -35,6 +40,7 @@ private:
     std::array<Toolkit::CommandButton*, kButtonCount> buttons_{};
     std::array<QLabel*, kLabelCount> labels_{};
     QLabel* recordLine_ = nullptr;
+    std::array<Toolkit::CommandButton*, 2> desk_{};
 };
 
 // The heading Label1 of the settings menu and the message editor.

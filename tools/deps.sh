@@ -7,6 +7,7 @@ set -euo pipefail
 run_packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev libqt6svg6
+  qt6-charts-dev libqt6opengl6-dev
   libsndfile1-dev libpulse-dev libglib2.0-dev
   fonts-ipafont-gothic fonts-noto-cjk fonts-noto-color-emoji
 )
@@ -14,7 +15,7 @@ test_packages=(
   clang libclang-rt-14-dev libbenchmark-dev
   pulseaudio pulseaudio-utils sox espeak-ng
   xvfb xauth xdotool imagemagick desktop-file-utils appstream libglib2.0-bin
-  dpkg-dev lintian
+  dpkg-dev lintian poppler-utils
 )
 
 packages=("${run_packages[@]}")

@@ -1,0 +1,61 @@
+#pragma once
+// The problems of printed worksheets: twenty per sheet, made by the drills' own generators from
+// one of a kind's five sets, read from the settings in memory as the arithmetic menus read them.
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace Worksheets {
+
+inline constexpr int kProblemsPerSheet = 20;
+inline constexpr int kMinSheets = 1;
+inline constexpr int kMaxSheets = 20;
+
+struct Problem {
+    std::int16_t a = 0;
+    std::int16_t b = 0;
+    std::int16_t answer = 0;
+};
+
+using Sheet = std::array<Problem, kProblemsPerSheet>;
+
+struct PrintJob {
+    std::int16_t kindCode = 0;
+    int set = 0;
+    QString title;
+    QString operatorMark;
+    QString equalsMark;
+    std::vector<Sheet> sheets;
+};
+
+// The seven numbers of a set, in the order of rows 1 to 7 of SetParams.
+struct SetRanges {
+    std::int16_t xMax, xMin, yMax, yMin, xyMax, xyMin, swapXY;
+};
+
+// Reads the five sets of the kind into SetParams and SetTitles, as a menu does when it loads,
+// and makes `set` the CurrentSet. False when that set is not whole (fewer than eight entries or
+// a value that is no 16-bit number).
+bool ReadSetsOfKind(std::int16_t kindCode, int set);
+
+// The ranges of column `set` of SetParams.
+SetRanges RangesOfSet(int set);
+
+// Whether a problem lies in the set's ranges: its operands (either order where the kind swaps)
+// and its answer.
+bool Obeys(const Problem& problem, std::int16_t kindCode, const SetRanges& ranges);
+
+struct Composed {
+    bool ok = false;
+    PrintJob job;
+    QString refusal; // the drill's own message when not ok
+};
+
+// Reads the set, then fills `sheetCount` sheets (clamped to 1..20). A set the generator cannot
+// fill is refused with the message the arithmetic menu shows, and leaves its error line in the
+// grade record as the menu does; a damaged set is refused with the menu's message for it.
+Composed ComposePrint(std::int16_t kindCode, int set, int sheetCount);
+
+} // namespace Worksheets

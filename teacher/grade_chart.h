@@ -1,0 +1,74 @@
+#pragma once
+// せいせき: the grade record as the teacher reads it: a chart of one set's results over time,
+// every drill in a table filtered by title and date, figures per title, print and CSV. It only
+// ever reads seiseki.txt, and follows it while it grows.
+
+#include "drill/grade_lines.h"
+#include "screens/toolkit.h"
+
+class QChart;
+class QChartView;
+class QComboBox;
+class QDateEdit;
+class QFileSystemWatcher;
+class QLabel;
+class QPagedPaintDevice;
+class QSplitter;
+class QTableView;
+class QTableWidget;
+
+namespace Toolkit {
+class CommandButton;
+}
+
+namespace Teacher {
+
+inline const QString kGradeChart = QStringLiteral("せいせき");
+
+class GradeFilter;
+class GradeTable;
+
+class GradeChart : public Toolkit::Screen {
+    Q_OBJECT
+public:
+    GradeChart();
+    void FormLoad() override;
+
+    // Reads what was added to the record; the file watcher calls it too.
+    void Refresh();
+    // The chart with its figures and the table as shown, on paper or in a PDF.
+    bool PaintReport(QPagedPaintDevice& device);
+    QString CsvOfShown() const;
+
+    const Grades::GradeLines& Lines() const { return reader_.Lines(); }
+    GradeFilter* Filter() const { return filter_; }
+    QChart* Chart() const { return chart_; }
+
+private:
+    void BuildControls();
+    void FillTitles();
+    void ApplyFilter();
+    void UpdateChart();
+    void UpdateFigures();
+    void UpdateStatus();
+    void Print();
+    void SavePdf();
+    void SaveCsv();
+
+    Grades::GradeFileReader reader_;
+    GradeTable* table_ = nullptr;
+    GradeFilter* filter_ = nullptr;
+    QFileSystemWatcher* watcher_ = nullptr;
+    QLabel* status_ = nullptr;        // Label_file
+    QComboBox* title_ = nullptr;      // Combo_title
+    QDateEdit* from_ = nullptr;       // Date_from
+    QDateEdit* to_ = nullptr;         // Date_to
+    QChartView* chartView_ = nullptr; // Chart
+    QChart* chart_ = nullptr;
+    QTableView* drills_ = nullptr;    // Table_drills
+    QTableWidget* figures_ = nullptr; // Table_titles
+    QSplitter* upper_ = nullptr;      // the chart above the two tables
+    QDate lastDate_;                  // the latest date the range's end followed
+};
+
+} // namespace Teacher

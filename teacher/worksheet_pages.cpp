@@ -1,0 +1,187 @@
+#include "teacher/worksheet_pages.h"
+
+#include "screens/geometry.h"
+#include "settings/settings_state.h"
+
+#include <QPageLayout>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+
+namespace Teacher {
+
+namespace {
+
+constexpr double kMarginMm = 12.0;
+constexpr double kHeaderMm = 34.0; // title, name and date lines
+// A box a six-year-old writes a two-digit number into.
+constexpr double kBoxWidthMm = 24.0;
+constexpr double kBoxHeightMm = 17.0;
+
+// Millimetres to device pixels, from the top left of the printable area.
+class Page {
+public:
+    explicit Page(QPainter& painter)
+        : painter_(painter), dotsPerMm_(painter.device()->logicalDpiX() / 25.4) {}
+    int Px(double mm) const { return static_cast<int>(mm * dotsPerMm_); }
+    QRect Rect(double x, double y, double w, double h) const {
+        return QRect(Px(x), Px(y), Px(w), Px(h));
+    }
+    double WidthMm() const { return painter_.device()->width() / dotsPerMm_; }
+    double HeightMm() const { return painter_.device()->height() / dotsPerMm_; }
+    void Text(const QRect& r, const QString& text, const QFont& font,
+              int flags = Qt::AlignLeft | Qt::AlignVCenter) {
+        painter_.setFont(font);
+        painter_.drawText(r, flags, text);
+    }
+    QPainter& Painter() { return painter_; }
+
+private:
+    QPainter& painter_;
+    double dotsPerMm_;
+};
+
+QString Number(std::int16_t n) {
+    return QString::number(n);
+}
+
+bool IsRelation(const Worksheets::PrintJob& job) {
+    return job.kindCode == Module1::kKindRelation;
+}
+
+void Header(Page& page, const Worksheets::PrintJob& job, const QString& right) {
+    const double w = page.WidthMm();
+    page.Text(page.Rect(0, 0, w * 0.75, 12), job.title, Toolkit::ProportionalGothic(20, true));
+    page.Text(page.Rect(w * 0.75, 0, w * 0.25, 12), right, Toolkit::ProportionalGothic(11),
+              Qt::AlignRight | Qt::AlignVCenter);
+    const QFont font = Toolkit::ProportionalGothic(14);
+    page.Text(page.Rect(0, 16, 20, 10), QStringLiteral("なまえ"), font);
+    page.Text(page.Rect(w * 0.58, 16, 20, 10), QStringLiteral("ひづけ"), font);
+    QPainter& p = page.Painter();
+    p.setPen(QPen(Qt::black, page.Px(0.3)));
+    p.drawLine(page.Px(20), page.Px(26), page.Px(w * 0.55), page.Px(26));
+    p.drawLine(page.Px(w * 0.58 + 20), page.Px(26), page.Px(w), page.Px(26));
+    p.drawLine(0, page.Px(kHeaderMm - 4), page.Px(w), page.Px(kHeaderMm - 4));
+}
+
+void AnswerBox(Page& page, const QRect& box) {
+    page.Painter().setPen(QPen(Qt::black, page.Px(0.5)));
+    page.Painter().drawRect(box);
+}
+
+// Two columns of ten: "1  12 + 7 =" and a box.
+void OperatorProblems(Page& page, const Worksheets::PrintJob& job, const Worksheets::Sheet& sheet) {
+    const double columnW = page.WidthMm() / 2;
+    const double rowH = (page.HeightMm() - kHeaderMm) / 10;
+    const QFont numberFont = Toolkit::ProportionalGothic(12);
+    const QFont problemFont = Toolkit::FixedGothic(24);
+    for (int k = 0; k < Worksheets::kProblemsPerSheet; ++k) {
+        const Worksheets::Problem& p = sheet[static_cast<std::size_t>(k)];
+        const double x = (k / 10) * columnW;
+        const double y = kHeaderMm + (k % 10) * rowH;
+        page.Text(page.Rect(x, y, 9, rowH), QString::number(k + 1), numberFont,
+                  Qt::AlignRight | Qt::AlignVCenter);
+        const QString text =
+            Number(p.a) + u' ' + job.operatorMark + u' ' + Number(p.b) + u' ' + job.equalsMark;
+        // A clear gap before the box, and the box clear of the next column's number.
+        const double boxLeft = x + columnW - kBoxWidthMm - 8;
+        page.Text(page.Rect(x + 10, y, boxLeft - 4 - (x + 10), rowH), text, problemFont,
+                  Qt::AlignRight | Qt::AlignVCenter);
+        AnswerBox(page,
+                  page.Rect(boxLeft, y + (rowH - kBoxHeightMm) / 2, kBoxWidthMm, kBoxHeightMm));
+    }
+}
+
+// Four columns of five split diagrams: X on top, "／" down to Y, "＼" down to the box.
+void RelationProblems(Page& page, const Worksheets::PrintJob& job, const Worksheets::Sheet& sheet) {
+    const double cellW = page.WidthMm() / 4;
+    const double cellH = (page.HeightMm() - kHeaderMm) / 5;
+    const QFont numberFont = Toolkit::ProportionalGothic(12);
+    const QFont problemFont = Toolkit::FixedGothic(24);
+    const QFont markFont = Toolkit::ProportionalGothic(22);
+    const double third = cellW / 3;
+    for (int k = 0; k < Worksheets::kProblemsPerSheet; ++k) {
+        const Worksheets::Problem& p = sheet[static_cast<std::size_t>(k)];
+        const double x = (k % 4) * cellW;
+        const double y = kHeaderMm + (k / 4) * cellH;
+        const Qt::Alignment centre = Qt::AlignCenter;
+        page.Text(page.Rect(x, y, 8, 8), QString::number(k + 1), numberFont);
+        page.Text(page.Rect(x + third, y + 2, third, 12), Number(p.a), problemFont, centre);
+        page.Text(page.Rect(x + third * 0.5, y + 14, third, 12), job.operatorMark, markFont,
+                  centre);
+        page.Text(page.Rect(x, y + 27, third * 1.4, kBoxHeightMm), Number(p.b), problemFont,
+                  centre);
+        page.Text(page.Rect(x + third * 1.5, y + 14, third, 12), job.equalsMark, markFont, centre);
+        AnswerBox(page, page.Rect(x + cellW - kBoxWidthMm - 3, y + 27, kBoxWidthMm, kBoxHeightMm));
+    }
+}
+
+// The answer key of one sheet: a heading and twenty lines "1)  12 + 7 = 19".
+void KeyBlock(Page& page, const Worksheets::PrintJob& job, int sheetIndex, double top,
+              double height) {
+    const Worksheets::Sheet& sheet = job.sheets[static_cast<std::size_t>(sheetIndex)];
+    page.Text(page.Rect(0, top, page.WidthMm(), 9),
+              QStringLiteral("こたえ　%1まいめ").arg(sheetIndex + 1),
+              Toolkit::ProportionalGothic(13, true));
+    const double columnW = page.WidthMm() / 4;
+    const double rowH = (height - 12) / 5;
+    const QFont font = Toolkit::FixedGothic(11);
+    for (int k = 0; k < Worksheets::kProblemsPerSheet; ++k) {
+        const Worksheets::Problem& p = sheet[static_cast<std::size_t>(k)];
+        const QString text = QStringLiteral("%1)  ").arg(k + 1, 2) + Number(p.a) + u' ' +
+                             job.operatorMark + u' ' + Number(p.b) + u' ' + job.equalsMark + u' ' +
+                             Number(p.answer);
+        page.Text(page.Rect((k / 5) * columnW, top + 10 + (k % 5) * rowH, columnW, rowH), text,
+                  font);
+    }
+}
+
+} // namespace
+
+int WorksheetPageCount(const Worksheets::PrintJob& job) {
+    const int sheets = static_cast<int>(job.sheets.size());
+    return sheets + (sheets + kKeysPerPage - 1) / kKeysPerPage;
+}
+
+bool PaintWorksheets(QPagedPaintDevice& device, const Worksheets::PrintJob& job) {
+    device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                     QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm),
+                                     QPageLayout::Millimeter));
+    QPainter painter;
+    if (job.sheets.empty() || !painter.begin(&device)) {
+        return false;
+    }
+    Page page(painter);
+    const int sheets = static_cast<int>(job.sheets.size());
+    const QString kind = Module1::KindName(job.kindCode);
+    for (int s = 0; s < sheets; ++s) {
+        if (s > 0) {
+            device.newPage();
+        }
+        Header(page, job, QStringLiteral("%1　%2まいめ").arg(kind).arg(s + 1));
+        const Worksheets::Sheet& sheet = job.sheets[static_cast<std::size_t>(s)];
+        if (IsRelation(job)) {
+            RelationProblems(page, job, sheet);
+        } else {
+            OperatorProblems(page, job, sheet);
+        }
+    }
+    const double blockH = page.HeightMm() / kKeysPerPage;
+    for (int s = 0; s < sheets; ++s) {
+        if (s % kKeysPerPage == 0) {
+            device.newPage();
+        }
+        KeyBlock(page, job, s, (s % kKeysPerPage) * blockH, blockH);
+    }
+    return painter.end();
+}
+
+bool SaveWorksheetsPdf(const QString& path, const Worksheets::PrintJob& job) {
+    QPdfWriter writer(path);
+    writer.setResolution(300);
+    writer.setCreator(QStringLiteral("さんすうドリル"));
+    writer.setTitle(job.title);
+    return PaintWorksheets(writer, job);
+}
+
+} // namespace Teacher

@@ -1,0 +1,36 @@
+#pragma once
+// プリント印刷: the teacher chooses a kind, one of its five sets and how many sheets, previews
+// them and prints or saves them as a PDF, answer key included.
+
+#include "drill/print_sheets.h"
+#include "screens/toolkit.h"
+
+class QComboBox;
+class QLabel;
+class QSpinBox;
+
+namespace Teacher {
+
+inline const QString kWorksheetPrint = QStringLiteral("プリント印刷");
+
+class WorksheetPrint : public Toolkit::Screen {
+    Q_OBJECT
+public:
+    WorksheetPrint();
+    void FormLoad() override;
+
+    // The sheets of the current choice, or nullopt after the refusal was shown.
+    std::optional<Worksheets::PrintJob> Compose();
+
+private:
+    void FillSets();
+    void Preview();
+    void SavePdf();
+
+    QComboBox* kind_ = nullptr;  // Combo_kind
+    QComboBox* set_ = nullptr;   // Combo_set
+    QSpinBox* sheets_ = nullptr; // Spin_sheets
+    QLabel* pages_ = nullptr;    // Label_pages
+};
+
+} // namespace Teacher

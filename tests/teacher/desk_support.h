@@ -1,0 +1,87 @@
+#pragma once
+// Shared by the teacher's desk tests: a screen opened from the settings menu, its controls by
+// name, the checks every screen must pass, and what poppler reads from a PDF.
+
+#include "screens/all_screens.h"
+#include "screens/settings_menu.h"
+#include "screens/toolkit.h"
+#include "support/ui_support.h"
+
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QString>
+#include <QTest>
+
+namespace TestSupport {
+
+// The program's style and the screens the desk tests walk through.
+inline void PrepareDeskScreens() {
+    UseProgramStyle();
+    Screens::RegisterTeacherScreens();
+    Teacher::RegisterTeacherDeskScreens();
+}
+
+// Presses desk button `index` (0 せいせき, 1 プリント) of a fresh settings menu.
+template <class T> T* OpenFromSettingsMenu(int index, const QString& screen) {
+    Toolkit::Show(Screens::kSettingsMenu);
+    auto* menu = Toolkit::LoadedAs<Screens::SettingsMenu>(Screens::kSettingsMenu);
+    QTest::mouseClick(menu->DeskButton(index), Qt::LeftButton);
+    return Toolkit::LoadedAs<T>(screen);
+}
+
+template <class T> T* Control(QWidget* screen, const char* name) {
+    return screen->findChild<T*>(QString::fromLatin1(name));
+}
+
+// Inside the screen's free area, and every control that takes the focus named for a screen
+// reader (the parts inside a combo box, spin box or table belong to it).
+inline void ExpectFitsAndNamed(QWidget* screen) {
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY(screen->width() <= available.width());
+    QVERIFY(screen->height() <= available.height());
+    for (QWidget* w : screen->findChildren<QWidget*>()) {
+        QWidget* owner = w->parentWidget();
+        const bool inner = qobject_cast<QAbstractSpinBox*>(owner) != nullptr ||
+                           qobject_cast<QComboBox*>(owner) != nullptr ||
+                           qobject_cast<QAbstractScrollArea*>(owner) != nullptr;
+        if (w->focusPolicy() != Qt::NoFocus && w->isVisible() && !inner) {
+            QVERIFY2(!w->accessibleName().isEmpty(), w->metaObject()->className());
+        }
+    }
+}
+
+inline QString RunTool(const QString& tool, const QStringList& args) {
+    QProcess process;
+    process.start(tool, args);
+    if (!process.waitForFinished(30000) || process.exitCode() != 0) {
+        return {};
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+inline int PdfPageCount(const QString& path) {
+    const QString info = RunTool(QStringLiteral("pdfinfo"), {path});
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption)
+            .match(info);
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+// poppler gives the ideographic space as a plain one.
+inline QString AsPdfText(QString text) {
+    return text.replace(QChar(0x3000), QLatin1Char(' '));
+}
+
+// -raw keeps the strings in the order they were drawn.
+inline QString PdfPageText(const QString& path, int page) {
+    return RunTool(QStringLiteral("pdftotext"),
+                   {QStringLiteral("-raw"), QStringLiteral("-f"), QString::number(page),
+                    QStringLiteral("-l"), QString::number(page), path, QStringLiteral("-")});
+}
+
+} // namespace TestSupport

@@ -1,0 +1,266 @@
+// Reading the grade record back: the three line formats as the record writes them, lines in no
+// format counted and skipped, a file followed as it grows, the figures per title and the CSV.
+
+#include "drill/grade_lines.h"
+#include "drill/grade_record.h"
+#include "settings/cp932.h"
+#include "settings/settings_state.h"
+#include "settings/startup.h"
+#include "support/test_support.h"
+
+#include <QTest>
+
+using Grades::GradeLine;
+using Grades::LineKind;
+using TestSupport::Cp932;
+
+namespace {
+
+QString Pad(const QString& text, int width) {
+    return Module1::FixedWidth(text, width);
+}
+
+QString DrillLine(const QString& date, const QString& title, const QString& result) {
+    return Pad(date, 15) + Pad(title, 25) + u'\t' + result;
+}
+
+void Append(const QString& path, const QString& text) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::Append));
+    file.write(Cp932(text));
+}
+
+} // namespace
+
+class TestGradeLines : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void linesAsTheRecordWritesThem();
+    void lineFormats_data();
+    void lineFormats();
+    void otherLinesAreCountedNeverFatal();
+    void followsTheFileAsItGrows();
+    void startsOverWhenTheFileIsReplaced();
+    void figuresPerTitle();
+    void csvHasAHeaderAndQuotes();
+    void kindOfALine();
+};
+
+void TestGradeLines::linesAsTheRecordWritesThem() {
+    TestSupport::TestAppDir dir;
+    Module1::SetTodayForTesting(QDate(2026, 10, 26));
+    Module1::SetTitles[2] =
+        QStringLiteral("いちねんせいのたしざんくりあがりなしとくりあがりありのまとめ");
+    Module1::CurrentSet = 2;
+    Module1::SetParams[Module1::kRowKind][2] = Module1::kKindSubtraction;
+    Module1::LastScore = 94;
+    QVERIFY(Module1::LogScore());
+    Module1::LastScore = 100;
+    QVERIFY(Module1::LogScore());
+    Module1::StoreGradeDate(Module1::GradeDateText());
+    Module1::StoreGradeTitle(QStringLiteral("かぞえよう"));
+    Module1::StoreGradeScore(QStringLiteral("12かい"));
+    QVERIFY(Module1::AppendGradeRecord());
+    Module1::StoreGradeTitle(QStringLiteral("いくつ　らんだむ"));
+    QVERIFY(Module1::AppendGradeText(QStringLiteral("7しょう 3ぱい （かぞえ間違えた数字は 4　）")));
+    QVERIFY(Module1::LogGenerationError());
+    Module1::SetTodayForTesting({});
+
+    Grades::GradeFileReader reader(dir.file(QStringLiteral("seiseki.txt")));
+    QVERIFY(reader.Read());
+    const auto& lines = reader.Lines().lines;
+    QCOMPARE(reader.Lines().unreadable, 0);
+    QCOMPARE(lines.size(), std::size_t{5});
+    const QString cut = QStringLiteral("いちねんせいのたしざんくりあがりなしとくりあがりあ");
+    QCOMPARE(lines[0].kind, LineKind::Score);
+    QCOMPARE(lines[0].date, QDate(2026, 10, 26));
+    QCOMPARE(lines[0].title, cut);
+    QCOMPARE(lines[0].value, 94);
+    QCOMPARE(lines[0].result, QStringLiteral("94てん"));
+    QCOMPARE(lines[1].value, 100);
+    QCOMPARE(lines[2].kind, LineKind::Count);
+    QCOMPARE(lines[2].value, 12);
+    QCOMPARE(lines[3].kind, LineKind::Text);
+    QCOMPARE(lines[3].title, QStringLiteral("いくつ　らんだむ"));
+    QCOMPARE(lines[3].value, 7);
+    QCOMPARE(lines[3].losses, 3);
+    QCOMPARE(lines[4].kind, LineKind::GenerationError);
+    QCOMPARE(lines[4].kindName, QStringLiteral("ひきざん"));
+    QCOMPARE(lines[4].set, 2);
+    // The error line holds the whole title, not the cut one.
+    QCOMPARE(lines[4].title, Module1::SetTitles[2]);
+}
+
+void TestGradeLines::lineFormats_data() {
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("readable");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("result");
+    const QString d = QStringLiteral("10-26-2003");
+    const int score = int(LineKind::Score);
+    const int text = int(LineKind::Text);
+    const int error = int(LineKind::GenerationError);
+    QTest::newRow("score 0") << DrillLine(d, "たし", Pad("0てん", 8)) << true << score << "たし"
+                             << 0 << "0てん";
+    QTest::newRow("negative score")
+        << DrillLine(d, "たし", "-4てん") << true << score << "たし" << -4 << "-4てん";
+    QTest::newRow("score without padding")
+        << DrillLine(d, "a", "90てん") << true << score << "a" << 90 << "90てん";
+    QTest::newRow("empty title") << DrillLine(d, "", "90てん") << true << score << "" << 90
+                                 << "90てん";
+    QTest::newRow("text without tally")
+        << DrillLine(d, "t", "よくできました") << true << text << "t" << -1 << "よくできました";
+    QTest::newRow("unit without number")
+        << DrillLine(d, "t", "てん") << true << text << "t" << -1 << "てん";
+    QTest::newRow("title with 」")
+        << d + "   たしざん 5 「a」b」 で、問題作成エラーが発生しました。設定を確認してください"
+        << true << error << "a」b" << -1 << "問題作成エラー";
+    QTest::newRow("error, unknown kind")
+        << d + "   わりざん 5 「a」 で、問題作成エラーが発生しました。設定を確認してください"
+        << false << 0 << "" << 0 << "";
+    QTest::newRow("error, tail cut")
+        << d + "   たしざん 5 「a」 で、問題作成エラー" << false << 0 << "" << 0 << "";
+    QTest::newRow("month 13") << DrillLine("13-01-2003", "a", "90てん") << false << 0 << "" << 0
+                              << "";
+    QTest::newRow("day-month-year")
+        << DrillLine("26-10-2003", "a", "90てん") << false << 0 << "" << 0 << "";
+    QTest::newRow("full-width digits in date")
+        << DrillLine("１0-26-2003", "a", "90てん") << false << 0 << "" << 0 << "";
+    QTest::newRow("tab in the wrong place") << d + "     a\t90てん" << false << 0 << "" << 0 << "";
+    QTest::newRow("empty") << QString() << false << 0 << "" << 0 << "";
+}
+
+void TestGradeLines::lineFormats() {
+    QFETCH(QString, line);
+    QFETCH(bool, readable);
+    const std::optional<GradeLine> parsed = Grades::ParseGradeLine(line);
+    QCOMPARE(parsed.has_value(), readable);
+    if (!readable) {
+        return;
+    }
+    QFETCH(int, kind);
+    QFETCH(QString, title);
+    QFETCH(int, value);
+    QFETCH(QString, result);
+    QCOMPARE(int(parsed->kind), kind);
+    QCOMPARE(parsed->date, QDate(2003, 10, 26));
+    QCOMPARE(parsed->title, title);
+    QCOMPARE(parsed->value, value);
+    QCOMPARE(parsed->result, result);
+}
+
+void TestGradeLines::otherLinesAreCountedNeverFatal() {
+    Grades::GradeLines lines;
+    QByteArray junk("\x81\x81\xff\xfe garbage\r\n\r\n");
+    junk += Cp932(DrillLine("10-26-2003", "a", "90てん") + "\r\n");
+    junk += QByteArray("\0\0\0\r\n", 5);
+    junk += Cp932(DrillLine("10-27-2003", "a", "80てん")); // no line end at all
+    Grades::ParseGradeText(Module1::DecodeCp932(junk), lines);
+    QCOMPARE(lines.lines.size(), std::size_t{2});
+    QCOMPARE(lines.unreadable, 3);
+
+    // The fixture of real drills and a few damaged lines.
+    Grades::GradeFileReader reader(
+        QStringLiteral(SANSU_SOURCE_DIR "/tests/teacher/seiseki_fixture.txt"));
+    QVERIFY(reader.Read());
+    QCOMPARE(reader.Lines().lines.size(), std::size_t{10});
+    QCOMPARE(reader.Lines().unreadable, 3);
+}
+
+void TestGradeLines::followsTheFileAsItGrows() {
+    TestSupport::TestAppDir dir;
+    const QString path = dir.file(QStringLiteral("seiseki.txt"));
+    Grades::GradeFileReader reader(path);
+    QVERIFY(reader.Read()); // the file is there, empty
+    QVERIFY(reader.Exists());
+    QVERIFY(reader.Lines().lines.empty());
+    QVERIFY(!reader.Read());
+    Append(path,
+           DrillLine("10-26-2003", "a", "90てん") + "\r\n" + DrillLine("10-26-2003", "b", "8"));
+    QVERIFY(reader.Read());
+    // The second line has no end yet: it is still being written.
+    QCOMPARE(reader.Lines().lines.size(), std::size_t{1});
+    QCOMPARE(reader.Lines().unreadable, 0);
+    Append(path, "0てん\r\n");
+    QVERIFY(reader.Read());
+    QCOMPARE(reader.Lines().lines.size(), std::size_t{2});
+    QCOMPARE(reader.Lines().lines[1].value, 80);
+    QVERIFY(!reader.Read());
+    QCOMPARE(reader.Lines().lines.size(), std::size_t{2});
+}
+
+void TestGradeLines::startsOverWhenTheFileIsReplaced() {
+    TestSupport::TestAppDir dir;
+    const QString path = dir.file(QStringLiteral("seiseki.txt"));
+    Append(path, DrillLine("10-26-2003", "a", "90てん") + "\r\n" +
+                     DrillLine("10-27-2003", "a", "80てん") + "\r\n");
+    Grades::GradeFileReader reader(path);
+    QVERIFY(reader.Read());
+    QCOMPARE(reader.Lines().lines.size(), std::size_t{2});
+    TestSupport::WriteBytes(path, Cp932(DrillLine("11-01-2003", "c", "70てん") + "\r\n"));
+    QVERIFY(reader.Read());
+    QCOMPARE(reader.Lines().lines.size(), std::size_t{1});
+    QCOMPARE(reader.Lines().lines[0].title, QStringLiteral("c"));
+    QVERIFY(QFile::remove(path));
+    QVERIFY(reader.Read());
+    QVERIFY(!reader.Exists());
+    QVERIFY(reader.Lines().lines.empty());
+}
+
+void TestGradeLines::figuresPerTitle() {
+    Grades::GradeFileReader reader(
+        QStringLiteral(SANSU_SOURCE_DIR "/tests/teacher/seiseki_fixture.txt"));
+    QVERIFY(reader.Read());
+    const auto figures = Grades::FiguresByTitle(reader.Lines().lines);
+    QCOMPARE(figures.size(), std::size_t{4}); // the error line's title is no drill
+    QCOMPARE(figures[0].title, QStringLiteral("たしざん　１０まで"));
+    QCOMPARE(figures[0].drills, 4);
+    QCOMPARE(figures[0].mean, (80 + 90 + 96 + 100) / 4.0);
+    QCOMPARE(figures[0].latestResult, QStringLiteral("100てん"));
+    QCOMPARE(figures[1].title, QStringLiteral("ひきざん　５まで"));
+    QCOMPARE(figures[1].mean, 79.0);
+    QCOMPARE(figures[2].title, QStringLiteral("かぞえよう"));
+    QCOMPARE(figures[2].latestResult, QStringLiteral("12かい"));
+    QCOMPARE(figures[3].drills, 2);
+    QCOMPARE(figures[3].mean, 8.5); // the wins
+    QCOMPARE(Grades::TitlesOf(reader.Lines().lines).size(), 4);
+}
+
+void TestGradeLines::csvHasAHeaderAndQuotes() {
+    GradeLine plain;
+    plain.date = QDate(2003, 10, 26);
+    plain.title = QStringLiteral("たしざん");
+    plain.result = QStringLiteral("90てん");
+    GradeLine awkward = plain;
+    awkward.title = QStringLiteral("a,\"b\"");
+    const QString csv =
+        Grades::CsvText({&plain, &awkward}, [](const GradeLine&) { return QStringLiteral("k"); });
+    QCOMPARE(csv, QStringLiteral("日付,種類,タイトル,結果\r\n"
+                                 "2003-10-26,k,たしざん,90てん\r\n"
+                                 "2003-10-26,k,\"a,\"\"b\"\"\",90てん\r\n"));
+}
+
+void TestGradeLines::kindOfALine() {
+    TestSupport::TestAppDir dir;
+    Module1::LoadDrillSettings();
+    const auto kinds = Grades::KindsOfSettingsTitles();
+    Grades::GradeFileReader reader(
+        QStringLiteral(SANSU_SOURCE_DIR "/tests/teacher/seiseki_fixture.txt"));
+    QVERIFY(reader.Read());
+    const auto& lines = reader.Lines().lines;
+    QCOMPARE(Grades::KindOfLine(lines[0], kinds), QStringLiteral("たしざん"));
+    QCOMPARE(Grades::KindOfLine(lines[2], kinds), QStringLiteral("ひきざん"));
+    QCOMPARE(Grades::KindOfLine(lines[4], kinds), QStringLiteral("かず"));
+    QCOMPARE(Grades::KindOfLine(lines[6], kinds), QStringLiteral("かけざん")); // the error line
+    GradeLine unknown = lines[0];
+    unknown.title = QStringLiteral("けされたもんだい");
+    QCOMPARE(Grades::KindOfLine(unknown, kinds), QStringLiteral("さんすう"));
+    unknown.kind = LineKind::Count;
+    QCOMPARE(Grades::KindOfLine(unknown, kinds), QStringLiteral("かず"));
+}
+
+QTEST_GUILESS_MAIN(TestGradeLines)
+#include "test_grade_lines.moc"

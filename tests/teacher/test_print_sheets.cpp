@@ -1,0 +1,166 @@
+// The problems of printed worksheets: made by the drills' generators from the set in the
+// settings, every one inside the set's ranges, and a set that cannot be filled refused with
+// the arithmetic menu's own message.
+
+#include "drill/print_sheets.h"
+#include "drill/sheet.h"
+#include "settings/cp932.h"
+#include "settings/settings_state.h"
+#include "settings/startup.h"
+#include "support/test_support.h"
+
+#include <QTest>
+
+using TestSupport::Cp932;
+
+namespace {
+
+// Puts one set's title and seven numbers into section `set - 1` of the kind.
+void SetSet(std::int16_t kind, int set, const QStringList& values) {
+    Module1::SectionArray* sections = Module1::SectionsOfKind(kind);
+    (*sections)[static_cast<std::size_t>(set - 1)].values = values;
+}
+
+int GradeLineCount(const TestSupport::TestAppDir& dir) {
+    return static_cast<int>(
+        TestSupport::ReadBytes(dir.file(QStringLiteral("seiseki.txt"))).count("\r\n"));
+}
+
+} // namespace
+
+class TestPrintSheets : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() {
+        dir_ = std::make_unique<TestSupport::TestAppDir>();
+        Module1::LoadDrillSettings();
+    }
+    void cleanup() { dir_.reset(); }
+
+    void everyProblemObeysTheSet_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("set");
+        QTest::addColumn<QString>("operatorMark");
+        QTest::addColumn<QString>("equalsMark");
+        for (int kind = 1; kind <= 4; ++kind) {
+            for (int set = 1; set <= 5; ++set) {
+                QTest::addRow("%s %d", qPrintable(Module1::KindName(std::int16_t(kind))), set)
+                    << kind << set
+                    << (kind == 1   ? "+"
+                        : kind == 2 ? "-"
+                        : kind == 3 ? "／"
+                                    : "×")
+                    << (kind == 3 ? "＼" : "=");
+            }
+        }
+    }
+    void everyProblemObeysTheSet() {
+        QFETCH(int, kind);
+        QFETCH(int, set);
+        QFETCH(QString, operatorMark);
+        QFETCH(QString, equalsMark);
+        const auto code = static_cast<std::int16_t>(kind);
+        const Worksheets::Composed composed = Worksheets::ComposePrint(code, set, 3);
+        QVERIFY2(composed.ok, qPrintable(composed.refusal));
+        QCOMPARE(composed.job.sheets.size(), std::size_t{3});
+        QCOMPARE(composed.job.title, Module1::SectionsOfKind(code)->at(set - 1).values[0]);
+        QCOMPARE(composed.job.operatorMark, operatorMark);
+        QCOMPARE(composed.job.equalsMark, equalsMark);
+        const Worksheets::SetRanges r = Worksheets::RangesOfSet(set);
+        for (const Worksheets::Sheet& sheet : composed.job.sheets) {
+            for (const Worksheets::Problem& p : sheet) {
+                QVERIFY(Worksheets::Obeys(p, code, r));
+                const int expected = kind == 1 ? p.a + p.b : kind == 4 ? p.a * p.b : p.a - p.b;
+                QCOMPARE(int(p.answer), expected);
+            }
+        }
+        QCOMPARE(GradeLineCount(*dir_), 0);
+    }
+
+    void swapFollowsTheDrillsRule() {
+        // X always 7, Y always 2: a swapped problem shows 2 first.
+        SetSet(Module1::kKindAddition, 1, {"s", "7", "7", "2", "2", "20", "0", "1"});
+        const Worksheets::Composed composed =
+            Worksheets::ComposePrint(Module1::kKindAddition, 1, 1);
+        QVERIFY(composed.ok);
+        for (int k = 0; k < Worksheets::kProblemsPerSheet; ++k) {
+            const Worksheets::Problem& p = composed.job.sheets[0][static_cast<std::size_t>(k)];
+            // Problems 1, 3, 5 … of each ten are swapped.
+            QCOMPARE(int(p.a), k % 2 == 0 ? 2 : 7);
+            QCOMPARE(int(p.answer), 9);
+        }
+    }
+
+    void sheetCountIsClamped_data() {
+        QTest::addColumn<int>("asked");
+        QTest::addColumn<int>("made");
+        QTest::newRow("0") << 0 << 1;
+        QTest::newRow("1") << 1 << 1;
+        QTest::newRow("20") << 20 << 20;
+        QTest::newRow("21") << 21 << 20;
+    }
+    void sheetCountIsClamped() {
+        QFETCH(int, asked);
+        QFETCH(int, made);
+        const auto composed = Worksheets::ComposePrint(Module1::kKindAddition, 2, asked);
+        QCOMPARE(int(composed.job.sheets.size()), made);
+    }
+
+    void aSetTheGeneratorCannotFillIsRefused() {
+        SetSet(Module1::kKindMultiplication, 3, {"むり", "2", "1", "2", "1", "20", "10", "0"});
+        const Worksheets::Composed composed =
+            Worksheets::ComposePrint(Module1::kKindMultiplication, 3, 2);
+        QVERIFY(!composed.ok);
+        QVERIFY(composed.job.sheets.empty());
+        QCOMPARE(composed.refusal,
+                 QStringLiteral("このもんだいはできません！　せんせいに　いっておいてね！\r\r"
+                                "問題設定エラー。エラーの詳細は成績表に記入されています。\r\r"
+                                "かけざん  問題番号3　「むり」"));
+        QCOMPARE(Module1::GenError, std::int16_t{0});
+        // The error line the message speaks of, as the menu writes it.
+        QCOMPARE(GradeLineCount(*dir_), 1);
+        QVERIFY(Module1::DecodeCp932(TestSupport::ReadBytes(dir_->file("seiseki.txt")))
+                    .contains(QStringLiteral("   かけざん 3 「むり」 で、問題作成エラー")));
+    }
+
+    void aProblemBeyondTheCapIsRefusedThoughTheFlagEndsClear() {
+        // Addition 1..2 + 1..2 with results 2..2: only 1 + 1 passes. The first problem spends
+        // the whole cap and ends rejected; the other nine pass at once, so GenError ends 0.
+        SetSet(Module1::kKindAddition, 1, {"ぎりぎり", "2", "1", "2", "1", "2", "2", "0"});
+        std::vector<float> draws;
+        const float two = TestSupport::DrawFor(2, 1, 2);
+        const float one = TestSupport::DrawFor(1, 1, 2);
+        for (int i = 0; i <= Module1::kMaxRejections; ++i) {
+            draws.insert(draws.end(), {two, two});
+        }
+        for (int i = 1; i < Module1::kProblemCount; ++i) {
+            draws.insert(draws.end(), {one, one});
+        }
+        TestSupport::ScriptedDraws scripted(draws);
+        const Worksheets::Composed composed =
+            Worksheets::ComposePrint(Module1::kKindAddition, 1, 1);
+        QCOMPARE(scripted.Left(), 0);
+        QVERIFY(!composed.ok);
+        QVERIFY(composed.refusal.startsWith(QStringLiteral("このもんだいはできません！")));
+        QCOMPARE(GradeLineCount(*dir_), 1);
+    }
+
+    void aDamagedSetIsRefusedWithoutAGradeLine() {
+        SetSet(Module1::kKindSubtraction, 4, {"こわれた", "9", "x", "9"});
+        const Worksheets::Composed composed =
+            Worksheets::ComposePrint(Module1::kKindSubtraction, 4, 1);
+        QVERIFY(!composed.ok);
+        QCOMPARE(composed.refusal,
+                 QStringLiteral("このもんだいはできません！　せんせいに　いっておいてね！\r\r"
+                                "問題設定ファイルに足りない値か、数でない値があります。\r\r"
+                                "ひきざん  問題番号4　「こわれた」"));
+        QCOMPARE(GradeLineCount(*dir_), 0);
+    }
+
+private:
+    std::unique_ptr<TestSupport::TestAppDir> dir_;
+};
+
+QTEST_GUILESS_MAIN(TestPrintSheets)
+#include "test_print_sheets.moc"

@@ -1,0 +1,230 @@
+// プリント印刷 as a teacher meets it: chosen from the settings menu, a kind, a set and a number
+// of sheets picked by keyboard, a PDF whose pages poppler reads back problem by problem with
+// the answer key, and a set the generator cannot fill refused with the drill's message.
+
+#include "desk_support.h"
+#include "screens/all_screens.h"
+#include "screens/settings_menu.h"
+#include "settings/settings_state.h"
+#include "settings/startup.h"
+#include "support/test_support.h"
+#include "support/ui_support.h"
+#include "teacher/teacher_output.h"
+#include "teacher/worksheet_pages.h"
+#include "teacher/worksheet_print.h"
+
+#include <QComboBox>
+#include <QPrintPreviewDialog>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+
+namespace {
+
+// "12 + 7 =" with any spacing, and the problem's number before it on a sheet.
+QString Spaced(const QStringList& tokens) {
+    QStringList escaped;
+    for (const QString& t : tokens) {
+        escaped << QRegularExpression::escape(t);
+    }
+    return QStringLiteral("(?<![0-9])") + escaped.join(QStringLiteral("\\s*")) +
+           QStringLiteral("(?![0-9])");
+}
+
+void ExpectPdfHolds(const QString& path, const Worksheets::PrintJob& job) {
+    const int sheets = static_cast<int>(job.sheets.size());
+    QCOMPARE(TestSupport::PdfPageCount(path), sheets + (sheets + 3) / 4);
+    for (int s = 0; s < sheets; ++s) {
+        const QString page = TestSupport::PdfPageText(path, s + 1);
+        QVERIFY2(page.contains(TestSupport::AsPdfText(job.title)), qPrintable(page));
+        QVERIFY(page.contains(QStringLiteral("なまえ")));
+        QVERIFY(page.contains(QStringLiteral("ひづけ")));
+        // The key page of this sheet, cut at its heading.
+        QString key = TestSupport::PdfPageText(path, sheets + s / 4 + 1);
+        const QString heading = QStringLiteral("こたえ %1まいめ").arg(s + 1);
+        QVERIFY2(key.contains(heading), qPrintable(key));
+        key = key.mid(key.indexOf(heading));
+        key = key.left(key.indexOf(QStringLiteral("こたえ"), 1));
+        for (int k = 0; k < Worksheets::kProblemsPerSheet; ++k) {
+            const Worksheets::Problem& p = job.sheets[static_cast<std::size_t>(s)][k];
+            const QStringList problem{QString::number(p.a), job.operatorMark, QString::number(p.b),
+                                      job.equalsMark};
+            const QString onSheet = Spaced(QStringList{QString::number(k + 1)} + problem);
+            QVERIFY2(
+                page.contains(QRegularExpression(onSheet)),
+                qPrintable(
+                    QStringLiteral("sheet %1 problem %2 in\n%3").arg(s + 1).arg(k + 1).arg(page)));
+            const QString answered = Spaced(QStringList{QString::number(k + 1) + u')'} + problem +
+                                            QStringList{QString::number(p.answer)});
+            QVERIFY2(
+                key.contains(QRegularExpression(answered)),
+                qPrintable(
+                    QStringLiteral("key %1 problem %2 in\n%3").arg(s + 1).arg(k + 1).arg(key)));
+        }
+    }
+}
+
+} // namespace
+
+class TestWorksheetPrint : public QObject {
+    Q_OBJECT
+
+    Teacher::WorksheetPrint* Open() {
+        return TestSupport::OpenFromSettingsMenu<Teacher::WorksheetPrint>(1,
+                                                                          Teacher::kWorksheetPrint);
+    }
+
+private Q_SLOTS:
+    void initTestCase() { TestSupport::PrepareDeskScreens(); }
+    void init() {
+        dir_ = std::make_unique<TestSupport::TestAppDir>();
+        Module1::LoadDrillSettings();
+        Teacher::SetSaveFileChooser([this](const QString&) {
+            ++chooserCalls_;
+            return pdf_;
+        });
+        pdf_ = dir_->file(QStringLiteral("out.pdf"));
+        chooserCalls_ = 0;
+    }
+    void cleanup() {
+        Teacher::SetSaveFileChooser(nullptr);
+        Toolkit::UnloadAll();
+        dir_.reset();
+    }
+
+    void settingsMenuOffersTheDesk_data() {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("opens");
+        QTest::newRow("せいせき") << 0 << "せいせき"
+                                  << "成績をグラフと表で見ます。"
+                                  << "せいせき";
+        QTest::newRow("プリント") << 1 << "プリント"
+                                  << "プリントを印刷します。"
+                                  << "プリント印刷";
+    }
+    void settingsMenuOffersTheDesk() {
+        QFETCH(int, index);
+        QFETCH(QString, caption);
+        QFETCH(QString, description);
+        QFETCH(QString, opens);
+        auto* menu = static_cast<Screens::SettingsMenu*>(Toolkit::Show(Screens::kSettingsMenu));
+        Toolkit::CommandButton* button = menu->DeskButton(index);
+        QCOMPARE(button->objectName(), QStringLiteral("Command1(%1)").arg(7 + index));
+        QCOMPARE(button->text(), caption);
+        QCOMPARE(button->accessibleDescription(), description);
+        auto* label = menu->findChild<QLabel*>(QStringLiteral("Label3(%1)").arg(index));
+        QCOMPARE(label->text(), description);
+        QCOMPARE(label->geometry().center().y(), button->geometry().center().y());
+        QVERIFY(label->geometry().right() < button->x());
+        // Above もどる, clear of the column and of the general information.
+        QCOMPARE(button->x(), menu->Button(5)->x());
+        QVERIFY(button->geometry().bottom() < menu->Button(5)->y());
+        QVERIFY(button->y() > menu->Button(4)->geometry().bottom());
+        for (int info = 6; info <= 8; ++info) {
+            QVERIFY(!button->geometry().intersects(menu->Label2(info)->geometry()));
+        }
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(Toolkit::Loaded(Screens::kSettingsMenu) == nullptr);
+        QVERIFY(Toolkit::Loaded(opens) != nullptr && Toolkit::Loaded(opens)->isVisible());
+    }
+
+    void pdfHoldsEveryProblemAndItsAnswer_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("set");
+        QTest::addColumn<int>("sheets");
+        QTest::newRow("たしざん 2, one sheet") << 1 << 2 << 1;
+        QTest::newRow("ひきざん 5, five sheets") << 2 << 5 << 5;
+        QTest::newRow("かんけい 1, the split diagrams") << 3 << 1 << 2;
+        QTest::newRow("かけざん 4") << 4 << 4 << 4;
+    }
+    void pdfHoldsEveryProblemAndItsAnswer() {
+        QFETCH(int, kind);
+        QFETCH(int, set);
+        QFETCH(int, sheets);
+        const auto composed = Worksheets::ComposePrint(std::int16_t(kind), set, sheets);
+        QVERIFY(composed.ok);
+        QVERIFY(Teacher::SaveWorksheetsPdf(pdf_, composed.job));
+        ExpectPdfHolds(pdf_, composed.job);
+    }
+
+    void chosenByKeyboardAndSavedAsPdf() {
+        Teacher::WorksheetPrint* screen = Open();
+        QVERIFY(screen != nullptr);
+        QVERIFY(Toolkit::Loaded(Screens::kSettingsMenu) == nullptr);
+        QCOMPARE(screen->windowTitle(), QStringLiteral("プリント印刷画面"));
+        auto* kind = TestSupport::Control<QComboBox>(screen, "Combo_kind");
+        auto* set = TestSupport::Control<QComboBox>(screen, "Combo_set");
+        auto* sheets = TestSupport::Control<QSpinBox>(screen, "Spin_sheets");
+        QCOMPARE(screen->focusWidget(), kind);
+        QTest::keyClick(kind, Qt::Key_Down); // ひきざん
+        QTest::keyClick(screen->focusWidget(), Qt::Key_Tab);
+        QCOMPARE(screen->focusWidget(), set);
+        QCOMPARE(set->itemText(1), QStringLiteral("2　ひきざん　１０まで"));
+        QTest::keyClick(set, Qt::Key_Down);
+        QTest::keyClick(screen->focusWidget(), Qt::Key_Tab);
+        QCOMPARE(screen->focusWidget(), sheets);
+        QTest::keyClick(sheets, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(sheets, QStringLiteral("6"));
+        QCOMPARE(sheets->value(), 6);
+        QVERIFY(TestSupport::Control<QLabel>(screen, "Label_pages")
+                    ->text()
+                    .contains(QStringLiteral("こたえ 2ページ")));
+        QTest::mouseClick(TestSupport::Control<QPushButton>(screen, "Command_pdf"), Qt::LeftButton);
+        QCOMPARE(chooserCalls_, 1);
+        QCOMPARE(TestSupport::PdfPageCount(pdf_), 6 + 2);
+        const QString first = TestSupport::PdfPageText(pdf_, 1);
+        QVERIFY(first.contains(QStringLiteral("ひきざん １０まで")));
+        QVERIFY(first.contains(QStringLiteral("ひきざん 1まいめ")));
+    }
+
+    void unfillableSetIsRefusedWithTheDrillsMessage() {
+        (*Module1::SectionsOfKind(Module1::kKindAddition))[0].values =
+            QStringList{"むり", "2", "1", "2", "1", "20", "10", "0"};
+        TestSupport::MessageBoxRecorder boxes;
+        Teacher::WorksheetPrint* screen = Open();
+        QTest::mouseClick(TestSupport::Control<QPushButton>(screen, "Command_pdf"), Qt::LeftButton);
+        QCOMPARE(boxes.calls.size(), std::size_t{1});
+        QCOMPARE(boxes.calls[0].style, Toolkit::MsgStyle::ErrorOk);
+        QCOMPARE(boxes.calls[0].title, QStringLiteral("エラー"));
+        QCOMPARE(boxes.calls[0].text,
+                 QStringLiteral("このもんだいはできません！　せんせいに　いっておいてね！\r\r"
+                                "問題設定エラー。エラーの詳細は成績表に記入されています。\r\r"
+                                "たしざん  問題番号1　「むり」"));
+        QCOMPARE(chooserCalls_, 0);
+        QVERIFY(!QFile::exists(pdf_));
+        // The preview is refused the same way.
+        QTest::mouseClick(TestSupport::Control<QPushButton>(screen, "Command_preview"),
+                          Qt::LeftButton);
+        QCOMPARE(boxes.calls.size(), std::size_t{2});
+        QVERIFY(screen->findChild<QPrintPreviewDialog*>() == nullptr);
+    }
+
+    void previewOpensAndBackReturnsToTheMenu() {
+        Teacher::WorksheetPrint* screen = Open();
+        QTest::mouseClick(TestSupport::Control<QPushButton>(screen, "Command_preview"),
+                          Qt::LeftButton);
+        auto* preview = screen->findChild<QPrintPreviewDialog*>(QStringLiteral("PrintPreview"));
+        QVERIFY(preview != nullptr);
+        QTRY_VERIFY(preview->isVisible());
+        preview->reject();
+        QTest::mouseClick(TestSupport::Control<QPushButton>(screen, "Command_back"),
+                          Qt::LeftButton);
+        QTRY_VERIFY(Toolkit::Loaded(Teacher::kWorksheetPrint) == nullptr);
+        QVERIFY(Toolkit::Loaded(Screens::kSettingsMenu)->isVisible());
+    }
+
+    void fitsASmallScreenWithNamedControls() {
+        Teacher::WorksheetPrint* screen = Open();
+        TestSupport::ExpectFitsAndNamed(screen);
+    }
+
+private:
+    std::unique_ptr<TestSupport::TestAppDir> dir_;
+    QString pdf_;
+    int chooserCalls_ = 0;
+};
+
+QTEST_MAIN(TestWorksheetPrint)
+#include "test_worksheet_print.moc"

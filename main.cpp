@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QStringList>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -43,6 +44,8 @@ bool NoDisplayAtAll(const QStringList& arguments) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // Under a file-size limit a save then fails with a message instead of killing the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     QStringList arguments;
     for (int i = 0; i < argc; ++i) {
         arguments << QString::fromLocal8Bit(argv[i]);

@@ -13,14 +13,12 @@
 
 #include <QFileInfo>
 #include <QLinearGradient>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTimer>
-#include <chrono>
-#include <thread>
 
 namespace Screens {
 
@@ -94,9 +92,6 @@ const QString kViewerNotice = QStringLiteral(
     "［ＯＫ］ をおすと、せいせきがみれます。みたら、みぎうえの［×］をクリックしてとじてね！");
 const QString kViewerEnded = QStringLiteral("プロセスは終了しました。");
 const QString kErrorTitle = QStringLiteral("エラー");
-
-// Short enough to keep the screen lively, long enough not to spin the processor.
-constexpr auto kViewerPoll = std::chrono::milliseconds(15);
 
 QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, const QRect& place,
                   double points, bool bold, QColor color) {
@@ -380,9 +375,8 @@ void StartScreen::Image5Click() {
     if (const int pid = StartGradeViewer(); pid > 0) {
         // Events keep running, so the rest of the screen (and any screen opened meanwhile)
         // stays usable; only the picture waits. Ending the program ends this wait with it.
+        // ViewerRunning sleeps until an event or the viewer's end, so this does not spin.
         while (ViewerRunning(pid)) {
-            Toolkit::DoEvents();
-            std::this_thread::sleep_for(kViewerPoll);
         }
         if (self) {
             label4_->setText(kViewerEnded);

@@ -6,14 +6,22 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-package}
 
+mkdir -p "$build"
+log="$PWD/$build/package.log"
+# Standard output carries only the package's path; a failing step shows its own output.
+quiet_failed() {
+  cat "$log" >&2
+  exit 1
+}
+
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 cflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
 ldflags=$(dpkg-buildflags --get LDFLAGS)
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
   -DSANSU_INSTALL_LAYOUT=system -DSANSU_BUILD_TESTS=OFF -DSANSU_BUILD_BENCH=OFF \
   -DSANSU_WERROR="${SANSU_WERROR:-OFF}" \
-  -DCMAKE_CXX_FLAGS="$cflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" >/dev/null
-cmake --build "$build" -j "${JOBS:-$(nproc)}" >/dev/null
+  -DCMAKE_CXX_FLAGS="$cflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" >"$log" 2>&1 || quiet_failed
+cmake --build "$build" -j "${JOBS:-$(nproc)}" >"$log" 2>&1 || quiet_failed
 rm -f "$build"/*.deb
-(cd "$build" && cpack -G DEB >/dev/null)
+(cd "$build" && cpack -G DEB >"$log" 2>&1) || quiet_failed
 ls "$PWD/$build"/*.deb

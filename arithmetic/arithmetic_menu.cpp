@@ -1,14 +1,16 @@
 #include "arithmetic/arithmetic_menu.h"
+#include "arithmetic/arithmetic_screens.h"
+#include "toolkit/screen_names.h"
 
 #include "arithmetic/drill_common.h"
 #include "drill/grade_record.h"
 #include "drill/numbers.h"
 #include "drill/sheet.h"
-#include "screens/geometry.h"
-#include "screens/message_box.h"
-#include "screens/pictures.h"
-#include "screens/widgets.h"
 #include "settings/settings_state.h"
+#include "toolkit/geometry.h"
+#include "toolkit/message_box.h"
+#include "toolkit/pictures.h"
+#include "toolkit/widgets.h"
 
 #include <QPainter>
 
@@ -16,7 +18,6 @@ namespace Arithmetic {
 
 namespace {
 
-const QString kStartScreen = QStringLiteral("スタート");
 const QString kCannotDo =
     QStringLiteral("このもんだいはできません！　せんせいに　いっておいてね！");
 const QString kGenerationFailed =
@@ -265,7 +266,7 @@ void ArithmeticMenu::ReportUnusableSet() {
 
 void ArithmeticMenu::BackToStart() {
     Toolkit::Unload(ScreenName());
-    Toolkit::Show(kStartScreen);
+    Toolkit::Show(Toolkit::kStartScreen);
 }
 
 void ArithmeticMenu::Scold() {

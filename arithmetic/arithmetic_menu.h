@@ -3,7 +3,7 @@
 // kind's five problem sets and the card or worksheet drill; the menu generates the ten problems
 // and opens the drill, or reports a set that cannot be used.
 
-#include "screens/toolkit.h"
+#include "toolkit/screen.h"
 
 #include <array>
 #include <cstdint>
@@ -71,6 +71,5 @@ private:
 };
 
 // Registers the four menu screens.
-void RegisterMenuScreens();
 
 } // namespace Arithmetic

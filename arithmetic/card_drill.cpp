@@ -1,12 +1,13 @@
 #include "arithmetic/card_drill.h"
+#include "arithmetic/arithmetic_screens.h"
 
 #include "arithmetic/drill_common.h"
 #include "drill/grade_record.h"
 #include "drill/sheet.h"
-#include "screens/geometry.h"
-#include "screens/pictures.h"
-#include "screens/widgets.h"
 #include "settings/settings_state.h"
+#include "toolkit/geometry.h"
+#include "toolkit/pictures.h"
+#include "toolkit/widgets.h"
 
 #include <algorithm>
 

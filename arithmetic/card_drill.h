@@ -5,7 +5,7 @@
 
 #include "arithmetic/card_layouts.h"
 #include "drill/answer_rule.h"
-#include "screens/toolkit.h"
+#include "toolkit/screen.h"
 
 #include <array>
 #include <vector>
@@ -79,6 +79,5 @@ private:
 };
 
 // Registers カード and カード1.
-void RegisterCardScreens();
 
 } // namespace Arithmetic

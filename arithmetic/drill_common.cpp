@@ -2,10 +2,11 @@
 
 #include "drill/grade_record.h"
 #include "drill/sheet.h"
-#include "screens/geometry.h"
-#include "screens/toolkit.h"
-#include "screens/widgets.h"
 #include "settings/settings_state.h"
+#include "toolkit/geometry.h"
+#include "toolkit/screen.h"
+#include "toolkit/screen_names.h"
+#include "toolkit/widgets.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
@@ -206,16 +207,15 @@ QString CardScreenOfKind(std::int16_t kindCode) {
     if (Module1::KindName(kindCode).isEmpty()) {
         return {};
     }
-    return kindCode == Module1::kKindRelation ? QStringLiteral("カード1")
-                                              : QStringLiteral("カード");
+    return kindCode == Module1::kKindRelation ? Toolkit::kRelationCardScreen : Toolkit::kCardScreen;
 }
 
 QString WorksheetScreenOfKind(std::int16_t kindCode) {
     if (Module1::KindName(kindCode).isEmpty()) {
         return {};
     }
-    return kindCode == Module1::kKindRelation ? QStringLiteral("プリント1")
-                                              : QStringLiteral("プリント");
+    return kindCode == Module1::kKindRelation ? Toolkit::kRelationWorksheetScreen
+                                              : Toolkit::kWorksheetScreen;
 }
 
 std::int16_t CurrentKindCode() {

@@ -1,11 +1,13 @@
 #include "arithmetic/worksheet_drill.h"
+#include "arithmetic/arithmetic_screens.h"
+#include "toolkit/screen_names.h"
 
 #include "arithmetic/drill_common.h"
 #include "drill/grade_record.h"
 #include "drill/sheet.h"
-#include "screens/geometry.h"
-#include "screens/widgets.h"
 #include "settings/settings_state.h"
+#include "toolkit/geometry.h"
+#include "toolkit/widgets.h"
 
 namespace Arithmetic {
 
@@ -202,9 +204,9 @@ void WorksheetDrill::MoveOn() {
 }
 
 void RegisterWorksheetScreens() {
-    Toolkit::RegisterScreen(kWorksheetScreen,
+    Toolkit::RegisterScreen(Toolkit::kWorksheetScreen,
                             [] { return new WorksheetDrill(kOperatorWorksheet); });
-    Toolkit::RegisterScreen(kRelationWorksheetScreen,
+    Toolkit::RegisterScreen(Toolkit::kRelationWorksheetScreen,
                             [] { return new WorksheetDrill(kRelationWorksheet); });
 }
 

@@ -3,7 +3,7 @@
 // diagrams of the relation sheet. Values are design twips and points, before scaling.
 
 #include "arithmetic/drill_common.h"
-#include "screens/pictures.h"
+#include "toolkit/pictures.h"
 
 #include <array>
 #include <cstddef>

@@ -3,7 +3,7 @@
 #include "drill/numbers.h"
 #include "drill/sheet.h"
 #include "editors/editor_records.h"
-#include "screens/geometry.h"
+#include "toolkit/geometry.h"
 
 #include <QPainter>
 

@@ -1,9 +1,10 @@
 #include "editors/number_editor.h"
+#include "toolkit/screen_names.h"
 
 #include "drill/numbers.h"
 #include "editors/editor_records.h"
-#include "screens/geometry.h"
 #include "settings/settings_state.h"
+#include "toolkit/geometry.h"
 
 #include <array>
 
@@ -44,7 +45,7 @@ bool IsWhole(const QString& text) {
 
 NumberEditor::NumberEditor()
     : ProblemSetEditor(
-          kNumberEditor,
+          Toolkit::kNumberEditor,
           Records{&Module1::KazuSections, QStringLiteral("kazu.ini"), kDefaults, u"かず", 3},
           kLayout) {
     setWindowTitle(QStringLiteral("かず問題設定画面"));

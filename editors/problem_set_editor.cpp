@@ -1,10 +1,11 @@
 #include "editors/problem_set_editor.h"
+#include "toolkit/screen_names.h"
 
 #include "editors/editor_records.h"
-#include "screens/geometry.h"
-#include "screens/message_box.h"
-#include "screens/platform.h"
 #include "settings/settings_state.h"
+#include "toolkit/geometry.h"
+#include "toolkit/message_box.h"
+#include "toolkit/platform.h"
 
 #include <algorithm>
 
@@ -193,7 +194,7 @@ bool ProblemSetEditor::Save(bool returning) {
                     Toolkit::MsgStyle::OkOnly, QStringLiteral("設定保存"));
     if (returning) {
         Toolkit::Unload(ScreenName());
-        Toolkit::Show(Screens::kSettingsMenu);
+        Toolkit::Show(Toolkit::kSettingsMenu);
     }
     return true;
 }
@@ -203,7 +204,7 @@ bool ProblemSetEditor::Refused(bool returning) {
         // The file is untouched, so the drills go on with what it holds.
         *records_.sections = lastSaved_;
         Toolkit::Unload(ScreenName());
-        Toolkit::Show(Screens::kSettingsMenu);
+        Toolkit::Show(Toolkit::kSettingsMenu);
     }
     return false;
 }

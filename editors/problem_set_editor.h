@@ -5,10 +5,10 @@
 // outcome.
 
 #include "editors/editor_records.h"
-#include "screens/settings_menu.h"
-#include "screens/toolkit.h"
-#include "screens/widgets.h"
 #include "settings/ini_file.h"
+#include "toolkit/screen.h"
+#include "toolkit/screen_names.h"
+#include "toolkit/widgets.h"
 
 #include <QRect>
 #include <QSize>

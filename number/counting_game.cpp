@@ -1,13 +1,14 @@
 #include "number/counting_game.h"
+#include "toolkit/screen_names.h"
 
 #include "drill/count_range.h"
 #include "drill/grade_record.h"
 #include "drill/random_source.h"
 #include "number/number_menu.h"
 #include "number/picture_grid.h"
-#include "number/play_wave.h"
-#include "screens/geometry.h"
-#include "screens/platform.h"
+#include "toolkit/geometry.h"
+#include "toolkit/platform.h"
+#include "toolkit/play_wave.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -63,7 +64,7 @@ QString WaveName(int number) {
 
 } // namespace
 
-CountingGame::CountingGame() : Toolkit::Screen(kCountingGame) {
+CountingGame::CountingGame() : Toolkit::Screen(Toolkit::kCountingGame) {
     ShapeWindow(*this, {"かぞえよう", false, 0x00C0FFFF, 13020, 10185});
     setFont(Toolkit::ProportionalGothic(12));
 
@@ -316,7 +317,7 @@ void CountingGame::Stop() {
     Module1::StoreGradeTitle(Module1::CountDrillTitle(0));
     Module1::AppendGradeRecord();
     Toolkit::Unload(ScreenName());
-    Toolkit::Show(kNumberMenu);
+    Toolkit::Show(Toolkit::kNumberMenu);
 }
 
 } // namespace Number

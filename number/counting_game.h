@@ -3,8 +3,9 @@
 // copy the child clicks flies to the next slot under the numbers while its number is spoken, and
 // when all are found the total is shown and spoken.
 
-#include "screens/toolkit.h"
-#include "screens/widgets.h"
+#include "toolkit/screen.h"
+#include "toolkit/screen_names.h"
+#include "toolkit/widgets.h"
 
 #include <array>
 #include <cstdint>
@@ -14,8 +15,6 @@
 class QLabel;
 
 namespace Number {
-
-inline const QString kCountingGame = QStringLiteral("かず_かぞえよう1");
 
 class CountingGame : public Toolkit::Screen {
     Q_OBJECT

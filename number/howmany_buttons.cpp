@@ -1,19 +1,18 @@
 #include "number/howmany_buttons.h"
+#include "toolkit/screen_names.h"
 
 #include "drill/count_range.h"
 #include "drill/grade_record.h"
 #include "drill/random_source.h"
 #include "number/picture_grid.h"
-#include "number/play_wave.h"
-#include "screens/geometry.h"
+#include "toolkit/geometry.h"
+#include "toolkit/play_wave.h"
 
 #include <algorithm>
 
 namespace Number {
 
 namespace {
-
-const QString kMenu = QStringLiteral("かず");
 
 constexpr std::uint32_t kNumberBack = 0x00C0FFFF;
 constexpr std::uint32_t kChosen = 0x008080FF;
@@ -39,7 +38,7 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, int
 
 const HowManyButtonsDesign& LinedButtonsDesign() {
     static const HowManyButtonsDesign design{
-        &kHowManyButtonsLined,
+        &Toolkit::kHowManyButtonsLined,
         1,
         false,
         {"Form1", false, -1, 13530, 10005},
@@ -58,7 +57,7 @@ const HowManyButtonsDesign& LinedButtonsDesign() {
 
 const HowManyButtonsDesign& RandomButtonsDesign() {
     static const HowManyButtonsDesign design{
-        &kHowManyButtonsRandom,
+        &Toolkit::kHowManyButtonsRandom,
         2,
         true,
         {"いくつ（ランダム）", false, kNumberBack, 13485, 10050},
@@ -307,7 +306,7 @@ void HowManyButtons::Stop() {
                              QStringLiteral("（かぞえ間違えた数字は ") + missedCounts_ +
                              QStringLiteral("　）"));
     Toolkit::Unload(ScreenName());
-    Toolkit::Show(kMenu);
+    Toolkit::Show(Toolkit::kNumberMenu);
 }
 
 } // namespace Number

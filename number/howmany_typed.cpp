@@ -1,19 +1,18 @@
 #include "number/howmany_typed.h"
+#include "toolkit/screen_names.h"
 
 #include "drill/count_range.h"
 #include "drill/grade_record.h"
 #include "drill/random_source.h"
 #include "number/picture_grid.h"
-#include "screens/geometry.h"
 #include "settings/settings_state.h"
+#include "toolkit/geometry.h"
 
 #include <algorithm>
 
 namespace Number {
 
 namespace {
-
-const QString kMenu = QStringLiteral("かず");
 
 constexpr int kCellSize = kPictureTwips;
 constexpr int kPaletteSize = 600;
@@ -37,7 +36,7 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int po
 
 const HowManyTypedDesign& LinedTypedDesign() {
     static const HowManyTypedDesign design{
-        &kHowManyTypedLined,
+        &Toolkit::kHowManyTypedLined,
         3,
         false,
         {"かずいくつドリル（せいれつ）", true, 0x00C0FFC0, 9840, 7005},
@@ -60,7 +59,7 @@ const HowManyTypedDesign& LinedTypedDesign() {
 
 const HowManyTypedDesign& RandomTypedDesign() {
     static const HowManyTypedDesign design{
-        &kHowManyTypedRandom,
+        &Toolkit::kHowManyTypedRandom,
         4,
         true,
         {"Form1", false, -1, 10560, 9285},
@@ -221,7 +220,7 @@ void HowManyTyped::Finish() {
 }
 
 void HowManyTyped::GoBack() {
-    Toolkit::Show(kMenu);
+    Toolkit::Show(Toolkit::kNumberMenu);
     if (progress_.IsFinished()) {
         Module1::LogScore();
     }

@@ -4,17 +4,15 @@
 
 #include "drill/answer_rule.h"
 #include "number/picture_grid.h"
-#include "screens/toolkit.h"
-#include "screens/widgets.h"
+#include "toolkit/screen.h"
+#include "toolkit/screen_names.h"
+#include "toolkit/widgets.h"
 
 #include <array>
 #include <cstdint>
 #include <vector>
 
 namespace Number {
-
-inline const QString kHowManyTypedLined = QStringLiteral("かず_いくつ2a");
-inline const QString kHowManyTypedRandom = QStringLiteral("かず_いくつ2b");
 
 struct HowManyTypedDesign {
     static constexpr int kMaxCells = 20;

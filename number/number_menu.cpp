@@ -1,9 +1,9 @@
 #include "number/number_menu.h"
+#include "toolkit/screen_names.h"
 
 #include "drill/count_range.h"
-#include "screens/geometry.h"
-#include "screens/message_box.h"
-#include "screens/start_screen.h"
+#include "toolkit/geometry.h"
+#include "toolkit/message_box.h"
 
 #include <QPainter>
 
@@ -59,7 +59,7 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, dou
 
 } // namespace
 
-NumberMenu::NumberMenu() : Toolkit::Screen(kNumberMenu) {
+NumberMenu::NumberMenu() : Toolkit::Screen(Toolkit::kNumberMenu) {
     setWindowTitle(QStringLiteral("かず"));
     SetClientSizeTwips(9420, 5880);
     SetBackgroundBgr(0x00C0FFFF);
@@ -132,7 +132,7 @@ void NumberMenu::OpenDrill(int index) {
 
 void NumberMenu::GoBack() {
     Toolkit::Unload(ScreenName());
-    Toolkit::Show(Screens::kStartScreen);
+    Toolkit::Show(Toolkit::kStartScreen);
 }
 
 void NumberMenu::Scold() {

@@ -1,8 +1,8 @@
 #include "number/picture_grid.h"
 
 #include "drill/random_source.h"
-#include "screens/geometry.h"
-#include "screens/platform.h"
+#include "toolkit/geometry.h"
+#include "toolkit/platform.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,8 +4,8 @@
 // つぎ/やめる pair, so that the counting game and both how-many families are built and filled
 // the same way.
 
-#include "screens/toolkit.h"
-#include "screens/widgets.h"
+#include "toolkit/screen.h"
+#include "toolkit/widgets.h"
 
 #include <QFont>
 #include <QRect>

@@ -1,9 +1,11 @@
 #include "screens/settings_menu.h"
+#include "toolkit/screen_names.h"
 
 #include "drill/grade_record.h"
-#include "screens/geometry.h"
-#include "screens/platform.h"
 #include "settings/settings_state.h"
+#include "toolkit/geometry.h"
+#include "toolkit/heading.h"
+#include "toolkit/platform.h"
 
 #include <charconv>
 
@@ -74,18 +76,12 @@ QString ShortestSingle(float value) {
     return QString::fromLatin1(buffer.data(), result.ptr - buffer.data());
 }
 
-QLabel* AddTeacherHeading(QWidget* screen, const QString& text, const QRect& twips) {
-    QLabel* heading = Toolkit::NewLabel(screen, QStringLiteral("Label1"), text,
-                                        Toolkit::ProportionalGothic(16, true));
-    Toolkit::Place(heading, twips);
-    return heading;
-}
-
-SettingsMenu::SettingsMenu() : Toolkit::Screen(kSettingsMenu) {
+SettingsMenu::SettingsMenu() : Toolkit::Screen(Toolkit::kSettingsMenu) {
     setWindowTitle(QStringLiteral("設定メニュー画面"));
     SetClientSizeTwips(7740, kClientHeight);
 
-    AddTeacherHeading(this, QStringLiteral("設定メニュー画面"), QRect(240, 120, 7200, 540));
+    Toolkit::AddTeacherHeading(this, QStringLiteral("設定メニュー画面"),
+                               QRect(240, 120, 7200, 540));
     for (int i = 0; i < kLabelCount; ++i) {
         // The general information lines are blue, the descriptions black.
         labels_[static_cast<std::size_t>(i)] = Toolkit::NewLabel(

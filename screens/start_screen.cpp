@@ -1,15 +1,15 @@
 #include "screens/start_screen.h"
+#include "toolkit/screen_names.h"
 
 #include "drill/grade_record.h"
 #include "drill/sheet.h"
-#include "screens/all_screens.h"
-#include "screens/geometry.h"
-#include "screens/grade_viewer.h"
-#include "screens/message_box.h"
-#include "screens/platform.h"
 #include "settings/data_folder.h"
 #include "settings/settings_state.h"
 #include "settings/startup.h"
+#include "toolkit/geometry.h"
+#include "toolkit/grade_viewer.h"
+#include "toolkit/message_box.h"
+#include "toolkit/platform.h"
 
 #include <QFileInfo>
 #include <QLinearGradient>
@@ -179,7 +179,7 @@ QString StartDateText(const QDate& date) {
         .arg(kWeekdays.at(date.dayOfWeek() - 1));
 }
 
-StartScreen::StartScreen() : Toolkit::Screen(kStartScreen) {
+StartScreen::StartScreen() : Toolkit::Screen(Toolkit::kStartScreen) {
     setWindowTitle(QStringLiteral("ふもりんさんすう"));
     // Kept in the task bar and the window list: it is the program's main window, and a child
     // whose start screen got covered (by the grade viewer, say) must be able to find it again.
@@ -347,13 +347,13 @@ void StartScreen::paintEvent(QPaintEvent* event) {
 }
 
 void StartScreen::Command2Click(int index) {
-    Toolkit::Hide(kStartScreen);
+    Toolkit::Hide(Toolkit::kStartScreen);
     Toolkit::Show(QString::fromUtf16(kMenuButtons[static_cast<std::size_t>(index)].screen));
 }
 
 void StartScreen::Command1Click() {
-    Toolkit::Hide(kStartScreen);
-    Toolkit::Show(QStringLiteral("設定メニュー"));
+    Toolkit::Hide(Toolkit::kStartScreen);
+    Toolkit::Show(Toolkit::kSettingsMenu);
 }
 
 void StartScreen::QuitClick() {
@@ -411,10 +411,6 @@ int StartScreen::StartGradeViewer() {
         return 0;
     }
     return 0;
-}
-
-void RegisterStartScreens() {
-    Toolkit::RegisterScreen(kStartScreen, [] { return new StartScreen; });
 }
 
 } // namespace Screens

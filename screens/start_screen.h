@@ -2,8 +2,9 @@
 // スタート: the hub. Runs the start-up sequence, shows the teacher's message and today's date,
 // opens the menus, the settings menu and the grade record, and ends the program.
 
-#include "screens/toolkit.h"
-#include "screens/widgets.h"
+#include "toolkit/screen.h"
+#include "toolkit/screen_names.h"
+#include "toolkit/widgets.h"
 
 #include <QDate>
 #include <QPixmap>
@@ -12,8 +13,6 @@
 class QPlainTextEdit;
 
 namespace Screens {
-
-inline const QString kStartScreen = QStringLiteral("スタート");
 
 // The date as the start screen shows it: "2003年 10月 26日 日ようび".
 QString StartDateText(const QDate& date);

@@ -1,12 +1,13 @@
 #include "teacher/worksheet_print.h"
+#include "toolkit/screen_names.h"
 
-#include "screens/geometry.h"
-#include "screens/message_box.h"
-#include "screens/widgets.h"
 #include "settings/settings_state.h"
 #include "teacher/desk_controls.h"
 #include "teacher/teacher_output.h"
 #include "teacher/worksheet_pages.h"
+#include "toolkit/geometry.h"
+#include "toolkit/message_box.h"
+#include "toolkit/widgets.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -24,7 +25,7 @@ constexpr int kSetCount = 5;
 
 } // namespace
 
-WorksheetPrint::WorksheetPrint() : Toolkit::Screen(kWorksheetPrint) {
+WorksheetPrint::WorksheetPrint() : Toolkit::Screen(Toolkit::kWorksheetPrint) {
     setWindowTitle(QStringLiteral("プリント印刷画面"));
     SetClientSizeTwips(8400, 5400, Border::Sizable);
     setFont(Toolkit::ProportionalGothic(12));

@@ -4,9 +4,9 @@
 
 #include "support/test_support.h"
 
-#include "screens/toolkit.h"
-#include "screens/widgets.h"
 #include "settings/settings_state.h"
+#include "toolkit/screen.h"
+#include "toolkit/widgets.h"
 
 #include <QImage>
 #include <QLineEdit>

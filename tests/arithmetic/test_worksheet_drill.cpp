@@ -3,14 +3,15 @@
 
 #include "arithmetic_test_support.h"
 
+#include "arithmetic/arithmetic_screens.h"
 #include "arithmetic/worksheet_drill.h"
 #include "drill/grade_record.h"
 #include "drill/sheet.h"
-#include "screens/geometry.h"
-#include "screens/widgets.h"
 #include "settings/settings_state.h"
 #include "support/test_support.h"
 #include "support/ui_support.h"
+#include "toolkit/geometry.h"
+#include "toolkit/widgets.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -3,7 +3,7 @@
 
 #include "drill/sheet.h"
 #include "editors/arithmetic_editor.h"
-#include "screens/all_screens.h"
+
 #include "settings/settings_state.h"
 #include "settings/startup.h"
 #include "support/test_support.h"

@@ -2,9 +2,9 @@
 // is reported and leaves the file wholly old, a teacher can always leave after a refusal, and a
 // set saved without a swap flag opens as a drill.
 
+#include "arithmetic/arithmetic_screens.h"
 #include "editors/arithmetic_editor.h"
 #include "editors/number_editor.h"
-#include "screens/all_screens.h"
 #include "settings/settings_state.h"
 #include "settings/startup.h"
 #include "support/test_support.h"

@@ -3,10 +3,10 @@
 // number menu, finding controls by their names, and the grade line the drills write.
 
 #include "drill/grade_record.h"
-#include "number/play_wave.h"
-#include "screens/toolkit.h"
 #include "settings/settings_state.h"
 #include "support/test_support.h"
+#include "toolkit/play_wave.h"
+#include "toolkit/screen.h"
 
 #include <QTest>
 #include <functional>

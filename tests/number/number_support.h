@@ -2,9 +2,9 @@
 // Helpers for the number screens' tests: kazu.ini in memory and one log of the sounds and pauses
 // in the order they happen.
 
-#include "number/play_wave.h"
-#include "screens/platform.h"
 #include "settings/settings_state.h"
+#include "toolkit/platform.h"
+#include "toolkit/play_wave.h"
 
 #include <QFontMetrics>
 #include <QLabel>

@@ -4,11 +4,12 @@
 #include "drill/grade_record.h"
 #include "number/counting_game.h"
 #include "number/number_menu.h"
+#include "number/number_screens.h"
 #include "number_support.h"
-#include "screens/all_screens.h"
-#include "screens/geometry.h"
 #include "support/test_support.h"
 #include "support/ui_support.h"
+#include "toolkit/geometry.h"
+#include "toolkit/screen_names.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -54,7 +55,7 @@ class CountingGameTest : public QObject {
     std::unique_ptr<NumberTest::SoundAndPauseLog> log_;
 
     CountingGame* Open() {
-        auto* game = qobject_cast<CountingGame*>(Toolkit::Show(Number::kCountingGame));
+        auto* game = qobject_cast<CountingGame*>(Toolkit::Show(Toolkit::kCountingGame));
         if (game == nullptr) {
             qFatal("the counting game did not open");
         }
@@ -328,8 +329,8 @@ private Q_SLOTS:
         Press(g, QStringLiteral("Command2"));
         QCOMPARE(Grades(), TestSupport::Cp932(QStringLiteral(
                                "10-26-2003     かぞえよう                    \t0かい     \r\n")));
-        QVERIFY(Toolkit::Loaded(Number::kCountingGame) == nullptr);
-        Toolkit::Screen* menu = Toolkit::Loaded(Number::kNumberMenu);
+        QVERIFY(Toolkit::Loaded(Toolkit::kCountingGame) == nullptr);
+        Toolkit::Screen* menu = Toolkit::Loaded(Toolkit::kNumberMenu);
         QVERIFY(menu != nullptr && menu->isVisible());
     }
 
@@ -408,11 +409,11 @@ private Q_SLOTS:
             if (!pressed) {
                 pressed = true;
                 Press(g, QStringLiteral("Command2"));
-                QVERIFY(Toolkit::Loaded(Number::kCountingGame) == g);
+                QVERIFY(Toolkit::Loaded(Toolkit::kCountingGame) == g);
             }
         };
         Click(Cell(g, 16));
-        QTRY_VERIFY(Toolkit::Loaded(Number::kCountingGame) == nullptr);
+        QTRY_VERIFY(Toolkit::Loaded(Toolkit::kCountingGame) == nullptr);
         QCOMPARE(Grades(), TestSupport::Cp932(QStringLiteral(
                                "10-26-2003     かぞえよう                    \t1かい     \r\n")));
         QStringList expected = Move();
@@ -426,7 +427,7 @@ private Q_SLOTS:
     void closeBoxIsRefused() {
         CountingGame* g = Open();
         QVERIFY(!g->close());
-        QCOMPARE(Toolkit::Loaded(Number::kCountingGame), g);
+        QCOMPARE(Toolkit::Loaded(Toolkit::kCountingGame), g);
     }
 };
 

@@ -3,8 +3,9 @@
 #include "howmany_test_support.h"
 #include "number/howmany_buttons.h"
 #include "number_support.h"
-#include "screens/geometry.h"
 #include "support/ui_support.h"
+#include "toolkit/geometry.h"
+#include "toolkit/screen_names.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -22,7 +23,7 @@ const QString kTitles[] = {QString(), QStringLiteral("いくつせいれつ"),
                            QStringLiteral("いくつらんだむ")};
 
 QString ScreenOf(bool random) {
-    return random ? Number::kHowManyButtonsRandom : Number::kHowManyButtonsLined;
+    return random ? Toolkit::kHowManyButtonsRandom : Toolkit::kHowManyButtonsLined;
 }
 
 // The draws of one question: the picture k (1 to 5), the count n in 1..10 and, on the random
@@ -85,9 +86,9 @@ private Q_SLOTS:
     void initTestCase() {
         UseProgramStyle();
         RegisterFakeMenu();
-        Toolkit::RegisterScreen(Number::kHowManyButtonsLined,
+        Toolkit::RegisterScreen(Toolkit::kHowManyButtonsLined,
                                 [] { return new HowManyButtons(Number::LinedButtonsDesign()); });
-        Toolkit::RegisterScreen(Number::kHowManyButtonsRandom,
+        Toolkit::RegisterScreen(Toolkit::kHowManyButtonsRandom,
                                 [] { return new HowManyButtons(Number::RandomButtonsDesign()); });
     }
     void init() {

@@ -3,6 +3,7 @@
 #include "howmany_test_support.h"
 #include "number/howmany_typed.h"
 #include "support/ui_support.h"
+#include "toolkit/screen_names.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -17,7 +18,7 @@ const QString kTitles[] = {QString(), QString(), QString(), QStringLiteral("い�
                            QStringLiteral("いくつドリルらんだむ")};
 
 QString ScreenOf(bool random) {
-    return random ? Number::kHowManyTypedRandom : Number::kHowManyTypedLined;
+    return random ? Toolkit::kHowManyTypedRandom : Toolkit::kHowManyTypedLined;
 }
 
 // The draws of one question: the count n in 1..10, the fruit k (0 to 4) and, on the random
@@ -80,9 +81,9 @@ private Q_SLOTS:
     void initTestCase() {
         UseProgramStyle();
         RegisterFakeMenu();
-        Toolkit::RegisterScreen(Number::kHowManyTypedLined,
+        Toolkit::RegisterScreen(Toolkit::kHowManyTypedLined,
                                 [] { return new HowManyTyped(Number::LinedTypedDesign()); });
-        Toolkit::RegisterScreen(Number::kHowManyTypedRandom,
+        Toolkit::RegisterScreen(Toolkit::kHowManyTypedRandom,
                                 [] { return new HowManyTyped(Number::RandomTypedDesign()); });
     }
     void init() {

@@ -1,11 +1,11 @@
 // The screen contract: screens by name, the close box, message boxes, twips and metrics.
 
-#include "screens/geometry.h"
-#include "screens/message_box.h"
-#include "screens/platform.h"
-#include "screens/toolkit.h"
-#include "screens/widgets.h"
 #include "support/ui_support.h"
+#include "toolkit/geometry.h"
+#include "toolkit/message_box.h"
+#include "toolkit/platform.h"
+#include "toolkit/screen.h"
+#include "toolkit/widgets.h"
 
 #include <QAbstractButton>
 #include <QApplication>

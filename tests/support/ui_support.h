@@ -2,9 +2,9 @@
 // Helpers for screen tests: recorded message boxes, skipped pauses, a fake screen size.
 // Header-only so that core tests need not link the widgets.
 
-#include "screens/message_box.h"
-#include "screens/platform.h"
-#include "screens/toolkit.h"
+#include "toolkit/message_box.h"
+#include "toolkit/platform.h"
+#include "toolkit/screen.h"
 
 #include <QApplication>
 #include <QStyleFactory>

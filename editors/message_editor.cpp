@@ -1,15 +1,16 @@
-#include "screens/message_editor.h"
+#include "editors/message_editor.h"
+#include "toolkit/screen_names.h"
 
 #include "editors/editor_records.h"
-#include "screens/geometry.h"
-#include "screens/settings_menu.h"
 #include "settings/settings_state.h"
 #include "settings/startup.h"
+#include "toolkit/geometry.h"
+#include "toolkit/heading.h"
 
 #include <QLabel>
 #include <array>
 
-namespace Screens {
+namespace Editors {
 
 namespace {
 
@@ -36,11 +37,12 @@ Toolkit::ShapeBox* AddPanel(QWidget* parent, const QString& name, QRect twips) {
 
 } // namespace
 
-MessageEditor::MessageEditor() : Toolkit::Screen(kMessageEditor) {
+MessageEditor::MessageEditor() : Toolkit::Screen(Toolkit::kMessageEditor) {
     setWindowTitle(QStringLiteral("メッセージ設定画面"));
     SetClientSizeTwips(8850, 6255);
 
-    AddTeacherHeading(this, QStringLiteral("メッセージの設定"), QRect(240, 120, 5400, 540));
+    Toolkit::AddTeacherHeading(this, QStringLiteral("メッセージの設定"),
+                               QRect(240, 120, 5400, 540));
 
     auto* robot = new Toolkit::ImageBox(this, QStringLiteral("Image3"));
     robot->SetPicture(Toolkit::GetPicture(Toolkit::PictureId::Robot));
@@ -128,7 +130,7 @@ void MessageEditor::GoBack() {
     // Whatever was typed since the last save is dropped from memory too, as the file never had it.
     Module1::MsgSections = lastSaved_;
     Toolkit::Unload(ScreenName());
-    Toolkit::Show(kSettingsMenu);
+    Toolkit::Show(Toolkit::kSettingsMenu);
 }
 
-} // namespace Screens
+} // namespace Editors

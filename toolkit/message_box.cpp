@@ -1,6 +1,6 @@
-#include "screens/message_box.h"
+#include "toolkit/message_box.h"
 
-#include "screens/geometry.h"
+#include "toolkit/geometry.h"
 
 #include <QApplication>
 #include <QMessageBox>

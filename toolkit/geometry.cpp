@@ -1,7 +1,7 @@
-#include "screens/geometry.h"
+#include "toolkit/geometry.h"
 
 #include "drill/grade_record.h"
-#include "screens/toolkit.h"
+#include "toolkit/screen.h"
 
 #include <QApplication>
 #include <QPalette>

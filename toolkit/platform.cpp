@@ -1,4 +1,4 @@
-#include "screens/platform.h"
+#include "toolkit/platform.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

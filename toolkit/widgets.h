@@ -2,7 +2,7 @@
 // The controls screens are built from, beyond Qt's own: clickable labels and pictures, text boxes
 // with the KeyPress hook, coloured command buttons and drawn shapes.
 
-#include "screens/pictures.h"
+#include "toolkit/pictures.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
-#include "screens/widgets.h"
+#include "toolkit/widgets.h"
 
-#include "screens/geometry.h"
+#include "toolkit/geometry.h"
 
-#include "screens/toolkit.h"
+#include "toolkit/screen.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -1,9 +1,9 @@
-#include "screens/toolkit.h"
+#include "toolkit/screen.h"
 
-#include "screens/geometry.h"
-#include "screens/platform.h"
+#include "toolkit/geometry.h"
+#include "toolkit/platform.h"
 
-#include "screens/widgets.h"
+#include "toolkit/widgets.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>

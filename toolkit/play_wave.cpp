@@ -1,8 +1,8 @@
-#include "number/play_wave.h"
+#include "toolkit/play_wave.h"
 
-#include "screens/shared_library.h"
 #include "settings/data_folder.h"
 #include "settings/settings_state.h"
+#include "toolkit/shared_library.h"
 
 #include <QFile>
 #include <algorithm>

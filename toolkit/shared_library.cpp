@@ -1,4 +1,4 @@
-#include "screens/shared_library.h"
+#include "toolkit/shared_library.h"
 
 #include <dlfcn.h>
 #include <string>

@@ -5,6 +5,7 @@
 #include "arithmetic/drill_common.h"
 #include "drill/grade_record.h"
 #include "drill/numbers.h"
+#include "drill/problem_sets.h"
 #include "drill/sheet.h"
 #include "settings/settings_state.h"
 #include "toolkit/geometry.h"
@@ -17,14 +18,6 @@
 namespace Arithmetic {
 
 namespace {
-
-const QString kCannotDo =
-    QStringLiteral("このもんだいはできません！　せんせいに　いっておいてね！");
-const QString kGenerationFailed =
-    QStringLiteral("問題設定エラー。エラーの詳細は成績表に記入されています。");
-const QString kSettingsBroken =
-    QStringLiteral("問題設定ファイルに足りない値か、数でない値があります。");
-const QString kBreak = QStringLiteral("\r\r");
 
 // The menu's own layout, in twips, inside its 9495 x 5745 client area.
 constexpr DesignBox kLabel2{240, 120, 4800, 720, 26};
@@ -158,10 +151,10 @@ void ArithmeticMenu::BuildControls() {
 }
 
 void ArithmeticMenu::BuildSetRows() {
-    static const QString captions[kSetCount] = {QStringLiteral("１"), QStringLiteral("2"),
-                                                QStringLiteral("3"), QStringLiteral("4"),
-                                                QStringLiteral("5")};
-    for (int i = 0; i < kSetCount; ++i) {
+    static const QString captions[Module1::kSetCount] = {QStringLiteral("１"), QStringLiteral("2"),
+                                                         QStringLiteral("3"), QStringLiteral("4"),
+                                                         QStringLiteral("5")};
+    for (int i = 0; i < Module1::kSetCount; ++i) {
         const auto u = static_cast<std::size_t>(i);
         const int dy = kSetRowStep * i;
         auto* button = MakeButton(this, captions[u], Toolkit::IndexedName("Command2", i),
@@ -176,48 +169,20 @@ void ArithmeticMenu::BuildSetRows() {
 }
 
 void ArithmeticMenu::FormLoad() {
-    for (int set = 1; set <= kSetCount; ++set) {
-        LoadSet(set);
+    for (int set = 1; set <= Module1::kSetCount; ++set) {
+        usable_[static_cast<std::size_t>(set)] = Module1::LoadSet(kind_.code, set);
     }
     Module1::CurrentSet = 1;
     ChooseSet(0);
-    for (int j = 0; j < kSetCount; ++j) {
+    for (int j = 0; j < Module1::kSetCount; ++j) {
         QLabel* title = label5_[static_cast<std::size_t>(j)];
         title->setText(Module1::SetTitles[static_cast<std::size_t>(j + 1)]);
         FitOnOneLine(title);
     }
 }
 
-// Reads set `set` from its section. Whatever is missing or no 16-bit number reads as 0 and
-// marks the set unusable, so a damaged file never brings the menu down.
-void ArithmeticMenu::LoadSet(int set) {
-    const auto column = static_cast<std::size_t>(set);
-    const Module1::SectionArray* sections = Module1::SectionsOfKind(kind_.code);
-    const Module1::IniSection* section = nullptr;
-    if (sections != nullptr && static_cast<std::size_t>(set - 1) < sections->size()) {
-        section = &(*sections)[column - 1];
-    }
-    const QStringList values = section != nullptr ? section->values : QStringList();
-    bool usable = values.size() > Module1::kRowXYMin;
-    Module1::SetTitles[column] = values.isEmpty() ? QString() : values[0];
-    Module1::SetParams[Module1::kRowKind][column] = kind_.code;
-    for (int row = Module1::kRowXMax; row <= Module1::kRowSwap; ++row) {
-        std::optional<std::int16_t> number;
-        if (row < values.size()) {
-            number = Module1::ToInt16(values[row]);
-        }
-        // Kinds that never swap read a missing or unreadable flag as 0, as their editor does.
-        if (!number && row == Module1::kRowSwap && !Module1::KindSwaps(kind_.code)) {
-            number = 0;
-        }
-        usable = usable && number.has_value();
-        Module1::SetParams[static_cast<std::size_t>(row)][column] = number.value_or(0);
-    }
-    usable_[column] = usable;
-}
-
 void ArithmeticMenu::ChooseSet(int index) {
-    for (std::size_t j = 0; j < kSetCount; ++j) {
+    for (std::size_t j = 0; j < Module1::kSetCount; ++j) {
         Toolkit::SetForeColor(label5_[j], Toolkit::Bgr(kOtherTitleBgr));
         command2_[j]->SetFaceColor(Toolkit::Bgr(kOtherFaceBgr));
     }
@@ -243,24 +208,15 @@ void ArithmeticMenu::StartDrill(Drill drill) {
     Toolkit::Show(drill == Drill::Card ? CardScreenOfKind(code) : WorksheetScreenOfKind(code));
 }
 
-namespace {
-QString SetReference() {
-    const int set = Module1::CurrentSet;
-    return Module1::KindName(CurrentKindCode()) + QStringLiteral("  問題番号") +
-           QString::number(set) + QStringLiteral("　「") +
-           Module1::SetTitles[static_cast<std::size_t>(set)] + QStringLiteral("」");
-}
-} // namespace
-
 void ArithmeticMenu::ReportGenerationError() {
     Module1::GenError = 0;
     Module1::LogGenerationError();
-    Toolkit::MsgBox(kCannotDo + kBreak + kGenerationFailed + kBreak + SetReference(),
+    Toolkit::MsgBox(Module1::FailedSetMessage(CurrentKindCode(), Module1::CurrentSet),
                     Toolkit::MsgStyle::ErrorOk, QStringLiteral("エラー"));
 }
 
 void ArithmeticMenu::ReportUnusableSet() {
-    Toolkit::MsgBox(kCannotDo + kBreak + kSettingsBroken + kBreak + SetReference(),
+    Toolkit::MsgBox(Module1::BrokenSetMessage(CurrentKindCode(), Module1::CurrentSet),
                     Toolkit::MsgStyle::ErrorOk, QStringLiteral("エラー"));
 }
 

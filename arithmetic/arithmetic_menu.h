@@ -3,6 +3,7 @@
 // kind's five problem sets and the card or worksheet drill; the menu generates the ten problems
 // and opens the drill, or reports a set that cannot be used.
 
+#include "settings/settings_state.h"
 #include "toolkit/screen.h"
 
 #include <array>
@@ -32,8 +33,6 @@ inline constexpr std::array<MenuKind, 4> kMenuKinds{{
     {4, "か け ざ ん"},
 }};
 
-inline constexpr int kSetCount = 5;
-
 // Label5 text and Command2 face colours (0x00BBGGRR) of the chosen set and of the others.
 inline constexpr std::uint32_t kChosenTitleBgr = 0x00FF00FF;
 inline constexpr std::uint32_t kOtherTitleBgr = 0x00FF8080;
@@ -56,7 +55,6 @@ private:
 
     void BuildControls();
     void BuildSetRows();
-    void LoadSet(int set);
     void ChooseSet(int index);
     void StartDrill(Drill drill);
     void ReportGenerationError();
@@ -65,9 +63,9 @@ private:
     void Scold();
 
     MenuKind kind_;
-    std::array<Toolkit::CommandButton*, kSetCount> command2_{};
-    std::array<QLabel*, kSetCount> label5_{};
-    std::array<bool, kSetCount + 1> usable_{}; // index 0 unused, like SetTitles
+    std::array<Toolkit::CommandButton*, Module1::kSetCount> command2_{};
+    std::array<QLabel*, Module1::kSetCount> label5_{};
+    std::array<bool, Module1::kSetCount + 1> usable_{}; // index 0 unused, like SetTitles
 };
 
 // Registers the four menu screens.

@@ -5,6 +5,7 @@
 
 #include "arithmetic/card_layouts.h"
 #include "drill/answer_rule.h"
+#include "drill/sheet.h"
 #include "toolkit/screen.h"
 
 #include <array>
@@ -27,7 +28,7 @@ inline constexpr std::uint32_t kCardBackgroundBgr = 0x00C0FFFF;
 class CardDrill : public Toolkit::Screen {
     Q_OBJECT
 public:
-    static constexpr int kCard = 10; // member 10 of every array is the big card
+    static constexpr int kCard = Module1::kProblemCount; // the last member is the big card
     static constexpr int kMembers = 11;
 
     explicit CardDrill(const CardLayout& layout);

@@ -160,10 +160,7 @@ void LoadSheetTexts(const SheetControls& c) {
         c.cal[k]->setText(Module1::OperatorMark);
         c.equ[k]->setText(Module1::EqualsMark);
     }
-    const int set = Module1::CurrentSet;
-    c.title->setText(set >= 0 && set < static_cast<int>(Module1::SetTitles.size())
-                         ? Module1::SetTitles[static_cast<std::size_t>(set)]
-                         : QString());
+    c.title->setText(Module1::SetTitles[Module1::CurrentSetColumn()]);
     for (std::size_t k = 0; k < c.chk.size(); ++k) {
         ShowResult(c.chk[k], {});
         ShowResult(c.batu[k], {});
@@ -219,11 +216,8 @@ QString WorksheetScreenOfKind(std::int16_t kindCode) {
 }
 
 std::int16_t CurrentKindCode() {
-    const int set = Module1::CurrentSet;
-    if (set < 1 || set > 5) {
-        return 0;
-    }
-    return Module1::SetParams[Module1::kRowKind][static_cast<std::size_t>(set)];
+    const std::size_t set = Module1::CurrentSetColumn();
+    return set == 0 ? std::int16_t{0} : Module1::SetParams[Module1::kRowKind][set];
 }
 
 void LeaveDrill(Toolkit::Screen* drill, bool finished) {

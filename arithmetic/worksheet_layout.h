@@ -3,6 +3,7 @@
 // diagrams of the relation sheet. Values are design twips and points, before scaling.
 
 #include "arithmetic/drill_common.h"
+#include "drill/sheet.h"
 #include "toolkit/pictures.h"
 
 #include <array>
@@ -26,7 +27,7 @@ enum class SingleControl : std::size_t {
     Count
 };
 
-inline constexpr std::size_t kSheetRows = 10;
+inline constexpr std::size_t kSheetRows = Module1::kProblemCount;
 inline constexpr std::size_t kRowControls = static_cast<std::size_t>(RowControl::Count);
 inline constexpr std::size_t kSingleControls = static_cast<std::size_t>(SingleControl::Count);
 inline constexpr std::size_t kImages = 4;

@@ -1,6 +1,7 @@
 #include "editors/arithmetic_editor.h"
 
 #include "drill/numbers.h"
+#include "drill/problem_sets.h"
 #include "drill/sheet.h"
 #include "editors/editor_records.h"
 #include "toolkit/geometry.h"
@@ -96,7 +97,7 @@ ArithmeticEditor::ArithmeticEditor(const ArithmeticFamily& family)
                        LayoutOf(family)),
       family_(family) {
     setWindowTitle(family.caption.toString());
-    for (int s = 1; s <= kSetCount; ++s) {
+    for (int s = 1; s <= Module1::kSetCount; ++s) {
         BuildSet(s);
     }
     BuildHelp();
@@ -202,14 +203,8 @@ bool ArithmeticEditor::CheckSets(bool returning) {
 }
 
 bool ArithmeticEditor::RangeCheck() {
-    for (int s = 1; s <= kSetCount; ++s) {
-        const QStringList& v = Record(s).values;
-        auto below = [&v](int upper, int lower) {
-            return Module1::LeadingNumber(v[upper]) < Module1::LeadingNumber(v[lower]);
-        };
-        if (below(Module1::kRowXMax, Module1::kRowXMin) ||
-            below(Module1::kRowYMax, Module1::kRowYMin) ||
-            below(Module1::kRowXYMax, Module1::kRowXYMin)) {
+    for (int s = 1; s <= Module1::kSetCount; ++s) {
+        if (!Module1::RangesInOrder(Record(s).values)) {
             ShowSetError(kMinMaxMessage.toString(), s);
             return false;
         }
@@ -218,25 +213,14 @@ bool ArithmeticEditor::RangeCheck() {
 }
 
 bool ArithmeticEditor::GenerationCheck(bool returning) {
-    for (int s = 1; s <= kSetCount; ++s) {
-        const QStringList& v = Record(s).values;
-        for (int row = Module1::kRowXMax; row <= Module1::kRowSwap; ++row) {
-            std::optional<std::int16_t> value = Module1::ToInt16(v[row]);
-            // Screens without swap boxes carry the flag through unseen; the generator ignores it.
-            if (!value && row == Module1::kRowSwap && !family_.swap) {
-                value = 0;
-            }
-            if (!value) {
-                ShowSetError(QStringLiteral("問題設定エラー(数値エラー)です。Xmin～XYmax は "
-                                            "-32768～32767 の数で設定してください"),
-                             s);
-                return false;
-            }
-            Module1::SetParams[static_cast<std::size_t>(row)][static_cast<std::size_t>(s)] = *value;
+    for (int s = 1; s <= Module1::kSetCount; ++s) {
+        if (!Module1::StoreSetNumbers(Record(s).values, family_.kind, s)) {
+            ShowSetError(QStringLiteral("問題設定エラー(数値エラー)です。Xmin～XYmax は "
+                                        "-32768～32767 の数で設定してください"),
+                         s);
+            return false;
         }
-        Module1::MakeSheetForColumn(family_.kind, s);
-        if (Module1::GenError == 1) {
-            Module1::GenError = 0;
+        if (!Module1::SetGenerates(family_.kind, s)) {
             ShowSetError((returning ? family_.contradictionOnReturn : family_.contradictionOnSave)
                              .toString(),
                          s);

@@ -50,7 +50,7 @@ NumberEditor::NumberEditor()
           kLayout) {
     setWindowTitle(QStringLiteral("かず問題設定画面"));
     SetCentred(false);
-    for (int s = 1; s <= kSetCount; ++s) {
+    for (int s = 1; s <= Module1::kSetCount; ++s) {
         BuildSet(s);
     }
     AddHelpBlock(kHelp, kFirstRowTop);
@@ -83,7 +83,7 @@ bool NumberEditor::RangeUsable(const QString& minText, const QString& maxText) {
 }
 
 bool NumberEditor::CheckSets(bool) {
-    for (int s = 1; s <= kSetCount; ++s) {
+    for (int s = 1; s <= Module1::kSetCount; ++s) {
         const QStringList& v = Record(s).values;
         if (!RangeUsable(v[1], v[2])) {
             ShowSetError(QStringLiteral("問題設定エラーです。設定を確認してください"), s);

@@ -13,7 +13,7 @@ namespace Editors {
 
 namespace {
 
-constexpr std::array<QStringView, kSetCount> kSetNumbers{u"１", u"2", u"3", u"4", u"5"};
+constexpr std::array<QStringView, Module1::kSetCount> kSetNumbers{u"１", u"2", u"3", u"4", u"5"};
 constexpr QStringView kHelpHeading = u"問題の設定の仕方";
 
 QString SetControl(const char* control, int set) {
@@ -156,7 +156,7 @@ Module1::IniSection& ProblemSetEditor::Record(int set) {
 void ProblemSetEditor::FormLoad() {
     lastSaved_ = *records_.sections;
     // Shows what is in memory; a missing record or entry shows as an empty box.
-    for (int s = 1; s <= kSetCount; ++s) {
+    for (int s = 1; s <= Module1::kSetCount; ++s) {
         const Module1::IniSection* record = LoadedRecord(s);
         for (int i = 0; i < records_.boxCount; ++i) {
             const bool present = record != nullptr && i < record->values.size();
@@ -167,8 +167,9 @@ void ProblemSetEditor::FormLoad() {
 }
 
 bool ProblemSetEditor::Save(bool returning) {
-    MakeRecordsWhole(*records_.sections, kSetCount, records_.defaults, records_.sectionStem);
-    for (int s = 1; s <= kSetCount; ++s) {
+    MakeRecordsWhole(*records_.sections, Module1::kSetCount, records_.defaults,
+                     records_.sectionStem);
+    for (int s = 1; s <= Module1::kSetCount; ++s) {
         Module1::IniSection& record = Record(s);
         for (int i = 0; i < records_.boxCount; ++i) {
             record.values[i] = Box(s, i)->text();
@@ -179,7 +180,7 @@ bool ProblemSetEditor::Save(bool returning) {
         return Refused(returning);
     }
     const QString& fileName = records_.fileName;
-    if (const auto failed = WriteRecords(*records_.sections, kSetCount, fileName)) {
+    if (const auto failed = WriteRecords(*records_.sections, Module1::kSetCount, fileName)) {
         const QString text =
             QStringLiteral("設定を保存できませんでした。") + WriteFailureMessage(*failed, fileName);
         if (failed->record >= 0) {
@@ -211,7 +212,7 @@ bool ProblemSetEditor::Refused(bool returning) {
 
 bool ProblemSetEditor::CheckStorable() {
     // Checked for all five before the first write, so a refused set leaves the file whole.
-    for (int s = 1; s <= kSetCount; ++s) {
+    for (int s = 1; s <= Module1::kSetCount; ++s) {
         if (const auto character = FirstUnstorableCharacter(Record(s))) {
             ShowSetError(UnstorableCharacterMessage(*character), s);
             return false;

@@ -6,6 +6,7 @@
 
 #include "editors/editor_records.h"
 #include "settings/ini_file.h"
+#include "settings/settings_state.h"
 #include "toolkit/screen.h"
 #include "toolkit/screen_names.h"
 #include "toolkit/widgets.h"
@@ -19,8 +20,6 @@
 #include <vector>
 
 namespace Editors {
-
-inline constexpr int kSetCount = 5;
 
 inline constexpr std::uint32_t kBlack = 0x00000000;
 inline constexpr std::uint32_t kRed = 0x000000FF;
@@ -119,7 +118,7 @@ private:
     Records records_;
     Module1::SectionArray lastSaved_; // the records as loaded or last written
     EditorLayout layout_;
-    std::array<std::vector<Toolkit::TextBox*>, kSetCount> boxes_;
+    std::array<std::vector<Toolkit::TextBox*>, Module1::kSetCount> boxes_;
     Toolkit::CommandButton* saveButton_ = nullptr;
     Toolkit::CommandButton* returnButton_ = nullptr;
     int helpIndex_ = 0;

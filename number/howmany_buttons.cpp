@@ -301,10 +301,7 @@ void HowManyButtons::Next() {
 void HowManyButtons::Stop() {
     Module1::StoreGradeDate(Module1::GradeDateText());
     Module1::StoreGradeTitle(Module1::CountDrillTitle(design_.section));
-    Module1::AppendGradeText(QString::number(wins_) + QStringLiteral("しょう ") +
-                             QString::number(losses_) + QStringLiteral("ぱい ") +
-                             QStringLiteral("（かぞえ間違えた数字は ") + missedCounts_ +
-                             QStringLiteral("　）"));
+    Module1::AppendGradeText(Module1::HowManyGradeText(wins_, losses_, missedCounts_));
     Toolkit::Unload(ScreenName());
     Toolkit::Show(Toolkit::kNumberMenu);
 }

@@ -145,6 +145,8 @@ Toolkit::ImageBox* HowManyTyped::Cell(int index) const {
 }
 
 void HowManyTyped::FormLoad() {
+    // Module1's shared state: the typed drills keep their score as set 1 of the arithmetic
+    // drills do, so LogScore writes this drill's title from SetTitles[1].
     Module1::CurrentSet = 1;
     Module1::SetTitles[1] = Module1::CountDrillTitle(design_.section);
     score_->clear();

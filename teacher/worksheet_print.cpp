@@ -19,12 +19,6 @@
 
 namespace Teacher {
 
-namespace {
-
-constexpr int kSetCount = 5;
-
-} // namespace
-
 WorksheetPrint::WorksheetPrint() : Toolkit::Screen(Toolkit::kWorksheetPrint) {
     setWindowTitle(QStringLiteral("プリント印刷画面"));
     SetClientSizeTwips(8400, 5400, Border::Sizable);
@@ -103,7 +97,7 @@ void WorksheetPrint::FillSets() {
     const Module1::SectionArray* sections = Module1::SectionsOfKind(code);
     const int chosen = std::max(0, set_->currentIndex());
     set_->clear();
-    for (int s = 1; s <= kSetCount; ++s) {
+    for (int s = 1; s <= Module1::kSetCount; ++s) {
         const std::size_t i = static_cast<std::size_t>(s - 1);
         const QString title =
             sections != nullptr && i < sections->size() && !(*sections)[i].values.isEmpty()

@@ -144,8 +144,10 @@ ReplaceResult ReplaceFile(const QString& path, const QByteArray& bytes, const st
     bool ok = WriteAll(fd.get(), bytes.constData(), bytes.size());
     ok = ok && ::fchmod(fd.get(), old != nullptr ? (old->st_mode & 07777) : DefaultMode()) == 0;
     if (ok && old != nullptr && ::fchown(fd.get(), old->st_uid, old->st_gid) != 0) {
-        // Only root may give a file away; a member of the file's group may still keep that.
-        (void)::fchown(fd.get(), static_cast<uid_t>(-1), old->st_gid);
+        // Only root may give a file away; a member of the file's group may still keep that,
+        // and a file that keeps neither is still written.
+        [[maybe_unused]] const int groupKept =
+            ::fchown(fd.get(), static_cast<uid_t>(-1), old->st_gid);
     }
     // The sync reports the blocks that could not be stored (a full disk, a quota).
     ok = ok && ::fsync(fd.get()) == 0;

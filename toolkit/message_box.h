@@ -16,7 +16,7 @@ inline constexpr int kMsgNo = 7;
 inline const QString kProgramTitle = QStringLiteral("ふもりんさんすう");
 
 struct MessageBoxCall {
-    QString text;  // as the screen passed it, carriage returns included
+    QString text; // as the screen passed it, carriage returns included
     MsgStyle style;
     QString title; // empty when the screen gave none
 };

@@ -25,9 +25,13 @@ TestAppDir::TestAppDir(Contents contents) {
     }
 }
 
-TestAppDir::~TestAppDir() { Module1::ResetModule1(); }
+TestAppDir::~TestAppDir() {
+    Module1::ResetModule1();
+}
 
-QString TestAppDir::path() const { return dir_.path() + QLatin1Char('/'); }
+QString TestAppDir::path() const {
+    return dir_.path() + QLatin1Char('/');
+}
 
 QByteArray ReadBytes(const QString& path) {
     QFile f(path);
@@ -51,7 +55,9 @@ QByteArray Cp932(const QString& text) {
     return *bytes;
 }
 
-QString Fixture(const QString& name) { return QStringLiteral(SANSU_SOURCE_DIR "/tests/data/") + name; }
+QString Fixture(const QString& name) {
+    return QStringLiteral(SANSU_SOURCE_DIR "/tests/data/") + name;
+}
 
 float DrawFor(int value, int min, int max) {
     // The middle of the value's interval, safe from single-precision edges.
@@ -86,7 +92,9 @@ ScriptedDraws::~ScriptedDraws() {
     Current().reset();
 }
 
-int ScriptedDraws::Used() const { return static_cast<int>(Current()->next); }
+int ScriptedDraws::Used() const {
+    return static_cast<int>(Current()->next);
+}
 int ScriptedDraws::Left() const {
     return static_cast<int>(Current()->draws.size() - Current()->next);
 }

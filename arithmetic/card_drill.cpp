@@ -45,8 +45,7 @@ void OnWhite(QWidget* widget) {
 
 } // namespace
 
-CardDrill::CardDrill(const CardLayout& layout)
-    : Toolkit::Screen(QString::fromUtf8(layout.screenName)), layout_(layout) {
+CardDrill::CardDrill(const CardLayout& layout) : Toolkit::Screen(*layout.screen), layout_(layout) {
     setWindowTitle(kCardCaption);
     SetBackgroundBgr(kCardBackgroundBgr);
     SetClientSizeTwips(layout.clientWidth, layout.clientHeight);
@@ -105,7 +104,7 @@ void CardDrill::BuildProblemControls() {
         connect(textAns_[u], &QLineEdit::textChanged, this, &CardDrill::MirrorAnswer);
         // Enter in any answer box judges the current problem; keys are never changed.
         textAns_[u]->onKeyPress = [this](int& keyAscii) {
-            if (keyAscii == 13) {
+            if (keyAscii == Toolkit::kKeyAsciiEnter) {
                 CheckAnswer();
             }
         };
@@ -287,8 +286,7 @@ void CardDrill::GoBack() {
 
 void RegisterCardScreens() {
     for (const CardLayout* layout : {&kCardLayout, &kRelationCardLayout}) {
-        Toolkit::RegisterScreen(QString::fromUtf8(layout->screenName),
-                                [layout] { return new CardDrill(*layout); });
+        Toolkit::RegisterScreen(*layout->screen, [layout] { return new CardDrill(*layout); });
     }
 }
 

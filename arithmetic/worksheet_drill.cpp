@@ -41,7 +41,7 @@ Toolkit::TextBox* MakeBox(QWidget* parent, const QString& name, std::uint32_t co
 } // namespace
 
 WorksheetDrill::WorksheetDrill(const WorksheetLayout& layout)
-    : Toolkit::Screen(QString::fromUtf8(layout.screenName)), layout_(layout) {
+    : Toolkit::Screen(*layout.screen), layout_(layout) {
     setWindowTitle(QStringLiteral("プリント型出題画面"));
     SetClientSizeTwips(layout_.clientWidth, layout_.clientHeight);
     SetBackgroundBgr(layout_.look.background);

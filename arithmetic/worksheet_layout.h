@@ -5,6 +5,7 @@
 #include "arithmetic/drill_common.h"
 #include "drill/sheet.h"
 #include "toolkit/pictures.h"
+#include "toolkit/screen_names.h"
 
 #include <array>
 #include <cstddef>
@@ -53,7 +54,7 @@ struct WorksheetLook {
 };
 
 struct WorksheetLayout {
-    const char* screenName;
+    const QString* screen; // in the table of screen names
     const char* backCaption;
     const char* operandAName; // what a screen reader says for the operand boxes
     const char* operandBName;

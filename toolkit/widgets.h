@@ -11,6 +11,8 @@
 #include <QWidget>
 #include <functional>
 
+class QKeyEvent;
+
 namespace Toolkit {
 
 // "Text_ans(10)": the object name of member index of a control array.
@@ -64,9 +66,13 @@ private:
     bool pressable_ = false;
 };
 
-// A one-line text box. KeyPress sees the character code before it is inserted (Enter is 13)
-// and may set it to 0 to drop the key. A locked box keeps the focus and its KeyPress but
-// refuses editing.
+// The character code KeyPress sees for Enter (either Return key).
+inline constexpr int kKeyAsciiEnter = 13;
+bool IsEnterKey(const QKeyEvent* event);
+
+// A one-line text box. KeyPress sees the character code before it is inserted (Enter is
+// kKeyAsciiEnter) and may set it to 0 to drop the key. A locked box keeps the focus and its
+// KeyPress but refuses editing.
 class TextBox : public QLineEdit {
     Q_OBJECT
 public:

@@ -8,6 +8,7 @@
 #include "drill/problem_sets.h"
 #include "drill/sheet.h"
 #include "settings/settings_state.h"
+#include "toolkit/colours.h"
 #include "toolkit/geometry.h"
 #include "toolkit/message_box.h"
 #include "toolkit/pictures.h"
@@ -38,7 +39,7 @@ constexpr int kClientHeight = 5745;
 
 // A warm page with the five sets on a white card, so that the light blue of the chosen button
 // and the titles' colours stand out clearly.
-constexpr std::uint32_t kBackgroundBgr = 0x00DCF6FF;
+constexpr Toolkit::BgrColor kBackgroundBgr = Toolkit::kCream;
 const QColor kPanelBorder(0xF5, 0xA6, 0x23);
 constexpr int kPanelBorderPx = 3;
 
@@ -113,7 +114,7 @@ void ArithmeticMenu::BuildControls() {
 
     auto* label2 = MakeLabel(this, QStringLiteral("Label2"), QString::fromUtf8(kind_.spacedName),
                              kLabel2, true);
-    Toolkit::SetForeColor(label2, Toolkit::Bgr(0x00C00000));
+    Toolkit::SetForeColor(label2, Toolkit::Bgr(Toolkit::kDarkBlue));
 
     auto* label1 = new Toolkit::ClickLabel(this, QStringLiteral("Label1"));
     label1->setText(QStringLiteral("ふもりんの"));

@@ -4,6 +4,7 @@
 // and opens the drill, or reports a set that cannot be used.
 
 #include "settings/settings_state.h"
+#include "toolkit/colours.h"
 #include "toolkit/screen.h"
 
 #include <array>
@@ -34,10 +35,10 @@ inline constexpr std::array<MenuKind, 4> kMenuKinds{{
 }};
 
 // Label5 text and Command2 face colours (0x00BBGGRR) of the chosen set and of the others.
-inline constexpr std::uint32_t kChosenTitleBgr = 0x00FF00FF;
-inline constexpr std::uint32_t kOtherTitleBgr = 0x00FF8080;
-inline constexpr std::uint32_t kChosenFaceBgr = 0x00FFC0C0;
-inline constexpr std::uint32_t kOtherFaceBgr = 0x00E0E0E0;
+inline constexpr Toolkit::BgrColor kChosenTitleBgr = Toolkit::kMagenta;
+inline constexpr Toolkit::BgrColor kOtherTitleBgr = Toolkit::kSoftBlue;
+inline constexpr Toolkit::BgrColor kChosenFaceBgr = Toolkit::kPaleBlue;
+inline constexpr Toolkit::BgrColor kOtherFaceBgr = Toolkit::kLightGrey;
 
 class ArithmeticMenu : public Toolkit::Screen {
     Q_OBJECT

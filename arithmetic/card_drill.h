@@ -6,6 +6,7 @@
 #include "arithmetic/card_layouts.h"
 #include "drill/answer_rule.h"
 #include "drill/sheet.h"
+#include "toolkit/colours.h"
 #include "toolkit/screen.h"
 
 #include <array>
@@ -23,7 +24,7 @@ class TextBox;
 namespace Arithmetic {
 
 inline const QString kCardCaption = QStringLiteral("カード型出題画面");
-inline constexpr std::uint32_t kCardBackgroundBgr = 0x00C0FFFF;
+inline constexpr Toolkit::BgrColor kCardBackgroundBgr = Toolkit::kPaleYellow;
 
 class CardDrill : public Toolkit::Screen {
     Q_OBJECT

@@ -3,6 +3,7 @@
 // split diagram), in design twips and points before scaling.
 
 #include "arithmetic/drill_common.h"
+#include "toolkit/colours.h"
 #include "toolkit/screen_names.h"
 
 #include <cstdint>
@@ -27,13 +28,13 @@ struct CardSingles {
 
 // Colours are 0x00BBGGRR.
 struct CardColours {
-    std::uint32_t operandA; // Text_a, every member
-    std::uint32_t listB;    // Text_b(0..9)
-    std::uint32_t listAns;  // Text_ans(0..9)
-    std::uint32_t marks;    // Label_cal and Label_equ, every member
-    bool proportionalMarks; // Label_cal(0..9) and Label_equ(0..9) in the proportional face
-    int fixedEquException;  // the one Label_equ member that keeps the fixed face, or -1
-    std::uint32_t command1; // face of もどる
+    Toolkit::BgrColor operandA; // Text_a, every member
+    Toolkit::BgrColor listB;    // Text_b(0..9)
+    Toolkit::BgrColor listAns;  // Text_ans(0..9)
+    Toolkit::BgrColor marks;    // Label_cal and Label_equ, every member
+    bool proportionalMarks;     // Label_cal(0..9) and Label_equ(0..9) in the proportional face
+    int fixedEquException;      // the one Label_equ member that keeps the fixed face, or -1
+    Toolkit::BgrColor command1; // face of もどる
     bool starOnCommand1;
 };
 
@@ -85,13 +86,13 @@ inline constexpr CardLayout kCardLayout{
         },
     .colours =
         {
-            .operandA = 0x00000000,
-            .listB = 0x00000000,
-            .listAns = 0x00000000,
-            .marks = 0x00000000,
+            .operandA = Toolkit::kBlack,
+            .listB = Toolkit::kBlack,
+            .listAns = Toolkit::kBlack,
+            .marks = Toolkit::kBlack,
             .proportionalMarks = false,
             .fixedEquException = -1,
-            .command1 = 0x00C0FFC0,
+            .command1 = Toolkit::kPaleGreen,
             .starOnCommand1 = true,
         },
 };
@@ -135,13 +136,13 @@ inline constexpr CardLayout kRelationCardLayout{
         },
     .colours =
         {
-            .operandA = 0x000080FF,
-            .listB = 0x00FF0000,
-            .listAns = 0x00FF0000,
-            .marks = 0x00008000,
+            .operandA = Toolkit::kOrange,
+            .listB = Toolkit::kBlue,
+            .listAns = Toolkit::kBlue,
+            .marks = Toolkit::kGreen,
             .proportionalMarks = true,
             .fixedEquException = 1,
-            .command1 = 0x00C0E0FF,
+            .command1 = Toolkit::kPaleOrange,
             .starOnCommand1 = false,
         },
 };

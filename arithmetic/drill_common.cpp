@@ -3,6 +3,7 @@
 #include "drill/grade_record.h"
 #include "drill/sheet.h"
 #include "settings/settings_state.h"
+#include "toolkit/colours.h"
 #include "toolkit/geometry.h"
 #include "toolkit/screen.h"
 #include "toolkit/screen_names.h"
@@ -137,7 +138,7 @@ private:
 } // namespace
 
 Toolkit::TextBox* NewNumberBox(QWidget* parent, const QString& name, const QFont& font,
-                               std::uint32_t colour, bool locked) {
+                               Toolkit::BgrColor colour, bool locked) {
     auto* box = new Toolkit::TextBox(parent, name);
     box->installEventFilter(new BoxFitter(box));
     box->setFont(font);

@@ -6,6 +6,7 @@
 #include "drill/grade_record.h"
 #include "drill/sheet.h"
 #include "settings/settings_state.h"
+#include "toolkit/colours.h"
 #include "toolkit/geometry.h"
 #include "toolkit/widgets.h"
 
@@ -13,24 +14,21 @@ namespace Arithmetic {
 
 namespace {
 
-constexpr std::uint32_t kRed = 0x000000FF;
-constexpr std::uint32_t kBlue = 0x00FF0000;
-constexpr std::uint32_t kWhite = 0x00FFFFFF;
 constexpr int kBackButtonPoints = 12;
 
-QLabel* MakeLabel(QWidget* parent, const QString& name, const QFont& font, std::uint32_t color,
+QLabel* MakeLabel(QWidget* parent, const QString& name, const QFont& font, Toolkit::BgrColor color,
                   Qt::Alignment align) {
     QLabel* label = Toolkit::NewLabel(parent, name, {}, font, Toolkit::Bgr(color));
     label->setAlignment(align);
     return label;
 }
 
-Toolkit::TextBox* MakeBox(QWidget* parent, const QString& name, std::uint32_t color, bool frame,
+Toolkit::TextBox* MakeBox(QWidget* parent, const QString& name, Toolkit::BgrColor color, bool frame,
                           bool locked, const QString& accessibleName) {
     Toolkit::TextBox* box = NewNumberBox(parent, name, Toolkit::FixedGothic(12), color, locked);
     box->setFrame(frame);
     box->setAccessibleName(accessibleName);
-    Toolkit::SetBackColor(box, Toolkit::Bgr(kWhite));
+    Toolkit::SetBackColor(box, Toolkit::Bgr(Toolkit::kWhite));
     if (locked) {
         // The operands are only read: clicking may focus them, Tab walks the answers.
         box->setFocusPolicy(Qt::ClickFocus);
@@ -72,13 +70,13 @@ void WorksheetDrill::BuildRow(std::size_t k) {
     labelNum_[k] = MakeLabel(this, Toolkit::IndexedName("Label_num", i),
                              Toolkit::ProportionalGothic(12), look.numberColor, Qt::AlignCenter);
     labelChk_[k] = MakeLabel(this, Toolkit::IndexedName("Label_chk", i), Toolkit::FixedGothic(12),
-                             kRed, Qt::AlignCenter);
+                             Toolkit::kRed, Qt::AlignCenter);
     SetResultRole(labelChk_[k], ProblemPart(i, QStringLiteral("まる・ばつ")));
     labelChk_[k]->setAccessibleDescription(QStringLiteral("しるし"));
     labelChk_[k]->setAttribute(Qt::WA_TransparentForMouseEvents);
     const QFont tallyFont =
         look.tallyFixedBold ? Toolkit::FixedGothic(12, true) : Toolkit::ProportionalGothic(12);
-    labelBatu_[k] = MakeLabel(this, Toolkit::IndexedName("Label_batu", i), tallyFont, kRed,
+    labelBatu_[k] = MakeLabel(this, Toolkit::IndexedName("Label_batu", i), tallyFont, Toolkit::kRed,
                               Qt::AlignLeft | Qt::AlignTop);
     KeepTextInSight(labelBatu_[k], Fit::WrapAnywhere);
     SetResultRole(labelBatu_[k], ProblemPart(i, QStringLiteral("まちがえた かず")));
@@ -101,10 +99,10 @@ void WorksheetDrill::BuildRow(std::size_t k) {
 }
 
 void WorksheetDrill::BuildSingles() {
-    label1_ = MakeLabel(this, QStringLiteral("Label1"), Toolkit::ProportionalGothic(12), kBlue,
-                        Qt::AlignLeft | Qt::AlignVCenter);
+    label1_ = MakeLabel(this, QStringLiteral("Label1"), Toolkit::ProportionalGothic(12),
+                        Toolkit::kBlue, Qt::AlignLeft | Qt::AlignVCenter);
     labelTokuten_ = MakeLabel(this, QStringLiteral("Label_tokuten"),
-                              Toolkit::ProportionalGothic(12), kRed, Qt::AlignCenter);
+                              Toolkit::ProportionalGothic(12), Toolkit::kRed, Qt::AlignCenter);
     KeepTextInSight(labelTokuten_, Fit::Narrow);
     SetResultRole(labelTokuten_, QStringLiteral("とくてん"));
     labelTokuten_->setAccessibleDescription(QStringLiteral("てんすう"));

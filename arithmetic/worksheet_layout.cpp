@@ -1,4 +1,5 @@
 #include "arithmetic/worksheet_layout.h"
+#include "toolkit/colours.h"
 
 #include <initializer_list>
 #include <utility>
@@ -57,15 +58,15 @@ constexpr WorksheetLayout kOperatorWorksheetData{
     .clientHeight = 10785,
     .look =
         WorksheetLook{
-            .background = 0x00C0FFC0,
-            .numberColor = 0x00008000,
-            .operandAColor = 0x00000000,
-            .operandBColor = 0x00000000,
-            .answerColor = 0x00000000,
-            .signColor = 0x00000000,
-            .tenColor = 0x00FF0000,
-            .cellColor = 0x00C0FFC0,
-            .backFaceColor = 0x00C0C0FF,
+            .background = Toolkit::kPaleGreen,
+            .numberColor = Toolkit::kGreen,
+            .operandAColor = Toolkit::kBlack,
+            .operandBColor = Toolkit::kBlack,
+            .answerColor = Toolkit::kBlack,
+            .signColor = Toolkit::kBlack,
+            .tenColor = Toolkit::kBlue,
+            .cellColor = Toolkit::kPaleGreen,
+            .backFaceColor = Toolkit::kRose,
             .operandBorder = false,
             .tallyFixedBold = true,
         },
@@ -100,15 +101,15 @@ constexpr WorksheetLayout kRelationWorksheetData{
     .clientHeight = 10710,
     .look =
         WorksheetLook{
-            .background = 0x00FFE0C0,
-            .numberColor = 0x00008000,
-            .operandAColor = 0x000080FF,
-            .operandBColor = 0x00FF0000,
-            .answerColor = 0x00FF0000,
-            .signColor = 0x00008000,
-            .tenColor = 0x00FF0000,
-            .cellColor = 0x00C0FFC0,
-            .backFaceColor = 0x00C0E0FF,
+            .background = Toolkit::kPaleSky,
+            .numberColor = Toolkit::kGreen,
+            .operandAColor = Toolkit::kOrange,
+            .operandBColor = Toolkit::kBlue,
+            .answerColor = Toolkit::kBlue,
+            .signColor = Toolkit::kGreen,
+            .tenColor = Toolkit::kBlue,
+            .cellColor = Toolkit::kPaleGreen,
+            .backFaceColor = Toolkit::kPaleOrange,
             .operandBorder = true,
             .tallyFixedBold = false,
         },

@@ -4,6 +4,7 @@
 
 #include "arithmetic/drill_common.h"
 #include "drill/sheet.h"
+#include "toolkit/colours.h"
 #include "toolkit/pictures.h"
 #include "toolkit/screen_names.h"
 
@@ -40,17 +41,17 @@ struct RowOrigin {
 
 // Colours are 0x00BBGGRR.
 struct WorksheetLook {
-    std::uint32_t background;
-    std::uint32_t numberColor;
-    std::uint32_t operandAColor;
-    std::uint32_t operandBColor;
-    std::uint32_t answerColor;
-    std::uint32_t signColor;     // operator and equals marks
-    std::uint32_t tenColor;      // the word after the score
-    std::uint32_t cellColor;     // the square behind each problem, where there is one
-    std::uint32_t backFaceColor; // the return button
-    bool operandBorder;          // operand boxes drawn with a frame
-    bool tallyFixedBold;         // tally in the bold fixed-pitch face, else proportional
+    Toolkit::BgrColor background;
+    Toolkit::BgrColor numberColor;
+    Toolkit::BgrColor operandAColor;
+    Toolkit::BgrColor operandBColor;
+    Toolkit::BgrColor answerColor;
+    Toolkit::BgrColor signColor;     // operator and equals marks
+    Toolkit::BgrColor tenColor;      // the word after the score
+    Toolkit::BgrColor cellColor;     // the square behind each problem, where there is one
+    Toolkit::BgrColor backFaceColor; // the return button
+    bool operandBorder;              // operand boxes drawn with a frame
+    bool tallyFixedBold;             // tally in the bold fixed-pitch face, else proportional
 };
 
 struct WorksheetLayout {

@@ -140,22 +140,23 @@ void ArithmeticEditor::BuildSet(int set) {
 }
 
 void ArithmeticEditor::BuildHelp() {
-    const std::array<HelpLine, 7> lines{{{Help::kTitle, kBlack},
-                                         {family_.formulaHelp, kBlack},
-                                         {Help::kXRange, kBlack},
-                                         {Help::kYRange, kBlack},
-                                         {Help::kXYRange, kBlack},
-                                         {family_.noteHelp, kRed},
-                                         {Help::kCheck, kRed}}};
+    const std::array<HelpLine, 7> lines{{{Help::kTitle, Toolkit::kBlack},
+                                         {family_.formulaHelp, Toolkit::kBlack},
+                                         {Help::kXRange, Toolkit::kBlack},
+                                         {Help::kYRange, Toolkit::kBlack},
+                                         {Help::kXYRange, Toolkit::kBlack},
+                                         {family_.noteHelp, Toolkit::kRed},
+                                         {Help::kCheck, Toolkit::kRed}}};
     int topPx = AddHelpBlock(lines, kFirstRowTop);
     if (!family_.closingHelp.isEmpty()) {
-        topPx = AddHelpLine(family_.closingHelp, kBlack, HelpLeftPx(), topPx);
+        topPx = AddHelpLine(family_.closingHelp, Toolkit::kBlack, HelpLeftPx(), topPx);
     }
     if (family_.relationDiagram) {
         BuildRelationDiagram(topPx + 4);
-        AddHelpLine(Help::kRelationAnswerPart, kBlack, HelpLeftPx() + ScaledPx(150),
+        AddHelpLine(Help::kRelationAnswerPart, Toolkit::kBlack, HelpLeftPx() + ScaledPx(150),
                     topPx + 4 + ScaledPx(70));
-        AddHelpLine(Help::kRelationAdvice, kBlack, HelpLeftPx(), topPx + 4 + ScaledPx(110));
+        AddHelpLine(Help::kRelationAdvice, Toolkit::kBlack, HelpLeftPx(),
+                    topPx + 4 + ScaledPx(110));
     }
 }
 

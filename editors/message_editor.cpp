@@ -4,6 +4,7 @@
 #include "editors/editor_records.h"
 #include "settings/settings_state.h"
 #include "settings/startup.h"
+#include "toolkit/colours.h"
 #include "toolkit/geometry.h"
 #include "toolkit/heading.h"
 
@@ -19,7 +20,7 @@ const QString kNotSaved = QStringLiteral("メッセージは保存されませ�
 const QString kTooLong = QStringLiteral("メッセージが長すぎます。短くしてください。");
 
 QLabel* AddLabel(QWidget* parent, const QString& name, const QString& text, const QRect& twips,
-                 std::uint32_t colour, bool bold) {
+                 Toolkit::BgrColor colour, bool bold) {
     QLabel* label = Toolkit::NewLabel(parent, name, text, Toolkit::ProportionalGothic(10.5, bold),
                                       Toolkit::Bgr(colour));
     label->setWordWrap(true);
@@ -29,8 +30,8 @@ QLabel* AddLabel(QWidget* parent, const QString& name, const QString& text, cons
 
 Toolkit::ShapeBox* AddPanel(QWidget* parent, const QString& name, QRect twips) {
     auto* panel = new Toolkit::ShapeBox(parent, Toolkit::ShapeBox::Kind::RoundedRectangle, name);
-    panel->SetFill(Toolkit::Bgr(0x00F0E8E0));
-    panel->SetBorder(Toolkit::Bgr(0x00A08060), 1);
+    panel->SetFill(Toolkit::Bgr(Toolkit::kMist));
+    panel->SetBorder(Toolkit::Bgr(Toolkit::kSlate), 1);
     Toolkit::Place(panel, twips);
     return panel;
 }
@@ -53,18 +54,18 @@ MessageEditor::MessageEditor() : Toolkit::Screen(Toolkit::kMessageEditor) {
     BuildTexts();
 
     AddLabel(this, QStringLiteral("Label2(0)"), QStringLiteral("← メッセージのタイトル"),
-             QRect(4680, 900, 2400, 360), 0x00000000, false);
+             QRect(4680, 900, 2400, 360), Toolkit::kBlack, false);
     AddLabel(this, QStringLiteral("Label2(1)"), QStringLiteral("← メッセージ"),
-             QRect(5880, 1740, 2640, 360), 0x00000000, false);
+             QRect(5880, 1740, 2640, 360), Toolkit::kBlack, false);
     AddLabel(this, QStringLiteral("Label2(2)"),
              QStringLiteral("そのままの形でメニュー画面右下に表示されます。"),
-             QRect(5880, 2280, 2640, 960), 0x000000FF, true);
+             QRect(5880, 2280, 2640, 960), Toolkit::kRed, true);
     AddLabel(this, QStringLiteral("Label2(3)"),
              QStringLiteral("はげましの言葉や、アドバイス、本日の課題など書き込めます。"),
-             QRect(5880, 3360, 2640, 960), 0x000000FF, true);
+             QRect(5880, 3360, 2640, 960), Toolkit::kRed, true);
     AddLabel(this, QStringLiteral("Label6(8)"),
              QStringLiteral("注） ［設定の保存］をおさないでもどると　　　設定は保存されません。"),
-             QRect(240, 4680, 8400, 420), 0x000000FF, false);
+             QRect(240, 4680, 8400, 420), Toolkit::kRed, false);
 
     save_ =
         new Toolkit::CommandButton(this, QStringLiteral("設定の保存"), QStringLiteral("Command1"));
@@ -82,8 +83,8 @@ void MessageEditor::BuildTexts() {
     title_ = new Toolkit::TextBox(this, QStringLiteral("Text2"));
     title_->setAccessibleName(QStringLiteral("メッセージのタイトル"));
     title_->setFont(Toolkit::ProportionalGothic(12));
-    Toolkit::SetBackColor(title_, Toolkit::Bgr(0x00C0FFFF));
-    Toolkit::SetForeColor(title_, Toolkit::Bgr(0x00FF0000));
+    Toolkit::SetBackColor(title_, Toolkit::Bgr(Toolkit::kPaleYellow));
+    Toolkit::SetForeColor(title_, Toolkit::Bgr(Toolkit::kBlue));
     Toolkit::Place(title_, 360, 840, 4200, 480);
 
     body_ = new QPlainTextEdit(this);
@@ -92,8 +93,8 @@ void MessageEditor::BuildTexts() {
     body_->setFont(Toolkit::FixedGothic(15.75, true));
     body_->setTabChangesFocus(true);
     body_->setPlainText(QStringLiteral("Text1"));
-    Toolkit::SetBackColor(body_, Toolkit::Bgr(0x00C0FFC0));
-    Toolkit::SetForeColor(body_, Toolkit::Bgr(0x00800000));
+    Toolkit::SetBackColor(body_, Toolkit::Bgr(Toolkit::kPaleGreen));
+    Toolkit::SetForeColor(body_, Toolkit::Bgr(Toolkit::kNavy));
     Toolkit::Place(body_, 360, 1680, 5400, 2760);
 }
 

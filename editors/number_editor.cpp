@@ -29,10 +29,10 @@ constexpr EditorLayout kLayout{QSize(12975, 8700),
                                8};
 
 constexpr std::array<HelpLine, 4> kHelp{{
-    {u"タイトル ： 問題タイトルを記入してください", kBlack},
-    {u"かずの範囲　：　Ｘｍｉｎ以上　Ｘmax以下のランダムな値", kBlack},
-    {u"注） 0 < Xmin <= Xmax <= 10 の範囲で設定してください。", kRed},
-    {u" 　 ［設定の保存］で確認ができます。", kRed},
+    {u"タイトル ： 問題タイトルを記入してください", Toolkit::kBlack},
+    {u"かずの範囲　：　Ｘｍｉｎ以上　Ｘmax以下のランダムな値", Toolkit::kBlack},
+    {u"注） 0 < Xmin <= Xmax <= 10 の範囲で設定してください。", Toolkit::kRed},
+    {u" 　 ［設定の保存］で確認ができます。", Toolkit::kRed},
 }};
 
 // A whole number exactly as the drills read it: nearest integer equal to the leading number.

@@ -3,6 +3,7 @@
 
 #include "editors/editor_records.h"
 #include "settings/settings_state.h"
+#include "toolkit/colours.h"
 #include "toolkit/geometry.h"
 #include "toolkit/message_box.h"
 #include "toolkit/platform.h"
@@ -87,7 +88,7 @@ QLabel* ProblemSetEditor::AddSetNumber(int set, int index, const QRect& twips, d
 void ProblemSetEditor::AddSetFrame(int set, const QRect& twips) {
     auto* frame = new Toolkit::ShapeBox(this, Toolkit::ShapeBox::Kind::Rectangle,
                                         Toolkit::IndexedName("Shape1", set - 1));
-    frame->SetBorder(Toolkit::Bgr(0x00808080), 1);
+    frame->SetBorder(Toolkit::Bgr(Toolkit::kGrey), 1);
     Place(frame, twips);
 }
 
@@ -116,7 +117,8 @@ int ProblemSetEditor::HelpLeftPx() const {
     return Toolkit::Px(layout_.helpLeft * percent_ / 100);
 }
 
-int ProblemSetEditor::AddHelpLine(QStringView text, std::uint32_t colour, int leftPx, int topPx) {
+int ProblemSetEditor::AddHelpLine(QStringView text, Toolkit::BgrColor colour, int leftPx,
+                                  int topPx) {
     QLabel* label =
         Toolkit::NewLabel(this, Toolkit::IndexedName("Label6", helpIndex_++), text.toString(),
                           Font(layout_.helpPoints), Toolkit::Bgr(colour));
@@ -127,8 +129,8 @@ int ProblemSetEditor::AddHelpLine(QStringView text, std::uint32_t colour, int le
 }
 
 int ProblemSetEditor::AddHelpBlock(std::span<const HelpLine> lines, int topTwips) {
-    int topPx =
-        AddHelpLine(kHelpHeading, kBlue, HelpLeftPx(), Toolkit::Px(topTwips * percent_ / 100));
+    int topPx = AddHelpLine(kHelpHeading, Toolkit::kBlue, HelpLeftPx(),
+                            Toolkit::Px(topTwips * percent_ / 100));
     for (const HelpLine& line : lines) {
         topPx = AddHelpLine(line.text, line.colour, HelpLeftPx(), topPx);
     }

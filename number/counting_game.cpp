@@ -6,6 +6,7 @@
 #include "drill/random_source.h"
 #include "number/number_menu.h"
 #include "number/picture_grid.h"
+#include "toolkit/colours.h"
 #include "toolkit/geometry.h"
 #include "toolkit/platform.h"
 #include "toolkit/play_wave.h"
@@ -44,7 +45,7 @@ constexpr int kCompletionPauseMs = 800;
 constexpr int kGridColumns = 6;
 
 Toolkit::TextBox* MakeCounterBox(QWidget* parent, const QString& name, double points,
-                                 std::uint32_t background) {
+                                 Toolkit::BgrColor background) {
     auto* box = new Toolkit::TextBox(parent, name);
     box->SetLocked(true);
     box->setAlignment(Qt::AlignCenter);
@@ -65,11 +66,11 @@ QString WaveName(int number) {
 } // namespace
 
 CountingGame::CountingGame() : Toolkit::Screen(Toolkit::kCountingGame) {
-    ShapeWindow(*this, {"かぞえよう", false, 0x00C0FFFF, 13020, 10185});
+    ShapeWindow(*this, {"かぞえよう", false, Toolkit::kPaleYellow, 13020, 10185});
     setFont(Toolkit::ProportionalGothic(12));
 
     auto* label2 =
-        Label(this, "Label2", QStringLiteral("かぞえよう"), 36, Toolkit::Bgr(0x00FF8080));
+        Label(this, "Label2", QStringLiteral("かぞえよう"), 36, Toolkit::Bgr(Toolkit::kSoftBlue));
     Toolkit::Place(label2, 360, 60, 4500, 900);
 
     // Member 0 is the blank, members 1 to 5 the food.
@@ -89,7 +90,7 @@ CountingGame::CountingGame() : Toolkit::Screen(Toolkit::kCountingGame) {
 void CountingGame::BuildNumbersAndSlots() {
     auto* frame =
         new Toolkit::ShapeBox(this, Toolkit::ShapeBox::Kind::Rectangle, QStringLiteral("Shape2"));
-    frame->SetBorder(Toolkit::Bgr(0x00FF8080), 3);
+    frame->SetBorder(Toolkit::Bgr(Toolkit::kSoftBlue), 3);
     Toolkit::Place(frame, 180, 960, 12600, 2325);
     for (int i = 0; i < kSlots; ++i) {
         label1_[i] = Toolkit::NewLabel(
@@ -109,8 +110,8 @@ void CountingGame::BuildNumbersAndSlots() {
 void CountingGame::BuildGrid() {
     auto* panel =
         new Toolkit::ShapeBox(this, Toolkit::ShapeBox::Kind::Rectangle, QStringLiteral("Shape1"));
-    panel->SetFill(Toolkit::Bgr(0x00FFFFC0));
-    panel->SetBorder(Toolkit::Bgr(0x00C0C000), 1);
+    panel->SetFill(Toolkit::Bgr(Toolkit::kPaleCyan));
+    panel->SetBorder(Toolkit::Bgr(Toolkit::kTeal), 1);
     Toolkit::Place(panel, 300, 3720, 8340, 5550);
     NewPictures(image2_, this, "Image2", 0, kCellPositions);
     for (int c = 0; c < kCells; ++c) {
@@ -128,16 +129,16 @@ void CountingGame::BuildSidePanel() {
     image3_ = new Toolkit::ImageBox(this, QStringLiteral("Image3"));
     image3_->setAccessibleName(QStringLiteral("さがすもの"));
     Toolkit::Place(image3_, 10125, 4140, 1140, 1095);
-    auto* look =
-        Label(this, "Label4(0)", QStringLiteral("を　さがそう！"), 20, Toolkit::Bgr(0x00FF0000));
+    auto* look = Label(this, "Label4(0)", QStringLiteral("を　さがそう！"), 20,
+                       Toolkit::Bgr(Toolkit::kBlue));
     look->setAlignment(Qt::AlignCenter);
     Toolkit::Place(look, 9000, 5310, 3390, 540);
     auto* click = Label(this, "Label4(1)", QStringLiteral("みつけたら　くりっく"), 14,
-                        Toolkit::Bgr(0x00FF0000));
+                        Toolkit::Bgr(Toolkit::kBlue));
     click->setAlignment(Qt::AlignCenter);
     Toolkit::Place(click, 9000, 5880, 3390, 420);
 
-    text1_ = MakeCounterBox(this, QStringLiteral("Text1"), 36, 0x00C0E0FF);
+    text1_ = MakeCounterBox(this, QStringLiteral("Text1"), 36, Toolkit::kPaleOrange);
     text1_->setAccessibleName(QStringLiteral("やったかいすう"));
     text1_->setAccessibleDescription(QStringLiteral("やったかいすう"));
     Toolkit::Place(text1_, 9000, 6720, 1080, 840);
@@ -153,7 +154,7 @@ void CountingGame::BuildSidePanel() {
     label5_ = Label(this, "Label5", QStringLiteral("ぜんぶで"), 48, Qt::black);
     label5_->setAccessibleDescription(QStringLiteral("ぜんぶで"));
     Toolkit::Place(label5_, 600, 3840, 4500, 1140);
-    text2_ = MakeCounterBox(this, QStringLiteral("Text2"), 200, 0x00C0FFFF);
+    text2_ = MakeCounterBox(this, QStringLiteral("Text2"), 200, Toolkit::kPaleYellow);
     text2_->setAccessibleName(QStringLiteral("ぜんぶのかず"));
     text2_->setAccessibleDescription(QStringLiteral("ぜんぶのかず"));
     text2_->setFrame(false);

@@ -5,6 +5,7 @@
 #include "drill/grade_record.h"
 #include "drill/random_source.h"
 #include "number/picture_grid.h"
+#include "toolkit/colours.h"
 #include "toolkit/geometry.h"
 #include "toolkit/play_wave.h"
 
@@ -14,10 +15,10 @@ namespace Number {
 
 namespace {
 
-constexpr std::uint32_t kNumberBack = 0x00C0FFFF;
-constexpr std::uint32_t kChosen = 0x008080FF;
-constexpr std::uint32_t kGridPanel = 0x00FFFFC0;
-constexpr std::uint32_t kTitleColour = 0x00FF8080;
+constexpr Toolkit::BgrColor kNumberBack = Toolkit::kPaleYellow;
+constexpr Toolkit::BgrColor kChosen = Toolkit::kLightRed;
+constexpr Toolkit::BgrColor kGridPanel = Toolkit::kPaleCyan;
+constexpr Toolkit::BgrColor kTitleColour = Toolkit::kSoftBlue;
 constexpr int kCellSize = kPictureTwips;
 constexpr int kButtonSize = 780;
 
@@ -41,7 +42,7 @@ const HowManyButtonsDesign& LinedButtonsDesign() {
         &Toolkit::kHowManyButtonsLined,
         1,
         false,
-        {"Form1", false, -1, 13530, 10005},
+        {"Form1", false, std::nullopt, 13530, 10005},
         "いくつ？",
         "（せいれつ）",
         {{{360, 4050}, {1800, 4095}, {3285, 4095}, {4635, 4095}, {6120, 4095},
@@ -168,10 +169,11 @@ void HowManyButtons::BuildResults() {
     MakeLabel(this, QStringLiteral("Label3(0)"), QStringLiteral("せいせき"), 18,
               {kResultsLeft, top, 2400, 450});
     const struct {
-        std::uint32_t back;
+        Toolkit::BgrColor back;
         const char* unit;
         const char* accessible;
-    } counters[] = {{0x00FFFFC0, "しょう", "あたったかず"}, {0x00C0E0FF, "ぱい", "まちがえたかず"}};
+    } counters[] = {{Toolkit::kPaleCyan, "しょう", "あたったかず"},
+                    {Toolkit::kPaleOrange, "ぱい", "まちがえたかず"}};
     for (int t = 0; t < 2; ++t) {
         const int left = kResultsLeft + 2250 * t;
         auto* box = new Toolkit::TextBox(this, Toolkit::IndexedName("Text1", t));

@@ -4,6 +4,7 @@
 
 #include "drill/answer_rule.h"
 #include "number/picture_grid.h"
+#include "toolkit/colours.h"
 #include "toolkit/screen.h"
 #include "toolkit/screen_names.h"
 #include "toolkit/widgets.h"
@@ -21,8 +22,8 @@ struct HowManyTypedDesign {
     int section;          // of kazu.ini: title, Xmin, Xmax
     bool randomPlacement; // false: cells 1 to N in order
     DrillWindow window;
-    std::uint32_t panel; // Shape1
-    int firstCell;       // the grid is Image2(firstCell..firstCell + cellCount - 1)
+    Toolkit::BgrColor panel; // Shape1
+    int firstCell;           // the grid is Image2(firstCell..firstCell + cellCount - 1)
     int cellCount;
     std::array<TwipsPoint, kMaxCells> cells;
     int answerTop; // the row of the answer box, the score and "もどる" under the grid

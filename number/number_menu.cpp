@@ -2,6 +2,7 @@
 #include "toolkit/screen_names.h"
 
 #include "drill/count_range.h"
+#include "toolkit/colours.h"
 #include "toolkit/geometry.h"
 #include "toolkit/message_box.h"
 
@@ -62,9 +63,9 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, dou
 NumberMenu::NumberMenu() : Toolkit::Screen(Toolkit::kNumberMenu) {
     setWindowTitle(QStringLiteral("かず"));
     SetClientSizeTwips(9420, 5880);
-    SetBackgroundBgr(0x00C0FFFF);
+    SetBackgroundBgr(Toolkit::kPaleYellow);
     setFont(Toolkit::ProportionalGothic(12));
-    const QColor blue = Toolkit::Bgr(0x00FF0000);
+    const QColor blue = Toolkit::Bgr(Toolkit::kBlue);
 
     for (int k = 0; k < kDrills; ++k) {
         const DrillButton& d = kDrillButtons[k];
@@ -83,7 +84,7 @@ NumberMenu::NumberMenu() : Toolkit::Screen(Toolkit::kNumberMenu) {
     auto* back =
         new Toolkit::CommandButton(this, QStringLiteral("もどる"), QStringLiteral("メニュー"));
     back->setFont(Toolkit::ProportionalGothic(12, true));
-    back->SetFaceColor(Toolkit::Bgr(0x00C0FFC0));
+    back->SetFaceColor(Toolkit::Bgr(Toolkit::kPaleGreen));
     back->setToolTip(QStringLiteral("ええっ！"));
     Toolkit::Place(back, 7440, 4920, 1560, 600);
     connect(back, &QPushButton::clicked, this, &NumberMenu::GoBack);
@@ -146,7 +147,7 @@ void NumberMenu::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRect face = Toolkit::TwipsRect(480, 1140, 300, 300);
-    p.setPen(QPen(Toolkit::Bgr(0x000080FF), 3, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(Toolkit::Bgr(Toolkit::kOrange), 3, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(face.right() + 4, face.center().y(), Toolkit::Px(9000), face.center().y());
     p.setPen(QPen(QColor(0x80, 0x50, 0x00), 2));
     p.setBrush(QColor(0xFF, 0xD8, 0x30));

@@ -3,6 +3,7 @@
 
 #include "drill/grade_record.h"
 #include "settings/settings_state.h"
+#include "toolkit/colours.h"
 #include "toolkit/geometry.h"
 #include "toolkit/heading.h"
 #include "toolkit/platform.h"
@@ -16,7 +17,7 @@ namespace {
 struct MenuButton {
     int index;
     QStringView caption;
-    std::uint32_t face; // 0 keeps the default button face
+    Toolkit::BgrColor face; // 0 keeps the default button face
     int top;
     int description; // Label2 index beside it, -1 for none
     QStringView opens;
@@ -24,12 +25,12 @@ struct MenuButton {
 
 // In the column from top to bottom; もどる sits at the lower right.
 constexpr std::array<MenuButton, SettingsMenu::kButtonCount> kButtons{{
-    {6, u"かず", 0x00FFC0C0, 780, 5, u"かず設定"},
-    {0, u"たしざん", 0x00FFC0C0, 1380, 0, u"たしざん設定"},
-    {1, u"ひきざん", 0x00FFC0C0, 1980, 1, u"ひきざん設定"},
-    {2, u"かんけい", 0x00FFC0C0, 2580, 2, u"かんけい設定"},
-    {3, u"かけざん", 0x00FFC0C0, 3180, 3, u"かけざん設定"},
-    {4, u"メッセージ", 0x00C0FFFF, 3780, 4, u"メッセージ設定"},
+    {6, u"かず", Toolkit::kPaleBlue, 780, 5, u"かず設定"},
+    {0, u"たしざん", Toolkit::kPaleBlue, 1380, 0, u"たしざん設定"},
+    {1, u"ひきざん", Toolkit::kPaleBlue, 1980, 1, u"ひきざん設定"},
+    {2, u"かんけい", Toolkit::kPaleBlue, 2580, 2, u"かんけい設定"},
+    {3, u"かけざん", Toolkit::kPaleBlue, 3180, 3, u"かけざん設定"},
+    {4, u"メッセージ", Toolkit::kPaleYellow, 3780, 4, u"メッセージ設定"},
     {5, u"もどる", 0, 5400, -1, u"スタート"},
 }};
 
@@ -52,8 +53,6 @@ constexpr std::array<DeskEntry, 2> kDeskButtons{{
     {u"プリント", u"プリントを印刷します。", 4890, u"プリント印刷"},
 }};
 
-constexpr std::uint32_t kBlue = 0x00FF0000;
-constexpr std::uint32_t kRed = 0x000000FF;
 constexpr int kClientHeight = 6285;
 // Below the folder line; the window grows by this much while the line is shown.
 constexpr QRect kRecordLine{360, 5970, 5280, 900};
@@ -86,7 +85,7 @@ SettingsMenu::SettingsMenu() : Toolkit::Screen(Toolkit::kSettingsMenu) {
         // The general information lines are blue, the descriptions black.
         labels_[static_cast<std::size_t>(i)] = Toolkit::NewLabel(
             this, Toolkit::IndexedName("Label2", i), {}, Toolkit::ProportionalGothic(11),
-            i >= kFirstInfoLabel ? Toolkit::Bgr(kBlue) : QColor(Qt::black));
+            i >= kFirstInfoLabel ? Toolkit::Bgr(Toolkit::kBlue) : QColor(Qt::black));
     }
     for (const MenuButton& b : kButtons) {
         auto* button = new Toolkit::CommandButton(this, b.caption.toString(),
@@ -111,7 +110,7 @@ SettingsMenu::SettingsMenu() : Toolkit::Screen(Toolkit::kSettingsMenu) {
         auto* button = new Toolkit::CommandButton(this, d.caption.toString(),
                                                   Toolkit::IndexedName("Command1", index));
         button->setFont(Toolkit::ProportionalGothic(12, true));
-        button->SetFaceColor(Toolkit::Bgr(0x00C0FFC0));
+        button->SetFaceColor(Toolkit::Bgr(Toolkit::kPaleGreen));
         button->setAccessibleDescription(d.description.toString());
         Toolkit::Place(button, 5880, d.top, 1560, 450);
         QLabel* description =
@@ -132,7 +131,7 @@ SettingsMenu::SettingsMenu() : Toolkit::Screen(Toolkit::kSettingsMenu) {
     Label2(8)->setWordWrap(true);
     Label2(8)->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     recordLine_ = Toolkit::NewLabel(this, QStringLiteral("Label3"), {},
-                                    Toolkit::ProportionalGothic(11), Toolkit::Bgr(kRed));
+                                    Toolkit::ProportionalGothic(11), Toolkit::Bgr(Toolkit::kRed));
     Toolkit::Place(recordLine_, kRecordLine);
     recordLine_->setWordWrap(true);
     recordLine_->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -6,6 +6,7 @@
 #include "settings/data_folder.h"
 #include "settings/settings_state.h"
 #include "settings/startup.h"
+#include "toolkit/colours.h"
 #include "toolkit/geometry.h"
 #include "toolkit/grade_viewer.h"
 #include "toolkit/message_box.h"
@@ -54,16 +55,16 @@ constexpr QRect kImage5{4755, 4860, 960, 960};
 struct MenuButton {
     const char16_t* caption;
     const char16_t* screen;
-    std::uint32_t faceBgr;
+    Toolkit::BgrColor faceBgr;
 };
 constexpr std::array<MenuButton, 5> kMenuButtons{{
-    {u"か ず", u"かず", 0x0080FFFF},
-    {u"たしざん", u"たしざん", 0x00CBC0FF},
-    {u"ひきざん", u"ひきざん", 0x00FFD8A0},
-    {u"かんけい", u"かんけい", 0x00A8F0B8},
-    {u"かけざん", u"かけざん", 0x00FFC0D8},
+    {u"か ず", u"かず", Toolkit::kLightYellow},
+    {u"たしざん", u"たしざん", Toolkit::kPink},
+    {u"ひきざん", u"ひきざん", Toolkit::kLightSky},
+    {u"かんけい", u"かんけい", Toolkit::kMint},
+    {u"かけざん", u"かけざん", Toolkit::kPaleLavender},
 }};
-constexpr std::uint32_t kQuitFaceBgr = 0x00A0B0FF;
+constexpr Toolkit::BgrColor kQuitFaceBgr = Toolkit::kSalmon;
 
 struct Decoration {
     QRect place;

@@ -5,6 +5,7 @@
 #include "teacher/desk_controls.h"
 #include "teacher/teacher_output.h"
 #include "teacher/worksheet_pages.h"
+#include "toolkit/colours.h"
 #include "toolkit/geometry.h"
 #include "toolkit/message_box.h"
 #include "toolkit/widgets.h"
@@ -42,7 +43,7 @@ WorksheetPrint::WorksheetPrint() : Toolkit::Screen(Toolkit::kWorksheetPrint) {
     sheets_->setRange(Worksheets::kMinSheets, Worksheets::kMaxSheets);
     sheets_->setSuffix(QStringLiteral(" まい"));
     pages_ = Toolkit::NewLabel(this, QStringLiteral("Label_pages"), {},
-                               Toolkit::ProportionalGothic(11), Toolkit::Bgr(0x00800000));
+                               Toolkit::ProportionalGothic(11), Toolkit::Bgr(Toolkit::kNavy));
     pages_->setAccessibleName(QStringLiteral("ページ数"));
     pages_->setWordWrap(true);
 

@@ -91,7 +91,7 @@ protected:
 } // namespace
 
 ArithmeticEditor::ArithmeticEditor(const ArithmeticFamily& family)
-    : ProblemSetEditor(family.screen.toString(),
+    : ProblemSetEditor(*family.screen,
                        Records{Module1::SectionsOfKind(family.kind),
                                Module1::FileNameOfKind(family.kind), kDefaults, u"問題", 7},
                        LayoutOf(family)),

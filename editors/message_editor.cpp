@@ -36,6 +36,42 @@ Toolkit::ShapeBox* AddPanel(QWidget* parent, const QString& name, QRect twips) {
     return panel;
 }
 
+// The notes beside and below the boxes.
+struct Note {
+    const char* name;
+    QStringView text;
+    QRect twips;
+    Toolkit::BgrColor colour;
+    bool bold;
+};
+constexpr std::array<Note, 5> kNotes{{
+    {.name = "Label2(0)",
+     .text = u"← メッセージのタイトル",
+     .twips = {4680, 900, 2400, 360},
+     .colour = Toolkit::kBlack,
+     .bold = false},
+    {.name = "Label2(1)",
+     .text = u"← メッセージ",
+     .twips = {5880, 1740, 2640, 360},
+     .colour = Toolkit::kBlack,
+     .bold = false},
+    {.name = "Label2(2)",
+     .text = u"そのままの形でメニュー画面右下に表示されます。",
+     .twips = {5880, 2280, 2640, 960},
+     .colour = Toolkit::kRed,
+     .bold = true},
+    {.name = "Label2(3)",
+     .text = u"はげましの言葉や、アドバイス、本日の課題など書き込めます。",
+     .twips = {5880, 3360, 2640, 960},
+     .colour = Toolkit::kRed,
+     .bold = true},
+    {.name = "Label6(8)",
+     .text = u"注） ［設定の保存］をおさないでもどると　　　設定は保存されません。",
+     .twips = {240, 4680, 8400, 420},
+     .colour = Toolkit::kRed,
+     .bold = false},
+}};
+
 } // namespace
 
 MessageEditor::MessageEditor() : Toolkit::Screen(Toolkit::kMessageEditor) {
@@ -53,19 +89,10 @@ MessageEditor::MessageEditor() : Toolkit::Screen(Toolkit::kMessageEditor) {
     AddPanel(this, QStringLiteral("Shape2"), QRect(240, 1560, 8400, 3000));
     BuildTexts();
 
-    AddLabel(this, QStringLiteral("Label2(0)"), QStringLiteral("← メッセージのタイトル"),
-             QRect(4680, 900, 2400, 360), Toolkit::kBlack, false);
-    AddLabel(this, QStringLiteral("Label2(1)"), QStringLiteral("← メッセージ"),
-             QRect(5880, 1740, 2640, 360), Toolkit::kBlack, false);
-    AddLabel(this, QStringLiteral("Label2(2)"),
-             QStringLiteral("そのままの形でメニュー画面右下に表示されます。"),
-             QRect(5880, 2280, 2640, 960), Toolkit::kRed, true);
-    AddLabel(this, QStringLiteral("Label2(3)"),
-             QStringLiteral("はげましの言葉や、アドバイス、本日の課題など書き込めます。"),
-             QRect(5880, 3360, 2640, 960), Toolkit::kRed, true);
-    AddLabel(this, QStringLiteral("Label6(8)"),
-             QStringLiteral("注） ［設定の保存］をおさないでもどると　　　設定は保存されません。"),
-             QRect(240, 4680, 8400, 420), Toolkit::kRed, false);
+    for (const Note& note : kNotes) {
+        AddLabel(this, QString::fromUtf8(note.name), note.text.toString(), note.twips, note.colour,
+                 note.bold);
+    }
 
     save_ =
         new Toolkit::CommandButton(this, QStringLiteral("設定の保存"), QStringLiteral("Command1"));

@@ -66,7 +66,11 @@ QString WaveName(int number) {
 } // namespace
 
 CountingGame::CountingGame() : Toolkit::Screen(Toolkit::kCountingGame) {
-    ShapeWindow(*this, {"かぞえよう", false, Toolkit::kPaleYellow, 13020, 10185});
+    ShapeWindow(*this, {.caption = "かぞえよう",
+                        .fixedBorder = false,
+                        .background = Toolkit::kPaleYellow,
+                        .width = 13020,
+                        .height = 10185});
     setFont(Toolkit::ProportionalGothic(12));
 
     auto* label2 =

@@ -36,42 +36,49 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int po
 } // namespace
 
 const HowManyTypedDesign& LinedTypedDesign() {
-    static const HowManyTypedDesign design{
-        &Toolkit::kHowManyTypedLined,
-        3,
-        false,
-        {"かずいくつドリル（せいれつ）", true, Toolkit::kPaleGreen, 9840, 7005},
-        Toolkit::kPaleYellow,
-        1,
-        10,
-        {{{1710, 1995},
-          {3285, 1995},
-          {4815, 1995},
-          {6345, 1995},
-          {7785, 1995},
-          {1710, 3465},
-          {3330, 3420},
-          {4860, 3465},
-          {6390, 3465},
-          {7785, 3465}}},
-        4830};
+    static const HowManyTypedDesign design{.screenName = &Toolkit::kHowManyTypedLined,
+                                           .section = 3,
+                                           .randomPlacement = false,
+                                           .window = {.caption = "かずいくつドリル（せいれつ）",
+                                                      .fixedBorder = true,
+                                                      .background = Toolkit::kPaleGreen,
+                                                      .width = 9840,
+                                                      .height = 7005},
+                                           .panel = Toolkit::kPaleYellow,
+                                           .firstCell = 1,
+                                           .cellCount = 10,
+                                           .cells = {{{1710, 1995},
+                                                      {3285, 1995},
+                                                      {4815, 1995},
+                                                      {6345, 1995},
+                                                      {7785, 1995},
+                                                      {1710, 3465},
+                                                      {3330, 3420},
+                                                      {4860, 3465},
+                                                      {6390, 3465},
+                                                      {7785, 3465}}},
+                                           .answerTop = 4830};
     return design;
 }
 
 const HowManyTypedDesign& RandomTypedDesign() {
     static const HowManyTypedDesign design{
-        &Toolkit::kHowManyTypedRandom,
-        4,
-        true,
-        {"Form1", false, std::nullopt, 10560, 9285},
-        Toolkit::kPaleCyan,
-        0,
-        20,
-        {{{1800, 1710}, {3240, 1755}, {4725, 1755}, {6075, 1755}, {7560, 1755},
-          {1800, 3105}, {3240, 3150}, {4680, 3150}, {6165, 3150}, {7650, 3150},
-          {1845, 4500}, {3240, 4545}, {4725, 4545}, {6210, 4545}, {7695, 4545},
-          {1800, 5805}, {3240, 5850}, {4725, 5850}, {6255, 5895}, {7785, 5895}}},
-        7200};
+        .screenName = &Toolkit::kHowManyTypedRandom,
+        .section = 4,
+        .randomPlacement = true,
+        .window = {.caption = "Form1",
+                   .fixedBorder = false,
+                   .background = std::nullopt,
+                   .width = 10560,
+                   .height = 9285},
+        .panel = Toolkit::kPaleCyan,
+        .firstCell = 0,
+        .cellCount = 20,
+        .cells = {{{1800, 1710}, {3240, 1755}, {4725, 1755}, {6075, 1755}, {7560, 1755},
+                   {1800, 3105}, {3240, 3150}, {4680, 3150}, {6165, 3150}, {7650, 3150},
+                   {1845, 4500}, {3240, 4545}, {4725, 4545}, {6210, 4545}, {7695, 4545},
+                   {1800, 5805}, {3240, 5850}, {4725, 5850}, {6255, 5895}, {7785, 5895}}},
+        .answerTop = 7200};
     return design;
 }
 

@@ -20,18 +20,53 @@ struct MenuButton {
     Toolkit::BgrColor face; // 0 keeps the default button face
     int top;
     int description; // Label2 index beside it, -1 for none
-    QStringView opens;
+    const QString* opens;
 };
 
 // In the column from top to bottom; もどる sits at the lower right.
 constexpr std::array<MenuButton, SettingsMenu::kButtonCount> kButtons{{
-    {6, u"かず", Toolkit::kPaleBlue, 780, 5, u"かず設定"},
-    {0, u"たしざん", Toolkit::kPaleBlue, 1380, 0, u"たしざん設定"},
-    {1, u"ひきざん", Toolkit::kPaleBlue, 1980, 1, u"ひきざん設定"},
-    {2, u"かんけい", Toolkit::kPaleBlue, 2580, 2, u"かんけい設定"},
-    {3, u"かけざん", Toolkit::kPaleBlue, 3180, 3, u"かけざん設定"},
-    {4, u"メッセージ", Toolkit::kPaleYellow, 3780, 4, u"メッセージ設定"},
-    {5, u"もどる", 0, 5400, -1, u"スタート"},
+    {.index = 6,
+     .caption = u"かず",
+     .face = Toolkit::kPaleBlue,
+     .top = 780,
+     .description = 5,
+     .opens = &Toolkit::kNumberEditor},
+    {.index = 0,
+     .caption = u"たしざん",
+     .face = Toolkit::kPaleBlue,
+     .top = 1380,
+     .description = 0,
+     .opens = &Toolkit::kAdditionEditor},
+    {.index = 1,
+     .caption = u"ひきざん",
+     .face = Toolkit::kPaleBlue,
+     .top = 1980,
+     .description = 1,
+     .opens = &Toolkit::kSubtractionEditor},
+    {.index = 2,
+     .caption = u"かんけい",
+     .face = Toolkit::kPaleBlue,
+     .top = 2580,
+     .description = 2,
+     .opens = &Toolkit::kRelationEditor},
+    {.index = 3,
+     .caption = u"かけざん",
+     .face = Toolkit::kPaleBlue,
+     .top = 3180,
+     .description = 3,
+     .opens = &Toolkit::kMultiplicationEditor},
+    {.index = 4,
+     .caption = u"メッセージ",
+     .face = Toolkit::kPaleYellow,
+     .top = 3780,
+     .description = 4,
+     .opens = &Toolkit::kMessageEditor},
+    {.index = 5,
+     .caption = u"もどる",
+     .face = 0,
+     .top = 5400,
+     .description = -1,
+     .opens = &Toolkit::kStartScreen},
 }};
 
 constexpr std::array<QStringView, 6> kDescriptions{
@@ -46,11 +81,17 @@ struct DeskEntry {
     QStringView caption;
     QStringView description;
     int top;
-    QStringView opens;
+    const QString* opens;
 };
 constexpr std::array<DeskEntry, 2> kDeskButtons{{
-    {u"せいせき", u"成績をグラフと表で見ます。", 4380, u"せいせき"},
-    {u"プリント", u"プリントを印刷します。", 4890, u"プリント印刷"},
+    {.caption = u"せいせき",
+     .description = u"成績をグラフと表で見ます。",
+     .top = 4380,
+     .opens = &Toolkit::kGradeChart},
+    {.caption = u"プリント",
+     .description = u"プリントを印刷します。",
+     .top = 4890,
+     .opens = &Toolkit::kWorksheetPrint},
 }};
 
 constexpr int kClientHeight = 6285;
@@ -118,7 +159,7 @@ SettingsMenu::SettingsMenu() : Toolkit::Screen(Toolkit::kSettingsMenu) {
                               d.description.toString(), Toolkit::ProportionalGothic(11));
         description->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         Toolkit::Place(description, 2760, d.top, 3000, 450);
-        connect(button, &QPushButton::clicked, this, [this, target = d.opens.toString()] {
+        connect(button, &QPushButton::clicked, this, [this, target = *d.opens] {
             Toolkit::Unload(ScreenName());
             Toolkit::Show(target);
         });
@@ -174,7 +215,7 @@ void SettingsMenu::FormLoad() {
 }
 
 void SettingsMenu::Command1Click(int index) {
-    const QString target = ButtonOf(index).opens.toString();
+    const QString target = *ButtonOf(index).opens;
     Toolkit::Unload(ScreenName());
     Toolkit::Show(target);
 }

@@ -24,7 +24,11 @@ inline const QString kHowManyButtonsRandom = QStringLiteral("かず_いくつ1b"
 inline const QString kHowManyTypedLined = QStringLiteral("かず_いくつ2a");
 inline const QString kHowManyTypedRandom = QStringLiteral("かず_いくつ2b");
 
-// editors/: the four arithmetic editors are named after their kind (たしざん設定 …).
+// editors/
+inline const QString kAdditionEditor = QStringLiteral("たしざん設定");
+inline const QString kSubtractionEditor = QStringLiteral("ひきざん設定");
+inline const QString kRelationEditor = QStringLiteral("かんけい設定");
+inline const QString kMultiplicationEditor = QStringLiteral("かけざん設定");
 inline const QString kNumberEditor = QStringLiteral("かず設定");
 inline const QString kMessageEditor = QStringLiteral("メッセージ設定");
 

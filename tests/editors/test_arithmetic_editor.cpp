@@ -24,7 +24,7 @@ const QString kMinMax = QStringLiteral("問題設定エラー(Min > Max)です�
 
 QString FileOf(const QString& screen) {
     for (const auto& f : Editors::kArithmeticFamilies) {
-        if (f.screen == screen) {
+        if (*f.screen == screen) {
             return Module1::AppDir + Module1::FileNameOfKind(f.kind);
         }
     }

@@ -9,6 +9,7 @@
 #include "settings/startup.h"
 #include "support/test_support.h"
 #include "support/ui_support.h"
+#include "support/widget_driver.h"
 #include "teacher_support.h"
 
 #include <QDir>
@@ -22,7 +23,7 @@ using TestSupport::SetLine;
 namespace {
 
 QPushButton* Button(QWidget* screen, const QString& name) {
-    return screen->findChild<QPushButton*>(name);
+    return TestSupport::Find<QPushButton>(screen, name);
 }
 
 QStringList FolderFiles() {

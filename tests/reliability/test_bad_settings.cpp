@@ -18,6 +18,7 @@
 #include "settings/settings_state.h"
 #include "support/test_support.h"
 #include "support/ui_support.h"
+#include "support/widget_driver.h"
 #include "toolkit/play_wave.h"
 #include "toolkit/screen.h"
 #include "toolkit/screen_names.h"
@@ -33,6 +34,10 @@
 #include <sys/stat.h>
 
 namespace {
+
+using TestSupport::Click;
+using TestSupport::Control;
+using TestSupport::Settle;
 
 const QStringList kSettingsFiles{"msg.ini",     "kazu.ini",   "tashizan.ini",
                                  "hikizan.ini", "kankei.ini", "kakezan.ini"};
@@ -101,25 +106,6 @@ QByteArray Junk() {
         c = static_cast<char>(random() & 0xFF);
     }
     return junk;
-}
-
-template <class T = QWidget> T* Control(const QString& screen, const QString& name) {
-    QWidget* s = Toolkit::Loaded(screen);
-    T* control = s != nullptr ? s->findChild<T*>(name) : nullptr;
-    if (control == nullptr) {
-        qFatal("no control %s on %s", qUtf8Printable(name), qUtf8Printable(screen));
-    }
-    return control;
-}
-
-void Turn() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
-
-void Click(const QString& screen, const QString& name) {
-    QTest::mouseClick(Control(screen, name), Qt::LeftButton);
-    Turn();
 }
 
 // The screen that is showing, other than the start screen.
@@ -235,7 +221,7 @@ void BadSettings::damagedFile_programStaysUpAndWritesOnlyWhatIsSaved() {
     TestSupport::MessageBoxRecorder boxes;
     TestSupport::SkippedPauses pauses;
     QVERIFY(App::ShowStartScreen() != nullptr);
-    Turn();
+    Settle();
     ThroughTheArithmeticMenus();
     ThroughTheNumberDrills();
     QStringList saved;
@@ -323,9 +309,9 @@ void BadSettings::ThroughTheEditors(QStringList& saved) {
         Click(editor, QStringLiteral("Command2"));
         if (Showing() == editor) {
             Toolkit::Unload(editor);
-            Turn();
+            Settle();
             Toolkit::Show(Toolkit::kSettingsMenu);
-            Turn();
+            Settle();
         }
     }
     Click(Toolkit::kSettingsMenu, QStringLiteral("Command1(4)"));

@@ -13,6 +13,7 @@
 #include "settings/startup.h"
 #include "support/test_support.h"
 #include "support/ui_support.h"
+#include "support/widget_driver.h"
 #include "toolkit/play_wave.h"
 #include "toolkit/screen.h"
 #include "toolkit/screen_names.h"
@@ -26,6 +27,10 @@
 
 namespace {
 
+using TestSupport::Click;
+using TestSupport::Control;
+using TestSupport::Settle;
+
 constexpr int kCardDrills = 1000;
 constexpr int kCountingGames = 200;
 // Rounds after which the caches of fonts, glyphs and window buffers have filled.
@@ -33,26 +38,8 @@ constexpr int kWarmUp = 50;
 const QString kAdditionMenu = QStringLiteral("たしざん");
 const QString kCard = QStringLiteral("カード");
 
-template <class T = QWidget> T* Control(const QString& screen, const QString& name) {
-    QWidget* s = Toolkit::Loaded(screen);
-    T* control = s != nullptr ? s->findChild<T*>(name) : nullptr;
-    if (control == nullptr) {
-        qFatal("no control %s on %s", qUtf8Printable(name), qUtf8Printable(screen));
-    }
-    return control;
-}
-
-void Click(const QString& screen, const QString& name) {
-    QTest::mouseClick(Control(screen, name), Qt::LeftButton);
-    // Let the event loop turn as it does in the program between two presses: screens that
-    // unloaded themselves go, windows shown are laid out and painted.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
-
 void Answer(QWidget* box, int value) {
-    QTest::keyClicks(box, QString::number(value));
-    QTest::keyClick(box, Qt::Key_Return);
+    TestSupport::Answer(box, QString::number(value));
 }
 
 long ResidentKb() {

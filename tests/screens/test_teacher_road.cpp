@@ -10,6 +10,7 @@
 #include "settings/startup.h"
 #include "support/test_support.h"
 #include "support/ui_support.h"
+#include "support/widget_driver.h"
 #include "toolkit/screen_names.h"
 
 #include <QLabel>
@@ -22,7 +23,8 @@ namespace {
 // Presses a button of a visible screen; false when the screen or the button is not there.
 bool Click(const QString& screen, const QString& control) {
     Toolkit::Screen* s = Toolkit::Loaded(screen);
-    auto* button = s != nullptr && s->isVisible() ? s->findChild<QPushButton*>(control) : nullptr;
+    auto* button =
+        s != nullptr && s->isVisible() ? TestSupport::Find<QPushButton>(s, control) : nullptr;
     if (button == nullptr) {
         qWarning("cannot press %s on %s", qUtf8Printable(control), qUtf8Printable(screen));
         return false;
@@ -32,7 +34,7 @@ bool Click(const QString& screen, const QString& control) {
 }
 
 QLineEdit* Box(const QString& screen, const QString& name) {
-    return Toolkit::Loaded(screen)->findChild<QLineEdit*>(name);
+    return TestSupport::Control<QLineEdit>(screen, name);
 }
 
 } // namespace

@@ -1,5 +1,4 @@
 #include "app/all_screens.h"
-#include "toolkit/screen_names.h"
 
 #include "arithmetic/arithmetic_screens.h"
 #include "editors/editor_screens.h"
@@ -7,6 +6,7 @@
 #include "screens/screens.h"
 #include "teacher/teacher_screens.h"
 #include "toolkit/screen.h"
+#include "toolkit/screen_names.h"
 
 #include "toolkit/geometry.h"
 

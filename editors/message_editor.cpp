@@ -1,5 +1,4 @@
 #include "editors/message_editor.h"
-#include "toolkit/screen_names.h"
 
 #include "editors/editor_records.h"
 #include "settings/settings_state.h"
@@ -7,6 +6,7 @@
 #include "toolkit/colours.h"
 #include "toolkit/geometry.h"
 #include "toolkit/heading.h"
+#include "toolkit/screen_names.h"
 
 #include <QLabel>
 #include <array>

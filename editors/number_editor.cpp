@@ -1,10 +1,10 @@
 #include "editors/number_editor.h"
-#include "toolkit/screen_names.h"
 
 #include "drill/numbers.h"
 #include "editors/editor_records.h"
 #include "settings/settings_state.h"
 #include "toolkit/geometry.h"
+#include "toolkit/screen_names.h"
 
 #include <array>
 

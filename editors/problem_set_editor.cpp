@@ -1,5 +1,4 @@
 #include "editors/problem_set_editor.h"
-#include "toolkit/screen_names.h"
 
 #include "editors/editor_records.h"
 #include "settings/settings_state.h"
@@ -7,6 +6,7 @@
 #include "toolkit/geometry.h"
 #include "toolkit/message_box.h"
 #include "toolkit/platform.h"
+#include "toolkit/screen_names.h"
 
 #include <algorithm>
 

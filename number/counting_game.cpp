@@ -1,5 +1,4 @@
 #include "number/counting_game.h"
-#include "toolkit/screen_names.h"
 
 #include "drill/count_range.h"
 #include "drill/grade_record.h"
@@ -10,6 +9,7 @@
 #include "toolkit/geometry.h"
 #include "toolkit/platform.h"
 #include "toolkit/play_wave.h"
+#include "toolkit/screen_names.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -1,5 +1,4 @@
 #include "number/howmany_buttons.h"
-#include "toolkit/screen_names.h"
 
 #include "drill/count_range.h"
 #include "drill/grade_record.h"
@@ -8,6 +7,7 @@
 #include "toolkit/colours.h"
 #include "toolkit/geometry.h"
 #include "toolkit/play_wave.h"
+#include "toolkit/screen_names.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
 #include "number/number_menu.h"
-#include "toolkit/screen_names.h"
 
 #include "drill/count_range.h"
 #include "toolkit/colours.h"
 #include "toolkit/geometry.h"
 #include "toolkit/message_box.h"
+#include "toolkit/screen_names.h"
 
 #include <QPainter>
 

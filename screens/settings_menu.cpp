@@ -1,5 +1,4 @@
 #include "screens/settings_menu.h"
-#include "toolkit/screen_names.h"
 
 #include "drill/grade_record.h"
 #include "settings/settings_state.h"
@@ -7,6 +6,7 @@
 #include "toolkit/geometry.h"
 #include "toolkit/heading.h"
 #include "toolkit/platform.h"
+#include "toolkit/screen_names.h"
 
 #include <charconv>
 

@@ -1,5 +1,4 @@
 #include "screens/start_screen.h"
-#include "toolkit/screen_names.h"
 
 #include "drill/grade_record.h"
 #include "drill/sheet.h"
@@ -11,6 +10,7 @@
 #include "toolkit/grade_viewer.h"
 #include "toolkit/message_box.h"
 #include "toolkit/platform.h"
+#include "toolkit/screen_names.h"
 
 #include <QFileInfo>
 #include <QLinearGradient>

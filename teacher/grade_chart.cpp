@@ -1,5 +1,4 @@
 #include "teacher/grade_chart.h"
-#include "toolkit/screen_names.h"
 
 #include "settings/settings_state.h"
 #include "teacher/desk_controls.h"
@@ -7,6 +6,7 @@
 #include "teacher/teacher_output.h"
 #include "toolkit/geometry.h"
 #include "toolkit/message_box.h"
+#include "toolkit/screen_names.h"
 #include "toolkit/widgets.h"
 
 #include <QChart>

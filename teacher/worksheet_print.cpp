@@ -1,5 +1,4 @@
 #include "teacher/worksheet_print.h"
-#include "toolkit/screen_names.h"
 
 #include "settings/settings_state.h"
 #include "teacher/desk_controls.h"
@@ -8,6 +7,7 @@
 #include "toolkit/colours.h"
 #include "toolkit/geometry.h"
 #include "toolkit/message_box.h"
+#include "toolkit/screen_names.h"
 #include "toolkit/widgets.h"
 
 #include <QComboBox>

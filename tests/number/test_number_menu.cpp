@@ -3,7 +3,6 @@
 #include "number/number_menu.h"
 #include "number/number_screens.h"
 #include "number_support.h"
-#include "screens/start_screen.h"
 #include "support/test_support.h"
 #include "support/ui_support.h"
 #include "toolkit/screen_names.h"

@@ -1,4 +1,5 @@
 #include "toolkit/shared_library.h"
+#include "toolkit/test_seams.h"
 
 #include <dlfcn.h>
 #include <string>

@@ -5,6 +5,7 @@
 #include "settings/settings_state.h"
 #include "toolkit/platform.h"
 #include "toolkit/play_wave.h"
+#include "toolkit/test_seams.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -58,7 +59,7 @@ class SoundLog {
 public:
     enum class Pauses { Untouched, Logged };
     explicit SoundLog(Pauses pauses = Pauses::Untouched) : pauses_(pauses) {
-        Module1::SetPlayWaveHook([this](const QString& folder, const QString& name) {
+        Module1::SetSoundForTesting([this](const QString& folder, const QString& name) {
             folders << folder;
             if (onPlay) {
                 onPlay(name);
@@ -67,7 +68,7 @@ public:
             events << name;
         });
         if (pauses_ == Pauses::Logged) {
-            Toolkit::SetSleepHook([this](int ms) {
+            Toolkit::SetSleepForTesting([this](int ms) {
                 events << QString::number(ms);
                 if (onPause) {
                     onPause(ms);
@@ -76,9 +77,9 @@ public:
         }
     }
     ~SoundLog() {
-        Module1::SetPlayWaveHook(nullptr);
+        Module1::SetSoundForTesting(nullptr);
         if (pauses_ == Pauses::Logged) {
-            Toolkit::SetSleepHook(nullptr);
+            Toolkit::SetSleepForTesting(nullptr);
         }
     }
     QStringList names;

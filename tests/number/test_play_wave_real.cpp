@@ -4,6 +4,7 @@
 
 #include "toolkit/play_wave.h"
 #include "toolkit/shared_library.h"
+#include "toolkit/test_seams.h"
 
 #include <QElapsedTimer>
 #include <QFile>

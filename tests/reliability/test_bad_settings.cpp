@@ -22,6 +22,7 @@
 #include "toolkit/play_wave.h"
 #include "toolkit/screen.h"
 #include "toolkit/screen_names.h"
+#include "toolkit/test_seams.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -152,17 +153,17 @@ private Q_SLOTS:
 void BadSettings::initTestCase() {
     TestSupport::UseProgramStyle();
     App::RegisterAllScreens();
-    Module1::SetDrawHook([this] {
+    Module1::SetDrawsForTesting([this] {
         const float r = unit_(random_);
         return r < 1.0f ? r : 0.0f;
     });
-    Module1::SetPlayWaveHook([](const QString&, const QString&) {});
+    Module1::SetSoundForTesting([](const QString&, const QString&) {});
 }
 
 void BadSettings::cleanupTestCase() {
     Toolkit::UnloadAll();
-    Module1::SetDrawHook(nullptr);
-    Module1::SetPlayWaveHook(nullptr);
+    Module1::SetDrawsForTesting(nullptr);
+    Module1::SetSoundForTesting(nullptr);
     for (const QString& name : kSettingsFiles + QStringList{kGrades}) {
         QFile::remove(Folder() + name);
     }

@@ -17,6 +17,7 @@
 #include "toolkit/play_wave.h"
 #include "toolkit/screen.h"
 #include "toolkit/screen_names.h"
+#include "toolkit/test_seams.h"
 #include "toolkit/widgets.h"
 
 #include <QApplication>
@@ -69,16 +70,16 @@ private Q_SLOTS:
         TestSupport::UseProgramStyle();
         App::RegisterAllScreens();
         // Draws from a seeded generator: the same day every run, without waiting on the clock.
-        Module1::SetDrawHook([this] {
+        Module1::SetDrawsForTesting([this] {
             float r = unit_(random_);
             return r < 1.0f ? r : 0.0f;
         });
-        Module1::SetPlayWaveHook([](const QString&, const QString&) {});
+        Module1::SetSoundForTesting([](const QString&, const QString&) {});
     }
     void cleanupTestCase() {
         Toolkit::UnloadAll();
-        Module1::SetDrawHook(nullptr);
-        Module1::SetPlayWaveHook(nullptr);
+        Module1::SetDrawsForTesting(nullptr);
+        Module1::SetSoundForTesting(nullptr);
     }
 
     void thousandCardDrills_leaveNothingBehind();

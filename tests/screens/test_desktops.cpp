@@ -11,6 +11,7 @@
 #include "toolkit/platform.h"
 #include "toolkit/screen.h"
 #include "toolkit/screen_names.h"
+#include "toolkit/test_seams.h"
 #include "toolkit/widgets.h"
 
 #include <QAccessible>
@@ -121,7 +122,7 @@ private Q_SLOTS:
         }
         TestSupport::UseProgramStyle();
         App::PrepareApplication();
-        Toolkit::SetEndProgramHook([] {});
+        Toolkit::SetEndOfProgramForTesting([] {});
         light_ = QApplication::palette();
     }
     void init() { dir_ = std::make_unique<TestSupport::TestAppDir>(); }

@@ -9,6 +9,7 @@
 #include "toolkit/grade_viewer.h"
 #include "toolkit/screen_names.h"
 #include "toolkit/shared_library.h"
+#include "toolkit/test_seams.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -129,7 +130,7 @@ private Q_SLOTS:
         Screens::RegisterStartScreens();
         Toolkit::RegisterScreen(QStringLiteral("たしざん"),
                                 [] { return new StandInScreen(QStringLiteral("たしざん")); });
-        Toolkit::SetEndProgramHook([this] { ++ended_; });
+        Toolkit::SetEndOfProgramForTesting([this] { ++ended_; });
         // A start that opens no viewer never loads GIO.
         Toolkit::Show(Toolkit::kStartScreen);
         QVERIFY(!Loaded("libgio-2.0.so"));

@@ -10,6 +10,7 @@
 #include "toolkit/screen_names.h"
 
 #include "toolkit/geometry.h"
+#include "toolkit/test_seams.h"
 #include "toolkit/widgets.h"
 
 #include <QAbstractButton>
@@ -94,7 +95,7 @@ private Q_SLOTS:
         for (const QString& name : kOpenedScreens) {
             Toolkit::RegisterScreen(name, [name] { return new StandInScreen(name); });
         }
-        Toolkit::SetEndProgramHook([this] { ++ended_; });
+        Toolkit::SetEndOfProgramForTesting([this] { ++ended_; });
     }
     void init() {
         ended_ = 0;

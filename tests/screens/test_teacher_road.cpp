@@ -12,6 +12,7 @@
 #include "support/ui_support.h"
 #include "support/widget_driver.h"
 #include "toolkit/screen_names.h"
+#include "toolkit/test_seams.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -45,7 +46,7 @@ private Q_SLOTS:
     void initTestCase() {
         TestSupport::UseProgramStyle();
         App::RegisterAllScreens();
-        Toolkit::SetEndProgramHook([] {});
+        Toolkit::SetEndOfProgramForTesting([] {});
     }
     void init() {
         // The start screen reads the folder beside the test; the road then runs in a fresh one.

@@ -79,7 +79,7 @@ ScriptedDraws::ScriptedDraws(std::vector<float> draws) {
     auto script = std::make_shared<Script>();
     script->draws = std::move(draws);
     Current() = script;
-    Module1::SetDrawHook([script]() -> float {
+    Module1::SetDrawsForTesting([script]() -> float {
         if (script->next >= script->draws.size()) {
             qFatal("scripted draws ran out after %zu draws", script->next);
         }
@@ -88,7 +88,7 @@ ScriptedDraws::ScriptedDraws(std::vector<float> draws) {
 }
 
 ScriptedDraws::~ScriptedDraws() {
-    Module1::SetDrawHook(nullptr);
+    Module1::SetDrawsForTesting(nullptr);
     Current().reset();
 }
 

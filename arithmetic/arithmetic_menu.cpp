@@ -162,10 +162,10 @@ void ArithmeticMenu::BuildSetRows() {
                                   kFirstSetButton.Moved(0, dy), true);
         button->setAccessibleName(QStringLiteral("もんだい %1").arg(i + 1));
         connect(button, &QPushButton::clicked, this, [this, i] { ChooseSet(i); });
-        command2_[u] = button;
+        setButtons_[u] = button;
         // Bold titles read better in their light colours.
-        label5_[u] = MakeLabel(this, Toolkit::IndexedName("Label5", i), {},
-                               kFirstSetTitle.Moved(0, dy), true);
+        setTitleLabels_[u] = MakeLabel(this, Toolkit::IndexedName("Label5", i), {},
+                                       kFirstSetTitle.Moved(0, dy), true);
     }
 }
 
@@ -176,7 +176,7 @@ void ArithmeticMenu::FormLoad() {
     Module1::CurrentSet = 1;
     ChooseSet(0);
     for (int j = 0; j < Module1::kSetCount; ++j) {
-        QLabel* title = label5_[static_cast<std::size_t>(j)];
+        QLabel* title = setTitleLabels_[static_cast<std::size_t>(j)];
         title->setText(Module1::SetTitles[static_cast<std::size_t>(j + 1)]);
         FitOnOneLine(title);
     }
@@ -184,13 +184,13 @@ void ArithmeticMenu::FormLoad() {
 
 void ArithmeticMenu::ChooseSet(int index) {
     for (std::size_t j = 0; j < Module1::kSetCount; ++j) {
-        Toolkit::SetForeColor(label5_[j], Toolkit::Bgr(kOtherTitleBgr));
-        command2_[j]->SetFaceColor(Toolkit::Bgr(kOtherFaceBgr));
+        Toolkit::SetForeColor(setTitleLabels_[j], Toolkit::Bgr(kOtherTitleBgr));
+        setButtons_[j]->SetFaceColor(Toolkit::Bgr(kOtherFaceBgr));
     }
     Module1::CurrentSet = static_cast<std::int16_t>(index + 1);
     const auto u = static_cast<std::size_t>(index);
-    Toolkit::SetForeColor(label5_[u], Toolkit::Bgr(kChosenTitleBgr));
-    command2_[u]->SetFaceColor(Toolkit::Bgr(kChosenFaceBgr));
+    Toolkit::SetForeColor(setTitleLabels_[u], Toolkit::Bgr(kChosenTitleBgr));
+    setButtons_[u]->SetFaceColor(Toolkit::Bgr(kChosenFaceBgr));
 }
 
 void ArithmeticMenu::StartDrill(Drill drill) {

@@ -64,8 +64,8 @@ private:
     void Scold();
 
     MenuKind kind_;
-    std::array<Toolkit::CommandButton*, Module1::kSetCount> command2_{};
-    std::array<QLabel*, Module1::kSetCount> label5_{};
+    std::array<Toolkit::CommandButton*, Module1::kSetCount> setButtons_{}; // Command2(0..4)
+    std::array<QLabel*, Module1::kSetCount> setTitleLabels_{};             // Label5(0..4)
     std::array<bool, Module1::kSetCount + 1> usable_{}; // index 0 unused, like SetTitles
 };
 

@@ -70,15 +70,15 @@ NumberMenu::NumberMenu() : Toolkit::Screen(Toolkit::kNumberMenu) {
     for (int k = 0; k < kDrills; ++k) {
         const DrillButton& d = kDrillButtons[k];
         const int top = kButtonTop + k * kButtonPitch;
-        command2_[k] =
+        drillButtons_[k] =
             new Toolkit::CommandButton(this, Text(d.caption), Toolkit::IndexedName("Command2", k));
-        command2_[k]->setFont(Toolkit::ProportionalGothic(18));
-        Toolkit::Place(command2_[k], kButtonLeft, top, kButtonWidth, kButtonHeight);
-        connect(command2_[k], &QPushButton::clicked, this, [this, k] { OpenDrill(k); });
+        drillButtons_[k]->setFont(Toolkit::ProportionalGothic(18));
+        Toolkit::Place(drillButtons_[k], kButtonLeft, top, kButtonWidth, kButtonHeight);
+        connect(drillButtons_[k], &QPushButton::clicked, this, [this, k] { OpenDrill(k); });
 
-        label5_[k] =
+        drillTitles_[k] =
             MakeLabel(this, Toolkit::IndexedName("Label5", k), Text(d.designTitle), 14.25, blue);
-        Toolkit::Place(label5_[k], kTitleLeft, top, kTitleWidth, kButtonHeight);
+        Toolkit::Place(drillTitles_[k], kTitleLeft, top, kTitleWidth, kButtonHeight);
     }
 
     auto* back =
@@ -109,9 +109,9 @@ NumberMenu::NumberMenu() : Toolkit::Screen(Toolkit::kNumberMenu) {
 
     for (int i = 0; i < kPictures; ++i) {
         const Decoration& d = kDecorations[i];
-        image1_[i] = new Toolkit::ImageBox(this, Toolkit::IndexedName("Image1", d.member));
-        image1_[i]->SetPicture(Toolkit::GetPicture(d.picture));
-        Toolkit::Place(image1_[i], d.left, d.top, d.size, d.size);
+        drillPictures_[i] = new Toolkit::ImageBox(this, Toolkit::IndexedName("Image1", d.member));
+        drillPictures_[i]->SetPicture(Toolkit::GetPicture(d.picture));
+        Toolkit::Place(drillPictures_[i], d.left, d.top, d.size, d.size);
     }
 }
 
@@ -122,7 +122,7 @@ QString NumberMenu::DrillScreen(int index) {
 void NumberMenu::FormLoad() {
     // A missing kazu.ini or a short section leaves the title empty; the button still works.
     for (int k = 0; k < kDrills; ++k) {
-        label5_[k]->setText(Module1::CountDrillTitle(k));
+        drillTitles_[k]->setText(Module1::CountDrillTitle(k));
     }
 }
 

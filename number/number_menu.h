@@ -31,9 +31,9 @@ private:
     void GoBack();
     void Scold();
 
-    std::array<Toolkit::CommandButton*, kDrills> command2_{};
-    std::array<QLabel*, kDrills> label5_{};
-    std::array<Toolkit::ImageBox*, kPictures> image1_{};
+    std::array<Toolkit::CommandButton*, kDrills> drillButtons_{}; // Command2
+    std::array<QLabel*, kDrills> drillTitles_{};                  // Label5
+    std::array<Toolkit::ImageBox*, kPictures> drillPictures_{};   // Image1
 };
 
 } // namespace Number

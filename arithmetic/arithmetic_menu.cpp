@@ -1,29 +1,24 @@
 #include "arithmetic/arithmetic_menu.h"
+#include "arithmetic/arithmetic_screens.h"
+#include "toolkit/screen_names.h"
 
 #include "arithmetic/drill_common.h"
 #include "drill/grade_record.h"
 #include "drill/numbers.h"
+#include "drill/problem_sets.h"
 #include "drill/sheet.h"
-#include "screens/geometry.h"
-#include "screens/message_box.h"
-#include "screens/pictures.h"
-#include "screens/widgets.h"
 #include "settings/settings_state.h"
+#include "toolkit/colours.h"
+#include "toolkit/geometry.h"
+#include "toolkit/message_box.h"
+#include "toolkit/pictures.h"
+#include "toolkit/widgets.h"
 
 #include <QPainter>
 
 namespace Arithmetic {
 
 namespace {
-
-const QString kStartScreen = QStringLiteral("スタート");
-const QString kCannotDo =
-    QStringLiteral("このもんだいはできません！　せんせいに　いっておいてね！");
-const QString kGenerationFailed =
-    QStringLiteral("問題設定エラー。エラーの詳細は成績表に記入されています。");
-const QString kSettingsBroken =
-    QStringLiteral("問題設定ファイルに足りない値か、数でない値があります。");
-const QString kBreak = QStringLiteral("\r\r");
 
 // The menu's own layout, in twips, inside its 9495 x 5745 client area.
 constexpr DesignBox kLabel2{240, 120, 4800, 720, 26};
@@ -44,7 +39,7 @@ constexpr int kClientHeight = 5745;
 
 // A warm page with the five sets on a white card, so that the light blue of the chosen button
 // and the titles' colours stand out clearly.
-constexpr std::uint32_t kBackgroundBgr = 0x00DCF6FF;
+constexpr Toolkit::BgrColor kBackgroundBgr = Toolkit::kCream;
 const QColor kPanelBorder(0xF5, 0xA6, 0x23);
 constexpr int kPanelBorderPx = 3;
 
@@ -119,7 +114,7 @@ void ArithmeticMenu::BuildControls() {
 
     auto* label2 = MakeLabel(this, QStringLiteral("Label2"), QString::fromUtf8(kind_.spacedName),
                              kLabel2, true);
-    Toolkit::SetForeColor(label2, Toolkit::Bgr(0x00C00000));
+    Toolkit::SetForeColor(label2, Toolkit::Bgr(Toolkit::kDarkBlue));
 
     auto* label1 = new Toolkit::ClickLabel(this, QStringLiteral("Label1"));
     label1->setText(QStringLiteral("ふもりんの"));
@@ -157,73 +152,45 @@ void ArithmeticMenu::BuildControls() {
 }
 
 void ArithmeticMenu::BuildSetRows() {
-    static const QString captions[kSetCount] = {QStringLiteral("１"), QStringLiteral("2"),
-                                                QStringLiteral("3"), QStringLiteral("4"),
-                                                QStringLiteral("5")};
-    for (int i = 0; i < kSetCount; ++i) {
+    static const QString captions[Module1::kSetCount] = {QStringLiteral("１"), QStringLiteral("2"),
+                                                         QStringLiteral("3"), QStringLiteral("4"),
+                                                         QStringLiteral("5")};
+    for (int i = 0; i < Module1::kSetCount; ++i) {
         const auto u = static_cast<std::size_t>(i);
         const int dy = kSetRowStep * i;
         auto* button = MakeButton(this, captions[u], Toolkit::IndexedName("Command2", i),
                                   kFirstSetButton.Moved(0, dy), true);
         button->setAccessibleName(QStringLiteral("もんだい %1").arg(i + 1));
         connect(button, &QPushButton::clicked, this, [this, i] { ChooseSet(i); });
-        command2_[u] = button;
+        setButtons_[u] = button;
         // Bold titles read better in their light colours.
-        label5_[u] = MakeLabel(this, Toolkit::IndexedName("Label5", i), {},
-                               kFirstSetTitle.Moved(0, dy), true);
+        setTitleLabels_[u] = MakeLabel(this, Toolkit::IndexedName("Label5", i), {},
+                                       kFirstSetTitle.Moved(0, dy), true);
     }
 }
 
 void ArithmeticMenu::FormLoad() {
-    for (int set = 1; set <= kSetCount; ++set) {
-        LoadSet(set);
+    for (int set = 1; set <= Module1::kSetCount; ++set) {
+        usable_[static_cast<std::size_t>(set)] = Module1::LoadSet(kind_.code, set);
     }
     Module1::CurrentSet = 1;
     ChooseSet(0);
-    for (int j = 0; j < kSetCount; ++j) {
-        QLabel* title = label5_[static_cast<std::size_t>(j)];
+    for (int j = 0; j < Module1::kSetCount; ++j) {
+        QLabel* title = setTitleLabels_[static_cast<std::size_t>(j)];
         title->setText(Module1::SetTitles[static_cast<std::size_t>(j + 1)]);
         FitOnOneLine(title);
     }
 }
 
-// Reads set `set` from its section. Whatever is missing or no 16-bit number reads as 0 and
-// marks the set unusable, so a damaged file never brings the menu down.
-void ArithmeticMenu::LoadSet(int set) {
-    const auto column = static_cast<std::size_t>(set);
-    const Module1::SectionArray* sections = Module1::SectionsOfKind(kind_.code);
-    const Module1::IniSection* section = nullptr;
-    if (sections != nullptr && static_cast<std::size_t>(set - 1) < sections->size()) {
-        section = &(*sections)[column - 1];
-    }
-    const QStringList values = section != nullptr ? section->values : QStringList();
-    bool usable = values.size() > Module1::kRowXYMin;
-    Module1::SetTitles[column] = values.isEmpty() ? QString() : values[0];
-    Module1::SetParams[Module1::kRowKind][column] = kind_.code;
-    for (int row = Module1::kRowXMax; row <= Module1::kRowSwap; ++row) {
-        std::optional<std::int16_t> number;
-        if (row < values.size()) {
-            number = Module1::ToInt16(values[row]);
-        }
-        // Kinds that never swap read a missing or unreadable flag as 0, as their editor does.
-        if (!number && row == Module1::kRowSwap && !Module1::KindSwaps(kind_.code)) {
-            number = 0;
-        }
-        usable = usable && number.has_value();
-        Module1::SetParams[static_cast<std::size_t>(row)][column] = number.value_or(0);
-    }
-    usable_[column] = usable;
-}
-
 void ArithmeticMenu::ChooseSet(int index) {
-    for (std::size_t j = 0; j < kSetCount; ++j) {
-        Toolkit::SetForeColor(label5_[j], Toolkit::Bgr(kOtherTitleBgr));
-        command2_[j]->SetFaceColor(Toolkit::Bgr(kOtherFaceBgr));
+    for (std::size_t j = 0; j < Module1::kSetCount; ++j) {
+        Toolkit::SetForeColor(setTitleLabels_[j], Toolkit::Bgr(kOtherTitleBgr));
+        setButtons_[j]->SetFaceColor(Toolkit::Bgr(kOtherFaceBgr));
     }
     Module1::CurrentSet = static_cast<std::int16_t>(index + 1);
     const auto u = static_cast<std::size_t>(index);
-    Toolkit::SetForeColor(label5_[u], Toolkit::Bgr(kChosenTitleBgr));
-    command2_[u]->SetFaceColor(Toolkit::Bgr(kChosenFaceBgr));
+    Toolkit::SetForeColor(setTitleLabels_[u], Toolkit::Bgr(kChosenTitleBgr));
+    setButtons_[u]->SetFaceColor(Toolkit::Bgr(kChosenFaceBgr));
 }
 
 void ArithmeticMenu::StartDrill(Drill drill) {
@@ -242,30 +209,21 @@ void ArithmeticMenu::StartDrill(Drill drill) {
     Toolkit::Show(drill == Drill::Card ? CardScreenOfKind(code) : WorksheetScreenOfKind(code));
 }
 
-namespace {
-QString SetReference() {
-    const int set = Module1::CurrentSet;
-    return Module1::KindName(CurrentKindCode()) + QStringLiteral("  問題番号") +
-           QString::number(set) + QStringLiteral("　「") +
-           Module1::SetTitles[static_cast<std::size_t>(set)] + QStringLiteral("」");
-}
-} // namespace
-
 void ArithmeticMenu::ReportGenerationError() {
     Module1::GenError = 0;
     Module1::LogGenerationError();
-    Toolkit::MsgBox(kCannotDo + kBreak + kGenerationFailed + kBreak + SetReference(),
+    Toolkit::MsgBox(Module1::FailedSetMessage(CurrentKindCode(), Module1::CurrentSet),
                     Toolkit::MsgStyle::ErrorOk, QStringLiteral("エラー"));
 }
 
 void ArithmeticMenu::ReportUnusableSet() {
-    Toolkit::MsgBox(kCannotDo + kBreak + kSettingsBroken + kBreak + SetReference(),
+    Toolkit::MsgBox(Module1::BrokenSetMessage(CurrentKindCode(), Module1::CurrentSet),
                     Toolkit::MsgStyle::ErrorOk, QStringLiteral("エラー"));
 }
 
 void ArithmeticMenu::BackToStart() {
     Toolkit::Unload(ScreenName());
-    Toolkit::Show(kStartScreen);
+    Toolkit::Show(Toolkit::kStartScreen);
 }
 
 void ArithmeticMenu::Scold() {

@@ -3,7 +3,9 @@
 // kind's five problem sets and the card or worksheet drill; the menu generates the ten problems
 // and opens the drill, or reports a set that cannot be used.
 
-#include "screens/toolkit.h"
+#include "settings/settings_state.h"
+#include "toolkit/colours.h"
+#include "toolkit/screen.h"
 
 #include <array>
 #include <cstdint>
@@ -32,13 +34,11 @@ inline constexpr std::array<MenuKind, 4> kMenuKinds{{
     {4, "か け ざ ん"},
 }};
 
-inline constexpr int kSetCount = 5;
-
 // Label5 text and Command2 face colours (0x00BBGGRR) of the chosen set and of the others.
-inline constexpr std::uint32_t kChosenTitleBgr = 0x00FF00FF;
-inline constexpr std::uint32_t kOtherTitleBgr = 0x00FF8080;
-inline constexpr std::uint32_t kChosenFaceBgr = 0x00FFC0C0;
-inline constexpr std::uint32_t kOtherFaceBgr = 0x00E0E0E0;
+inline constexpr Toolkit::BgrColor kChosenTitleBgr = Toolkit::kMagenta;
+inline constexpr Toolkit::BgrColor kOtherTitleBgr = Toolkit::kSoftBlue;
+inline constexpr Toolkit::BgrColor kChosenFaceBgr = Toolkit::kPaleBlue;
+inline constexpr Toolkit::BgrColor kOtherFaceBgr = Toolkit::kLightGrey;
 
 class ArithmeticMenu : public Toolkit::Screen {
     Q_OBJECT
@@ -56,7 +56,6 @@ private:
 
     void BuildControls();
     void BuildSetRows();
-    void LoadSet(int set);
     void ChooseSet(int index);
     void StartDrill(Drill drill);
     void ReportGenerationError();
@@ -65,12 +64,11 @@ private:
     void Scold();
 
     MenuKind kind_;
-    std::array<Toolkit::CommandButton*, kSetCount> command2_{};
-    std::array<QLabel*, kSetCount> label5_{};
-    std::array<bool, kSetCount + 1> usable_{}; // index 0 unused, like SetTitles
+    std::array<Toolkit::CommandButton*, Module1::kSetCount> setButtons_{}; // Command2(0..4)
+    std::array<QLabel*, Module1::kSetCount> setTitleLabels_{};             // Label5(0..4)
+    std::array<bool, Module1::kSetCount + 1> usable_{}; // index 0 unused, like SetTitles
 };
 
 // Registers the four menu screens.
-void RegisterMenuScreens();
 
 } // namespace Arithmetic

@@ -1,12 +1,14 @@
 #include "arithmetic/card_drill.h"
+#include "arithmetic/arithmetic_screens.h"
 
 #include "arithmetic/drill_common.h"
 #include "drill/grade_record.h"
 #include "drill/sheet.h"
-#include "screens/geometry.h"
-#include "screens/pictures.h"
-#include "screens/widgets.h"
 #include "settings/settings_state.h"
+#include "toolkit/colours.h"
+#include "toolkit/geometry.h"
+#include "toolkit/pictures.h"
+#include "toolkit/widgets.h"
 
 #include <algorithm>
 
@@ -14,11 +16,8 @@ namespace Arithmetic {
 
 namespace {
 
-constexpr std::uint32_t kRed = 0x000000FF;
-constexpr std::uint32_t kBlue = 0x00FF0000;
-constexpr std::uint32_t kWhite = 0x00FFFFFF;
-constexpr std::uint32_t kBadgeFill = 0x00C0E0FF;
-constexpr std::uint32_t kCellFill = 0x00CCFFDD;
+constexpr Toolkit::BgrColor kBadgeFill = Toolkit::kPaleOrange;
+constexpr Toolkit::BgrColor kCellFill = Toolkit::kPaleLime;
 constexpr int kShapeBorderPx = 3;
 
 QString ProblemName(int i, const QString& what) {
@@ -30,7 +29,7 @@ QFont Face(bool fixed) {
     return fixed ? Toolkit::FixedGothic(12) : Toolkit::ProportionalGothic(12);
 }
 
-QLabel* NewLabel(QWidget* parent, const QString& name, const QFont& font, std::uint32_t colour,
+QLabel* NewLabel(QWidget* parent, const QString& name, const QFont& font, Toolkit::BgrColor colour,
                  Qt::Alignment alignment = Qt::AlignCenter) {
     QLabel* label = Toolkit::NewLabel(parent, name, {}, font, Toolkit::Bgr(colour));
     label->setAlignment(alignment);
@@ -39,13 +38,12 @@ QLabel* NewLabel(QWidget* parent, const QString& name, const QFont& font, std::u
 }
 
 void OnWhite(QWidget* widget) {
-    Toolkit::SetBackColor(widget, Toolkit::Bgr(kWhite));
+    Toolkit::SetBackColor(widget, Toolkit::Bgr(Toolkit::kWhite));
 }
 
 } // namespace
 
-CardDrill::CardDrill(const CardLayout& layout)
-    : Toolkit::Screen(QString::fromUtf8(layout.screenName)), layout_(layout) {
+CardDrill::CardDrill(const CardLayout& layout) : Toolkit::Screen(*layout.screen), layout_(layout) {
     setWindowTitle(kCardCaption);
     SetBackgroundBgr(kCardBackgroundBgr);
     SetClientSizeTwips(layout.clientWidth, layout.clientHeight);
@@ -71,7 +69,7 @@ void CardDrill::BuildShapes() {
     }
     shape1_ =
         new Toolkit::ShapeBox(this, Toolkit::ShapeBox::Kind::Rectangle, QStringLiteral("Shape1"));
-    shape1_->SetFill(Toolkit::Bgr(kWhite));
+    shape1_->SetFill(Toolkit::Bgr(Toolkit::kWhite));
     shape1_->SetBorder(Qt::black, kShapeBorderPx);
     shape2_ =
         new Toolkit::ShapeBox(this, Toolkit::ShapeBox::Kind::Ellipse, QStringLiteral("Shape2"));
@@ -87,8 +85,8 @@ void CardDrill::BuildProblemControls() {
         // The list is in the fixed-pitch face, the card in the proportional one.
         const QFont list = Face(!card);
         const QFont marks = Face(!card && (!c.proportionalMarks || i == c.fixedEquException));
-        labelNum_[u] =
-            NewLabel(this, Toolkit::IndexedName("Label_num", i), Face(false), card ? kBlue : 0);
+        labelNum_[u] = NewLabel(this, Toolkit::IndexedName("Label_num", i), Face(false),
+                                card ? Toolkit::kBlue : 0);
         textA_[u] = NewNumberBox(this, Toolkit::IndexedName("Text_a", i), list, c.operandA, !card);
         textA_[u]->setAccessibleName(ProblemName(i, QStringLiteral("ひとつめの かず")));
         labelCal_[u] = NewLabel(this, Toolkit::IndexedName("Label_cal", i),
@@ -104,7 +102,7 @@ void CardDrill::BuildProblemControls() {
         connect(textAns_[u], &QLineEdit::textChanged, this, &CardDrill::MirrorAnswer);
         // Enter in any answer box judges the current problem; keys are never changed.
         textAns_[u]->onKeyPress = [this](int& keyAscii) {
-            if (keyAscii == 13) {
+            if (keyAscii == Toolkit::kKeyAsciiEnter) {
                 CheckAnswer();
             }
         };
@@ -114,11 +112,12 @@ void CardDrill::BuildProblemControls() {
             OnWhite(labelEqu_[u]);
             continue;
         }
-        labelChk_[u] = NewLabel(this, Toolkit::IndexedName("Label_chk", i), Face(true), kRed);
+        labelChk_[u] =
+            NewLabel(this, Toolkit::IndexedName("Label_chk", i), Face(true), Toolkit::kRed);
         SetResultRole(labelChk_[u], ProblemName(i, QStringLiteral("まる・ばつ")));
         labelChk_[u]->setAccessibleDescription(QStringLiteral("あっていれば ○、まちがいは ×"));
-        labelBatu_[u] = NewLabel(this, Toolkit::IndexedName("Label_batu", i), Face(false), kRed,
-                                 Qt::AlignLeft | Qt::AlignVCenter);
+        labelBatu_[u] = NewLabel(this, Toolkit::IndexedName("Label_batu", i), Face(false),
+                                 Toolkit::kRed, Qt::AlignLeft | Qt::AlignVCenter);
         KeepTextInSight(labelBatu_[u], Fit::WrapAnywhere);
         SetResultRole(labelBatu_[u], ProblemName(i, QStringLiteral("まちがえた かず")));
         labelBatu_[u]->setAccessibleDescription(QStringLiteral("まちがえた ぶんだけ ×"));
@@ -126,13 +125,13 @@ void CardDrill::BuildProblemControls() {
 }
 
 void CardDrill::BuildSingles() {
-    label1_ = NewLabel(this, QStringLiteral("Label1"), Face(false), kBlue,
+    label1_ = NewLabel(this, QStringLiteral("Label1"), Face(false), Toolkit::kBlue,
                        Qt::AlignLeft | Qt::AlignVCenter);
-    labelTokuten_ = NewLabel(this, QStringLiteral("Label_tokuten"), Face(false), kRed);
+    labelTokuten_ = NewLabel(this, QStringLiteral("Label_tokuten"), Face(false), Toolkit::kRed);
     KeepTextInSight(labelTokuten_, Fit::Narrow);
     SetResultRole(labelTokuten_, QStringLiteral("とくてん"));
     labelTokuten_->setAccessibleDescription(QStringLiteral("まんてんは 100 てん"));
-    labelTen_ = NewLabel(this, QStringLiteral("Label_ten"), Face(false), kBlue);
+    labelTen_ = NewLabel(this, QStringLiteral("Label_ten"), Face(false), Toolkit::kBlue);
     labelTen_->setAccessibleDescription(QStringLiteral("とくてんの たんい"));
     command1_ =
         new Toolkit::CommandButton(this, QStringLiteral("もどる"), QStringLiteral("Command1"));
@@ -286,8 +285,7 @@ void CardDrill::GoBack() {
 
 void RegisterCardScreens() {
     for (const CardLayout* layout : {&kCardLayout, &kRelationCardLayout}) {
-        Toolkit::RegisterScreen(QString::fromUtf8(layout->screenName),
-                                [layout] { return new CardDrill(*layout); });
+        Toolkit::RegisterScreen(*layout->screen, [layout] { return new CardDrill(*layout); });
     }
 }
 

@@ -5,7 +5,9 @@
 
 #include "arithmetic/card_layouts.h"
 #include "drill/answer_rule.h"
-#include "screens/toolkit.h"
+#include "drill/sheet.h"
+#include "toolkit/colours.h"
+#include "toolkit/screen.h"
 
 #include <array>
 #include <vector>
@@ -22,12 +24,12 @@ class TextBox;
 namespace Arithmetic {
 
 inline const QString kCardCaption = QStringLiteral("カード型出題画面");
-inline constexpr std::uint32_t kCardBackgroundBgr = 0x00C0FFFF;
+inline constexpr Toolkit::BgrColor kCardBackgroundBgr = Toolkit::kPaleYellow;
 
 class CardDrill : public Toolkit::Screen {
     Q_OBJECT
 public:
-    static constexpr int kCard = 10; // member 10 of every array is the big card
+    static constexpr int kCard = Module1::kProblemCount; // the last member is the big card
     static constexpr int kMembers = 11;
 
     explicit CardDrill(const CardLayout& layout);
@@ -79,6 +81,5 @@ private:
 };
 
 // Registers カード and カード1.
-void RegisterCardScreens();
 
 } // namespace Arithmetic

@@ -3,6 +3,8 @@
 // split diagram), in design twips and points before scaling.
 
 #include "arithmetic/drill_common.h"
+#include "toolkit/colours.h"
+#include "toolkit/screen_names.h"
 
 #include <cstdint>
 
@@ -26,18 +28,18 @@ struct CardSingles {
 
 // Colours are 0x00BBGGRR.
 struct CardColours {
-    std::uint32_t operandA; // Text_a, every member
-    std::uint32_t listB;    // Text_b(0..9)
-    std::uint32_t listAns;  // Text_ans(0..9)
-    std::uint32_t marks;    // Label_cal and Label_equ, every member
-    bool proportionalMarks; // Label_cal(0..9) and Label_equ(0..9) in the proportional face
-    int fixedEquException;  // the one Label_equ member that keeps the fixed face, or -1
-    std::uint32_t command1; // face of もどる
+    Toolkit::BgrColor operandA; // Text_a, every member
+    Toolkit::BgrColor listB;    // Text_b(0..9)
+    Toolkit::BgrColor listAns;  // Text_ans(0..9)
+    Toolkit::BgrColor marks;    // Label_cal and Label_equ, every member
+    bool proportionalMarks;     // Label_cal(0..9) and Label_equ(0..9) in the proportional face
+    int fixedEquException;      // the one Label_equ member that keeps the fixed face, or -1
+    Toolkit::BgrColor command1; // face of もどる
     bool starOnCommand1;
 };
 
 struct CardLayout {
-    const char* screenName;
+    const QString* screen; // in the table of screen names
     int clientWidth, clientHeight;
     CardStep groupStep, rowStep;
     CardListCell cell;
@@ -46,71 +48,103 @@ struct CardLayout {
 };
 
 inline constexpr CardLayout kCardLayout{
-    "カード",
-    12630,
-    10245,
-    {5800, 0},
-    {0, 800},
-    {{480, 850, 750, 750, 36},
-     {350, 1000, 700, 700, 30},
-     {1300, 1000, 700, 700, 28},
-     {2100, 1000, 700, 700, 36},
-     {2900, 1000, 700, 700, 28},
-     {3700, 1000, 700, 700, 36},
-     {4500, 1000, 700, 700, 28},
-     {5300, 1300, 600, 480, 10},
-     {0, 0, 0, 0}},
-    {{2000, 120, 10000, 615, 28},
-     {9480, 6000, 2055, 1335, 72},
-     {10920, 7440, 1455, 735, 36},
-     {1080, 6000, 1095, 735, 36},
-     {1320, 6960, 1575, 1575, 60},
-     {3120, 7200, 735, 975, 48},
-     {4080, 6960, 1575, 1575, 60},
-     {5880, 7200, 735, 855, 48},
-     {6840, 6960, 1575, 1575, 60},
-     {240, 5880, 8895, 3975},
-     {600, 7440, 375, 495},
-     {10920, 8640, 1095, 1095},
-     {1440, 9330, 975, 525},
-     {5070, 8820, 825, 495},
-     {2520, 5550, 1215, 375},
-     {7200, 6120, 975, 855}},
-    {0x00000000, 0x00000000, 0x00000000, 0x00000000, false, -1, 0x00C0FFC0, true},
+    .screen = &Toolkit::kCardScreen,
+    .clientWidth = 12630,
+    .clientHeight = 10245,
+    .groupStep = {5800, 0},
+    .rowStep = {0, 800},
+    .cell =
+        {
+            .chk = {480, 850, 750, 750, 36},
+            .num = {350, 1000, 700, 700, 30},
+            .a = {1300, 1000, 700, 700, 28},
+            .cal = {2100, 1000, 700, 700, 36},
+            .b = {2900, 1000, 700, 700, 28},
+            .equ = {3700, 1000, 700, 700, 36},
+            .ans = {4500, 1000, 700, 700, 28},
+            .batu = {5300, 1300, 600, 480, 10},
+            .shape3 = {0, 0, 0, 0},
+        },
+    .single =
+        {
+            .label1 = {2000, 120, 10000, 615, 28},
+            .tokuten = {9480, 6000, 2055, 1335, 72},
+            .ten = {10920, 7440, 1455, 735, 36},
+            .num = {1080, 6000, 1095, 735, 36},
+            .a = {1320, 6960, 1575, 1575, 60},
+            .cal = {3120, 7200, 735, 975, 48},
+            .b = {4080, 6960, 1575, 1575, 60},
+            .equ = {5880, 7200, 735, 855, 48},
+            .ans = {6840, 6960, 1575, 1575, 60},
+            .shape1 = {240, 5880, 8895, 3975},
+            .shape2 = {600, 7440, 375, 495},
+            .command1 = {10920, 8640, 1095, 1095},
+            .image1 = {1440, 9330, 975, 525},
+            .image2 = {5070, 8820, 825, 495},
+            .image3 = {2520, 5550, 1215, 375},
+            .image4 = {7200, 6120, 975, 855},
+        },
+    .colours =
+        {
+            .operandA = Toolkit::kBlack,
+            .listB = Toolkit::kBlack,
+            .listAns = Toolkit::kBlack,
+            .marks = Toolkit::kBlack,
+            .proportionalMarks = false,
+            .fixedEquException = -1,
+            .command1 = Toolkit::kPaleGreen,
+            .starOnCommand1 = true,
+        },
 };
 
 inline constexpr CardLayout kRelationCardLayout{
-    "カード1",
-    13605,
-    10950,
-    {0, 2600},
-    {2500, 0},
-    {{450, 810, 750, 750, 36},
-     {315, 990, 700, 700, 30},
-     {1215, 1395, 700, 700, 28},
-     {720, 1890, 600, 600, 36},
-     {495, 2500, 700, 700, 28},
-     {1800, 1935, 700, 700, 36},
-     {1980, 2500, 700, 700, 28},
-     {450, 1575, 600, 480, 10},
-     {360, 945, 2400, 2400}},
-    {{2000, 120, 10000, 615, 28},
-     {10080, 6390, 2055, 1335, 72},
-     {11610, 7875, 1455, 735, 36},
-     {1845, 6975, 1095, 735, 36},
-     {4050, 6530, 1575, 1575, 60},
-     {3375, 7700, 735, 975, 48},
-     {2430, 8465, 1575, 1575, 60},
-     {5670, 7700, 735, 855, 48},
-     {5805, 8465, 1575, 1575, 60},
-     {450, 6300, 8940, 4335},
-     {855, 8280, 375, 495},
-     {11700, 9270, 1095, 1095},
-     {1125, 10035, 975, 525},
-     {7200, 7335, 825, 495},
-     {9810, 9495, 1215, 375},
-     {7785, 9765, 975, 855}},
-    {0x000080FF, 0x00FF0000, 0x00FF0000, 0x00008000, true, 1, 0x00C0E0FF, false},
+    .screen = &Toolkit::kRelationCardScreen,
+    .clientWidth = 13605,
+    .clientHeight = 10950,
+    .groupStep = {0, 2600},
+    .rowStep = {2500, 0},
+    .cell =
+        {
+            .chk = {450, 810, 750, 750, 36},
+            .num = {315, 990, 700, 700, 30},
+            .a = {1215, 1395, 700, 700, 28},
+            .cal = {720, 1890, 600, 600, 36},
+            .b = {495, 2500, 700, 700, 28},
+            .equ = {1800, 1935, 700, 700, 36},
+            .ans = {1980, 2500, 700, 700, 28},
+            .batu = {450, 1575, 600, 480, 10},
+            .shape3 = {360, 945, 2400, 2400},
+        },
+    .single =
+        {
+            .label1 = {2000, 120, 10000, 615, 28},
+            .tokuten = {10080, 6390, 2055, 1335, 72},
+            .ten = {11610, 7875, 1455, 735, 36},
+            .num = {1845, 6975, 1095, 735, 36},
+            .a = {4050, 6530, 1575, 1575, 60},
+            .cal = {3375, 7700, 735, 975, 48},
+            .b = {2430, 8465, 1575, 1575, 60},
+            .equ = {5670, 7700, 735, 855, 48},
+            .ans = {5805, 8465, 1575, 1575, 60},
+            .shape1 = {450, 6300, 8940, 4335},
+            .shape2 = {855, 8280, 375, 495},
+            .command1 = {11700, 9270, 1095, 1095},
+            .image1 = {1125, 10035, 975, 525},
+            .image2 = {7200, 7335, 825, 495},
+            .image3 = {9810, 9495, 1215, 375},
+            .image4 = {7785, 9765, 975, 855},
+        },
+    .colours =
+        {
+            .operandA = Toolkit::kOrange,
+            .listB = Toolkit::kBlue,
+            .listAns = Toolkit::kBlue,
+            .marks = Toolkit::kGreen,
+            .proportionalMarks = true,
+            .fixedEquException = 1,
+            .command1 = Toolkit::kPaleOrange,
+            .starOnCommand1 = false,
+        },
 };
 
 // The design offset of problem i's cell.

@@ -2,10 +2,12 @@
 
 #include "drill/grade_record.h"
 #include "drill/sheet.h"
-#include "screens/geometry.h"
-#include "screens/toolkit.h"
-#include "screens/widgets.h"
 #include "settings/settings_state.h"
+#include "toolkit/colours.h"
+#include "toolkit/geometry.h"
+#include "toolkit/screen.h"
+#include "toolkit/screen_names.h"
+#include "toolkit/widgets.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
@@ -136,7 +138,7 @@ private:
 } // namespace
 
 Toolkit::TextBox* NewNumberBox(QWidget* parent, const QString& name, const QFont& font,
-                               std::uint32_t colour, bool locked) {
+                               Toolkit::BgrColor colour, bool locked) {
     auto* box = new Toolkit::TextBox(parent, name);
     box->installEventFilter(new BoxFitter(box));
     box->setFont(font);
@@ -159,10 +161,7 @@ void LoadSheetTexts(const SheetControls& c) {
         c.cal[k]->setText(Module1::OperatorMark);
         c.equ[k]->setText(Module1::EqualsMark);
     }
-    const int set = Module1::CurrentSet;
-    c.title->setText(set >= 0 && set < static_cast<int>(Module1::SetTitles.size())
-                         ? Module1::SetTitles[static_cast<std::size_t>(set)]
-                         : QString());
+    c.title->setText(Module1::SetTitles[Module1::CurrentSetColumn()]);
     for (std::size_t k = 0; k < c.chk.size(); ++k) {
         ShowResult(c.chk[k], {});
         ShowResult(c.batu[k], {});
@@ -206,24 +205,20 @@ QString CardScreenOfKind(std::int16_t kindCode) {
     if (Module1::KindName(kindCode).isEmpty()) {
         return {};
     }
-    return kindCode == Module1::kKindRelation ? QStringLiteral("カード1")
-                                              : QStringLiteral("カード");
+    return kindCode == Module1::kKindRelation ? Toolkit::kRelationCardScreen : Toolkit::kCardScreen;
 }
 
 QString WorksheetScreenOfKind(std::int16_t kindCode) {
     if (Module1::KindName(kindCode).isEmpty()) {
         return {};
     }
-    return kindCode == Module1::kKindRelation ? QStringLiteral("プリント1")
-                                              : QStringLiteral("プリント");
+    return kindCode == Module1::kKindRelation ? Toolkit::kRelationWorksheetScreen
+                                              : Toolkit::kWorksheetScreen;
 }
 
 std::int16_t CurrentKindCode() {
-    const int set = Module1::CurrentSet;
-    if (set < 1 || set > 5) {
-        return 0;
-    }
-    return Module1::SetParams[Module1::kRowKind][static_cast<std::size_t>(set)];
+    const std::size_t set = Module1::CurrentSetColumn();
+    return set == 0 ? std::int16_t{0} : Module1::SetParams[Module1::kRowKind][set];
 }
 
 void LeaveDrill(Toolkit::Screen* drill, bool finished) {

@@ -4,6 +4,7 @@
 // the score, the screens of each kind, and leaving a drill.
 
 #include "drill/answer_rule.h"
+#include "toolkit/colours.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -48,7 +49,7 @@ void KeepTextInSight(QLabel* label, Fit fit);
 // locked; a text too wide for it (a typed "100") is drawn narrower, so that every digit stays
 // in sight at the box's design size instead of scrolling out.
 Toolkit::TextBox* NewNumberBox(QWidget* parent, const QString& name, const QFont& font,
-                               std::uint32_t colour, bool locked);
+                               Toolkit::BgrColor colour, bool locked);
 
 // "もんだい 3 の こたえ": what a control of problem index k (0 to 9) is, for a screen reader.
 QString ProblemPart(int k, const QString& what);

@@ -1,34 +1,34 @@
 #include "arithmetic/worksheet_drill.h"
+#include "arithmetic/arithmetic_screens.h"
+#include "toolkit/screen_names.h"
 
 #include "arithmetic/drill_common.h"
 #include "drill/grade_record.h"
 #include "drill/sheet.h"
-#include "screens/geometry.h"
-#include "screens/widgets.h"
 #include "settings/settings_state.h"
+#include "toolkit/colours.h"
+#include "toolkit/geometry.h"
+#include "toolkit/widgets.h"
 
 namespace Arithmetic {
 
 namespace {
 
-constexpr std::uint32_t kRed = 0x000000FF;
-constexpr std::uint32_t kBlue = 0x00FF0000;
-constexpr std::uint32_t kWhite = 0x00FFFFFF;
 constexpr int kBackButtonPoints = 12;
 
-QLabel* MakeLabel(QWidget* parent, const QString& name, const QFont& font, std::uint32_t color,
+QLabel* MakeLabel(QWidget* parent, const QString& name, const QFont& font, Toolkit::BgrColor color,
                   Qt::Alignment align) {
     QLabel* label = Toolkit::NewLabel(parent, name, {}, font, Toolkit::Bgr(color));
     label->setAlignment(align);
     return label;
 }
 
-Toolkit::TextBox* MakeBox(QWidget* parent, const QString& name, std::uint32_t color, bool frame,
+Toolkit::TextBox* MakeBox(QWidget* parent, const QString& name, Toolkit::BgrColor color, bool frame,
                           bool locked, const QString& accessibleName) {
     Toolkit::TextBox* box = NewNumberBox(parent, name, Toolkit::FixedGothic(12), color, locked);
     box->setFrame(frame);
     box->setAccessibleName(accessibleName);
-    Toolkit::SetBackColor(box, Toolkit::Bgr(kWhite));
+    Toolkit::SetBackColor(box, Toolkit::Bgr(Toolkit::kWhite));
     if (locked) {
         // The operands are only read: clicking may focus them, Tab walks the answers.
         box->setFocusPolicy(Qt::ClickFocus);
@@ -39,7 +39,7 @@ Toolkit::TextBox* MakeBox(QWidget* parent, const QString& name, std::uint32_t co
 } // namespace
 
 WorksheetDrill::WorksheetDrill(const WorksheetLayout& layout)
-    : Toolkit::Screen(QString::fromUtf8(layout.screenName)), layout_(layout) {
+    : Toolkit::Screen(*layout.screen), layout_(layout) {
     setWindowTitle(QStringLiteral("プリント型出題画面"));
     SetClientSizeTwips(layout_.clientWidth, layout_.clientHeight);
     SetBackgroundBgr(layout_.look.background);
@@ -70,13 +70,13 @@ void WorksheetDrill::BuildRow(std::size_t k) {
     labelNum_[k] = MakeLabel(this, Toolkit::IndexedName("Label_num", i),
                              Toolkit::ProportionalGothic(12), look.numberColor, Qt::AlignCenter);
     labelChk_[k] = MakeLabel(this, Toolkit::IndexedName("Label_chk", i), Toolkit::FixedGothic(12),
-                             kRed, Qt::AlignCenter);
+                             Toolkit::kRed, Qt::AlignCenter);
     SetResultRole(labelChk_[k], ProblemPart(i, QStringLiteral("まる・ばつ")));
     labelChk_[k]->setAccessibleDescription(QStringLiteral("しるし"));
     labelChk_[k]->setAttribute(Qt::WA_TransparentForMouseEvents);
     const QFont tallyFont =
         look.tallyFixedBold ? Toolkit::FixedGothic(12, true) : Toolkit::ProportionalGothic(12);
-    labelBatu_[k] = MakeLabel(this, Toolkit::IndexedName("Label_batu", i), tallyFont, kRed,
+    labelBatu_[k] = MakeLabel(this, Toolkit::IndexedName("Label_batu", i), tallyFont, Toolkit::kRed,
                               Qt::AlignLeft | Qt::AlignTop);
     KeepTextInSight(labelBatu_[k], Fit::WrapAnywhere);
     SetResultRole(labelBatu_[k], ProblemPart(i, QStringLiteral("まちがえた かず")));
@@ -99,10 +99,10 @@ void WorksheetDrill::BuildRow(std::size_t k) {
 }
 
 void WorksheetDrill::BuildSingles() {
-    label1_ = MakeLabel(this, QStringLiteral("Label1"), Toolkit::ProportionalGothic(12), kBlue,
-                        Qt::AlignLeft | Qt::AlignVCenter);
+    label1_ = MakeLabel(this, QStringLiteral("Label1"), Toolkit::ProportionalGothic(12),
+                        Toolkit::kBlue, Qt::AlignLeft | Qt::AlignVCenter);
     labelTokuten_ = MakeLabel(this, QStringLiteral("Label_tokuten"),
-                              Toolkit::ProportionalGothic(12), kRed, Qt::AlignCenter);
+                              Toolkit::ProportionalGothic(12), Toolkit::kRed, Qt::AlignCenter);
     KeepTextInSight(labelTokuten_, Fit::Narrow);
     SetResultRole(labelTokuten_, QStringLiteral("とくてん"));
     labelTokuten_->setAccessibleDescription(QStringLiteral("てんすう"));
@@ -202,9 +202,9 @@ void WorksheetDrill::MoveOn() {
 }
 
 void RegisterWorksheetScreens() {
-    Toolkit::RegisterScreen(kWorksheetScreen,
+    Toolkit::RegisterScreen(Toolkit::kWorksheetScreen,
                             [] { return new WorksheetDrill(kOperatorWorksheet); });
-    Toolkit::RegisterScreen(kRelationWorksheetScreen,
+    Toolkit::RegisterScreen(Toolkit::kRelationWorksheetScreen,
                             [] { return new WorksheetDrill(kRelationWorksheet); });
 }
 

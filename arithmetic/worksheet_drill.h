@@ -6,7 +6,8 @@
 
 #include "arithmetic/worksheet_layout.h"
 #include "drill/answer_rule.h"
-#include "screens/toolkit.h"
+#include "toolkit/screen.h"
+#include "toolkit/screen_names.h"
 
 #include <QLabel>
 #include <array>
@@ -19,9 +20,6 @@ class TextBox;
 } // namespace Toolkit
 
 namespace Arithmetic {
-
-inline const QString kWorksheetScreen = QStringLiteral("プリント");
-inline const QString kRelationWorksheetScreen = QStringLiteral("プリント1");
 
 class WorksheetDrill : public Toolkit::Screen {
     Q_OBJECT
@@ -67,6 +65,5 @@ private:
 };
 
 // Registers プリント and プリント1 with the toolkit.
-void RegisterWorksheetScreens();
 
 } // namespace Arithmetic

@@ -1,4 +1,5 @@
 #include "arithmetic/worksheet_layout.h"
+#include "toolkit/colours.h"
 
 #include <initializer_list>
 #include <utility>
@@ -49,26 +50,27 @@ constexpr std::array<RowOrigin, kSheetRows> CellsInBands() {
 } // namespace
 
 constexpr WorksheetLayout kOperatorWorksheetData{
-    "プリント",
-    "も ど る",
-    "まえの かず",
-    "うしろの かず",
-    12510,
-    10785,
-    WorksheetLook{
-        .background = 0x00C0FFC0,
-        .numberColor = 0x00008000,
-        .operandAColor = 0x00000000,
-        .operandBColor = 0x00000000,
-        .answerColor = 0x00000000,
-        .signColor = 0x00000000,
-        .tenColor = 0x00FF0000,
-        .cellColor = 0x00C0FFC0,
-        .backFaceColor = 0x00C0C0FF,
-        .operandBorder = false,
-        .tallyFixedBold = true,
-    },
-    RowTable({
+    .screen = &Toolkit::kWorksheetScreen,
+    .backCaption = "も ど る",
+    .operandAName = "まえの かず",
+    .operandBName = "うしろの かず",
+    .clientWidth = 12510,
+    .clientHeight = 10785,
+    .look =
+        WorksheetLook{
+            .background = Toolkit::kPaleGreen,
+            .numberColor = Toolkit::kGreen,
+            .operandAColor = Toolkit::kBlack,
+            .operandBColor = Toolkit::kBlack,
+            .answerColor = Toolkit::kBlack,
+            .signColor = Toolkit::kBlack,
+            .tenColor = Toolkit::kBlue,
+            .cellColor = Toolkit::kPaleGreen,
+            .backFaceColor = Toolkit::kRose,
+            .operandBorder = false,
+            .tallyFixedBold = true,
+        },
+    .row = RowTable({
         {RowControl::Chk, {400, 500, 800, 800, 42}},
         {RowControl::Num, {300, 950, 700, 700, 24}},
         {RowControl::A, {1500, 900, 720, 720, 36}},
@@ -78,8 +80,8 @@ constexpr WorksheetLayout kOperatorWorksheetData{
         {RowControl::Ans, {6000, 835, 850, 850, 36}},
         {RowControl::Batu, {7000, 1450, 1400, 260, 12}},
     }),
-    RowsDownward(),
-    SingleTable({
+    .origins = RowsDownward(),
+    .singles = SingleTable({
         {SingleControl::Title, {2000, 120, 10000, 615, 28}},
         {SingleControl::Score, {9000, 4200, 2055, 1575, 72}},
         {SingleControl::Ten, {10560, 6000, 1455, 735, 36}},
@@ -87,30 +89,31 @@ constexpr WorksheetLayout kOperatorWorksheetData{
         {SingleControl::Image1, {8500, 7290, 2025, 960, 0}},
         {SingleControl::Image2, {10350, 1800, 1470, 1275, 0}},
     }),
-    {PictureId::SteamTrain, PictureId::SailingBoat, PictureId::Star, PictureId::Star},
+    .pictures = {PictureId::SteamTrain, PictureId::SailingBoat, PictureId::Star, PictureId::Star},
 };
 
 constexpr WorksheetLayout kRelationWorksheetData{
-    "プリント1",
-    "もどる",
-    "ぜんぶの かず",
-    "わけた かず",
-    12810,
-    10710,
-    WorksheetLook{
-        .background = 0x00FFE0C0,
-        .numberColor = 0x00008000,
-        .operandAColor = 0x000080FF,
-        .operandBColor = 0x00FF0000,
-        .answerColor = 0x00FF0000,
-        .signColor = 0x00008000,
-        .tenColor = 0x00FF0000,
-        .cellColor = 0x00C0FFC0,
-        .backFaceColor = 0x00C0E0FF,
-        .operandBorder = true,
-        .tallyFixedBold = false,
-    },
-    RowTable({
+    .screen = &Toolkit::kRelationWorksheetScreen,
+    .backCaption = "もどる",
+    .operandAName = "ぜんぶの かず",
+    .operandBName = "わけた かず",
+    .clientWidth = 12810,
+    .clientHeight = 10710,
+    .look =
+        WorksheetLook{
+            .background = Toolkit::kPaleSky,
+            .numberColor = Toolkit::kGreen,
+            .operandAColor = Toolkit::kOrange,
+            .operandBColor = Toolkit::kBlue,
+            .answerColor = Toolkit::kBlue,
+            .signColor = Toolkit::kGreen,
+            .tenColor = Toolkit::kBlue,
+            .cellColor = Toolkit::kPaleGreen,
+            .backFaceColor = Toolkit::kPaleOrange,
+            .operandBorder = true,
+            .tallyFixedBold = false,
+        },
+    .row = RowTable({
         {RowControl::Cell, {360, 945, 2400, 2400, 0}},
         {RowControl::Chk, {450, 810, 750, 750, 36}},
         {RowControl::Num, {315, 990, 700, 700, 30}},
@@ -121,8 +124,8 @@ constexpr WorksheetLayout kRelationWorksheetData{
         {RowControl::B, {495, 2500, 700, 700, 28}},
         {RowControl::Ans, {1980, 2500, 700, 700, 28}},
     }),
-    CellsInBands(),
-    SingleTable({
+    .origins = CellsInBands(),
+    .singles = SingleTable({
         {SingleControl::Title, {2000, 120, 10000, 615, 28}},
         {SingleControl::Score, {7605, 7560, 2055, 1335, 72}},
         {SingleControl::Ten, {9000, 9135, 1455, 735, 36}},
@@ -131,7 +134,7 @@ constexpr WorksheetLayout kRelationWorksheetData{
         {SingleControl::Image3, {3105, 10305, 1215, 375, 0}},
         {SingleControl::Image4, {7695, 9810, 975, 855, 0}},
     }),
-    {PictureId::Star, PictureId::Fish, PictureId::Crocodile, PictureId::Penguin},
+    .pictures = {PictureId::Star, PictureId::Fish, PictureId::Crocodile, PictureId::Penguin},
 };
 
 static_assert(kOperatorWorksheetData.RowBox(RowControl::Ans, 9).top == 9385);

@@ -3,7 +3,10 @@
 // diagrams of the relation sheet. Values are design twips and points, before scaling.
 
 #include "arithmetic/drill_common.h"
-#include "screens/pictures.h"
+#include "drill/sheet.h"
+#include "toolkit/colours.h"
+#include "toolkit/pictures.h"
+#include "toolkit/screen_names.h"
 
 #include <array>
 #include <cstddef>
@@ -26,7 +29,7 @@ enum class SingleControl : std::size_t {
     Count
 };
 
-inline constexpr std::size_t kSheetRows = 10;
+inline constexpr std::size_t kSheetRows = Module1::kProblemCount;
 inline constexpr std::size_t kRowControls = static_cast<std::size_t>(RowControl::Count);
 inline constexpr std::size_t kSingleControls = static_cast<std::size_t>(SingleControl::Count);
 inline constexpr std::size_t kImages = 4;
@@ -38,21 +41,21 @@ struct RowOrigin {
 
 // Colours are 0x00BBGGRR.
 struct WorksheetLook {
-    std::uint32_t background;
-    std::uint32_t numberColor;
-    std::uint32_t operandAColor;
-    std::uint32_t operandBColor;
-    std::uint32_t answerColor;
-    std::uint32_t signColor;     // operator and equals marks
-    std::uint32_t tenColor;      // the word after the score
-    std::uint32_t cellColor;     // the square behind each problem, where there is one
-    std::uint32_t backFaceColor; // the return button
-    bool operandBorder;          // operand boxes drawn with a frame
-    bool tallyFixedBold;         // tally in the bold fixed-pitch face, else proportional
+    Toolkit::BgrColor background;
+    Toolkit::BgrColor numberColor;
+    Toolkit::BgrColor operandAColor;
+    Toolkit::BgrColor operandBColor;
+    Toolkit::BgrColor answerColor;
+    Toolkit::BgrColor signColor;     // operator and equals marks
+    Toolkit::BgrColor tenColor;      // the word after the score
+    Toolkit::BgrColor cellColor;     // the square behind each problem, where there is one
+    Toolkit::BgrColor backFaceColor; // the return button
+    bool operandBorder;              // operand boxes drawn with a frame
+    bool tallyFixedBold;             // tally in the bold fixed-pitch face, else proportional
 };
 
 struct WorksheetLayout {
-    const char* screenName;
+    const QString* screen; // in the table of screen names
     const char* backCaption;
     const char* operandAName; // what a screen reader says for the operand boxes
     const char* operandBName;

@@ -3,8 +3,8 @@
 // growth per drill after the first 200, when caches have filled (target under 0.5 KB).
 //   bench_card_drill_memory [DRILLS]
 
+#include "app/all_screens.h"
 #include "bench/open_screen.h"
-#include "screens/all_screens.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     }
     const int drills = argc > 1 ? std::max(kWarmDrills + 1, std::atoi(argv[1])) : 5000;
     QApplication app(argc, argv);
-    Screens::PrepareApplication();
+    App::PrepareApplication();
     QTemporaryDir settings;
     if (!Bench::UseShippedSettings(settings.path())) {
         std::fprintf(stderr, "cannot copy the shipped settings\n");

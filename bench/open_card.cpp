@@ -3,14 +3,14 @@
 // bare Qt window of the same size and widget count (see open_screen.h). Prints the ratios and
 // the time against one 60 Hz frame.
 
+#include "arithmetic/arithmetic_screens.h"
 #include "arithmetic/card_layouts.h"
 #include "bench/open_screen.h"
 #include "bench/ratio_reporter.h"
 #include "drill/module1.h"
-#include "screens/all_screens.h"
-#include "screens/geometry.h"
-#include "screens/toolkit.h"
 #include "settings/settings_state.h"
+#include "toolkit/geometry.h"
+#include "toolkit/screen.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -1,11 +1,12 @@
 // Opening the counting game (かぞえよう) from the かず menu, with the shipped settings, beside a
 // bare Qt window of the same size and widget count (see open_screen.h).
 
+#include "app/all_screens.h"
 #include "bench/open_screen.h"
 #include "number/counting_game.h"
 #include "number/number_menu.h"
-#include "screens/all_screens.h"
-#include "screens/toolkit.h"
+#include "toolkit/screen.h"
+#include "toolkit/screen_names.h"
 
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -16,7 +17,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
-    Screens::PrepareApplication();
+    App::PrepareApplication();
     QTemporaryDir settings;
     if (!Bench::UseShippedSettings(settings.path())) {
         std::fprintf(stderr, "cannot copy the shipped settings\n");
@@ -24,15 +25,15 @@ int main(int argc, char** argv) {
     }
     const std::vector<Bench::Opening> openings{{"counting game",
                                                 [] {
-                                                    Toolkit::Loaded(Number::kNumberMenu)
+                                                    Toolkit::Loaded(Toolkit::kNumberMenu)
                                                         ->findChild<QPushButton*>(
                                                             QStringLiteral("Command2(0)"))
                                                         ->click();
-                                                    return Toolkit::Loaded(Number::kCountingGame);
+                                                    return Toolkit::Loaded(Toolkit::kCountingGame);
                                                 },
                                                 [] {
-                                                    Toolkit::Unload(Number::kCountingGame);
-                                                    Toolkit::Show(Number::kNumberMenu);
+                                                    Toolkit::Unload(Toolkit::kCountingGame);
+                                                    Toolkit::Show(Toolkit::kNumberMenu);
                                                 }}};
     for (const Bench::Opening& o : openings) {
         Bench::RegisterOpening(o);

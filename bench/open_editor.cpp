@@ -1,10 +1,11 @@
 // Opening an editor (たしざん設定) from the settings menu, with the shipped settings, beside a
 // bare Qt window of the same size and widget count (see open_screen.h).
 
+#include "app/all_screens.h"
 #include "bench/open_screen.h"
-#include "screens/all_screens.h"
 #include "screens/settings_menu.h"
-#include "screens/toolkit.h"
+#include "toolkit/screen.h"
+#include "toolkit/screen_names.h"
 
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -19,7 +20,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
-    Screens::PrepareApplication();
+    App::PrepareApplication();
     QTemporaryDir settings;
     if (!Bench::UseShippedSettings(settings.path())) {
         std::fprintf(stderr, "cannot copy the shipped settings\n");
@@ -27,7 +28,7 @@ int main(int argc, char** argv) {
     }
     const std::vector<Bench::Opening> openings{{"editor",
                                                 [] {
-                                                    Toolkit::Loaded(Screens::kSettingsMenu)
+                                                    Toolkit::Loaded(Toolkit::kSettingsMenu)
                                                         ->findChild<QPushButton*>(
                                                             QStringLiteral("Command1(0)"))
                                                         ->click();
@@ -35,7 +36,7 @@ int main(int argc, char** argv) {
                                                 },
                                                 [] {
                                                     Toolkit::Unload(kEditor);
-                                                    Toolkit::Show(Screens::kSettingsMenu);
+                                                    Toolkit::Show(Toolkit::kSettingsMenu);
                                                 }}};
     for (const Bench::Opening& o : openings) {
         Bench::RegisterOpening(o);

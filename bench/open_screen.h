@@ -4,9 +4,9 @@
 // way. Both run warm: the first opening happens before the timing starts.
 
 #include "bench/ratio_reporter.h"
-#include "screens/toolkit.h"
 #include "settings/settings_state.h"
 #include "settings/startup.h"
+#include "toolkit/screen.h"
 
 #include <QApplication>
 #include <QDir>

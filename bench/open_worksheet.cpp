@@ -5,12 +5,13 @@
 // the shipped settings, beside a bare Qt window of the same size and widget count (see
 // open_screen.h).
 
+#include "arithmetic/arithmetic_screens.h"
 #include "arithmetic/worksheet_drill.h"
 #include "bench/open_screen.h"
 #include "bench/ratio_reporter.h"
 #include "drill/sheet.h"
-#include "screens/all_screens.h"
 #include "settings/settings_state.h"
+#include "toolkit/screen_names.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -95,13 +96,13 @@ int main(int argc, char** argv) {
 
     benchmark::RegisterBenchmark("empty/プリント", BM_EmptyScreen, kEmptySheet)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("open/プリント", BM_OpenWorksheet, Arithmetic::kWorksheetScreen,
+    benchmark::RegisterBenchmark("open/プリント", BM_OpenWorksheet, Toolkit::kWorksheetScreen,
                                  Module1::kKindAddition)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("empty/プリント1", BM_EmptyScreen, kEmptyRelationSheet)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("open/プリント1", BM_OpenWorksheet,
-                                 Arithmetic::kRelationWorksheetScreen, Module1::kKindRelation)
+                                 Toolkit::kRelationWorksheetScreen, Module1::kKindRelation)
         ->Unit(benchmark::kMillisecond);
 
     const std::vector<Bench::Opening> openings{
@@ -110,10 +111,10 @@ int main(int argc, char** argv) {
              Toolkit::Loaded(QStringLiteral("たしざん"))
                  ->findChild<QPushButton*>(QStringLiteral("プリントボタン"))
                  ->click();
-             return Toolkit::Loaded(Arithmetic::kWorksheetScreen);
+             return Toolkit::Loaded(Toolkit::kWorksheetScreen);
          },
          [] {
-             Toolkit::Unload(Arithmetic::kWorksheetScreen);
+             Toolkit::Unload(Toolkit::kWorksheetScreen);
              Toolkit::Unload(QStringLiteral("たしざん"));
              Toolkit::Show(QStringLiteral("たしざん"));
          }}};

@@ -5,10 +5,11 @@
 #include "bench/ratio_reporter.h"
 #include "drill/grade_lines.h"
 #include "drill/grade_record.h"
-#include "screens/toolkit.h"
 #include "settings/cp932.h"
 #include "settings/settings_state.h"
 #include "teacher/grade_chart.h"
+#include "toolkit/screen.h"
+#include "toolkit/screen_names.h"
 
 #include <QApplication>
 #include <QFile>
@@ -80,7 +81,7 @@ BENCHMARK(BM_ReadRecord)->Unit(benchmark::kMillisecond);
 
 void BM_OpenGradeChart(benchmark::State& state) {
     for (auto _ : state) {
-        Toolkit::Show(Teacher::kGradeChart);
+        Toolkit::Show(Toolkit::kGradeChart);
         QApplication::processEvents();
         state.PauseTiming();
         Toolkit::UnloadAll();
@@ -99,7 +100,7 @@ int main(int argc, char** argv) {
     }
     Module1::AppDir = Dir().path() + u'/';
     WriteRecord();
-    Toolkit::RegisterScreen(Teacher::kGradeChart, [] { return new Teacher::GradeChart; });
+    Toolkit::RegisterScreen(Toolkit::kGradeChart, [] { return new Teacher::GradeChart; });
     Bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatio("read 100000 lines / read and decode only", "BM_ReadRecord",

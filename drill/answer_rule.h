@@ -3,6 +3,8 @@
 // judges, a text that is no number is emptied without costing a try, five tries per problem,
 // 2 points off per wrong try.
 
+#include "drill/sheet.h"
+
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -19,7 +21,7 @@ enum class Judgement {
 
 class DrillProgress {
 public:
-    static constexpr int kProblems = 10;
+    static constexpr int kProblems = kProblemCount;
     static constexpr int kTries = 5;
 
     // Judges text against answer for the current problem and advances on Right or GaveUp.

@@ -125,10 +125,6 @@ QString ScoreLine() {
     return GradeRecord.date + GradeRecord.title + QLatin1Char('\t') + GradeRecord.score;
 }
 
-bool ValidSet() {
-    return CurrentSet >= 0 && static_cast<std::size_t>(CurrentSet) < SetTitles.size();
-}
-
 } // namespace
 
 QString FixedWidth(const QString& text, int width) {
@@ -184,7 +180,7 @@ double PercentOf(std::int32_t value, std::int16_t percent) {
 bool LogScore() {
     StoreGradeDate(GradeDateText());
     StoreGradeScore(QString::number(LastScore) + QStringLiteral("てん"));
-    StoreGradeTitle(ValidSet() ? SetTitles[static_cast<std::size_t>(CurrentSet)] : QString());
+    StoreGradeTitle(SetTitles[CurrentSetColumn()]);
     return AppendGradeRecord();
 }
 
@@ -196,10 +192,16 @@ bool AppendGradeText(const QString& text) {
     return AppendLine(GradeRecord.date + GradeRecord.title + QLatin1Char('\t') + text);
 }
 
+QString HowManyGradeText(int wins, int losses, const QString& missedCounts) {
+    return QString::number(wins) + QStringLiteral("しょう ") + QString::number(losses) +
+           QStringLiteral("ぱい ") + QStringLiteral("（かぞえ間違えた数字は ") + missedCounts +
+           QStringLiteral("　）");
+}
+
 bool LogGenerationError() {
-    const std::size_t set = ValidSet() ? static_cast<std::size_t>(CurrentSet) : 0;
-    const QString kind = ValidSet() ? KindName(SetParams[kRowKind][set]) : QString();
-    const QString title = ValidSet() ? SetTitles[set] : QString();
+    const std::size_t set = CurrentSetColumn();
+    const QString kind = set == 0 ? QString() : KindName(SetParams[kRowKind][set]);
+    const QString& title = SetTitles[set];
     return AppendLine(
         GradeDateText() + QStringLiteral("   ") + kind + QLatin1Char(' ') +
         QString::number(CurrentSet) + QStringLiteral(" 「") + title +

@@ -11,7 +11,7 @@ void ResetModule1() {
     ResetSettingsState();
     ResetSheetState();
     ResetGradeState();
-    SetDrawHook(nullptr);
+    SetDrawsForTesting(nullptr);
     SetClockForTesting(nullptr);
     SetTodayForTesting({});
 }

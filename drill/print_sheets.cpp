@@ -1,7 +1,7 @@
 #include "drill/print_sheets.h"
 
 #include "drill/grade_record.h"
-#include "drill/numbers.h"
+#include "drill/problem_sets.h"
 #include "drill/sheet.h"
 #include "settings/settings_state.h"
 
@@ -11,42 +11,6 @@ namespace Worksheets {
 
 namespace {
 
-constexpr int kSetCount = 5;
-const QString kCannotDo =
-    QStringLiteral("このもんだいはできません！　せんせいに　いっておいてね！");
-const QString kGenerationFailed =
-    QStringLiteral("問題設定エラー。エラーの詳細は成績表に記入されています。");
-const QString kSettingsBroken =
-    QStringLiteral("問題設定ファイルに足りない値か、数でない値があります。");
-const QString kBreak = QStringLiteral("\r\r");
-
-QString SetReference(std::int16_t kindCode, int set) {
-    return Module1::KindName(kindCode) + QStringLiteral("  問題番号") + QString::number(set) +
-           QStringLiteral("　「") + Module1::SetTitles[static_cast<std::size_t>(set)] +
-           QStringLiteral("」");
-}
-
-bool ReadSet(std::int16_t kindCode, int set) {
-    const auto column = static_cast<std::size_t>(set);
-    const Module1::SectionArray* sections = Module1::SectionsOfKind(kindCode);
-    QStringList values;
-    if (sections != nullptr && column - 1 < sections->size()) {
-        values = (*sections)[column - 1].values;
-    }
-    bool usable = values.size() >= 8;
-    Module1::SetTitles[column] = values.isEmpty() ? QString() : values[0];
-    Module1::SetParams[Module1::kRowKind][column] = kindCode;
-    for (int row = Module1::kRowXMax; row <= Module1::kRowSwap; ++row) {
-        std::optional<std::int16_t> number;
-        if (row < values.size()) {
-            number = Module1::ToInt16(values[row]);
-        }
-        usable = usable && number.has_value();
-        Module1::SetParams[static_cast<std::size_t>(row)][column] = number.value_or(0);
-    }
-    return usable;
-}
-
 bool InRange(int value, int low, int high) {
     return low <= value && value <= high;
 }
@@ -55,8 +19,8 @@ bool InRange(int value, int low, int high) {
 
 bool ReadSetsOfKind(std::int16_t kindCode, int set) {
     bool usable = false;
-    for (int s = 1; s <= kSetCount; ++s) {
-        const bool whole = ReadSet(kindCode, s);
+    for (int s = 1; s <= Module1::kSetCount; ++s) {
+        const bool whole = Module1::LoadSet(kindCode, s);
         usable = s == set ? whole : usable;
     }
     Module1::CurrentSet = static_cast<std::int16_t>(set);
@@ -84,11 +48,11 @@ bool Obeys(const Problem& p, std::int16_t kindCode, const SetRanges& r) {
 
 Composed ComposePrint(std::int16_t kindCode, int set, int sheetCount) {
     Composed out;
-    if (set < 1 || set > kSetCount || Module1::KindName(kindCode).isEmpty()) {
+    if (set < 1 || set > Module1::kSetCount || Module1::KindName(kindCode).isEmpty()) {
         return out;
     }
     if (!ReadSetsOfKind(kindCode, set)) {
-        out.refusal = kCannotDo + kBreak + kSettingsBroken + kBreak + SetReference(kindCode, set);
+        out.refusal = Module1::BrokenSetMessage(kindCode, set);
         return out;
     }
     const SetRanges ranges = RangesOfSet(set);
@@ -110,8 +74,7 @@ Composed ComposePrint(std::int16_t kindCode, int set, int sheetCount) {
             if (!filled) {
                 Module1::GenError = 0;
                 Module1::LogGenerationError();
-                out.refusal =
-                    kCannotDo + kBreak + kGenerationFailed + kBreak + SetReference(kindCode, set);
+                out.refusal = Module1::FailedSetMessage(kindCode, set);
                 out.job.sheets.clear();
                 return out;
             }

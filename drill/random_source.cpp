@@ -69,7 +69,7 @@ std::int32_t RandomBetween(std::int32_t min, std::int32_t max) {
         std::clamp<std::int64_t>(value, std::min(min, max), std::max(min, max)));
 }
 
-void SetDrawHook(DrawHook hook) {
+void SetDrawsForTesting(DrawHook hook) {
     Hook() = std::move(hook);
 }
 

@@ -15,7 +15,7 @@ std::int32_t RandomBetween(std::int32_t min, std::int32_t max);
 
 // Tests script the draws: while a hook is set, Rnd() returns its values instead.
 using DrawHook = std::function<float()>;
-void SetDrawHook(DrawHook hook);
+void SetDrawsForTesting(DrawHook hook);
 
 // Tests may stand in for the clock that every draw folds in (ticks of any unit); an empty
 // function goes back to the steady clock.

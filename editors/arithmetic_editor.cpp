@@ -1,9 +1,10 @@
 #include "editors/arithmetic_editor.h"
 
 #include "drill/numbers.h"
+#include "drill/problem_sets.h"
 #include "drill/sheet.h"
 #include "editors/editor_records.h"
-#include "screens/geometry.h"
+#include "toolkit/geometry.h"
 
 #include <QPainter>
 
@@ -90,13 +91,13 @@ protected:
 } // namespace
 
 ArithmeticEditor::ArithmeticEditor(const ArithmeticFamily& family)
-    : ProblemSetEditor(family.screen.toString(),
+    : ProblemSetEditor(*family.screen,
                        Records{Module1::SectionsOfKind(family.kind),
                                Module1::FileNameOfKind(family.kind), kDefaults, u"問題", 7},
                        LayoutOf(family)),
       family_(family) {
     setWindowTitle(family.caption.toString());
-    for (int s = 1; s <= kSetCount; ++s) {
+    for (int s = 1; s <= Module1::kSetCount; ++s) {
         BuildSet(s);
     }
     BuildHelp();
@@ -139,22 +140,23 @@ void ArithmeticEditor::BuildSet(int set) {
 }
 
 void ArithmeticEditor::BuildHelp() {
-    const std::array<HelpLine, 7> lines{{{Help::kTitle, kBlack},
-                                         {family_.formulaHelp, kBlack},
-                                         {Help::kXRange, kBlack},
-                                         {Help::kYRange, kBlack},
-                                         {Help::kXYRange, kBlack},
-                                         {family_.noteHelp, kRed},
-                                         {Help::kCheck, kRed}}};
+    const std::array<HelpLine, 7> lines{{{Help::kTitle, Toolkit::kBlack},
+                                         {family_.formulaHelp, Toolkit::kBlack},
+                                         {Help::kXRange, Toolkit::kBlack},
+                                         {Help::kYRange, Toolkit::kBlack},
+                                         {Help::kXYRange, Toolkit::kBlack},
+                                         {family_.noteHelp, Toolkit::kRed},
+                                         {Help::kCheck, Toolkit::kRed}}};
     int topPx = AddHelpBlock(lines, kFirstRowTop);
     if (!family_.closingHelp.isEmpty()) {
-        topPx = AddHelpLine(family_.closingHelp, kBlack, HelpLeftPx(), topPx);
+        topPx = AddHelpLine(family_.closingHelp, Toolkit::kBlack, HelpLeftPx(), topPx);
     }
     if (family_.relationDiagram) {
         BuildRelationDiagram(topPx + 4);
-        AddHelpLine(Help::kRelationAnswerPart, kBlack, HelpLeftPx() + ScaledPx(150),
+        AddHelpLine(Help::kRelationAnswerPart, Toolkit::kBlack, HelpLeftPx() + ScaledPx(150),
                     topPx + 4 + ScaledPx(70));
-        AddHelpLine(Help::kRelationAdvice, kBlack, HelpLeftPx(), topPx + 4 + ScaledPx(110));
+        AddHelpLine(Help::kRelationAdvice, Toolkit::kBlack, HelpLeftPx(),
+                    topPx + 4 + ScaledPx(110));
     }
 }
 
@@ -202,14 +204,8 @@ bool ArithmeticEditor::CheckSets(bool returning) {
 }
 
 bool ArithmeticEditor::RangeCheck() {
-    for (int s = 1; s <= kSetCount; ++s) {
-        const QStringList& v = Record(s).values;
-        auto below = [&v](int upper, int lower) {
-            return Module1::LeadingNumber(v[upper]) < Module1::LeadingNumber(v[lower]);
-        };
-        if (below(Module1::kRowXMax, Module1::kRowXMin) ||
-            below(Module1::kRowYMax, Module1::kRowYMin) ||
-            below(Module1::kRowXYMax, Module1::kRowXYMin)) {
+    for (int s = 1; s <= Module1::kSetCount; ++s) {
+        if (!Module1::RangesInOrder(Record(s).values)) {
             ShowSetError(kMinMaxMessage.toString(), s);
             return false;
         }
@@ -218,25 +214,14 @@ bool ArithmeticEditor::RangeCheck() {
 }
 
 bool ArithmeticEditor::GenerationCheck(bool returning) {
-    for (int s = 1; s <= kSetCount; ++s) {
-        const QStringList& v = Record(s).values;
-        for (int row = Module1::kRowXMax; row <= Module1::kRowSwap; ++row) {
-            std::optional<std::int16_t> value = Module1::ToInt16(v[row]);
-            // Screens without swap boxes carry the flag through unseen; the generator ignores it.
-            if (!value && row == Module1::kRowSwap && !family_.swap) {
-                value = 0;
-            }
-            if (!value) {
-                ShowSetError(QStringLiteral("問題設定エラー(数値エラー)です。Xmin～XYmax は "
-                                            "-32768～32767 の数で設定してください"),
-                             s);
-                return false;
-            }
-            Module1::SetParams[static_cast<std::size_t>(row)][static_cast<std::size_t>(s)] = *value;
+    for (int s = 1; s <= Module1::kSetCount; ++s) {
+        if (!Module1::StoreSetNumbers(Record(s).values, family_.kind, s)) {
+            ShowSetError(QStringLiteral("問題設定エラー(数値エラー)です。Xmin～XYmax は "
+                                        "-32768～32767 の数で設定してください"),
+                         s);
+            return false;
         }
-        Module1::MakeSheetForColumn(family_.kind, s);
-        if (Module1::GenError == 1) {
-            Module1::GenError = 0;
+        if (!Module1::SetGenerates(family_.kind, s)) {
             ShowSetError((returning ? family_.contradictionOnReturn : family_.contradictionOnSave)
                              .toString(),
                          s);

@@ -33,7 +33,7 @@ private:
     bool GenerationCheck(bool returning);
 
     const ArithmeticFamily& family_;
-    std::array<QCheckBox*, kSetCount> swap_{};
+    std::array<QCheckBox*, Module1::kSetCount> swap_{};
 };
 
 } // namespace Editors

@@ -4,6 +4,7 @@
 // return button, the messages and the help lines that differ.
 
 #include "settings/settings_state.h"
+#include "toolkit/screen_names.h"
 
 #include <QStringView>
 #include <array>
@@ -13,7 +14,7 @@ namespace Editors {
 
 struct ArithmeticFamily {
     std::int16_t kind;
-    QStringView screen;
+    const QString* screen; // in the table of screen names
     QStringView caption;
     QStringView heading;
     QStringView operatorLabel;
@@ -51,15 +52,15 @@ inline constexpr QStringView kRelationAdvice =
 } // namespace Help
 
 inline constexpr std::array<ArithmeticFamily, 4> kArithmeticFamilies{{
-    {Module1::kKindAddition, u"たしざん設定", u"たしざん問題設定画面", u"たしざん　問題設定画面",
-     u"＋", true, u"Command3", u"保存してもどる", false,
+    {Module1::kKindAddition, &Toolkit::kAdditionEditor, u"たしざん問題設定画面",
+     u"たしざん　問題設定画面", u"＋", true, u"Command3", u"保存してもどる", false,
      u"問題設定エラーです(設定矛盾)。設定を確認してください",
      u"問題設定エラーです。設定を確認してください", u"数式　Ｘ＋Ｙ＝ＸＹ　", Help::kNote,
      u"X←→Y にチェックをすると、Xの条件とYの条件を入れかえた問題（ Y＋X "
      u")もランダムに含まれて出題されます。",
      false},
     {Module1::kKindSubtraction,
-     u"ひきざん設定",
+     &Toolkit::kSubtractionEditor,
      u"ひきざん問題設定画面",
      u"ひきざん　問題設定",
      u"－",
@@ -73,13 +74,13 @@ inline constexpr std::array<ArithmeticFamily, 4> kArithmeticFamilies{{
      Help::kNote,
      {},
      false},
-    {Module1::kKindRelation, u"かんけい設定", u"かんけい問題設定画面", u"かんけい　問題設定画面",
-     u"－", false, u"Command3", u"保存してもどる", true,
+    {Module1::kKindRelation, &Toolkit::kRelationEditor, u"かんけい問題設定画面",
+     u"かんけい　問題設定画面", u"－", false, u"Command3", u"保存してもどる", true,
      u"問題設定エラー(設定矛盾)です。設定を確認してください",
      u"問題設定エラー(設定矛盾)です。設定を確認してください",
      u"問題設定は、基本的に、数式　Ｘ－Ｙ＝ＸＹ　です。", Help::kNote,
      u"「かんけい」とは　X を Y と XY にわける問題です。　", true},
-    {Module1::kKindMultiplication, u"かけざん設定", u"かけざん問題設定画面",
+    {Module1::kKindMultiplication, &Toolkit::kMultiplicationEditor, u"かけざん問題設定画面",
      u"かけざん　問題設定画面", u"×", true, u"Command3", u"保存してもどる", true,
      u"問題設定エラー（設定矛盾）です。設定を確認してください",
      u"問題設定エラー（設定矛盾）です。設定を確認してください", u"数式　Ｘ×Ｙ＝ＸＹ　",

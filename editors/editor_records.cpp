@@ -1,8 +1,8 @@
 #include "editors/editor_records.h"
 
-#include "screens/message_box.h"
 #include "settings/cp932.h"
 #include "settings/settings_state.h"
+#include "toolkit/message_box.h"
 
 #include <QDir>
 

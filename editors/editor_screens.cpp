@@ -1,15 +1,17 @@
+#include "editors/editor_screens.h"
 #include "editors/arithmetic_editor.h"
+#include "editors/message_editor.h"
 #include "editors/number_editor.h"
-#include "screens/all_screens.h"
+#include "toolkit/screen_names.h"
 
 namespace Editors {
 
 void RegisterEditorScreens() {
     for (const ArithmeticFamily& family : kArithmeticFamilies) {
-        Toolkit::RegisterScreen(family.screen.toString(),
-                                [&family] { return new ArithmeticEditor(family); });
+        Toolkit::RegisterScreen(*family.screen, [&family] { return new ArithmeticEditor(family); });
     }
-    Toolkit::RegisterScreen(kNumberEditor, [] { return new NumberEditor; });
+    Toolkit::RegisterScreen(Toolkit::kNumberEditor, [] { return new NumberEditor; });
+    Toolkit::RegisterScreen(Toolkit::kMessageEditor, [] { return new MessageEditor; });
 }
 
 } // namespace Editors

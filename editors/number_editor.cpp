@@ -2,8 +2,9 @@
 
 #include "drill/numbers.h"
 #include "editors/editor_records.h"
-#include "screens/geometry.h"
 #include "settings/settings_state.h"
+#include "toolkit/geometry.h"
+#include "toolkit/screen_names.h"
 
 #include <array>
 
@@ -28,10 +29,10 @@ constexpr EditorLayout kLayout{QSize(12975, 8700),
                                8};
 
 constexpr std::array<HelpLine, 4> kHelp{{
-    {u"タイトル ： 問題タイトルを記入してください", kBlack},
-    {u"かずの範囲　：　Ｘｍｉｎ以上　Ｘmax以下のランダムな値", kBlack},
-    {u"注） 0 < Xmin <= Xmax <= 10 の範囲で設定してください。", kRed},
-    {u" 　 ［設定の保存］で確認ができます。", kRed},
+    {u"タイトル ： 問題タイトルを記入してください", Toolkit::kBlack},
+    {u"かずの範囲　：　Ｘｍｉｎ以上　Ｘmax以下のランダムな値", Toolkit::kBlack},
+    {u"注） 0 < Xmin <= Xmax <= 10 の範囲で設定してください。", Toolkit::kRed},
+    {u" 　 ［設定の保存］で確認ができます。", Toolkit::kRed},
 }};
 
 // A whole number exactly as the drills read it: nearest integer equal to the leading number.
@@ -44,12 +45,12 @@ bool IsWhole(const QString& text) {
 
 NumberEditor::NumberEditor()
     : ProblemSetEditor(
-          kNumberEditor,
+          Toolkit::kNumberEditor,
           Records{&Module1::KazuSections, QStringLiteral("kazu.ini"), kDefaults, u"かず", 3},
           kLayout) {
     setWindowTitle(QStringLiteral("かず問題設定画面"));
     SetCentred(false);
-    for (int s = 1; s <= kSetCount; ++s) {
+    for (int s = 1; s <= Module1::kSetCount; ++s) {
         BuildSet(s);
     }
     AddHelpBlock(kHelp, kFirstRowTop);
@@ -82,7 +83,7 @@ bool NumberEditor::RangeUsable(const QString& minText, const QString& maxText) {
 }
 
 bool NumberEditor::CheckSets(bool) {
-    for (int s = 1; s <= kSetCount; ++s) {
+    for (int s = 1; s <= Module1::kSetCount; ++s) {
         const QStringList& v = Record(s).values;
         if (!RangeUsable(v[1], v[2])) {
             ShowSetError(QStringLiteral("問題設定エラーです。設定を確認してください"), s);

@@ -3,10 +3,9 @@
 // 0 < Xmin <= Xmax <= 10 before they are written to kazu.ini.
 
 #include "editors/problem_set_editor.h"
+#include "toolkit/screen_names.h"
 
 namespace Editors {
-
-inline const QString kNumberEditor = QStringLiteral("かず設定");
 
 class NumberEditor : public ProblemSetEditor {
     Q_OBJECT

@@ -1,10 +1,12 @@
 #include "editors/problem_set_editor.h"
 
 #include "editors/editor_records.h"
-#include "screens/geometry.h"
-#include "screens/message_box.h"
-#include "screens/platform.h"
 #include "settings/settings_state.h"
+#include "toolkit/colours.h"
+#include "toolkit/geometry.h"
+#include "toolkit/message_box.h"
+#include "toolkit/platform.h"
+#include "toolkit/screen_names.h"
 
 #include <algorithm>
 
@@ -12,7 +14,7 @@ namespace Editors {
 
 namespace {
 
-constexpr std::array<QStringView, kSetCount> kSetNumbers{u"１", u"2", u"3", u"4", u"5"};
+constexpr std::array<QStringView, Module1::kSetCount> kSetNumbers{u"１", u"2", u"3", u"4", u"5"};
 constexpr QStringView kHelpHeading = u"問題の設定の仕方";
 
 QString SetControl(const char* control, int set) {
@@ -86,7 +88,7 @@ QLabel* ProblemSetEditor::AddSetNumber(int set, int index, const QRect& twips, d
 void ProblemSetEditor::AddSetFrame(int set, const QRect& twips) {
     auto* frame = new Toolkit::ShapeBox(this, Toolkit::ShapeBox::Kind::Rectangle,
                                         Toolkit::IndexedName("Shape1", set - 1));
-    frame->SetBorder(Toolkit::Bgr(0x00808080), 1);
+    frame->SetBorder(Toolkit::Bgr(Toolkit::kGrey), 1);
     Place(frame, twips);
 }
 
@@ -115,7 +117,8 @@ int ProblemSetEditor::HelpLeftPx() const {
     return Toolkit::Px(layout_.helpLeft * percent_ / 100);
 }
 
-int ProblemSetEditor::AddHelpLine(QStringView text, std::uint32_t colour, int leftPx, int topPx) {
+int ProblemSetEditor::AddHelpLine(QStringView text, Toolkit::BgrColor colour, int leftPx,
+                                  int topPx) {
     QLabel* label =
         Toolkit::NewLabel(this, Toolkit::IndexedName("Label6", helpIndex_++), text.toString(),
                           Font(layout_.helpPoints), Toolkit::Bgr(colour));
@@ -126,8 +129,8 @@ int ProblemSetEditor::AddHelpLine(QStringView text, std::uint32_t colour, int le
 }
 
 int ProblemSetEditor::AddHelpBlock(std::span<const HelpLine> lines, int topTwips) {
-    int topPx =
-        AddHelpLine(kHelpHeading, kBlue, HelpLeftPx(), Toolkit::Px(topTwips * percent_ / 100));
+    int topPx = AddHelpLine(kHelpHeading, Toolkit::kBlue, HelpLeftPx(),
+                            Toolkit::Px(topTwips * percent_ / 100));
     for (const HelpLine& line : lines) {
         topPx = AddHelpLine(line.text, line.colour, HelpLeftPx(), topPx);
     }
@@ -155,7 +158,7 @@ Module1::IniSection& ProblemSetEditor::Record(int set) {
 void ProblemSetEditor::FormLoad() {
     lastSaved_ = *records_.sections;
     // Shows what is in memory; a missing record or entry shows as an empty box.
-    for (int s = 1; s <= kSetCount; ++s) {
+    for (int s = 1; s <= Module1::kSetCount; ++s) {
         const Module1::IniSection* record = LoadedRecord(s);
         for (int i = 0; i < records_.boxCount; ++i) {
             const bool present = record != nullptr && i < record->values.size();
@@ -166,8 +169,9 @@ void ProblemSetEditor::FormLoad() {
 }
 
 bool ProblemSetEditor::Save(bool returning) {
-    MakeRecordsWhole(*records_.sections, kSetCount, records_.defaults, records_.sectionStem);
-    for (int s = 1; s <= kSetCount; ++s) {
+    MakeRecordsWhole(*records_.sections, Module1::kSetCount, records_.defaults,
+                     records_.sectionStem);
+    for (int s = 1; s <= Module1::kSetCount; ++s) {
         Module1::IniSection& record = Record(s);
         for (int i = 0; i < records_.boxCount; ++i) {
             record.values[i] = Box(s, i)->text();
@@ -178,7 +182,7 @@ bool ProblemSetEditor::Save(bool returning) {
         return Refused(returning);
     }
     const QString& fileName = records_.fileName;
-    if (const auto failed = WriteRecords(*records_.sections, kSetCount, fileName)) {
+    if (const auto failed = WriteRecords(*records_.sections, Module1::kSetCount, fileName)) {
         const QString text =
             QStringLiteral("設定を保存できませんでした。") + WriteFailureMessage(*failed, fileName);
         if (failed->record >= 0) {
@@ -193,7 +197,7 @@ bool ProblemSetEditor::Save(bool returning) {
                     Toolkit::MsgStyle::OkOnly, QStringLiteral("設定保存"));
     if (returning) {
         Toolkit::Unload(ScreenName());
-        Toolkit::Show(Screens::kSettingsMenu);
+        Toolkit::Show(Toolkit::kSettingsMenu);
     }
     return true;
 }
@@ -203,14 +207,14 @@ bool ProblemSetEditor::Refused(bool returning) {
         // The file is untouched, so the drills go on with what it holds.
         *records_.sections = lastSaved_;
         Toolkit::Unload(ScreenName());
-        Toolkit::Show(Screens::kSettingsMenu);
+        Toolkit::Show(Toolkit::kSettingsMenu);
     }
     return false;
 }
 
 bool ProblemSetEditor::CheckStorable() {
     // Checked for all five before the first write, so a refused set leaves the file whole.
-    for (int s = 1; s <= kSetCount; ++s) {
+    for (int s = 1; s <= Module1::kSetCount; ++s) {
         if (const auto character = FirstUnstorableCharacter(Record(s))) {
             ShowSetError(UnstorableCharacterMessage(*character), s);
             return false;

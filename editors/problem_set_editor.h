@@ -5,10 +5,12 @@
 // outcome.
 
 #include "editors/editor_records.h"
-#include "screens/settings_menu.h"
-#include "screens/toolkit.h"
-#include "screens/widgets.h"
 #include "settings/ini_file.h"
+#include "settings/settings_state.h"
+#include "toolkit/colours.h"
+#include "toolkit/screen.h"
+#include "toolkit/screen_names.h"
+#include "toolkit/widgets.h"
 
 #include <QRect>
 #include <QSize>
@@ -20,16 +22,10 @@
 
 namespace Editors {
 
-inline constexpr int kSetCount = 5;
-
-inline constexpr std::uint32_t kBlack = 0x00000000;
-inline constexpr std::uint32_t kRed = 0x000000FF;
-inline constexpr std::uint32_t kBlue = 0x00FF0000;
-
 // One line of an editor's help block.
 struct HelpLine {
     QStringView text;
-    std::uint32_t colour;
+    Toolkit::BgrColor colour;
 };
 
 // Where an editor puts its heading, its two buttons and its help block (twips), and the names
@@ -91,7 +87,7 @@ protected:
 
     // One wrapped help line (Label6 array) from leftPx to the help block's right edge; returns
     // the top of the next line.
-    int AddHelpLine(QStringView text, std::uint32_t colour, int leftPx, int topPx);
+    int AddHelpLine(QStringView text, Toolkit::BgrColor colour, int leftPx, int topPx);
     // The heading "問題の設定の仕方" and the lines below it; returns the top below the last.
     int AddHelpBlock(std::span<const HelpLine> lines, int topTwips);
     int HelpLeftPx() const;
@@ -119,7 +115,7 @@ private:
     Records records_;
     Module1::SectionArray lastSaved_; // the records as loaded or last written
     EditorLayout layout_;
-    std::array<std::vector<Toolkit::TextBox*>, kSetCount> boxes_;
+    std::array<std::vector<Toolkit::TextBox*>, Module1::kSetCount> boxes_;
     Toolkit::CommandButton* saveButton_ = nullptr;
     Toolkit::CommandButton* returnButton_ = nullptr;
     int helpIndex_ = 0;

@@ -5,9 +5,11 @@
 #include "drill/random_source.h"
 #include "number/number_menu.h"
 #include "number/picture_grid.h"
-#include "number/play_wave.h"
-#include "screens/geometry.h"
-#include "screens/platform.h"
+#include "toolkit/colours.h"
+#include "toolkit/geometry.h"
+#include "toolkit/platform.h"
+#include "toolkit/play_wave.h"
+#include "toolkit/screen_names.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -43,7 +45,7 @@ constexpr int kCompletionPauseMs = 800;
 constexpr int kGridColumns = 6;
 
 Toolkit::TextBox* MakeCounterBox(QWidget* parent, const QString& name, double points,
-                                 std::uint32_t background) {
+                                 Toolkit::BgrColor background) {
     auto* box = new Toolkit::TextBox(parent, name);
     box->SetLocked(true);
     box->setAlignment(Qt::AlignCenter);
@@ -63,83 +65,87 @@ QString WaveName(int number) {
 
 } // namespace
 
-CountingGame::CountingGame() : Toolkit::Screen(kCountingGame) {
-    ShapeWindow(*this, {"かぞえよう", false, 0x00C0FFFF, 13020, 10185});
+CountingGame::CountingGame() : Toolkit::Screen(Toolkit::kCountingGame) {
+    ShapeWindow(*this, {.caption = "かぞえよう",
+                        .fixedBorder = false,
+                        .background = Toolkit::kPaleYellow,
+                        .width = 13020,
+                        .height = 10185});
     setFont(Toolkit::ProportionalGothic(12));
 
     auto* label2 =
-        Label(this, "Label2", QStringLiteral("かぞえよう"), 36, Toolkit::Bgr(0x00FF8080));
+        Label(this, "Label2", QStringLiteral("かぞえよう"), 36, Toolkit::Bgr(Toolkit::kSoftBlue));
     Toolkit::Place(label2, 360, 60, 4500, 900);
 
     // Member 0 is the blank, members 1 to 5 the food.
-    image4_ = NewPalette(this, "Image4", kFood, 0, PaletteRow(9240, 240, 555), 450);
+    palette_ = NewPalette(this, "Image4", kFood, 0, PaletteRow(9240, 240, 555), 450);
 
     BuildNumbersAndSlots();
     BuildGrid();
     BuildSidePanel();
 
     // The flying picture lies above everything and lets clicks through to the cells.
-    image5_ = new Toolkit::ImageBox(this, QStringLiteral("Image5"));
-    image5_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    Toolkit::Place(image5_, 0, 0, kPictureSize, kPictureSize);
-    image5_->raise();
+    flyingPicture_ = new Toolkit::ImageBox(this, QStringLiteral("Image5"));
+    flyingPicture_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    Toolkit::Place(flyingPicture_, 0, 0, kPictureSize, kPictureSize);
+    flyingPicture_->raise();
 }
 
 void CountingGame::BuildNumbersAndSlots() {
     auto* frame =
         new Toolkit::ShapeBox(this, Toolkit::ShapeBox::Kind::Rectangle, QStringLiteral("Shape2"));
-    frame->SetBorder(Toolkit::Bgr(0x00FF8080), 3);
+    frame->SetBorder(Toolkit::Bgr(Toolkit::kSoftBlue), 3);
     Toolkit::Place(frame, 180, 960, 12600, 2325);
     for (int i = 0; i < kSlots; ++i) {
-        label1_[i] = Toolkit::NewLabel(
+        slotNumbers_[i] = Toolkit::NewLabel(
             this, Toolkit::IndexedName("Label1", i),
             QString::fromUtf16(kNumberTexts[static_cast<std::size_t>(i)]),
             NumberCaptionFont(static_cast<std::size_t>(i)), Toolkit::ButtonFaceColor());
-        label1_[i]->setAlignment(Qt::AlignCenter);
+        slotNumbers_[i]->setAlignment(Qt::AlignCenter);
         // Centred over its slot, starting at the number's design left.
         const int width = 2 * (kSlotLefts[i] + kPictureSize / 2 - kNumberLefts[i]);
-        Toolkit::Place(label1_[i], kNumberLefts[i], kNumbersTop, width, 1125);
+        Toolkit::Place(slotNumbers_[i], kNumberLefts[i], kNumbersTop, width, 1125);
 
-        image1_[i] = new Toolkit::ImageBox(this, Toolkit::IndexedName("Image1", i));
-        Toolkit::Place(image1_[i], kSlotLefts[i], kSlotsTop, kPictureSize, kPictureSize);
+        slots_[i] = new Toolkit::ImageBox(this, Toolkit::IndexedName("Image1", i));
+        Toolkit::Place(slots_[i], kSlotLefts[i], kSlotsTop, kPictureSize, kPictureSize);
     }
 }
 
 void CountingGame::BuildGrid() {
     auto* panel =
         new Toolkit::ShapeBox(this, Toolkit::ShapeBox::Kind::Rectangle, QStringLiteral("Shape1"));
-    panel->SetFill(Toolkit::Bgr(0x00FFFFC0));
-    panel->SetBorder(Toolkit::Bgr(0x00C0C000), 1);
+    panel->SetFill(Toolkit::Bgr(Toolkit::kPaleCyan));
+    panel->SetBorder(Toolkit::Bgr(Toolkit::kTeal), 1);
     Toolkit::Place(panel, 300, 3720, 8340, 5550);
-    NewPictures(image2_, this, "Image2", 0, kCellPositions);
+    NewPictures(cells_, this, "Image2", 0, kCellPositions);
     for (int c = 0; c < kCells; ++c) {
-        image2_[c]->setAccessibleName(QStringLiteral("ます%1").arg(c + 1));
-        image2_[c]->setCursor(Qt::PointingHandCursor);
+        cells_[c]->setAccessibleName(QStringLiteral("ます%1").arg(c + 1));
+        cells_[c]->setCursor(Qt::PointingHandCursor);
         // Played with the keyboard too: Tab and the arrows walk the cells, Enter or Space finds.
-        image2_[c]->SetPressable(true);
-        image2_[c]->installEventFilter(this);
-        connect(image2_[c], &Toolkit::ImageBox::Clicked, this,
+        cells_[c]->SetPressable(true);
+        cells_[c]->installEventFilter(this);
+        connect(cells_[c], &Toolkit::ImageBox::Clicked, this,
                 [this, c] { RunOrHold([this, c] { CellClicked(c); }); });
     }
 }
 
 void CountingGame::BuildSidePanel() {
-    image3_ = new Toolkit::ImageBox(this, QStringLiteral("Image3"));
-    image3_->setAccessibleName(QStringLiteral("さがすもの"));
-    Toolkit::Place(image3_, 10125, 4140, 1140, 1095);
-    auto* look =
-        Label(this, "Label4(0)", QStringLiteral("を　さがそう！"), 20, Toolkit::Bgr(0x00FF0000));
+    target_ = new Toolkit::ImageBox(this, QStringLiteral("Image3"));
+    target_->setAccessibleName(QStringLiteral("さがすもの"));
+    Toolkit::Place(target_, 10125, 4140, 1140, 1095);
+    auto* look = Label(this, "Label4(0)", QStringLiteral("を　さがそう！"), 20,
+                       Toolkit::Bgr(Toolkit::kBlue));
     look->setAlignment(Qt::AlignCenter);
     Toolkit::Place(look, 9000, 5310, 3390, 540);
     auto* click = Label(this, "Label4(1)", QStringLiteral("みつけたら　くりっく"), 14,
-                        Toolkit::Bgr(0x00FF0000));
+                        Toolkit::Bgr(Toolkit::kBlue));
     click->setAlignment(Qt::AlignCenter);
     Toolkit::Place(click, 9000, 5880, 3390, 420);
 
-    text1_ = MakeCounterBox(this, QStringLiteral("Text1"), 36, 0x00C0E0FF);
-    text1_->setAccessibleName(QStringLiteral("やったかいすう"));
-    text1_->setAccessibleDescription(QStringLiteral("やったかいすう"));
-    Toolkit::Place(text1_, 9000, 6720, 1080, 840);
+    gamesDoneBox_ = MakeCounterBox(this, QStringLiteral("Text1"), 36, Toolkit::kPaleOrange);
+    gamesDoneBox_->setAccessibleName(QStringLiteral("やったかいすう"));
+    gamesDoneBox_->setAccessibleDescription(QStringLiteral("やったかいすう"));
+    Toolkit::Place(gamesDoneBox_, 9000, 6720, 1080, 840);
     auto* times = Label(this, "Label3", QStringLiteral("かい  やりました。"), 14, Qt::black);
     Toolkit::Place(times, 10140, 6960, 2640, 480);
 
@@ -149,34 +155,34 @@ void CountingGame::BuildSidePanel() {
     connect(buttons.stop, &QPushButton::clicked, this, [this] { RunOrHold([this] { Stop(); }); });
 
     // The total, shown large over the emptied grid when a game is complete.
-    label5_ = Label(this, "Label5", QStringLiteral("ぜんぶで"), 48, Qt::black);
-    label5_->setAccessibleDescription(QStringLiteral("ぜんぶで"));
-    Toolkit::Place(label5_, 600, 3840, 4500, 1140);
-    text2_ = MakeCounterBox(this, QStringLiteral("Text2"), 200, 0x00C0FFFF);
-    text2_->setAccessibleName(QStringLiteral("ぜんぶのかず"));
-    text2_->setAccessibleDescription(QStringLiteral("ぜんぶのかず"));
-    text2_->setFrame(false);
-    Toolkit::Place(text2_, 2700, 4980, 5400, 4200);
+    totalLabel_ = Label(this, "Label5", QStringLiteral("ぜんぶで"), 48, Qt::black);
+    totalLabel_->setAccessibleDescription(QStringLiteral("ぜんぶで"));
+    Toolkit::Place(totalLabel_, 600, 3840, 4500, 1140);
+    totalBox_ = MakeCounterBox(this, QStringLiteral("Text2"), 200, Toolkit::kPaleYellow);
+    totalBox_->setAccessibleName(QStringLiteral("ぜんぶのかず"));
+    totalBox_->setAccessibleDescription(QStringLiteral("ぜんぶのかず"));
+    totalBox_->setFrame(false);
+    Toolkit::Place(totalBox_, 2700, 4980, 5400, 4200);
 }
 
 void CountingGame::FormLoad() {
     gamesDone_ = 0;
-    text1_->setText(QStringLiteral("0"));
-    label5_->hide();
-    text2_->hide();
+    gamesDoneBox_->setText(QStringLiteral("0"));
+    totalLabel_->hide();
+    totalBox_->hide();
     nextNumber_ = 1;
-    for (QLabel* number : label1_) {
+    for (QLabel* number : slotNumbers_) {
         Toolkit::SetForeColor(number, Toolkit::ButtonFaceColor());
     }
     SetUpGame();
 }
 
 void CountingGame::SetUpGame() {
-    for (Toolkit::ImageBox* cell : image2_) {
-        cell->SetPicture(image4_[0]->GetPicture());
+    for (Toolkit::ImageBox* cell : cells_) {
+        cell->SetPicture(palette_[0]->GetPicture());
     }
     const int k = std::clamp<int>(Module1::RandomBetween(1, kPalette - 1), 1, kPalette - 1);
-    image3_->SetPicture(image4_[k]->GetPicture());
+    target_->SetPicture(palette_[k]->GetPicture());
     // Read afresh for every game, so a set saved in the editor counts from the next game on;
     // whatever the file holds, N fits the slots and the free cells.
     const Module1::CountRange range = Module1::ReadCountRange(0, kMostCopies);
@@ -184,15 +190,15 @@ void CountingGame::SetUpGame() {
     xMax_ = range.max;
     targetCount_ = static_cast<std::int16_t>(
         std::clamp<int>(Module1::RandomBetween(xMin_, xMax_), xMin_, xMax_));
-    PlaceCopies([this](int c) { return image2_[static_cast<std::size_t>(c)]; },
-                {true, kFirstCandidate, kLastCandidate}, targetCount_, image3_->GetPicture(),
-                *image4_[0]);
+    PlaceCopies([this](int c) { return cells_[static_cast<std::size_t>(c)]; },
+                {true, kFirstCandidate, kLastCandidate}, targetCount_, target_->GetPicture(),
+                *palette_[0]);
     NameCells();
 }
 
 QString CountingGame::PictureName(const Toolkit::ImageBox& box) const {
-    for (std::size_t k = 1; k < image4_.size(); ++k) {
-        if (box.GetPicture() && box.HoldsSameAs(*image4_[k])) {
+    for (std::size_t k = 1; k < palette_.size(); ++k) {
+        if (box.GetPicture() && box.HoldsSameAs(*palette_[k])) {
             return QString::fromUtf16(kFoodNames[k - 1]);
         }
     }
@@ -201,21 +207,21 @@ QString CountingGame::PictureName(const Toolkit::ImageBox& box) const {
 
 void CountingGame::NameCells() {
     for (int c = 0; c < kCells; ++c) {
-        image2_[c]->setAccessibleName(
-            QStringLiteral("ます%1 %2").arg(c + 1).arg(PictureName(*image2_[c])));
+        cells_[c]->setAccessibleName(
+            QStringLiteral("ます%1 %2").arg(c + 1).arg(PictureName(*cells_[c])));
     }
-    image3_->setAccessibleName(QStringLiteral("さがすもの ") + PictureName(*image3_));
+    target_->setAccessibleName(QStringLiteral("さがすもの ") + PictureName(*target_));
 }
 
 bool CountingGame::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress) {
         return Toolkit::Screen::eventFilter(watched, event);
     }
-    const auto cell = std::find(image2_.begin(), image2_.end(), watched);
-    if (cell == image2_.end()) {
+    const auto cell = std::find(cells_.begin(), cells_.end(), watched);
+    if (cell == cells_.end()) {
         return false;
     }
-    const int c = static_cast<int>(cell - image2_.begin());
+    const int c = static_cast<int>(cell - cells_.begin());
     int to = c;
     switch (static_cast<QKeyEvent*>(event)->key()) {
     case Qt::Key_Left:
@@ -233,7 +239,7 @@ bool CountingGame::eventFilter(QObject* watched, QEvent* event) {
     default:
         return false;
     }
-    image2_[static_cast<std::size_t>(to)]->setFocus(Qt::OtherFocusReason);
+    cells_[static_cast<std::size_t>(to)]->setFocus(Qt::OtherFocusReason);
     return true;
 }
 
@@ -261,7 +267,7 @@ void CountingGame::ReleaseHeld() {
 void CountingGame::CellClicked(int cell) {
     // Only a find counts; a click on an empty cell, also after the game is complete, does
     // nothing.
-    if (!image2_[cell]->HoldsSameAs(*image3_) || !image3_->GetPicture() ||
+    if (!cells_[cell]->HoldsSameAs(*target_) || !target_->GetPicture() ||
         nextNumber_ > targetCount_) {
         return;
     }
@@ -273,9 +279,9 @@ void CountingGame::CellClicked(int cell) {
 
 void CountingGame::FindStep(int cell) {
     const int slot = nextNumber_ - 1;
-    Toolkit::SetForeColor(label1_[slot], Qt::black);
-    label1_[slot]->repaint();
-    MoveToSlot(image5_, image2_[cell], image1_[slot], image3_->GetPicture(), true);
+    Toolkit::SetForeColor(slotNumbers_[slot], Qt::black);
+    slotNumbers_[slot]->repaint();
+    MoveToSlot(flyingPicture_, cells_[cell], slots_[slot], target_->GetPicture(), true);
     NameCells();
     Module1::PlayWave(Module1::SoundFolder(), WaveName(nextNumber_));
     ++nextNumber_;
@@ -285,25 +291,25 @@ void CountingGame::FindStep(int cell) {
 }
 
 void CountingGame::Complete() {
-    text2_->setText(QString::number(targetCount_));
-    label5_->show();
-    text2_->show();
+    totalBox_->setText(QString::number(targetCount_));
+    totalLabel_->show();
+    totalBox_->show();
     // The pause handles no events; paint the total now so the child sees it before it is spoken.
     repaint();
     Toolkit::Sleep(kCompletionPauseMs);
     Module1::PlayWave(Module1::SoundFolder(), QStringLiteral("all.wav"));
     Module1::PlayWave(Module1::SoundFolder(), WaveName(targetCount_));
     ++gamesDone_;
-    text1_->setText(QString::number(gamesDone_));
+    gamesDoneBox_->setText(QString::number(gamesDone_));
 }
 
 void CountingGame::NextGame() {
-    label5_->hide();
-    text2_->hide();
+    totalLabel_->hide();
+    totalBox_->hide();
     nextNumber_ = 1;
     for (int i = 0; i < kSlots; ++i) {
-        Toolkit::SetForeColor(label1_[i], Toolkit::ButtonFaceColor());
-        image1_[i]->SetPicture(image4_[0]->GetPicture());
+        Toolkit::SetForeColor(slotNumbers_[i], Toolkit::ButtonFaceColor());
+        slots_[i]->SetPicture(palette_[0]->GetPicture());
     }
     SetUpGame();
 }
@@ -316,7 +322,7 @@ void CountingGame::Stop() {
     Module1::StoreGradeTitle(Module1::CountDrillTitle(0));
     Module1::AppendGradeRecord();
     Toolkit::Unload(ScreenName());
-    Toolkit::Show(kNumberMenu);
+    Toolkit::Show(Toolkit::kNumberMenu);
 }
 
 } // namespace Number

@@ -3,8 +3,9 @@
 // copy the child clicks flies to the next slot under the numbers while its number is spoken, and
 // when all are found the total is shown and spoken.
 
-#include "screens/toolkit.h"
-#include "screens/widgets.h"
+#include "toolkit/screen.h"
+#include "toolkit/screen_names.h"
+#include "toolkit/widgets.h"
 
 #include <array>
 #include <cstdint>
@@ -14,8 +15,6 @@
 class QLabel;
 
 namespace Number {
-
-inline const QString kCountingGame = QStringLiteral("かず_かぞえよう1");
 
 class CountingGame : public Toolkit::Screen {
     Q_OBJECT
@@ -55,15 +54,15 @@ protected:
     // The arrow keys move the focus from cell to cell.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    std::array<QLabel*, kSlots> label1_{};
-    std::array<Toolkit::ImageBox*, kSlots> image1_{};
-    std::array<Toolkit::ImageBox*, kCells> image2_{};
-    std::array<Toolkit::ImageBox*, kPalette> image4_{};
-    Toolkit::ImageBox* image3_ = nullptr;
-    Toolkit::ImageBox* image5_ = nullptr;
-    Toolkit::TextBox* text1_ = nullptr;
-    Toolkit::TextBox* text2_ = nullptr;
-    QLabel* label5_ = nullptr;
+    std::array<QLabel*, kSlots> slotNumbers_{};          // Label1
+    std::array<Toolkit::ImageBox*, kSlots> slots_{};     // Image1
+    std::array<Toolkit::ImageBox*, kCells> cells_{};     // Image2
+    std::array<Toolkit::ImageBox*, kPalette> palette_{}; // Image4
+    Toolkit::ImageBox* target_ = nullptr;                // Image3
+    Toolkit::ImageBox* flyingPicture_ = nullptr;         // Image5
+    Toolkit::TextBox* gamesDoneBox_ = nullptr;           // Text1
+    Toolkit::TextBox* totalBox_ = nullptr;               // Text2
+    QLabel* totalLabel_ = nullptr;                       // Label5
 
     std::int16_t gamesDone_ = 0;
     std::int16_t targetCount_ = 0;

@@ -4,8 +4,10 @@
 #include "drill/grade_record.h"
 #include "drill/random_source.h"
 #include "number/picture_grid.h"
-#include "number/play_wave.h"
-#include "screens/geometry.h"
+#include "toolkit/colours.h"
+#include "toolkit/geometry.h"
+#include "toolkit/play_wave.h"
+#include "toolkit/screen_names.h"
 
 #include <algorithm>
 
@@ -13,12 +15,10 @@ namespace Number {
 
 namespace {
 
-const QString kMenu = QStringLiteral("かず");
-
-constexpr std::uint32_t kNumberBack = 0x00C0FFFF;
-constexpr std::uint32_t kChosen = 0x008080FF;
-constexpr std::uint32_t kGridPanel = 0x00FFFFC0;
-constexpr std::uint32_t kTitleColour = 0x00FF8080;
+constexpr Toolkit::BgrColor kNumberBack = Toolkit::kPaleYellow;
+constexpr Toolkit::BgrColor kChosen = Toolkit::kLightRed;
+constexpr Toolkit::BgrColor kGridPanel = Toolkit::kPaleCyan;
+constexpr Toolkit::BgrColor kTitleColour = Toolkit::kSoftBlue;
 constexpr int kCellSize = kPictureTwips;
 constexpr int kButtonSize = 780;
 
@@ -39,39 +39,47 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, int
 
 const HowManyButtonsDesign& LinedButtonsDesign() {
     static const HowManyButtonsDesign design{
-        &kHowManyButtonsLined,
-        1,
-        false,
-        {"Form1", false, -1, 13530, 10005},
-        "いくつ？",
-        "（せいれつ）",
-        {{{360, 4050}, {1800, 4095}, {3285, 4095}, {4635, 4095}, {6120, 4095},
-          {360, 5445}, {1800, 5490}, {3240, 5490}, {4725, 5490}, {6210, 5490},
-          {405, 6840}, {1800, 6885}, {3285, 6885}, {4770, 6885}, {6255, 6885},
-          {360, 8145}, {1800, 8190}, {3285, 8190}, {4815, 8235}, {6345, 8235}}},
-        945,
-        {270, 1530, 2745, 3960, 5220, 6390, 7605, 8820, 10035, 11205},
-        2025,
-        {270, 1530, 2745, 3960, 5175, 6390, 7605, 8820, 10035, 11205}};
+        .screenName = &Toolkit::kHowManyButtonsLined,
+        .section = 1,
+        .randomPlacement = false,
+        .window = {.caption = "Form1",
+                   .fixedBorder = false,
+                   .background = std::nullopt,
+                   .width = 13530,
+                   .height = 10005},
+        .title = "いくつ？",
+        .placement = "（せいれつ）",
+        .cells = {{{360, 4050}, {1800, 4095}, {3285, 4095}, {4635, 4095}, {6120, 4095},
+                   {360, 5445}, {1800, 5490}, {3240, 5490}, {4725, 5490}, {6210, 5490},
+                   {405, 6840}, {1800, 6885}, {3285, 6885}, {4770, 6885}, {6255, 6885},
+                   {360, 8145}, {1800, 8190}, {3285, 8190}, {4815, 8235}, {6345, 8235}}},
+        .numbersTop = 945,
+        .numberLefts = {270, 1530, 2745, 3960, 5220, 6390, 7605, 8820, 10035, 11205},
+        .slotsTop = 2025,
+        .slotLefts = {270, 1530, 2745, 3960, 5175, 6390, 7605, 8820, 10035, 11205}};
     return design;
 }
 
 const HowManyButtonsDesign& RandomButtonsDesign() {
     static const HowManyButtonsDesign design{
-        &kHowManyButtonsRandom,
-        2,
-        true,
-        {"いくつ（ランダム）", false, kNumberBack, 13485, 10050},
-        "いくつ？ ",
-        "（らんだむ）",
-        {{{405, 4140}, {1845, 4185}, {3330, 4185}, {4680, 4185}, {6165, 4185},
-          {405, 5535}, {1845, 5580}, {3285, 5580}, {4770, 5580}, {6255, 5580},
-          {450, 6930}, {1845, 6975}, {3330, 6975}, {4815, 6975}, {6300, 6975},
-          {405, 8235}, {1845, 8280}, {3330, 8280}, {4860, 8325}, {6390, 8325}}},
-        1035,
-        {315, 1575, 2790, 4005, 5265, 6435, 7650, 8865, 10080, 11250},
-        2115,
-        {315, 1575, 2790, 4005, 5220, 6435, 7650, 8865, 10080, 11250}};
+        .screenName = &Toolkit::kHowManyButtonsRandom,
+        .section = 2,
+        .randomPlacement = true,
+        .window = {.caption = "いくつ（ランダム）",
+                   .fixedBorder = false,
+                   .background = kNumberBack,
+                   .width = 13485,
+                   .height = 10050},
+        .title = "いくつ？ ",
+        .placement = "（らんだむ）",
+        .cells = {{{405, 4140}, {1845, 4185}, {3330, 4185}, {4680, 4185}, {6165, 4185},
+                   {405, 5535}, {1845, 5580}, {3285, 5580}, {4770, 5580}, {6255, 5580},
+                   {450, 6930}, {1845, 6975}, {3330, 6975}, {4815, 6975}, {6300, 6975},
+                   {405, 8235}, {1845, 8280}, {3330, 8280}, {4860, 8325}, {6390, 8325}}},
+        .numbersTop = 1035,
+        .numberLefts = {315, 1575, 2790, 4005, 5265, 6435, 7650, 8865, 10080, 11250},
+        .slotsTop = 2115,
+        .slotLefts = {315, 1575, 2790, 4005, 5220, 6435, 7650, 8865, 10080, 11250}};
     return design;
 }
 
@@ -169,10 +177,11 @@ void HowManyButtons::BuildResults() {
     MakeLabel(this, QStringLiteral("Label3(0)"), QStringLiteral("せいせき"), 18,
               {kResultsLeft, top, 2400, 450});
     const struct {
-        std::uint32_t back;
+        Toolkit::BgrColor back;
         const char* unit;
         const char* accessible;
-    } counters[] = {{0x00FFFFC0, "しょう", "あたったかず"}, {0x00C0E0FF, "ぱい", "まちがえたかず"}};
+    } counters[] = {{Toolkit::kPaleCyan, "しょう", "あたったかず"},
+                    {Toolkit::kPaleOrange, "ぱい", "まちがえたかず"}};
     for (int t = 0; t < 2; ++t) {
         const int left = kResultsLeft + 2250 * t;
         auto* box = new Toolkit::TextBox(this, Toolkit::IndexedName("Text1", t));
@@ -302,12 +311,9 @@ void HowManyButtons::Next() {
 void HowManyButtons::Stop() {
     Module1::StoreGradeDate(Module1::GradeDateText());
     Module1::StoreGradeTitle(Module1::CountDrillTitle(design_.section));
-    Module1::AppendGradeText(QString::number(wins_) + QStringLiteral("しょう ") +
-                             QString::number(losses_) + QStringLiteral("ぱい ") +
-                             QStringLiteral("（かぞえ間違えた数字は ") + missedCounts_ +
-                             QStringLiteral("　）"));
+    Module1::AppendGradeText(Module1::HowManyGradeText(wins_, losses_, missedCounts_));
     Toolkit::Unload(ScreenName());
-    Toolkit::Show(kMenu);
+    Toolkit::Show(Toolkit::kNumberMenu);
 }
 
 } // namespace Number

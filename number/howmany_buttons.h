@@ -4,17 +4,15 @@
 // two screens differing only in the design data below.
 
 #include "number/picture_grid.h"
-#include "screens/toolkit.h"
-#include "screens/widgets.h"
+#include "toolkit/screen.h"
+#include "toolkit/screen_names.h"
+#include "toolkit/widgets.h"
 
 #include <array>
 #include <cstdint>
 #include <vector>
 
 namespace Number {
-
-inline const QString kHowManyButtonsLined = QStringLiteral("かず_いくつ1a");
-inline const QString kHowManyButtonsRandom = QStringLiteral("かず_いくつ1b");
 
 struct HowManyButtonsDesign {
     static constexpr int kCells = 20;

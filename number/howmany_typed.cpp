@@ -4,16 +4,16 @@
 #include "drill/grade_record.h"
 #include "drill/random_source.h"
 #include "number/picture_grid.h"
-#include "screens/geometry.h"
 #include "settings/settings_state.h"
+#include "toolkit/colours.h"
+#include "toolkit/geometry.h"
+#include "toolkit/screen_names.h"
 
 #include <algorithm>
 
 namespace Number {
 
 namespace {
-
-const QString kMenu = QStringLiteral("かず");
 
 constexpr int kCellSize = kPictureTwips;
 constexpr int kPaletteSize = 600;
@@ -26,7 +26,7 @@ constexpr std::array<TwipsPoint, 6> kHeap = {
     {{150, 450}, {660, 270}, {1170, 450}, {405, 870}, {915, 870}, {1425, 870}}};
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int points,
-                  std::uint32_t colour, QRect twips) {
+                  Toolkit::BgrColor colour, QRect twips) {
     QLabel* label = Toolkit::NewLabel(parent, QLatin1String(name), text,
                                       Toolkit::ProportionalGothic(points), Toolkit::Bgr(colour));
     Toolkit::Place(label, twips);
@@ -36,42 +36,49 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int po
 } // namespace
 
 const HowManyTypedDesign& LinedTypedDesign() {
-    static const HowManyTypedDesign design{
-        &kHowManyTypedLined,
-        3,
-        false,
-        {"かずいくつドリル（せいれつ）", true, 0x00C0FFC0, 9840, 7005},
-        0x00C0FFFF,
-        1,
-        10,
-        {{{1710, 1995},
-          {3285, 1995},
-          {4815, 1995},
-          {6345, 1995},
-          {7785, 1995},
-          {1710, 3465},
-          {3330, 3420},
-          {4860, 3465},
-          {6390, 3465},
-          {7785, 3465}}},
-        4830};
+    static const HowManyTypedDesign design{.screenName = &Toolkit::kHowManyTypedLined,
+                                           .section = 3,
+                                           .randomPlacement = false,
+                                           .window = {.caption = "かずいくつドリル（せいれつ）",
+                                                      .fixedBorder = true,
+                                                      .background = Toolkit::kPaleGreen,
+                                                      .width = 9840,
+                                                      .height = 7005},
+                                           .panel = Toolkit::kPaleYellow,
+                                           .firstCell = 1,
+                                           .cellCount = 10,
+                                           .cells = {{{1710, 1995},
+                                                      {3285, 1995},
+                                                      {4815, 1995},
+                                                      {6345, 1995},
+                                                      {7785, 1995},
+                                                      {1710, 3465},
+                                                      {3330, 3420},
+                                                      {4860, 3465},
+                                                      {6390, 3465},
+                                                      {7785, 3465}}},
+                                           .answerTop = 4830};
     return design;
 }
 
 const HowManyTypedDesign& RandomTypedDesign() {
     static const HowManyTypedDesign design{
-        &kHowManyTypedRandom,
-        4,
-        true,
-        {"Form1", false, -1, 10560, 9285},
-        0x00FFFFC0,
-        0,
-        20,
-        {{{1800, 1710}, {3240, 1755}, {4725, 1755}, {6075, 1755}, {7560, 1755},
-          {1800, 3105}, {3240, 3150}, {4680, 3150}, {6165, 3150}, {7650, 3150},
-          {1845, 4500}, {3240, 4545}, {4725, 4545}, {6210, 4545}, {7695, 4545},
-          {1800, 5805}, {3240, 5850}, {4725, 5850}, {6255, 5895}, {7785, 5895}}},
-        7200};
+        .screenName = &Toolkit::kHowManyTypedRandom,
+        .section = 4,
+        .randomPlacement = true,
+        .window = {.caption = "Form1",
+                   .fixedBorder = false,
+                   .background = std::nullopt,
+                   .width = 10560,
+                   .height = 9285},
+        .panel = Toolkit::kPaleCyan,
+        .firstCell = 0,
+        .cellCount = 20,
+        .cells = {{{1800, 1710}, {3240, 1755}, {4725, 1755}, {6075, 1755}, {7560, 1755},
+                   {1800, 3105}, {3240, 3150}, {4680, 3150}, {6165, 3150}, {7650, 3150},
+                   {1845, 4500}, {3240, 4545}, {4725, 4545}, {6210, 4545}, {7695, 4545},
+                   {1800, 5805}, {3240, 5850}, {4725, 5850}, {6255, 5895}, {7785, 5895}}},
+        .answerTop = 7200};
     return design;
 }
 
@@ -87,13 +94,13 @@ int HowManyTyped::MaxCount() const {
 
 void HowManyTyped::Build() {
     const int gridTop = design_.cells[0].top;
-    MakeLabel(this, "Label1", QStringLiteral("ぜんぶでいくつ？"), 18, 0x00FF0000,
+    MakeLabel(this, "Label1", QStringLiteral("ぜんぶでいくつ？"), 18, Toolkit::kBlue,
               {design_.cells[0].left, gridTop - 960, 6000, 600});
-    questionNumber_ = MakeLabel(this, "label_num", QStringLiteral("10"), 36, 0x00000000,
+    questionNumber_ = MakeLabel(this, "label_num", QStringLiteral("10"), 36, Toolkit::kBlack,
                                 {150, gridTop, 1350, kCellSize});
     questionNumber_->setAlignment(Qt::AlignCenter);
     questionNumber_->setAccessibleDescription(QStringLiteral("もんだいばんごう"));
-    wrongMark_ = MakeLabel(this, "Label_chk", QString(), 60, 0x000000FF,
+    wrongMark_ = MakeLabel(this, "Label_chk", QString(), 60, Toolkit::kRed,
                            {150, gridTop - 200, 1350, kCellSize + 400});
     wrongMark_->setAlignment(Qt::AlignCenter);
     wrongMark_->setAccessibleDescription(QStringLiteral("まちがいのしるし"));
@@ -125,17 +132,19 @@ void HowManyTyped::BuildAnswerRow() {
     answer_->setAlignment(Qt::AlignCenter);
     answer_->setFont(Toolkit::ProportionalGothic(48));
     Toolkit::SetBackColor(answer_, Qt::white);
-    Toolkit::SetForeColor(answer_, Toolkit::Bgr(0x00404040));
+    Toolkit::SetForeColor(answer_, Toolkit::Bgr(Toolkit::kDarkGrey));
     Toolkit::Place(answer_, 3150, top, 2250, 1110);
     answer_->onKeyPress = [this](int& keyAscii) { OnKeyPress(keyAscii); };
-    MakeLabel(this, "Label3", QStringLiteral("こ"), 28, 0x00FF0000, {5475, top + 330, 750, 750});
-    score_ = MakeLabel(this, "Label_tokuten", QStringLiteral("100"), 48, 0x000000FF,
+    MakeLabel(this, "Label3", QStringLiteral("こ"), 28, Toolkit::kBlue,
+              {5475, top + 330, 750, 750});
+    score_ = MakeLabel(this, "Label_tokuten", QStringLiteral("100"), 48, Toolkit::kRed,
                        {6225, top, 1800, 1110});
     score_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     score_->setAccessibleDescription(QStringLiteral("とくてん"));
-    points_ = MakeLabel(this, "Label_ten", QString(), 24, 0x000000FF, {8100, top + 375, 1200, 600});
+    points_ =
+        MakeLabel(this, "Label_ten", QString(), 24, Toolkit::kRed, {8100, top + 375, 1200, 600});
     back_ = new Toolkit::CommandButton(this, QStringLiteral("もどる"), QStringLiteral("Command1"));
-    back_->SetFaceColor(Toolkit::Bgr(0x00FFC0C0));
+    back_->SetFaceColor(Toolkit::Bgr(Toolkit::kPaleBlue));
     back_->setFont(Toolkit::ProportionalGothic(18));
     Toolkit::Place(back_, design_.window.width - 2250, top + 1275, 1950, 660);
     connect(back_, &QPushButton::clicked, this, [this] { GoBack(); });
@@ -146,6 +155,8 @@ Toolkit::ImageBox* HowManyTyped::Cell(int index) const {
 }
 
 void HowManyTyped::FormLoad() {
+    // Module1's shared state: the typed drills keep their score as set 1 of the arithmetic
+    // drills do, so LogScore writes this drill's title from SetTitles[1].
     Module1::CurrentSet = 1;
     Module1::SetTitles[1] = Module1::CountDrillTitle(design_.section);
     score_->clear();
@@ -221,7 +232,7 @@ void HowManyTyped::Finish() {
 }
 
 void HowManyTyped::GoBack() {
-    Toolkit::Show(kMenu);
+    Toolkit::Show(Toolkit::kNumberMenu);
     if (progress_.IsFinished()) {
         Module1::LogScore();
     }

@@ -4,17 +4,16 @@
 
 #include "drill/answer_rule.h"
 #include "number/picture_grid.h"
-#include "screens/toolkit.h"
-#include "screens/widgets.h"
+#include "toolkit/colours.h"
+#include "toolkit/screen.h"
+#include "toolkit/screen_names.h"
+#include "toolkit/widgets.h"
 
 #include <array>
 #include <cstdint>
 #include <vector>
 
 namespace Number {
-
-inline const QString kHowManyTypedLined = QStringLiteral("かず_いくつ2a");
-inline const QString kHowManyTypedRandom = QStringLiteral("かず_いくつ2b");
 
 struct HowManyTypedDesign {
     static constexpr int kMaxCells = 20;
@@ -23,8 +22,8 @@ struct HowManyTypedDesign {
     int section;          // of kazu.ini: title, Xmin, Xmax
     bool randomPlacement; // false: cells 1 to N in order
     DrillWindow window;
-    std::uint32_t panel; // Shape1
-    int firstCell;       // the grid is Image2(firstCell..firstCell + cellCount - 1)
+    Toolkit::BgrColor panel; // Shape1
+    int firstCell;           // the grid is Image2(firstCell..firstCell + cellCount - 1)
     int cellCount;
     std::array<TwipsPoint, kMaxCells> cells;
     int answerTop; // the row of the answer box, the score and "もどる" under the grid

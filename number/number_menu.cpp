@@ -1,9 +1,10 @@
 #include "number/number_menu.h"
 
 #include "drill/count_range.h"
-#include "screens/geometry.h"
-#include "screens/message_box.h"
-#include "screens/start_screen.h"
+#include "toolkit/colours.h"
+#include "toolkit/geometry.h"
+#include "toolkit/message_box.h"
+#include "toolkit/screen_names.h"
 
 #include <QPainter>
 
@@ -59,31 +60,31 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, dou
 
 } // namespace
 
-NumberMenu::NumberMenu() : Toolkit::Screen(kNumberMenu) {
+NumberMenu::NumberMenu() : Toolkit::Screen(Toolkit::kNumberMenu) {
     setWindowTitle(QStringLiteral("かず"));
     SetClientSizeTwips(9420, 5880);
-    SetBackgroundBgr(0x00C0FFFF);
+    SetBackgroundBgr(Toolkit::kPaleYellow);
     setFont(Toolkit::ProportionalGothic(12));
-    const QColor blue = Toolkit::Bgr(0x00FF0000);
+    const QColor blue = Toolkit::Bgr(Toolkit::kBlue);
 
     for (int k = 0; k < kDrills; ++k) {
         const DrillButton& d = kDrillButtons[k];
         const int top = kButtonTop + k * kButtonPitch;
-        command2_[k] =
+        drillButtons_[k] =
             new Toolkit::CommandButton(this, Text(d.caption), Toolkit::IndexedName("Command2", k));
-        command2_[k]->setFont(Toolkit::ProportionalGothic(18));
-        Toolkit::Place(command2_[k], kButtonLeft, top, kButtonWidth, kButtonHeight);
-        connect(command2_[k], &QPushButton::clicked, this, [this, k] { OpenDrill(k); });
+        drillButtons_[k]->setFont(Toolkit::ProportionalGothic(18));
+        Toolkit::Place(drillButtons_[k], kButtonLeft, top, kButtonWidth, kButtonHeight);
+        connect(drillButtons_[k], &QPushButton::clicked, this, [this, k] { OpenDrill(k); });
 
-        label5_[k] =
+        drillTitles_[k] =
             MakeLabel(this, Toolkit::IndexedName("Label5", k), Text(d.designTitle), 14.25, blue);
-        Toolkit::Place(label5_[k], kTitleLeft, top, kTitleWidth, kButtonHeight);
+        Toolkit::Place(drillTitles_[k], kTitleLeft, top, kTitleWidth, kButtonHeight);
     }
 
     auto* back =
         new Toolkit::CommandButton(this, QStringLiteral("もどる"), QStringLiteral("メニュー"));
     back->setFont(Toolkit::ProportionalGothic(12, true));
-    back->SetFaceColor(Toolkit::Bgr(0x00C0FFC0));
+    back->SetFaceColor(Toolkit::Bgr(Toolkit::kPaleGreen));
     back->setToolTip(QStringLiteral("ええっ！"));
     Toolkit::Place(back, 7440, 4920, 1560, 600);
     connect(back, &QPushButton::clicked, this, &NumberMenu::GoBack);
@@ -108,9 +109,9 @@ NumberMenu::NumberMenu() : Toolkit::Screen(kNumberMenu) {
 
     for (int i = 0; i < kPictures; ++i) {
         const Decoration& d = kDecorations[i];
-        image1_[i] = new Toolkit::ImageBox(this, Toolkit::IndexedName("Image1", d.member));
-        image1_[i]->SetPicture(Toolkit::GetPicture(d.picture));
-        Toolkit::Place(image1_[i], d.left, d.top, d.size, d.size);
+        drillPictures_[i] = new Toolkit::ImageBox(this, Toolkit::IndexedName("Image1", d.member));
+        drillPictures_[i]->SetPicture(Toolkit::GetPicture(d.picture));
+        Toolkit::Place(drillPictures_[i], d.left, d.top, d.size, d.size);
     }
 }
 
@@ -121,7 +122,7 @@ QString NumberMenu::DrillScreen(int index) {
 void NumberMenu::FormLoad() {
     // A missing kazu.ini or a short section leaves the title empty; the button still works.
     for (int k = 0; k < kDrills; ++k) {
-        label5_[k]->setText(Module1::CountDrillTitle(k));
+        drillTitles_[k]->setText(Module1::CountDrillTitle(k));
     }
 }
 
@@ -132,7 +133,7 @@ void NumberMenu::OpenDrill(int index) {
 
 void NumberMenu::GoBack() {
     Toolkit::Unload(ScreenName());
-    Toolkit::Show(Screens::kStartScreen);
+    Toolkit::Show(Toolkit::kStartScreen);
 }
 
 void NumberMenu::Scold() {
@@ -146,7 +147,7 @@ void NumberMenu::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRect face = Toolkit::TwipsRect(480, 1140, 300, 300);
-    p.setPen(QPen(Toolkit::Bgr(0x000080FF), 3, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(Toolkit::Bgr(Toolkit::kOrange), 3, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(face.right() + 4, face.center().y(), Toolkit::Px(9000), face.center().y());
     p.setPen(QPen(QColor(0x80, 0x50, 0x00), 2));
     p.setBrush(QColor(0xFF, 0xD8, 0x30));

@@ -3,14 +3,13 @@
 // problem set that drives its drill; the menu is made afresh whenever it is shown and goes away
 // as soon as a drill opens or the child goes back.
 
-#include "screens/toolkit.h"
-#include "screens/widgets.h"
+#include "toolkit/screen.h"
+#include "toolkit/screen_names.h"
+#include "toolkit/widgets.h"
 
 #include <array>
 
 namespace Number {
-
-inline const QString kNumberMenu = QStringLiteral("かず");
 
 class NumberMenu : public Toolkit::Screen {
     Q_OBJECT
@@ -32,9 +31,9 @@ private:
     void GoBack();
     void Scold();
 
-    std::array<Toolkit::CommandButton*, kDrills> command2_{};
-    std::array<QLabel*, kDrills> label5_{};
-    std::array<Toolkit::ImageBox*, kPictures> image1_{};
+    std::array<Toolkit::CommandButton*, kDrills> drillButtons_{}; // Command2
+    std::array<QLabel*, kDrills> drillTitles_{};                  // Label5
+    std::array<Toolkit::ImageBox*, kPictures> drillPictures_{};   // Image1
 };
 
 } // namespace Number

@@ -1,8 +1,9 @@
 #include "number/picture_grid.h"
 
 #include "drill/random_source.h"
-#include "screens/geometry.h"
-#include "screens/platform.h"
+#include "toolkit/colours.h"
+#include "toolkit/geometry.h"
+#include "toolkit/platform.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,8 +16,8 @@ void ShapeWindow(Toolkit::Screen& screen, const DrillWindow& window) {
                               window.fixedBorder ? Toolkit::Screen::Border::Fixed
                                                  : Toolkit::Screen::Border::Sizable);
     screen.SetCentred(window.fixedBorder);
-    if (window.background >= 0) {
-        screen.SetBackgroundBgr(static_cast<std::uint32_t>(window.background));
+    if (window.background) {
+        screen.SetBackgroundBgr(*window.background);
     }
 }
 
@@ -24,8 +25,9 @@ NextAndStop NewNextAndStop(QWidget* parent, const QRect& nextTwips, int pitch, d
     const struct {
         const char16_t* caption;
         const char* name;
-        std::uint32_t face;
-    } kinds[] = {{u"つぎ", "Command1", 0x00FFC0C0}, {u"やめる", "Command2", 0x00FFC0FF}};
+        Toolkit::BgrColor face;
+    } kinds[] = {{u"つぎ", "Command1", Toolkit::kPaleBlue},
+                 {u"やめる", "Command2", Toolkit::kPaleMagenta}};
     std::array<Toolkit::CommandButton*, 2> made{};
     for (std::size_t i = 0; i < made.size(); ++i) {
         made[i] = new Toolkit::CommandButton(parent, QString::fromUtf16(kinds[i].caption),

@@ -4,14 +4,16 @@
 // つぎ/やめる pair, so that the counting game and both how-many families are built and filled
 // the same way.
 
-#include "screens/toolkit.h"
-#include "screens/widgets.h"
+#include "toolkit/colours.h"
+#include "toolkit/screen.h"
+#include "toolkit/widgets.h"
 
 #include <QFont>
 #include <QRect>
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -20,9 +22,9 @@ namespace Number {
 // The window of a number drill.
 struct DrillWindow {
     const char* caption;
-    bool fixedBorder;        // fixed and centred, or sizable and placed by the window system
-    std::int64_t background; // 0x00BBGGRR, or -1 for the system's default
-    int width;               // design client size in twips
+    bool fixedBorder; // fixed and centred, or sizable and placed by the window system
+    std::optional<Toolkit::BgrColor> background; // none: the system's default
+    int width;                                   // design client size in twips
     int height;
 };
 void ShapeWindow(Toolkit::Screen& screen, const DrillWindow& window);

@@ -1,9 +1,12 @@
 #include "screens/settings_menu.h"
 
 #include "drill/grade_record.h"
-#include "screens/geometry.h"
-#include "screens/platform.h"
 #include "settings/settings_state.h"
+#include "toolkit/colours.h"
+#include "toolkit/geometry.h"
+#include "toolkit/heading.h"
+#include "toolkit/platform.h"
+#include "toolkit/screen_names.h"
 
 #include <charconv>
 
@@ -14,21 +17,56 @@ namespace {
 struct MenuButton {
     int index;
     QStringView caption;
-    std::uint32_t face; // 0 keeps the default button face
+    Toolkit::BgrColor face; // 0 keeps the default button face
     int top;
     int description; // Label2 index beside it, -1 for none
-    QStringView opens;
+    const QString* opens;
 };
 
 // In the column from top to bottom; もどる sits at the lower right.
 constexpr std::array<MenuButton, SettingsMenu::kButtonCount> kButtons{{
-    {6, u"かず", 0x00FFC0C0, 780, 5, u"かず設定"},
-    {0, u"たしざん", 0x00FFC0C0, 1380, 0, u"たしざん設定"},
-    {1, u"ひきざん", 0x00FFC0C0, 1980, 1, u"ひきざん設定"},
-    {2, u"かんけい", 0x00FFC0C0, 2580, 2, u"かんけい設定"},
-    {3, u"かけざん", 0x00FFC0C0, 3180, 3, u"かけざん設定"},
-    {4, u"メッセージ", 0x00C0FFFF, 3780, 4, u"メッセージ設定"},
-    {5, u"もどる", 0, 5400, -1, u"スタート"},
+    {.index = 6,
+     .caption = u"かず",
+     .face = Toolkit::kPaleBlue,
+     .top = 780,
+     .description = 5,
+     .opens = &Toolkit::kNumberEditor},
+    {.index = 0,
+     .caption = u"たしざん",
+     .face = Toolkit::kPaleBlue,
+     .top = 1380,
+     .description = 0,
+     .opens = &Toolkit::kAdditionEditor},
+    {.index = 1,
+     .caption = u"ひきざん",
+     .face = Toolkit::kPaleBlue,
+     .top = 1980,
+     .description = 1,
+     .opens = &Toolkit::kSubtractionEditor},
+    {.index = 2,
+     .caption = u"かんけい",
+     .face = Toolkit::kPaleBlue,
+     .top = 2580,
+     .description = 2,
+     .opens = &Toolkit::kRelationEditor},
+    {.index = 3,
+     .caption = u"かけざん",
+     .face = Toolkit::kPaleBlue,
+     .top = 3180,
+     .description = 3,
+     .opens = &Toolkit::kMultiplicationEditor},
+    {.index = 4,
+     .caption = u"メッセージ",
+     .face = Toolkit::kPaleYellow,
+     .top = 3780,
+     .description = 4,
+     .opens = &Toolkit::kMessageEditor},
+    {.index = 5,
+     .caption = u"もどる",
+     .face = 0,
+     .top = 5400,
+     .description = -1,
+     .opens = &Toolkit::kStartScreen},
 }};
 
 constexpr std::array<QStringView, 6> kDescriptions{
@@ -43,15 +81,19 @@ struct DeskEntry {
     QStringView caption;
     QStringView description;
     int top;
-    QStringView opens;
+    const QString* opens;
 };
 constexpr std::array<DeskEntry, 2> kDeskButtons{{
-    {u"せいせき", u"成績をグラフと表で見ます。", 4380, u"せいせき"},
-    {u"プリント", u"プリントを印刷します。", 4890, u"プリント印刷"},
+    {.caption = u"せいせき",
+     .description = u"成績をグラフと表で見ます。",
+     .top = 4380,
+     .opens = &Toolkit::kGradeChart},
+    {.caption = u"プリント",
+     .description = u"プリントを印刷します。",
+     .top = 4890,
+     .opens = &Toolkit::kWorksheetPrint},
 }};
 
-constexpr std::uint32_t kBlue = 0x00FF0000;
-constexpr std::uint32_t kRed = 0x000000FF;
 constexpr int kClientHeight = 6285;
 // Below the folder line; the window grows by this much while the line is shown.
 constexpr QRect kRecordLine{360, 5970, 5280, 900};
@@ -74,23 +116,17 @@ QString ShortestSingle(float value) {
     return QString::fromLatin1(buffer.data(), result.ptr - buffer.data());
 }
 
-QLabel* AddTeacherHeading(QWidget* screen, const QString& text, const QRect& twips) {
-    QLabel* heading = Toolkit::NewLabel(screen, QStringLiteral("Label1"), text,
-                                        Toolkit::ProportionalGothic(16, true));
-    Toolkit::Place(heading, twips);
-    return heading;
-}
-
-SettingsMenu::SettingsMenu() : Toolkit::Screen(kSettingsMenu) {
+SettingsMenu::SettingsMenu() : Toolkit::Screen(Toolkit::kSettingsMenu) {
     setWindowTitle(QStringLiteral("設定メニュー画面"));
     SetClientSizeTwips(7740, kClientHeight);
 
-    AddTeacherHeading(this, QStringLiteral("設定メニュー画面"), QRect(240, 120, 7200, 540));
+    Toolkit::AddTeacherHeading(this, QStringLiteral("設定メニュー画面"),
+                               QRect(240, 120, 7200, 540));
     for (int i = 0; i < kLabelCount; ++i) {
         // The general information lines are blue, the descriptions black.
         labels_[static_cast<std::size_t>(i)] = Toolkit::NewLabel(
             this, Toolkit::IndexedName("Label2", i), {}, Toolkit::ProportionalGothic(11),
-            i >= kFirstInfoLabel ? Toolkit::Bgr(kBlue) : QColor(Qt::black));
+            i >= kFirstInfoLabel ? Toolkit::Bgr(Toolkit::kBlue) : QColor(Qt::black));
     }
     for (const MenuButton& b : kButtons) {
         auto* button = new Toolkit::CommandButton(this, b.caption.toString(),
@@ -115,7 +151,7 @@ SettingsMenu::SettingsMenu() : Toolkit::Screen(kSettingsMenu) {
         auto* button = new Toolkit::CommandButton(this, d.caption.toString(),
                                                   Toolkit::IndexedName("Command1", index));
         button->setFont(Toolkit::ProportionalGothic(12, true));
-        button->SetFaceColor(Toolkit::Bgr(0x00C0FFC0));
+        button->SetFaceColor(Toolkit::Bgr(Toolkit::kPaleGreen));
         button->setAccessibleDescription(d.description.toString());
         Toolkit::Place(button, 5880, d.top, 1560, 450);
         QLabel* description =
@@ -123,7 +159,7 @@ SettingsMenu::SettingsMenu() : Toolkit::Screen(kSettingsMenu) {
                               d.description.toString(), Toolkit::ProportionalGothic(11));
         description->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         Toolkit::Place(description, 2760, d.top, 3000, 450);
-        connect(button, &QPushButton::clicked, this, [this, target = d.opens.toString()] {
+        connect(button, &QPushButton::clicked, this, [this, target = *d.opens] {
             Toolkit::Unload(ScreenName());
             Toolkit::Show(target);
         });
@@ -136,7 +172,7 @@ SettingsMenu::SettingsMenu() : Toolkit::Screen(kSettingsMenu) {
     Label2(8)->setWordWrap(true);
     Label2(8)->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     recordLine_ = Toolkit::NewLabel(this, QStringLiteral("Label3"), {},
-                                    Toolkit::ProportionalGothic(11), Toolkit::Bgr(kRed));
+                                    Toolkit::ProportionalGothic(11), Toolkit::Bgr(Toolkit::kRed));
     Toolkit::Place(recordLine_, kRecordLine);
     recordLine_->setWordWrap(true);
     recordLine_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -179,7 +215,7 @@ void SettingsMenu::FormLoad() {
 }
 
 void SettingsMenu::Command1Click(int index) {
-    const QString target = ButtonOf(index).opens.toString();
+    const QString target = *ButtonOf(index).opens;
     Toolkit::Unload(ScreenName());
     Toolkit::Show(target);
 }

@@ -2,15 +2,14 @@
 // 設定メニュー: the teacher's way to the problem-set editors and the message editor, with the
 // screen resolution, the program's folder and, when grades cannot be kept, why.
 
-#include "screens/toolkit.h"
-#include "screens/widgets.h"
+#include "toolkit/screen.h"
+#include "toolkit/screen_names.h"
+#include "toolkit/widgets.h"
 
 #include <QLabel>
 #include <array>
 
 namespace Screens {
-
-inline const QString kSettingsMenu = QStringLiteral("設定メニュー");
 
 class SettingsMenu : public Toolkit::Screen {
     Q_OBJECT
@@ -42,9 +41,6 @@ private:
     QLabel* recordLine_ = nullptr;
     std::array<Toolkit::CommandButton*, 2> desk_{};
 };
-
-// The heading Label1 of the settings menu and the message editor.
-QLabel* AddTeacherHeading(QWidget* screen, const QString& text, const QRect& twips);
 
 // A single-precision value in its shortest decimal form ("1024", "1280.5").
 QString ShortestSingle(float value);

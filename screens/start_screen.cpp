@@ -2,14 +2,15 @@
 
 #include "drill/grade_record.h"
 #include "drill/sheet.h"
-#include "screens/all_screens.h"
-#include "screens/geometry.h"
-#include "screens/grade_viewer.h"
-#include "screens/message_box.h"
-#include "screens/platform.h"
 #include "settings/data_folder.h"
 #include "settings/settings_state.h"
 #include "settings/startup.h"
+#include "toolkit/colours.h"
+#include "toolkit/geometry.h"
+#include "toolkit/grade_viewer.h"
+#include "toolkit/message_box.h"
+#include "toolkit/platform.h"
+#include "toolkit/screen_names.h"
 
 #include <QFileInfo>
 #include <QLinearGradient>
@@ -54,16 +55,16 @@ constexpr QRect kImage5{4755, 4860, 960, 960};
 struct MenuButton {
     const char16_t* caption;
     const char16_t* screen;
-    std::uint32_t faceBgr;
+    Toolkit::BgrColor faceBgr;
 };
 constexpr std::array<MenuButton, 5> kMenuButtons{{
-    {u"か ず", u"かず", 0x0080FFFF},
-    {u"たしざん", u"たしざん", 0x00CBC0FF},
-    {u"ひきざん", u"ひきざん", 0x00FFD8A0},
-    {u"かんけい", u"かんけい", 0x00A8F0B8},
-    {u"かけざん", u"かけざん", 0x00FFC0D8},
+    {u"か ず", u"かず", Toolkit::kLightYellow},
+    {u"たしざん", u"たしざん", Toolkit::kPink},
+    {u"ひきざん", u"ひきざん", Toolkit::kLightSky},
+    {u"かんけい", u"かんけい", Toolkit::kMint},
+    {u"かけざん", u"かけざん", Toolkit::kPaleLavender},
 }};
-constexpr std::uint32_t kQuitFaceBgr = 0x00A0B0FF;
+constexpr Toolkit::BgrColor kQuitFaceBgr = Toolkit::kSalmon;
 
 struct Decoration {
     QRect place;
@@ -179,7 +180,7 @@ QString StartDateText(const QDate& date) {
         .arg(kWeekdays.at(date.dayOfWeek() - 1));
 }
 
-StartScreen::StartScreen() : Toolkit::Screen(kStartScreen) {
+StartScreen::StartScreen() : Toolkit::Screen(Toolkit::kStartScreen) {
     setWindowTitle(QStringLiteral("ふもりんさんすう"));
     // Kept in the task bar and the window list: it is the program's main window, and a child
     // whose start screen got covered (by the grade viewer, say) must be able to find it again.
@@ -202,13 +203,13 @@ void StartScreen::BuildFrames() {
 }
 
 void StartScreen::BuildTitle() {
-    label1_ = new Toolkit::ClickLabel(this, QStringLiteral("Label1"));
-    label1_->setText(QStringLiteral("ふもりんの"));
-    label1_->setToolTip(QStringLiteral("ここは、おすな！"));
-    label1_->setFont(Toolkit::ProportionalGothic(14, true));
-    Toolkit::SetForeColor(label1_, QColor(0x8E, 0x44, 0xAD));
-    Toolkit::Place(label1_, kLabel1);
-    connect(label1_, &Toolkit::ClickLabel::Clicked, this, &StartScreen::Label1Click);
+    titleLabel_ = new Toolkit::ClickLabel(this, QStringLiteral("Label1"));
+    titleLabel_->setText(QStringLiteral("ふもりんの"));
+    titleLabel_->setToolTip(QStringLiteral("ここは、おすな！"));
+    titleLabel_->setFont(Toolkit::ProportionalGothic(14, true));
+    Toolkit::SetForeColor(titleLabel_, QColor(0x8E, 0x44, 0xAD));
+    Toolkit::Place(titleLabel_, kLabel1);
+    connect(titleLabel_, &Toolkit::ClickLabel::Clicked, this, &StartScreen::Label1Click);
 
     MakeLabel(this, QStringLiteral("Label2"), QStringLiteral("さんすうのおべんきょう！　"), kLabel2,
               22, true, QColor(0xD0, 0x50, 0x20));
@@ -218,8 +219,8 @@ void StartScreen::BuildTitle() {
 }
 
 void StartScreen::BuildMenu() {
-    label9_[1] = MakeLabel(this, QStringLiteral("Label9(1)"), QStringLiteral(" メニュ－"),
-                           kMenuHeading, 16, true, QColor(0x2E, 0x7D, 0x32));
+    headings_[1] = MakeLabel(this, QStringLiteral("Label9(1)"), QStringLiteral(" メニュ－"),
+                             kMenuHeading, 16, true, QColor(0x2E, 0x7D, 0x32));
     for (int i = 0; i < static_cast<int>(kMenuButtons.size()); ++i) {
         const MenuButton& b = kMenuButtons[static_cast<std::size_t>(i)];
         auto* button = new Toolkit::CommandButton(this, QString::fromUtf16(b.caption),
@@ -229,59 +230,60 @@ void StartScreen::BuildMenu() {
         Toolkit::Place(button, kCommand2Left, kCommand2Top + i * kCommand2Step, kCommand2Width,
                        kCommand2Height);
         connect(button, &QPushButton::clicked, this, [this, i] { Command2Click(i); });
-        command2_[static_cast<std::size_t>(i)] = button;
+        menuButtons_[static_cast<std::size_t>(i)] = button;
     }
-    command1_ =
+    settingsButton_ =
         new Toolkit::CommandButton(this, QStringLiteral("設定"), QStringLiteral("Command1"));
-    command1_->setFont(Toolkit::ProportionalGothic(12));
-    Toolkit::Place(command1_, kCommand1);
-    connect(command1_, &QPushButton::clicked, this, &StartScreen::Command1Click);
+    settingsButton_->setFont(Toolkit::ProportionalGothic(12));
+    Toolkit::Place(settingsButton_, kCommand1);
+    connect(settingsButton_, &QPushButton::clicked, this, &StartScreen::Command1Click);
 
-    quit_ = new Toolkit::CommandButton(this, QStringLiteral("やめる"), QStringLiteral("やめる"));
-    quit_->SetFaceColor(Toolkit::Bgr(kQuitFaceBgr));
-    quit_->setToolTip(QStringLiteral("ええっ！"));
-    quit_->setFont(Toolkit::ProportionalGothic(12, true));
-    Toolkit::Place(quit_, kQuit);
-    connect(quit_, &QPushButton::clicked, this, &StartScreen::QuitClick);
+    quitButton_ =
+        new Toolkit::CommandButton(this, QStringLiteral("やめる"), QStringLiteral("やめる"));
+    quitButton_->SetFaceColor(Toolkit::Bgr(kQuitFaceBgr));
+    quitButton_->setToolTip(QStringLiteral("ええっ！"));
+    quitButton_->setFont(Toolkit::ProportionalGothic(12, true));
+    Toolkit::Place(quitButton_, kQuit);
+    connect(quitButton_, &QPushButton::clicked, this, &StartScreen::QuitClick);
 }
 
 void StartScreen::BuildMessage() {
     // The date is for reading only; a child who clicks into it cannot change it.
-    text2_ = new Toolkit::TextBox(this, QStringLiteral("Text2(0)"));
-    text2_->setFrame(false);
-    text2_->SetLocked(true);
-    text2_->setFont(Toolkit::ProportionalGothic(13));
-    text2_->setAccessibleName(QStringLiteral("きょうのひづけ"));
-    Toolkit::SetBackColor(text2_, kMessageFill);
-    Toolkit::Place(text2_, kDate);
+    date_ = new Toolkit::TextBox(this, QStringLiteral("Text2(0)"));
+    date_->setFrame(false);
+    date_->SetLocked(true);
+    date_->setFont(Toolkit::ProportionalGothic(13));
+    date_->setAccessibleName(QStringLiteral("きょうのひづけ"));
+    Toolkit::SetBackColor(date_, kMessageFill);
+    Toolkit::Place(date_, kDate);
 
-    label9_[0] = MakeLabel(this, QStringLiteral("Label9(0)"), QString(), kMessageTitle, 16, true,
-                           QColor(0x15, 0x65, 0xC0));
+    headings_[0] = MakeLabel(this, QStringLiteral("Label9(0)"), QString(), kMessageTitle, 16, true,
+                             QColor(0x15, 0x65, 0xC0));
 
-    text1_ = new QPlainTextEdit(this);
-    text1_->setObjectName(QStringLiteral("Text1"));
-    text1_->setReadOnly(true);
-    text1_->setFrameShape(QFrame::NoFrame);
-    text1_->setFont(Toolkit::ProportionalGothic(14));
-    text1_->setAccessibleName(QStringLiteral("せんせいからのメッセージ"));
-    Toolkit::SetBackColor(text1_, kMessageFill);
-    Toolkit::SetBackColor(text1_->viewport(), kMessageFill);
-    Toolkit::Place(text1_, kMessageBody);
+    message_ = new QPlainTextEdit(this);
+    message_->setObjectName(QStringLiteral("Text1"));
+    message_->setReadOnly(true);
+    message_->setFrameShape(QFrame::NoFrame);
+    message_->setFont(Toolkit::ProportionalGothic(14));
+    message_->setAccessibleName(QStringLiteral("せんせいからのメッセージ"));
+    Toolkit::SetBackColor(message_, kMessageFill);
+    Toolkit::SetBackColor(message_->viewport(), kMessageFill);
+    Toolkit::Place(message_, kMessageBody);
 }
 
 void StartScreen::BuildGrade() {
-    label4_ = MakeLabel(this, QStringLiteral("Label4"), QStringLiteral("せいせき"), kLabel4, 12,
-                        true, QColor(0x5D, 0x40, 0x37));
-    label4_->setAlignment(Qt::AlignCenter);
-    label4_->setAccessibleDescription(QStringLiteral("せいせきをみたあとのおしらせ"));
+    gradeNotice_ = MakeLabel(this, QStringLiteral("Label4"), QStringLiteral("せいせき"), kLabel4,
+                             12, true, QColor(0x5D, 0x40, 0x37));
+    gradeNotice_->setAlignment(Qt::AlignCenter);
+    gradeNotice_->setAccessibleDescription(QStringLiteral("せいせきをみたあとのおしらせ"));
 
-    image5_ = new Toolkit::ImageBox(this, QStringLiteral("Image5"));
-    image5_->setAccessibleName(QStringLiteral("せいせき"));
-    image5_->setAccessibleDescription(QStringLiteral("おすと せいせきが みれます"));
-    image5_->setCursor(Qt::PointingHandCursor);
-    image5_->SetPressable(true);
-    Toolkit::Place(image5_, kImage5);
-    connect(image5_, &Toolkit::ImageBox::Clicked, this, &StartScreen::Image5Click);
+    gradePicture_ = new Toolkit::ImageBox(this, QStringLiteral("Image5"));
+    gradePicture_->setAccessibleName(QStringLiteral("せいせき"));
+    gradePicture_->setAccessibleDescription(QStringLiteral("おすと せいせきが みれます"));
+    gradePicture_->setCursor(Qt::PointingHandCursor);
+    gradePicture_->SetPressable(true);
+    Toolkit::Place(gradePicture_, kImage5);
+    connect(gradePicture_, &Toolkit::ImageBox::Clicked, this, &StartScreen::Image5Click);
 }
 
 void StartScreen::BuildDecorations() {
@@ -309,7 +311,7 @@ void StartScreen::DrawPictures() {
     }
     set(QStringLiteral("Image2"), kImage2);
     set(QStringLiteral("Image3"), kImage3);
-    image5_->SetPicture(Toolkit::GetPicture(Toolkit::PictureId::GradeBook));
+    gradePicture_->SetPicture(Toolkit::GetPicture(Toolkit::PictureId::GradeBook));
 }
 
 void StartScreen::FormLoad() {
@@ -326,9 +328,9 @@ void StartScreen::FormActivate() {
 
 void StartScreen::ShowMessageAndDate() {
     // A msg.ini without its two texts shows an empty message rather than failing.
-    text1_->setPlainText(DisplayLines(Module1::MessageBody()));
-    label9_[0]->setText(Module1::MessageTitle());
-    text2_->setText(StartDateText(Module1::Today()));
+    message_->setPlainText(DisplayLines(Module1::MessageBody()));
+    headings_[0]->setText(Module1::MessageTitle());
+    date_->setText(StartDateText(Module1::Today()));
     Module1::ScreenWidthPx =
         Module1::ScreenWidthFromTwips(Toolkit::ScreenWidthTwips(), Toolkit::TwipsPerPixelX());
 }
@@ -347,13 +349,13 @@ void StartScreen::paintEvent(QPaintEvent* event) {
 }
 
 void StartScreen::Command2Click(int index) {
-    Toolkit::Hide(kStartScreen);
+    Toolkit::Hide(Toolkit::kStartScreen);
     Toolkit::Show(QString::fromUtf16(kMenuButtons[static_cast<std::size_t>(index)].screen));
 }
 
 void StartScreen::Command1Click() {
-    Toolkit::Hide(kStartScreen);
-    Toolkit::Show(QStringLiteral("設定メニュー"));
+    Toolkit::Hide(Toolkit::kStartScreen);
+    Toolkit::Show(Toolkit::kSettingsMenu);
 }
 
 void StartScreen::QuitClick() {
@@ -370,7 +372,7 @@ void StartScreen::Label1Click() {
 
 void StartScreen::Image5Click() {
     Toolkit::MsgBox(kViewerNotice);
-    image5_->setEnabled(false);
+    gradePicture_->setEnabled(false);
     QPointer<StartScreen> self(this);
     if (const int pid = StartGradeViewer(); pid > 0) {
         // Events keep running, so the rest of the screen (and any screen opened meanwhile)
@@ -379,11 +381,11 @@ void StartScreen::Image5Click() {
         while (ViewerRunning(pid)) {
         }
         if (self) {
-            label4_->setText(kViewerEnded);
+            gradeNotice_->setText(kViewerEnded);
         }
     }
     if (self) {
-        image5_->setEnabled(true);
+        gradePicture_->setEnabled(true);
     }
 }
 
@@ -411,10 +413,6 @@ int StartScreen::StartGradeViewer() {
         return 0;
     }
     return 0;
-}
-
-void RegisterStartScreens() {
-    Toolkit::RegisterScreen(kStartScreen, [] { return new StartScreen; });
 }
 
 } // namespace Screens

@@ -2,8 +2,9 @@
 // スタート: the hub. Runs the start-up sequence, shows the teacher's message and today's date,
 // opens the menus, the settings menu and the grade record, and ends the program.
 
-#include "screens/toolkit.h"
-#include "screens/widgets.h"
+#include "toolkit/screen.h"
+#include "toolkit/screen_names.h"
+#include "toolkit/widgets.h"
 
 #include <QDate>
 #include <QPixmap>
@@ -12,8 +13,6 @@
 class QPlainTextEdit;
 
 namespace Screens {
-
-inline const QString kStartScreen = QStringLiteral("スタート");
 
 // The date as the start screen shows it: "2003年 10月 26日 日ようび".
 QString StartDateText(const QDate& date);
@@ -49,15 +48,15 @@ private:
     // Opens the grade record; the viewer's process id when there is one to wait for, else 0.
     int StartGradeViewer();
 
-    std::array<Toolkit::CommandButton*, 5> command2_{};
-    Toolkit::CommandButton* command1_ = nullptr;
-    Toolkit::CommandButton* quit_ = nullptr;
-    QPlainTextEdit* text1_ = nullptr;
-    std::array<QLabel*, 2> label9_{};
-    Toolkit::TextBox* text2_ = nullptr;
-    Toolkit::ImageBox* image5_ = nullptr;
-    QLabel* label4_ = nullptr;
-    Toolkit::ClickLabel* label1_ = nullptr;
+    std::array<Toolkit::CommandButton*, 5> menuButtons_{}; // Command2(0..4)
+    Toolkit::CommandButton* settingsButton_ = nullptr;     // Command1
+    Toolkit::CommandButton* quitButton_ = nullptr;         // やめる
+    QPlainTextEdit* message_ = nullptr;                    // Text1
+    std::array<QLabel*, 2> headings_{};         // Label9(0) the message title, Label9(1) the menu's
+    Toolkit::TextBox* date_ = nullptr;          // Text2(0)
+    Toolkit::ImageBox* gradePicture_ = nullptr; // Image5
+    QLabel* gradeNotice_ = nullptr;             // Label4
+    Toolkit::ClickLabel* titleLabel_ = nullptr; // Label1
     bool picturesDrawn_ = false;
 };
 

@@ -2,6 +2,10 @@
 
 namespace Module1 {
 
+std::size_t CurrentSetColumn() {
+    return CurrentSet >= 1 && CurrentSet <= kSetCount ? static_cast<std::size_t>(CurrentSet) : 0;
+}
+
 bool KindSwaps(std::int16_t kindCode) {
     return kindCode == kKindAddition || kindCode == kKindMultiplication;
 }

@@ -47,9 +47,15 @@ inline SectionArray KankeiSections;
 inline SectionArray KakezanSections;
 inline IniSection EditSection;
 
-inline std::array<std::array<std::int16_t, 6>, 8> SetParams{}; // [row][column]; column 0 unused
-inline std::array<QString, 6> SetTitles;                       // index 0 unused
+// Every kind has five problem sets, columns 1 to 5 of SetParams and SetTitles.
+inline constexpr int kSetCount = 5;
+
+inline std::array<std::array<std::int16_t, kSetCount + 1>, 8> SetParams{}; // [row][column]
+inline std::array<QString, kSetCount + 1> SetTitles; // column 0 is never a set
 inline std::int16_t CurrentSet = 0;
+
+// The column of CurrentSet, or 0 (the unused column) while it names no set.
+std::size_t CurrentSetColumn();
 
 // The section array and file name of an arithmetic kind; nullptr / empty for any other code.
 SectionArray* SectionsOfKind(std::int16_t kindCode);

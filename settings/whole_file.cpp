@@ -145,9 +145,9 @@ ReplaceResult ReplaceFile(const QString& path, const QByteArray& bytes, const st
     ok = ok && ::fchmod(fd.get(), old != nullptr ? (old->st_mode & 07777) : DefaultMode()) == 0;
     if (ok && old != nullptr && ::fchown(fd.get(), old->st_uid, old->st_gid) != 0) {
         // Only root may give a file away; a member of the file's group may still keep that,
-        // and otherwise the file takes the saver's group.
-        const int groupKept = ::fchown(fd.get(), static_cast<uid_t>(-1), old->st_gid);
-        static_cast<void>(groupKept);
+        // and a file that keeps neither is still written.
+        [[maybe_unused]] const int groupKept =
+            ::fchown(fd.get(), static_cast<uid_t>(-1), old->st_gid);
     }
     // The sync reports the blocks that could not be stored (a full disk, a quota).
     ok = ok && ::fsync(fd.get()) == 0;

@@ -1,8 +1,8 @@
 #include "teacher/desk_controls.h"
 
-#include "screens/geometry.h"
-#include "screens/message_box.h"
-#include "screens/widgets.h"
+#include "toolkit/geometry.h"
+#include "toolkit/message_box.h"
+#include "toolkit/widgets.h"
 
 #include <QGuiApplication>
 #include <QScreen>

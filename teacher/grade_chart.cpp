@@ -1,12 +1,13 @@
 #include "teacher/grade_chart.h"
 
-#include "screens/geometry.h"
-#include "screens/message_box.h"
-#include "screens/widgets.h"
 #include "settings/settings_state.h"
 #include "teacher/desk_controls.h"
 #include "teacher/grade_table.h"
 #include "teacher/teacher_output.h"
+#include "toolkit/geometry.h"
+#include "toolkit/message_box.h"
+#include "toolkit/screen_names.h"
+#include "toolkit/widgets.h"
 
 #include <QChart>
 #include <QChartView>
@@ -74,7 +75,8 @@ int DayTicks(qint64 days) {
 
 } // namespace
 
-GradeChart::GradeChart() : Toolkit::Screen(kGradeChart), reader_(Module1::AppDir + kRecordName) {
+GradeChart::GradeChart()
+    : Toolkit::Screen(Toolkit::kGradeChart), reader_(Module1::AppDir + kRecordName) {
     setWindowTitle(QStringLiteral("せいせき画面"));
     SetClientSizeTwips(kDesignWidth, kDesignHeight, Border::Sizable);
     BuildControls();

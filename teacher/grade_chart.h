@@ -4,7 +4,8 @@
 // ever reads seiseki.txt, and follows it while it grows.
 
 #include "drill/grade_lines.h"
-#include "screens/toolkit.h"
+#include "toolkit/screen.h"
+#include "toolkit/screen_names.h"
 
 class QChart;
 class QChartView;
@@ -22,8 +23,6 @@ class CommandButton;
 }
 
 namespace Teacher {
-
-inline const QString kGradeChart = QStringLiteral("せいせき");
 
 class GradeFilter;
 class GradeTable;

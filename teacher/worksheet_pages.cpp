@@ -1,7 +1,7 @@
 #include "teacher/worksheet_pages.h"
 
-#include "screens/geometry.h"
 #include "settings/settings_state.h"
+#include "toolkit/geometry.h"
 
 #include <QPageLayout>
 #include <QPagedPaintDevice>

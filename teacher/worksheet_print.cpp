@@ -1,12 +1,14 @@
 #include "teacher/worksheet_print.h"
 
-#include "screens/geometry.h"
-#include "screens/message_box.h"
-#include "screens/widgets.h"
 #include "settings/settings_state.h"
 #include "teacher/desk_controls.h"
 #include "teacher/teacher_output.h"
 #include "teacher/worksheet_pages.h"
+#include "toolkit/colours.h"
+#include "toolkit/geometry.h"
+#include "toolkit/message_box.h"
+#include "toolkit/screen_names.h"
+#include "toolkit/widgets.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -18,13 +20,7 @@
 
 namespace Teacher {
 
-namespace {
-
-constexpr int kSetCount = 5;
-
-} // namespace
-
-WorksheetPrint::WorksheetPrint() : Toolkit::Screen(kWorksheetPrint) {
+WorksheetPrint::WorksheetPrint() : Toolkit::Screen(Toolkit::kWorksheetPrint) {
     setWindowTitle(QStringLiteral("プリント印刷画面"));
     SetClientSizeTwips(8400, 5400, Border::Sizable);
     setFont(Toolkit::ProportionalGothic(12));
@@ -47,7 +43,7 @@ WorksheetPrint::WorksheetPrint() : Toolkit::Screen(kWorksheetPrint) {
     sheets_->setRange(Worksheets::kMinSheets, Worksheets::kMaxSheets);
     sheets_->setSuffix(QStringLiteral(" まい"));
     pages_ = Toolkit::NewLabel(this, QStringLiteral("Label_pages"), {},
-                               Toolkit::ProportionalGothic(11), Toolkit::Bgr(0x00800000));
+                               Toolkit::ProportionalGothic(11), Toolkit::Bgr(Toolkit::kNavy));
     pages_->setAccessibleName(QStringLiteral("ページ数"));
     pages_->setWordWrap(true);
 
@@ -102,7 +98,7 @@ void WorksheetPrint::FillSets() {
     const Module1::SectionArray* sections = Module1::SectionsOfKind(code);
     const int chosen = std::max(0, set_->currentIndex());
     set_->clear();
-    for (int s = 1; s <= kSetCount; ++s) {
+    for (int s = 1; s <= Module1::kSetCount; ++s) {
         const std::size_t i = static_cast<std::size_t>(s - 1);
         const QString title =
             sections != nullptr && i < sections->size() && !(*sections)[i].values.isEmpty()

@@ -3,15 +3,14 @@
 // them and prints or saves them as a PDF, answer key included.
 
 #include "drill/print_sheets.h"
-#include "screens/toolkit.h"
+#include "toolkit/screen.h"
+#include "toolkit/screen_names.h"
 
 class QComboBox;
 class QLabel;
 class QSpinBox;
 
 namespace Teacher {
-
-inline const QString kWorksheetPrint = QStringLiteral("プリント印刷");
 
 class WorksheetPrint : public Toolkit::Screen {
     Q_OBJECT

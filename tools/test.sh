@@ -14,6 +14,11 @@ trap stop_test_services EXIT
 
 bash tools/validate-desktop.sh
 
+echo "== format"
+# Every source as the repository's .clang-format lays it out; build folders hold generated code.
+find . \( -path './build*' -o -path ./out -o -path ./.git \) -prune -o \
+  \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format-14 --dry-run -Werror
+
 echo "== normal build"
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANSU_WERROR=ON
 cmake --build build-test -j "$jobs"

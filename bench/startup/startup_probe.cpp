@@ -3,18 +3,18 @@
 // and pictures beside it.
 //   startup_probe [--grab FILE]   FILE: the complete start screen's image, for comparing pictures
 
+#include "app/all_screens.h"
 #include "bench/startup/paint_probe.h"
-#include "screens/all_screens.h"
-#include "screens/toolkit.h"
-#include "screens/widgets.h"
+#include "toolkit/screen.h"
+#include "toolkit/widgets.h"
 
 #include <QApplication>
 #include <QSet>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    Screens::PrepareApplication();
-    QWidget* window = Screens::ShowStartScreen();
+    App::PrepareApplication();
+    QWidget* window = App::ShowStartScreen();
     if (window == nullptr) {
         return 2;
     }

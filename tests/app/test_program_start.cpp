@@ -1,13 +1,14 @@
 // The program as it starts: its options and the lack of a display, the data folder it settles
 // on, and one copy per data folder (a second start raises the first and ends).
 
+#include "app/all_screens.h"
 #include "app/single_instance.h"
-#include "screens/all_screens.h"
-#include "screens/toolkit.h"
+#include "screens/screens.h"
 #include "settings/data_folder.h"
 #include "settings/settings_state.h"
 #include "support/test_support.h"
 #include "support/ui_support.h"
+#include "toolkit/screen.h"
 
 #include <QApplication>
 #include <QDir>

@@ -3,10 +3,11 @@
 // controls by their documented names, and typing as a child does.
 
 #include "support/test_support.h"
+#include "support/widget_driver.h"
 
-#include "screens/toolkit.h"
-#include "screens/widgets.h"
 #include "settings/settings_state.h"
+#include "toolkit/screen.h"
+#include "toolkit/widgets.h"
 
 #include <QImage>
 #include <QLineEdit>
@@ -14,6 +15,12 @@
 #include <vector>
 
 namespace ArithmeticTest {
+
+using TestSupport::Answer;
+using TestSupport::Click;
+using TestSupport::Control;
+using TestSupport::Enter;
+using TestSupport::Type;
 
 struct Problem {
     int x, y;
@@ -65,37 +72,8 @@ inline std::vector<float> DrawsFor(const std::vector<Problem>& problems) {
     return draws;
 }
 
-template <class T = QWidget> T* Control(const QWidget* screen, const QString& name) {
-    T* control = screen != nullptr ? screen->findChild<T*>(name) : nullptr;
-    if (control == nullptr) {
-        qFatal("no control %s on %s", qUtf8Printable(name),
-               screen != nullptr ? qUtf8Printable(screen->objectName()) : "no screen");
-    }
-    return control;
-}
-
 inline QString At(const char* name, int i) {
     return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i);
-}
-
-inline void Click(const QWidget* screen, const QString& name) {
-    QTest::mouseClick(Control(screen, name), Qt::LeftButton);
-}
-
-// Types the text into the box (Japanese through key events with text) and presses Enter.
-inline void Type(QWidget* box, const QString& text) {
-    for (const QChar c : text) {
-        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-}
-
-inline void Enter(QWidget* box) {
-    QTest::keyClick(box, Qt::Key_Return);
-}
-
-inline void Answer(QWidget* box, const QString& text) {
-    Type(box, text);
-    Enter(box);
 }
 
 // The pixels a control draws itself, on a transparent ground: its text without its background.

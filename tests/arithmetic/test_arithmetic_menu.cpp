@@ -4,11 +4,11 @@
 #include "arithmetic_test_support.h"
 
 #include "arithmetic/arithmetic_menu.h"
+#include "arithmetic/arithmetic_screens.h"
 #include "drill/grade_record.h"
 #include "drill/sheet.h"
-#include "screens/all_screens.h"
-#include "screens/geometry.h"
 #include "support/ui_support.h"
+#include "toolkit/geometry.h"
 
 #include <QDir>
 #include <QLabel>

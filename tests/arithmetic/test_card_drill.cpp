@@ -3,13 +3,13 @@
 
 #include "arithmetic_test_support.h"
 
+#include "arithmetic/arithmetic_screens.h"
 #include "arithmetic/card_drill.h"
 #include "arithmetic/card_layouts.h"
 #include "drill/grade_record.h"
 #include "drill/sheet.h"
-#include "screens/all_screens.h"
-#include "screens/geometry.h"
 #include "support/ui_support.h"
+#include "toolkit/geometry.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -3,19 +3,23 @@
 
 #include "arithmetic_test_support.h"
 
+#include "arithmetic/arithmetic_screens.h"
 #include "arithmetic/worksheet_drill.h"
 #include "drill/grade_record.h"
 #include "drill/sheet.h"
-#include "screens/geometry.h"
-#include "screens/widgets.h"
 #include "settings/settings_state.h"
 #include "support/test_support.h"
 #include "support/ui_support.h"
+#include "support/widget_driver.h"
+#include "toolkit/geometry.h"
+#include "toolkit/widgets.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <utility>
+
+using TestSupport::Control;
 
 namespace {
 
@@ -64,16 +68,8 @@ void PrepareSheet(std::int16_t kind) {
     Module1::LastScore = kUntouchedScore;
 }
 
-template <class T> T* Child(QWidget* screen, const QString& name) {
-    T* widget = screen->findChild<T*>(name);
-    if (widget == nullptr) {
-        qFatal("no control %s", qUtf8Printable(name));
-    }
-    return widget;
-}
-
 Toolkit::TextBox* AnswerBox(QWidget* screen, int k) {
-    return Child<Toolkit::TextBox>(screen, QStringLiteral("Text_ans(%1)").arg(k));
+    return Control<Toolkit::TextBox>(screen, QStringLiteral("Text_ans(%1)").arg(k));
 }
 
 // ASCII through key clicks, anything else as an input method would deliver it.
@@ -109,7 +105,7 @@ void RunStep(Arithmetic::WorksheetDrill* drill, const QString& step) {
 QString Marks(QWidget* drill) {
     QString marks;
     for (int k = 0; k < 10; ++k) {
-        const QString mark = Child<QLabel>(drill, QStringLiteral("Label_chk(%1)").arg(k))->text();
+        const QString mark = Control<QLabel>(drill, QStringLiteral("Label_chk(%1)").arg(k))->text();
         marks += mark.isEmpty() ? QStringLiteral(".") : mark;
     }
     return marks;
@@ -118,7 +114,8 @@ QString Marks(QWidget* drill) {
 QString Tallies(QWidget* drill) {
     QString tallies;
     for (int k = 0; k < 10; ++k) {
-        const QString tally = Child<QLabel>(drill, QStringLiteral("Label_batu(%1)").arg(k))->text();
+        const QString tally =
+            Control<QLabel>(drill, QStringLiteral("Label_batu(%1)").arg(k))->text();
         if (tally != QString(tally.size(), u'×')) {
             return QStringLiteral("bad tally ") + tally;
         }
@@ -203,36 +200,36 @@ private Q_SLOTS:
         Arithmetic::WorksheetDrill* drill = Open(screen);
         QCOMPARE(drill->objectName(), screen);
         QCOMPARE(drill->windowTitle(), QStringLiteral("プリント型出題画面"));
-        QCOMPARE(Child<QLabel>(drill, "Label1")->text(), kTitle);
+        QCOMPARE(Control<QLabel>(drill, "Label1")->text(), kTitle);
         for (int k = 0; k < 10; ++k) {
             const auto name = [k](const char* base) {
                 return QStringLiteral("%1(%2)").arg(base).arg(k);
             };
-            QCOMPARE(Child<QLabel>(drill, name("Label_num"))->text(), QString::number(k + 1));
-            QCOMPARE(Child<Toolkit::TextBox>(drill, name("Text_a"))->text(),
+            QCOMPARE(Control<QLabel>(drill, name("Label_num"))->text(), QString::number(k + 1));
+            QCOMPARE(Control<Toolkit::TextBox>(drill, name("Text_a"))->text(),
                      QString::number(kA[k]));
-            QCOMPARE(Child<Toolkit::TextBox>(drill, name("Text_b"))->text(),
+            QCOMPARE(Control<Toolkit::TextBox>(drill, name("Text_b"))->text(),
                      QString::number(kB[k]));
-            QVERIFY(Child<Toolkit::TextBox>(drill, name("Text_a"))->IsLocked());
+            QVERIFY(Control<Toolkit::TextBox>(drill, name("Text_a"))->IsLocked());
             QVERIFY(!AnswerBox(drill, k)->IsLocked());
             // Numbered as on the card, so that a screen reader tells the ten boxes apart.
             QCOMPARE(AnswerBox(drill, k)->accessibleName(),
                      QStringLiteral("もんだい %1 の こたえ").arg(k + 1));
-            QCOMPARE(Child<QLabel>(drill, name("Label_cal"))->text(), operatorMark);
-            QCOMPARE(Child<QLabel>(drill, name("Label_equ"))->text(), Module1::EqualsMark);
-            QVERIFY(!Child<QLabel>(drill, name("Label_chk"))->accessibleDescription().isEmpty());
-            QVERIFY(!Child<QLabel>(drill, name("Label_batu"))->accessibleDescription().isEmpty());
+            QCOMPARE(Control<QLabel>(drill, name("Label_cal"))->text(), operatorMark);
+            QCOMPARE(Control<QLabel>(drill, name("Label_equ"))->text(), Module1::EqualsMark);
+            QVERIFY(!Control<QLabel>(drill, name("Label_chk"))->accessibleDescription().isEmpty());
+            QVERIFY(!Control<QLabel>(drill, name("Label_batu"))->accessibleDescription().isEmpty());
         }
-        QCOMPARE(Child<Toolkit::TextBox>(drill, "Text_b(4)")->text(), QStringLiteral("-3"));
+        QCOMPARE(Control<Toolkit::TextBox>(drill, "Text_b(4)")->text(), QStringLiteral("-3"));
         QCOMPARE(Boxes(drill), QStringList(10, QString()));
         QCOMPARE(Marks(drill), QStringLiteral(".........."));
-        QCOMPARE(Child<QLabel>(drill, "Label_tokuten")->text(), QString());
-        QVERIFY(!Child<QLabel>(drill, "Label_tokuten")->accessibleDescription().isEmpty());
-        QCOMPARE(Child<QLabel>(drill, "Label_ten")->text(), QString());
-        QCOMPARE(Child<QPushButton>(drill, "Command1")->text(), backCaption);
+        QCOMPARE(Control<QLabel>(drill, "Label_tokuten")->text(), QString());
+        QVERIFY(!Control<QLabel>(drill, "Label_tokuten")->accessibleDescription().isEmpty());
+        QCOMPARE(Control<QLabel>(drill, "Label_ten")->text(), QString());
+        QCOMPARE(Control<QPushButton>(drill, "Command1")->text(), backCaption);
         QCOMPARE(drill->focusWidget(), AnswerBox(drill, 0));
         for (const QString& image : images) {
-            QVERIFY2(Child<Toolkit::ImageBox>(drill, image)->GetPicture() != nullptr,
+            QVERIFY2(Control<Toolkit::ImageBox>(drill, image)->GetPicture() != nullptr,
                      qPrintable(image));
         }
         QCOMPARE(drill->findChildren<Toolkit::ImageBox*>().size(), images.size());
@@ -269,7 +266,7 @@ private Q_SLOTS:
         QFETCH(uint, foreBgr);
         QFETCH(QString, family);
         QFETCH(bool, bold);
-        auto* widget = Child<QWidget>(Open(screen), control);
+        auto* widget = Control<QWidget>(Open(screen), control);
         QCOMPARE(widget->palette().color(QPalette::WindowText), Toolkit::Bgr(foreBgr));
         QCOMPARE(widget->font().family(), family);
         QCOMPARE(widget->font().bold(), bold);
@@ -339,21 +336,21 @@ private Q_SLOTS:
         QCOMPARE(Marks(drill), marks);
         QCOMPARE(Tallies(drill), tallies);
         QCOMPARE(Boxes(drill), boxes);
-        QCOMPARE(Child<QLabel>(drill, "Label_tokuten")->text(), score);
-        QCOMPARE(Child<QLabel>(drill, "Label_ten")->text(),
+        QCOMPARE(Control<QLabel>(drill, "Label_tokuten")->text(), score);
+        QCOMPARE(Control<QLabel>(drill, "Label_ten")->text(),
                  score.isEmpty() ? QString() : QStringLiteral("てん"));
         QCOMPARE(Module1::LastScore, score.isEmpty() ? kUntouchedScore : score.toShort());
         // A screen reader hears what each mark, each tally and the score show.
         for (int k = 0; k < 10; ++k) {
             for (const QString& base :
                  {QStringLiteral("Label_chk"), QStringLiteral("Label_batu")}) {
-                auto* label = Child<QLabel>(drill, QStringLiteral("%1(%2)").arg(base).arg(k));
+                auto* label = Control<QLabel>(drill, QStringLiteral("%1(%2)").arg(base).arg(k));
                 const QString name = label->accessibleName();
                 QVERIFY(name.startsWith(QStringLiteral("もんだい %1 の ").arg(k + 1)));
                 QVERIFY2(name.endsWith(label->text()), qPrintable(name));
             }
         }
-        QCOMPARE(Child<QLabel>(drill, "Label_tokuten")->accessibleName(),
+        QCOMPARE(Control<QLabel>(drill, "Label_tokuten")->accessibleName(),
                  score.isEmpty() ? QStringLiteral("とくてん")
                                  : QStringLiteral("とくてん ") + score);
         QVERIFY(drill->focusWidget() != nullptr);
@@ -374,7 +371,7 @@ private Q_SLOTS:
         QFETCH(int, widthPx);
         Module1::ScreenWidthPx = static_cast<std::int16_t>(widthPx);
         Arithmetic::WorksheetDrill* drill = Open(screen);
-        auto* tally = Child<QLabel>(drill, "Label_batu(0)");
+        auto* tally = Control<QLabel>(drill, "Label_batu(0)");
         int inked = 0;
         for (int n = 1; n <= 5; ++n) {
             RunStep(drill, "1");
@@ -384,13 +381,13 @@ private Q_SLOTS:
         for (const QString& answer : kPerfect.mid(1)) {
             RunStep(drill, answer);
         }
-        QCOMPARE(Child<QLabel>(drill, "Label_tokuten")->text(), QStringLiteral("90"));
+        QCOMPARE(Control<QLabel>(drill, "Label_tokuten")->text(), QStringLiteral("90"));
         Toolkit::UnloadAll();
         drill = Open(screen);
         for (const QString& answer : kPerfect) {
             RunStep(drill, answer);
         }
-        auto* score = Child<QLabel>(drill, "Label_tokuten");
+        auto* score = Control<QLabel>(drill, "Label_tokuten");
         QCOMPARE(score->text(), QStringLiteral("100"));
         QVERIFY(ArithmeticTest::InkClearOfTheSides(score));
     }
@@ -446,7 +443,7 @@ private Q_SLOTS:
             RunStep(drill, step);
         }
         QPointer<QWidget> alive(drill);
-        QTest::mouseClick(Child<QPushButton>(drill, "Command1"), Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(drill, "Command1"), Qt::LeftButton);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(alive.isNull());
         QVERIFY(Toolkit::Loaded(screen) == nullptr);
@@ -512,7 +509,7 @@ private Q_SLOTS:
         QFETCH(int, points);
         Module1::ScreenWidthPx = static_cast<std::int16_t>(widthPx);
         Arithmetic::WorksheetDrill* drill = Open(screen);
-        auto* widget = Child<QWidget>(drill, control);
+        auto* widget = Control<QWidget>(drill, control);
         QCOMPARE(widget->geometry(),
                  Toolkit::TwipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
         if (points > 0) {

@@ -3,7 +3,7 @@
 // teacher does (ASCII through key clicks, Japanese through an input method's commit) and the
 // set-number line of an error box.
 
-#include "screens/all_screens.h"
+#include "editors/editor_screens.h"
 #include "settings/startup.h"
 #include "support/test_support.h"
 #include "support/ui_support.h"

@@ -3,7 +3,7 @@
 
 #include "drill/sheet.h"
 #include "editors/arithmetic_editor.h"
-#include "screens/all_screens.h"
+
 #include "settings/settings_state.h"
 #include "settings/startup.h"
 #include "support/test_support.h"
@@ -24,7 +24,7 @@ const QString kMinMax = QStringLiteral("問題設定エラー(Min > Max)です�
 
 QString FileOf(const QString& screen) {
     for (const auto& f : Editors::kArithmeticFamilies) {
-        if (f.screen == screen) {
+        if (*f.screen == screen) {
             return Module1::AppDir + Module1::FileNameOfKind(f.kind);
         }
     }

@@ -2,13 +2,14 @@
 // is reported and leaves the file wholly old, a teacher can always leave after a refusal, and a
 // set saved without a swap flag opens as a drill.
 
+#include "arithmetic/arithmetic_screens.h"
 #include "editors/arithmetic_editor.h"
 #include "editors/number_editor.h"
-#include "screens/all_screens.h"
 #include "settings/settings_state.h"
 #include "settings/startup.h"
 #include "support/test_support.h"
 #include "support/ui_support.h"
+#include "support/widget_driver.h"
 #include "teacher_support.h"
 
 #include <QDir>
@@ -22,7 +23,7 @@ using TestSupport::SetLine;
 namespace {
 
 QPushButton* Button(QWidget* screen, const QString& name) {
-    return screen->findChild<QPushButton*>(name);
+    return TestSupport::Find<QPushButton>(screen, name);
 }
 
 QStringList FolderFiles() {

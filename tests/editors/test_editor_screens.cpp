@@ -3,12 +3,12 @@
 
 #include "editors/arithmetic_editor.h"
 #include "editors/number_editor.h"
-#include "screens/all_screens.h"
-#include "screens/geometry.h"
+
 #include "settings/startup.h"
 #include "support/test_support.h"
 #include "support/ui_support.h"
 #include "teacher_support.h"
+#include "toolkit/geometry.h"
 
 #include <QLabel>
 #include <QTest>

@@ -3,7 +3,8 @@
 
 #include "drill/count_range.h"
 #include "editors/number_editor.h"
-#include "screens/all_screens.h"
+#include "toolkit/screen_names.h"
+
 #include "settings/settings_state.h"
 #include "settings/startup.h"
 #include "support/test_support.h"
@@ -33,7 +34,7 @@ QString KazuFile() {
 class NumberEditorTest : public QObject {
     Q_OBJECT
     NumberEditor* Open() {
-        return qobject_cast<NumberEditor*>(Toolkit::Show(Editors::kNumberEditor));
+        return qobject_cast<NumberEditor*>(Toolkit::Show(Toolkit::kNumberEditor));
     }
 
 private Q_SLOTS:
@@ -90,7 +91,7 @@ private Q_SLOTS:
         }
         QVERIFY(expected.contains(Cp932(QStringLiteral("=  ならべて　かぞえよう \r\n"))));
         QCOMPARE(ReadBytes(KazuFile()), expected);
-        QCOMPARE(Toolkit::Loaded(Editors::kNumberEditor) == nullptr, returning);
+        QCOMPARE(Toolkit::Loaded(Toolkit::kNumberEditor) == nullptr, returning);
         QCOMPARE(Toolkit::Loaded(TestSupport::EditorFixture::kMenu) != nullptr, returning);
     }
 
@@ -139,14 +140,14 @@ private Q_SLOTS:
         QCOMPARE(Module1::KazuSections[2].values[2], xMax);
         if (passes) {
             QCOMPARE(boxes.calls[0].text, kSaved);
-            QVERIFY(Toolkit::Loaded(Editors::kNumberEditor) == nullptr);
+            QVERIFY(Toolkit::Loaded(Toolkit::kNumberEditor) == nullptr);
             return;
         }
         QCOMPARE(boxes.calls[0].text, kError + SetLine(3));
         QCOMPARE(boxes.calls[0].style, Toolkit::MsgStyle::ErrorOk);
         QCOMPARE(boxes.calls[0].title, QStringLiteral("エラー"));
         QCOMPARE(ReadBytes(KazuFile()), shipped);
-        QCOMPARE(Toolkit::Loaded(Editors::kNumberEditor), editor);
+        QCOMPARE(Toolkit::Loaded(Toolkit::kNumberEditor), editor);
     }
 
     void onlyTheFirstFailingSetIsNamed_thenTheNextGoodSaveWritesTypedTexts() {
@@ -198,7 +199,7 @@ private Q_SLOTS:
         QCOMPARE(boxes.calls[0].style, Toolkit::MsgStyle::ErrorOk);
         QCOMPARE(ReadBytes(KazuFile()), shipped);
         QCOMPARE(Module1::KazuSections[4].values[0], QStringLiteral("いくつ　かな"));
-        QCOMPARE(Toolkit::Loaded(Editors::kNumberEditor), editor);
+        QCOMPARE(Toolkit::Loaded(Toolkit::kNumberEditor), editor);
     }
 
     void titleThatCodePage932CannotStoreIsRefused() {

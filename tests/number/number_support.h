@@ -2,9 +2,10 @@
 // Helpers for the number screens' tests: kazu.ini in memory and one log of the sounds and pauses
 // in the order they happen.
 
-#include "number/play_wave.h"
-#include "screens/platform.h"
 #include "settings/settings_state.h"
+#include "toolkit/platform.h"
+#include "toolkit/play_wave.h"
+#include "toolkit/test_seams.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -20,44 +21,75 @@ struct KazuSet {
     QString xMax;
 };
 
+// Section `index` of kazu.ini (kazu1 for index 0) holding one set.
+inline Module1::IniSection KazuSection(int index, const QString& title, const QString& xMin,
+                                       const QString& xMax) {
+    Module1::IniSection section;
+    section.name = QStringLiteral("kazu%1").arg(index + 1);
+    section.keys = {QStringLiteral("title"), QStringLiteral("xmin"), QStringLiteral("xmax")};
+    section.values = {title, xMin, xMax};
+    section.count = 3;
+    return section;
+}
+
 // KazuSections as loaded from a kazu.ini holding these sets, in order.
 inline void SetKazu(const std::vector<KazuSet>& sets) {
     Module1::KazuSections.clear();
-    int n = 0;
     for (const KazuSet& s : sets) {
-        Module1::IniSection section;
-        section.name = QStringLiteral("kazu%1").arg(++n);
-        section.keys = {QStringLiteral("title"), QStringLiteral("xmin"), QStringLiteral("xmax")};
-        section.values = {s.title, s.xMin, s.xMax};
-        section.count = 3;
-        Module1::KazuSections.push_back(section);
+        const int index = static_cast<int>(Module1::KazuSections.size());
+        Module1::KazuSections.push_back(KazuSection(index, s.title, s.xMin, s.xMax));
     }
 }
 
-// While alive: PlayWave and the pauses do nothing but append to `events`: a sound as its file
-// name, a pause as its length ("150", "800"). onPause runs inside each pause, while the screen
-// is blocked in it.
-class SoundAndPauseLog {
+// Section index of kazu.ini holds this set; the others stay as they are, or empty.
+inline void SetKazuSection(int index, const QString& title, const QString& xMin,
+                           const QString& xMax) {
+    auto& sections = Module1::KazuSections;
+    if (sections.size() < 5) {
+        sections.resize(5);
+    }
+    sections[static_cast<std::size_t>(index)] = KazuSection(index, title, xMin, xMax);
+}
+
+// While alive, PlayWave does nothing but log: each sound's file name joins `names` and
+// `events` (onPlay runs first: the screen's state at each sound). With Pauses::Logged the
+// pauses do nothing but join `events` as their lengths ("150", "800"); onPause runs inside
+// each, while the screen is blocked in it.
+class SoundLog {
 public:
-    SoundAndPauseLog() {
-        Module1::SetPlayWaveHook([this](const QString& folder, const QString& name) {
-            folders.push_back(folder);
+    enum class Pauses { Untouched, Logged };
+    explicit SoundLog(Pauses pauses = Pauses::Untouched) : pauses_(pauses) {
+        Module1::SetSoundForTesting([this](const QString& folder, const QString& name) {
+            folders << folder;
+            if (onPlay) {
+                onPlay(name);
+            }
+            names << name;
             events << name;
         });
-        Toolkit::SetSleepHook([this](int ms) {
-            events << QString::number(ms);
-            if (onPause) {
-                onPause(ms);
-            }
-        });
+        if (pauses_ == Pauses::Logged) {
+            Toolkit::SetSleepForTesting([this](int ms) {
+                events << QString::number(ms);
+                if (onPause) {
+                    onPause(ms);
+                }
+            });
+        }
     }
-    ~SoundAndPauseLog() {
-        Module1::SetPlayWaveHook(nullptr);
-        Toolkit::SetSleepHook(nullptr);
+    ~SoundLog() {
+        Module1::SetSoundForTesting(nullptr);
+        if (pauses_ == Pauses::Logged) {
+            Toolkit::SetSleepForTesting(nullptr);
+        }
     }
+    QStringList names;
     QStringList events;
     QStringList folders;
+    std::function<void(const QString&)> onPlay;
     std::function<void(int)> onPause;
+
+private:
+    Pauses pauses_;
 };
 
 // The nine 150 ms pauses of one picture move.

@@ -4,11 +4,13 @@
 #include "drill/grade_record.h"
 #include "number/counting_game.h"
 #include "number/number_menu.h"
+#include "number/number_screens.h"
 #include "number_support.h"
-#include "screens/all_screens.h"
-#include "screens/geometry.h"
 #include "support/test_support.h"
 #include "support/ui_support.h"
+#include "support/widget_driver.h"
+#include "toolkit/geometry.h"
+#include "toolkit/screen_names.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -19,6 +21,7 @@
 
 using Number::CountingGame;
 using NumberTest::Move;
+using TestSupport::Control;
 using TestSupport::DrawFor;
 
 namespace {
@@ -38,42 +41,34 @@ std::vector<float> Join(std::vector<float> a, const std::vector<float>& b) {
     return a;
 }
 
-template <class T> T* Child(QWidget* screen, const QString& name) {
-    T* child = screen->findChild<T*>(name);
-    if (child == nullptr) {
-        qFatal("no control %s", qUtf8Printable(name));
-    }
-    return child;
-}
-
 } // namespace
 
 class CountingGameTest : public QObject {
     Q_OBJECT
     std::unique_ptr<TestSupport::TestAppDir> app_;
-    std::unique_ptr<NumberTest::SoundAndPauseLog> log_;
+    std::unique_ptr<NumberTest::SoundLog> log_;
 
     CountingGame* Open() {
-        auto* game = qobject_cast<CountingGame*>(Toolkit::Show(Number::kCountingGame));
+        auto* game = qobject_cast<CountingGame*>(Toolkit::Show(Toolkit::kCountingGame));
         if (game == nullptr) {
             qFatal("the counting game did not open");
         }
         return game;
     }
     static Toolkit::ImageBox* Cell(QWidget* g, int c) {
-        return Child<Toolkit::ImageBox>(g, QStringLiteral("Image2(%1)").arg(c));
+        return Control<Toolkit::ImageBox>(g, QStringLiteral("Image2(%1)").arg(c));
     }
     static Toolkit::ImageBox* Slot(QWidget* g, int i) {
-        return Child<Toolkit::ImageBox>(g, QStringLiteral("Image1(%1)").arg(i));
+        return Control<Toolkit::ImageBox>(g, QStringLiteral("Image1(%1)").arg(i));
     }
     static QLabel* Number(QWidget* g, int i) {
-        return Child<QLabel>(g, QStringLiteral("Label1(%1)").arg(i));
+        return Control<QLabel>(g, QStringLiteral("Label1(%1)").arg(i));
     }
     static Toolkit::ImageBox* Target(QWidget* g) {
-        return Child<Toolkit::ImageBox>(g, QStringLiteral("Image3"));
+        return Control<Toolkit::ImageBox>(g, QStringLiteral("Image3"));
     }
     static void Click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
-    static void Press(QWidget* g, const QString& name) { Click(Child<QPushButton>(g, name)); }
+    static void Press(QWidget* g, const QString& name) { Click(Control<QPushButton>(g, name)); }
     // Cells that hold the target picture.
     static QList<int> Copies(QWidget* g) {
         QList<int> cells;
@@ -132,7 +127,7 @@ private Q_SLOTS:
         NumberTest::SetKazu(
             {{QStringLiteral("かぞえよう"), QStringLiteral("1"), QStringLiteral("1")}});
         Module1::SetTodayForTesting(QDate(2003, 10, 26));
-        log_ = std::make_unique<NumberTest::SoundAndPauseLog>();
+        log_ = std::make_unique<NumberTest::SoundLog>(NumberTest::SoundLog::Pauses::Logged);
     }
     void cleanup() {
         Toolkit::UnloadAll();
@@ -146,10 +141,11 @@ private Q_SLOTS:
         CountingGame* g = Open();
         QCOMPARE(g->windowTitle(), QStringLiteral("かぞえよう"));
         QCOMPARE(g->size(), QSize(868, 679));
-        QCOMPARE(Child<Toolkit::TextBox>(g, QStringLiteral("Text1"))->text(), QStringLiteral("0"));
-        QVERIFY(Child<Toolkit::TextBox>(g, QStringLiteral("Text1"))->IsLocked());
-        QVERIFY(!Child<QLabel>(g, QStringLiteral("Label5"))->isVisible());
-        QVERIFY(!Child<Toolkit::TextBox>(g, QStringLiteral("Text2"))->isVisible());
+        QCOMPARE(Control<Toolkit::TextBox>(g, QStringLiteral("Text1"))->text(),
+                 QStringLiteral("0"));
+        QVERIFY(Control<Toolkit::TextBox>(g, QStringLiteral("Text1"))->IsLocked());
+        QVERIFY(!Control<QLabel>(g, QStringLiteral("Label5"))->isVisible());
+        QVERIFY(!Control<Toolkit::TextBox>(g, QStringLiteral("Text2"))->isVisible());
         QCOMPARE(Number(g, 0)->text(), QStringLiteral("１"));
         QCOMPARE(Number(g, 9)->text(), QStringLiteral("10"));
         QCOMPARE(NumberTest::NumberCaptionsCrowded(g), QString());
@@ -163,9 +159,9 @@ private Q_SLOTS:
         QCOMPARE(Target(g)->geometry(), Toolkit::TwipsRect(10125, 4140, 1140, 1095));
         // Palette member 3 (the cupcake) is the target; exactly the one copy lies in cell 7.
         QCOMPARE(Target(g)->GetPicture(),
-                 Child<Toolkit::ImageBox>(g, QStringLiteral("Image4(3)"))->GetPicture());
+                 Control<Toolkit::ImageBox>(g, QStringLiteral("Image4(3)"))->GetPicture());
         QCOMPARE(Copies(g), QList<int>{7});
-        QVERIFY(!Child<Toolkit::ImageBox>(g, QStringLiteral("Image4(0)"))->GetPicture());
+        QVERIFY(!Control<Toolkit::ImageBox>(g, QStringLiteral("Image4(0)"))->GetPicture());
         QCOMPARE(g->TargetCount(), 1);
         QCOMPARE(g->NextNumber(), 1);
         QVERIFY(log_->events.isEmpty());
@@ -203,7 +199,7 @@ private Q_SLOTS:
             QCOMPARE(TextColor(Number(g, i)), QColor(Qt::black));
             QCOMPARE(Slot(g, i)->GetPicture(), Target(g)->GetPicture());
             QVERIFY(!Cell(g, clicks[i])->GetPicture());
-            QVERIFY(!Child<Toolkit::ImageBox>(g, QStringLiteral("Image5"))->GetPicture());
+            QVERIFY(!Control<Toolkit::ImageBox>(g, QStringLiteral("Image5"))->GetPicture());
             if (i + 1 < n) {
                 QCOMPARE(g->NextNumber(), i + 2);
                 QCOMPARE(log_->events, expected);
@@ -219,11 +215,12 @@ private Q_SLOTS:
                             [this](const QString& f) { return f == app_->path() + "sound/"; }));
         QCOMPARE(g->NextNumber(), n + 1);
         QCOMPARE(g->GamesDone(), 1);
-        QCOMPARE(Child<Toolkit::TextBox>(g, QStringLiteral("Text1"))->text(), QStringLiteral("1"));
-        QVERIFY(Child<QLabel>(g, QStringLiteral("Label5"))->isVisible());
-        QCOMPARE(Child<QLabel>(g, QStringLiteral("Label5"))->text(), QStringLiteral("ぜんぶで"));
-        QVERIFY(Child<Toolkit::TextBox>(g, QStringLiteral("Text2"))->isVisible());
-        QCOMPARE(Child<Toolkit::TextBox>(g, QStringLiteral("Text2"))->text(), ns);
+        QCOMPARE(Control<Toolkit::TextBox>(g, QStringLiteral("Text1"))->text(),
+                 QStringLiteral("1"));
+        QVERIFY(Control<QLabel>(g, QStringLiteral("Label5"))->isVisible());
+        QCOMPARE(Control<QLabel>(g, QStringLiteral("Label5"))->text(), QStringLiteral("ぜんぶで"));
+        QVERIFY(Control<Toolkit::TextBox>(g, QStringLiteral("Text2"))->isVisible());
+        QCOMPARE(Control<Toolkit::TextBox>(g, QStringLiteral("Text2"))->text(), ns);
         QVERIFY(Copies(g).isEmpty());
 
         // Once complete, clicks on the (empty) grid change nothing and count nothing.
@@ -311,13 +308,14 @@ private Q_SLOTS:
         Press(g, QStringLiteral("Command1"));
         QCOMPARE(g->NextNumber(), 1);
         QCOMPARE(g->GamesDone(), 0);
-        QCOMPARE(Child<Toolkit::TextBox>(g, QStringLiteral("Text1"))->text(), QStringLiteral("0"));
+        QCOMPARE(Control<Toolkit::TextBox>(g, QStringLiteral("Text1"))->text(),
+                 QStringLiteral("0"));
         for (int i = 0; i < CountingGame::kSlots; ++i) {
             QCOMPARE(TextColor(Number(g, i)), Toolkit::ButtonFaceColor());
             QVERIFY(!Slot(g, i)->GetPicture());
         }
         QCOMPARE(Target(g)->GetPicture(),
-                 Child<Toolkit::ImageBox>(g, QStringLiteral("Image4(4)"))->GetPicture());
+                 Control<Toolkit::ImageBox>(g, QStringLiteral("Image4(4)"))->GetPicture());
         // The old copy in cell 3 is gone; the new game's copies lie in 10 and 15.
         QCOMPARE(Copies(g), (QList<int>{10, 15}));
         QVERIFY(!Cell(g, 3)->GetPicture());
@@ -328,8 +326,8 @@ private Q_SLOTS:
         Press(g, QStringLiteral("Command2"));
         QCOMPARE(Grades(), TestSupport::Cp932(QStringLiteral(
                                "10-26-2003     かぞえよう                    \t0かい     \r\n")));
-        QVERIFY(Toolkit::Loaded(Number::kCountingGame) == nullptr);
-        Toolkit::Screen* menu = Toolkit::Loaded(Number::kNumberMenu);
+        QVERIFY(Toolkit::Loaded(Toolkit::kCountingGame) == nullptr);
+        Toolkit::Screen* menu = Toolkit::Loaded(Toolkit::kNumberMenu);
         QVERIFY(menu != nullptr && menu->isVisible());
     }
 
@@ -345,7 +343,8 @@ private Q_SLOTS:
             QCOMPARE(g->GamesDone(), game + 1);
             Press(g, QStringLiteral("Command1"));
         }
-        QCOMPARE(Child<Toolkit::TextBox>(g, QStringLiteral("Text1"))->text(), QStringLiteral("3"));
+        QCOMPARE(Control<Toolkit::TextBox>(g, QStringLiteral("Text1"))->text(),
+                 QStringLiteral("3"));
         // A title saved in the editor meanwhile is the one written.
         Module1::KazuSections[0].values[0] = QStringLiteral("ふえたかず");
         Press(g, QStringLiteral("Command2"));
@@ -408,11 +407,11 @@ private Q_SLOTS:
             if (!pressed) {
                 pressed = true;
                 Press(g, QStringLiteral("Command2"));
-                QVERIFY(Toolkit::Loaded(Number::kCountingGame) == g);
+                QVERIFY(Toolkit::Loaded(Toolkit::kCountingGame) == g);
             }
         };
         Click(Cell(g, 16));
-        QTRY_VERIFY(Toolkit::Loaded(Number::kCountingGame) == nullptr);
+        QTRY_VERIFY(Toolkit::Loaded(Toolkit::kCountingGame) == nullptr);
         QCOMPARE(Grades(), TestSupport::Cp932(QStringLiteral(
                                "10-26-2003     かぞえよう                    \t1かい     \r\n")));
         QStringList expected = Move();
@@ -426,7 +425,7 @@ private Q_SLOTS:
     void closeBoxIsRefused() {
         CountingGame* g = Open();
         QVERIFY(!g->close());
-        QCOMPARE(Toolkit::Loaded(Number::kCountingGame), g);
+        QCOMPARE(Toolkit::Loaded(Toolkit::kCountingGame), g);
     }
 };
 

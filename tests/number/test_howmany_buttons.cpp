@@ -3,8 +3,9 @@
 #include "howmany_test_support.h"
 #include "number/howmany_buttons.h"
 #include "number_support.h"
-#include "screens/geometry.h"
 #include "support/ui_support.h"
+#include "toolkit/geometry.h"
+#include "toolkit/screen_names.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -22,7 +23,7 @@ const QString kTitles[] = {QString(), QStringLiteral("いくつせいれつ"),
                            QStringLiteral("いくつらんだむ")};
 
 QString ScreenOf(bool random) {
-    return random ? Number::kHowManyButtonsRandom : Number::kHowManyButtonsLined;
+    return random ? Toolkit::kHowManyButtonsRandom : Toolkit::kHowManyButtonsLined;
 }
 
 // The draws of one question: the picture k (1 to 5), the count n in 1..10 and, on the random
@@ -52,24 +53,24 @@ std::vector<int> FirstCells(int n) {
 }
 
 Toolkit::ImageBox* Image(QWidget* s, const char* name, int i) {
-    return Child<Toolkit::ImageBox>(s, QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i));
+    return Control<Toolkit::ImageBox>(s, QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i));
 }
 QPushButton* Button(QWidget* s, const QString& name) {
-    return Child<QPushButton>(s, name);
+    return Control<QPushButton>(s, name);
 }
 QPushButton* AnswerButton(QWidget* s, int b) {
     return Button(s, QStringLiteral("Command3(%1)").arg(b));
 }
 QLabel* Label(QWidget* s, const QString& name) {
-    return Child<QLabel>(s, name);
+    return Control<QLabel>(s, name);
 }
 QString Text(QWidget* s, const QString& name) {
-    return Child<QLineEdit>(s, name)->text();
+    return Control<QLineEdit>(s, name)->text();
 }
 
 // Cells 0..19 as a string: X holds the target, _ blank.
 QString Grid(QWidget* s) {
-    const auto* target = Child<Toolkit::ImageBox>(s, QStringLiteral("Image3"));
+    const auto* target = Control<Toolkit::ImageBox>(s, QStringLiteral("Image3"));
     QString grid;
     for (int c = 0; c < 20; ++c) {
         grid += Image(s, "Image2", c)->HoldsSameAs(*target) ? QLatin1Char('X') : QLatin1Char('_');
@@ -85,9 +86,9 @@ private Q_SLOTS:
     void initTestCase() {
         UseProgramStyle();
         RegisterFakeMenu();
-        Toolkit::RegisterScreen(Number::kHowManyButtonsLined,
+        Toolkit::RegisterScreen(Toolkit::kHowManyButtonsLined,
                                 [] { return new HowManyButtons(Number::LinedButtonsDesign()); });
-        Toolkit::RegisterScreen(Number::kHowManyButtonsRandom,
+        Toolkit::RegisterScreen(Toolkit::kHowManyButtonsRandom,
                                 [] { return new HowManyButtons(Number::RandomButtonsDesign()); });
     }
     void init() {
@@ -125,7 +126,7 @@ private Q_SLOTS:
         const int n = static_cast<int>(cells.size());
         ScriptedDraws draws(Question(2, n, random ? cells : std::vector<int>{}));
         SkippedPauses pauses;
-        RecordedSounds sounds;
+        SoundLog sounds;
         auto* s = Toolkit::Show(ScreenOf(random));
         QStringList seen;
         sounds.onPlay = [&](const QString& name) {
@@ -158,7 +159,7 @@ private Q_SLOTS:
                  right ? QStringLiteral("0") : QStringLiteral("1"));
         QCOMPARE(Label(s, QStringLiteral("Label3(3)"))->text(),
                  right ? QString() : QStringLiteral(" 4"));
-        const auto* target = Child<Toolkit::ImageBox>(s, QStringLiteral("Image3"));
+        const auto* target = Control<Toolkit::ImageBox>(s, QStringLiteral("Image3"));
         for (int i = 0; i < 10; ++i) {
             auto* number = Label(s, QStringLiteral("Label1(%1)").arg(i));
             QCOMPARE(number->palette().color(QPalette::WindowText),
@@ -176,7 +177,7 @@ private Q_SLOTS:
     void afterAnswer_buttonsWaitForNext() {
         ScriptedDraws draws(Join({Question(1, 4), Question(3, 2)}));
         SkippedPauses pauses;
-        RecordedSounds sounds;
+        SoundLog sounds;
         auto* s = Toolkit::Show(ScreenOf(false));
         QTest::mouseClick(AnswerButton(s, 5), Qt::LeftButton);
         QCOMPARE(s->focusWidget(), Button(s, QStringLiteral("Command1")));
@@ -204,7 +205,7 @@ private Q_SLOTS:
     void clickDuringCountOut_isHeldAndIgnored() {
         ScriptedDraws draws(Question(1, 3));
         SkippedPauses pauses;
-        RecordedSounds sounds;
+        SoundLog sounds;
         auto* s = Toolkit::Show(ScreenOf(false));
         QPushButton* other = AnswerButton(s, 2);
         sounds.onPlay = [&](const QString& name) {
@@ -229,7 +230,7 @@ private Q_SLOTS:
 
     void nextBeforeAnswering_countsNeitherWay() {
         ScriptedDraws draws(Join({Question(1, 4), Question(2, 3)}));
-        RecordedSounds sounds;
+        SoundLog sounds;
         auto* s = Toolkit::Show(ScreenOf(false));
         QTest::mouseClick(Button(s, QStringLiteral("Command1")), Qt::LeftButton);
         QCOMPARE(Text(s, QStringLiteral("Text1(0)")), QStringLiteral("0"));
@@ -244,7 +245,7 @@ private Q_SLOTS:
         ScriptedDraws draws(Join({Question(1, 7), Question(2, 5), Question(3, 2), Question(4, 1),
                                   Question(5, 3), Question(1, 1)}));
         SkippedPauses pauses;
-        RecordedSounds sounds;
+        SoundLog sounds;
         auto* s = Toolkit::Show(ScreenOf(false));
         for (int pressed : {3, 6, 2, 1, 3}) {
             QTest::mouseClick(AnswerButton(s, pressed - 1), Qt::LeftButton);
@@ -302,7 +303,7 @@ private Q_SLOTS:
         QCOMPARE(Grid(s), grid);
         QCOMPARE(s->CopyCells(), copyCells);
         QCOMPARE(scripted.Left(), 0);
-        QVERIFY(Child<Toolkit::ImageBox>(s, QStringLiteral("Image3"))
+        QVERIFY(Control<Toolkit::ImageBox>(s, QStringLiteral("Image3"))
                     ->HoldsSameAs(*Image(s, "Image4", 4)));
     }
 

@@ -3,6 +3,7 @@
 #include "howmany_test_support.h"
 #include "number/howmany_typed.h"
 #include "support/ui_support.h"
+#include "toolkit/screen_names.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -17,7 +18,7 @@ const QString kTitles[] = {QString(), QString(), QString(), QStringLiteral("い�
                            QStringLiteral("いくつドリルらんだむ")};
 
 QString ScreenOf(bool random) {
-    return random ? Number::kHowManyTypedRandom : Number::kHowManyTypedLined;
+    return random ? Toolkit::kHowManyTypedRandom : Toolkit::kHowManyTypedLined;
 }
 
 // The draws of one question: the count n in 1..10, the fruit k (0 to 4) and, on the random
@@ -40,28 +41,24 @@ std::vector<float> TenQuestions(int n) {
 }
 
 QString Text(QWidget* s, const char* name) {
-    return Child<QLabel>(s, QLatin1String(name))->text();
+    return Control<QLabel>(s, QLatin1String(name))->text();
 }
 QLineEdit* AnswerBox(QWidget* s) {
-    return Child<QLineEdit>(s, QStringLiteral("Text_ans"));
+    return Control<QLineEdit>(s, QStringLiteral("Text_ans"));
 }
 
-// Types the text as a child would (ASCII by keys, anything else as typed text), then Enter.
-void Answer(QWidget* s, const QString& text) {
-    QLineEdit* box = AnswerBox(s);
-    for (QChar ch : text) {
-        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-    }
-    QTest::keyClick(box, Qt::Key_Return);
+// Types the text into the answer box as a child would, then Enter.
+void TypeAnswer(QWidget* s, const QString& text) {
+    TestSupport::Answer(AnswerBox(s), text);
 }
 
 // Cells from..to as a string: X holds the fruit of Image1(k), _ blank.
 QString Grid(QWidget* s, int from, int to, int k) {
-    const auto* fruit = Child<Toolkit::ImageBox>(s, QStringLiteral("Image1(%1)").arg(k));
+    const auto* fruit = Control<Toolkit::ImageBox>(s, QStringLiteral("Image1(%1)").arg(k));
     QString grid;
     for (int c = from; c <= to; ++c) {
         grid +=
-            Child<Toolkit::ImageBox>(s, QStringLiteral("Image2(%1)").arg(c))->HoldsSameAs(*fruit)
+            Control<Toolkit::ImageBox>(s, QStringLiteral("Image2(%1)").arg(c))->HoldsSameAs(*fruit)
                 ? QLatin1Char('X')
                 : QLatin1Char('_');
     }
@@ -80,9 +77,9 @@ private Q_SLOTS:
     void initTestCase() {
         UseProgramStyle();
         RegisterFakeMenu();
-        Toolkit::RegisterScreen(Number::kHowManyTypedLined,
+        Toolkit::RegisterScreen(Toolkit::kHowManyTypedLined,
                                 [] { return new HowManyTyped(Number::LinedTypedDesign()); });
-        Toolkit::RegisterScreen(Number::kHowManyTypedRandom,
+        Toolkit::RegisterScreen(Toolkit::kHowManyTypedRandom,
                                 [] { return new HowManyTyped(Number::RandomTypedDesign()); });
     }
     void init() {
@@ -137,15 +134,15 @@ private Q_SLOTS:
         auto* s = Toolkit::Show(ScreenOf(false));
         for (const QString& question : questions) {
             for (const QString& text : question.split(QLatin1Char('|'))) {
-                Answer(s, text);
+                TypeAnswer(s, text);
             }
         }
         QCOMPARE(Text(s, "Label_tokuten"), QString::number(score));
         QCOMPARE(Text(s, "Label_ten"), QStringLiteral("てん"));
         QCOMPARE(Text(s, "label_num"), QString());
         QCOMPARE(AnswerBox(s)->text(), QString());
-        QCOMPARE(s->focusWidget(), Child<QWidget>(s, QStringLiteral("Command1")));
-        QTest::mouseClick(Child<QPushButton>(s, QStringLiteral("Command1")), Qt::LeftButton);
+        QCOMPARE(s->focusWidget(), Control<QWidget>(s, QStringLiteral("Command1")));
+        QTest::mouseClick(Control<QPushButton>(s, QStringLiteral("Command1")), Qt::LeftButton);
         QCOMPARE(ReadBytes(appDir_->file(QStringLiteral("seiseki.txt"))),
                  ScoreLine(kTitles[3], score));
         QVERIFY(Toolkit::Loaded(ScreenOf(false)) == nullptr);
@@ -163,11 +160,11 @@ private Q_SLOTS:
         QFETCH(QString, text);
         ScriptedDraws draws(Join(Question(3), Question(3)));
         auto* s = Toolkit::Show(ScreenOf(false));
-        Answer(s, text);
+        TypeAnswer(s, text);
         QCOMPARE(AnswerBox(s)->text(), QString());
         QCOMPARE(Text(s, "Label_chk"), QString());
         QCOMPARE(Text(s, "label_num"), QStringLiteral("1"));
-        Answer(s, QStringLiteral("3"));
+        TypeAnswer(s, QStringLiteral("3"));
         QCOMPARE(Text(s, "label_num"), QStringLiteral("2"));
         QCOMPARE(Module1::LastScore, std::int16_t{100});
     }
@@ -175,12 +172,12 @@ private Q_SLOTS:
     void wrongMark_staysUntilNextQuestion() {
         ScriptedDraws draws(Join(Question(4), Question(2)));
         auto* s = Toolkit::Show(ScreenOf(false));
-        Answer(s, QStringLiteral("5"));
+        TypeAnswer(s, QStringLiteral("5"));
         QCOMPARE(Text(s, "Label_chk"), QStringLiteral("×"));
         QCOMPARE(AnswerBox(s)->text(), QString());
-        Answer(s, QStringLiteral("6"));
+        TypeAnswer(s, QStringLiteral("6"));
         QCOMPARE(Text(s, "Label_chk"), QStringLiteral("×"));
-        Answer(s, QStringLiteral("4"));
+        TypeAnswer(s, QStringLiteral("4"));
         QCOMPARE(Text(s, "Label_chk"), QString());
         QCOMPARE(Text(s, "label_num"), QStringLiteral("2"));
         QCOMPARE(Module1::LastScore, std::int16_t{96});
@@ -189,20 +186,20 @@ private Q_SLOTS:
     void enterWhenFinished_keepsFinishedState() {
         ScriptedDraws draws(TenQuestions(2));
         auto* s = Toolkit::Show(ScreenOf(false));
-        Answer(s, QStringLiteral("3"));
+        TypeAnswer(s, QStringLiteral("3"));
         for (int q = 0; q < 10; ++q) {
-            Answer(s, QStringLiteral("2"));
+            TypeAnswer(s, QStringLiteral("2"));
         }
         const QString grid = Grid(s, 1, 10, 4);
         for (const char* text : {"2", "5", ""}) {
-            Answer(s, QString::fromUtf8(text));
+            TypeAnswer(s, QString::fromUtf8(text));
         }
         QCOMPARE(Text(s, "Label_tokuten"), QStringLiteral("98"));
         QCOMPARE(Text(s, "label_num"), QString());
         QCOMPARE(AnswerBox(s)->text(), QString());
         QCOMPARE(Grid(s, 1, 10, 4), grid);
         QCOMPARE(draws.Left(), 0);
-        QTest::mouseClick(Child<QPushButton>(s, QStringLiteral("Command1")), Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(s, QStringLiteral("Command1")), Qt::LeftButton);
         QCOMPARE(ReadBytes(appDir_->file(QStringLiteral("seiseki.txt"))),
                  ScoreLine(kTitles[3], 98));
     }
@@ -224,9 +221,9 @@ private Q_SLOTS:
         ScriptedDraws draws(script);
         auto* s = Toolkit::Show(ScreenOf(random));
         for (int q = 0; q < answered; ++q) {
-            Answer(s, QStringLiteral("1"));
+            TypeAnswer(s, QStringLiteral("1"));
         }
-        QTest::mouseClick(Child<QPushButton>(s, QStringLiteral("Command1")), Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(s, QStringLiteral("Command1")), Qt::LeftButton);
         QCOMPARE(ReadBytes(appDir_->file(QStringLiteral("seiseki.txt"))), QByteArray());
         QVERIFY(Toolkit::Loaded(ScreenOf(random)) == nullptr);
         QVERIFY(Toolkit::Loaded(QStringLiteral("かず"))->isVisible());

@@ -1,11 +1,11 @@
 // かず: titles from kazu.ini, the five drill buttons, back to the start screen, the scolding.
 
 #include "number/number_menu.h"
+#include "number/number_screens.h"
 #include "number_support.h"
-#include "screens/all_screens.h"
-#include "screens/start_screen.h"
 #include "support/test_support.h"
 #include "support/ui_support.h"
+#include "toolkit/screen_names.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -43,7 +43,7 @@ class NumberMenuTest : public QObject {
     Q_OBJECT
     std::unique_ptr<TestSupport::TestAppDir> app_;
 
-    static NumberMenu* Menu() { return Toolkit::LoadedAs<NumberMenu>(Number::kNumberMenu); }
+    static NumberMenu* Menu() { return Toolkit::LoadedAs<NumberMenu>(Toolkit::kNumberMenu); }
     static QString Title(int k) {
         return Menu()->findChild<QLabel*>(QStringLiteral("Label5(%1)").arg(k))->text();
     }
@@ -53,7 +53,7 @@ private Q_SLOTS:
     void initTestCase() {
         TestSupport::UseProgramStyle();
         Number::RegisterNumberScreens();
-        for (const QString& name : kDrills + QStringList{Screens::kStartScreen}) {
+        for (const QString& name : kDrills + QStringList{Toolkit::kStartScreen}) {
             Toolkit::RegisterScreen(name, [name] { return new StandIn(name); });
         }
     }
@@ -68,7 +68,7 @@ private Q_SLOTS:
     }
 
     void showsTitlesBesideButtons() {
-        Toolkit::Show(Number::kNumberMenu);
+        Toolkit::Show(Toolkit::kNumberMenu);
         QCOMPARE(Menu()->windowTitle(), QStringLiteral("かず"));
         QCOMPARE(Menu()->size(), QSize(628, 392));
         const QStringList captions = {QStringLiteral("１"), QStringLiteral("2"),
@@ -95,7 +95,7 @@ private Q_SLOTS:
         if (sections > 1) {
             Module1::KazuSections[1].values.clear(); // a section with no entries at all
         }
-        Toolkit::Show(Number::kNumberMenu);
+        Toolkit::Show(Toolkit::kNumberMenu);
         for (int k = 1; k < NumberMenu::kDrills; ++k) {
             QCOMPARE(Title(k), QString());
         }
@@ -113,7 +113,7 @@ private Q_SLOTS:
     }
     void buttonOpensItsDrill_andMenuGoesAway() {
         QFETCH(int, button);
-        QPointer<NumberMenu> menu = qobject_cast<NumberMenu*>(Toolkit::Show(Number::kNumberMenu));
+        QPointer<NumberMenu> menu = qobject_cast<NumberMenu*>(Toolkit::Show(Toolkit::kNumberMenu));
         QTest::mouseClick(menu->findChild<QPushButton*>(QStringLiteral("Command2(%1)").arg(button)),
                           Qt::LeftButton);
         QVERIFY(Menu() == nullptr);
@@ -124,35 +124,35 @@ private Q_SLOTS:
     }
 
     void comesBackAfresh_withTitlesSavedMeanwhile() {
-        Toolkit::Show(Number::kNumberMenu);
+        Toolkit::Show(Toolkit::kNumberMenu);
         QTest::mouseClick(Menu()->findChild<QPushButton*>(QStringLiteral("Command2(3)")),
                           Qt::LeftButton);
         Module1::KazuSections[3].values[0] = QStringLiteral("あたらしいだい");
         // The drill, when left, shows the menu again: a new one, reading the titles afresh.
         Toolkit::Unload(kDrills[3]);
-        Toolkit::Show(Number::kNumberMenu);
+        Toolkit::Show(Toolkit::kNumberMenu);
         Settle();
         QCOMPARE(Title(3), QStringLiteral("あたらしいだい"));
         int menus = 0;
         for (QWidget* w : QApplication::topLevelWidgets()) {
-            menus += w->objectName() == Number::kNumberMenu && w->isVisible();
+            menus += w->objectName() == Toolkit::kNumberMenu && w->isVisible();
         }
         QCOMPARE(menus, 1);
     }
 
     void backGoesToStart() {
-        QPointer<Toolkit::Screen> menu = Toolkit::Show(Number::kNumberMenu);
+        QPointer<Toolkit::Screen> menu = Toolkit::Show(Toolkit::kNumberMenu);
         auto* back = menu->findChild<QPushButton*>(QStringLiteral("メニュー"));
         QCOMPARE(back->text(), QStringLiteral("もどる"));
         QCOMPARE(back->toolTip(), QStringLiteral("ええっ！"));
         QTest::mouseClick(back, Qt::LeftButton);
         QVERIFY(Menu() == nullptr);
-        QVERIFY(Toolkit::Loaded(Screens::kStartScreen)->isVisible());
+        QVERIFY(Toolkit::Loaded(Toolkit::kStartScreen)->isVisible());
     }
 
     void scoldingLabel_showsMessageOnly() {
         TestSupport::MessageBoxRecorder boxes;
-        Toolkit::Show(Number::kNumberMenu);
+        Toolkit::Show(Toolkit::kNumberMenu);
         auto* label1 = Menu()->findChild<QLabel*>(QStringLiteral("Label1"));
         QCOMPARE(label1->text(), QStringLiteral("ふもりんの"));
         QCOMPARE(label1->toolTip(), QStringLiteral("ここは、おすな！"));
@@ -165,7 +165,7 @@ private Q_SLOTS:
     }
 
     void closeBoxDoesNothing() {
-        Toolkit::Show(Number::kNumberMenu);
+        Toolkit::Show(Toolkit::kNumberMenu);
         QVERIFY(!Menu()->close());
         QVERIFY(Menu() != nullptr && Menu()->isVisible());
     }

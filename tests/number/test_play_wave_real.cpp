@@ -2,8 +2,9 @@
 // a null sink and records the sink's monitor (tools/test-services.sh). Also files and servers
 // that are not what they seem, and the sound libraries being loaded only when a sound plays.
 
-#include "number/play_wave.h"
-#include "screens/shared_library.h"
+#include "toolkit/play_wave.h"
+#include "toolkit/shared_library.h"
+#include "toolkit/test_seams.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -6,20 +6,23 @@
 // The test program is its own program folder, as the program is: each row lays out the files
 // beside it and starts the start screen.
 
+#include "app/all_screens.h"
 #include "drill/module1.h"
 #include "drill/random_source.h"
 #include "number/counting_game.h"
 #include "number/howmany_buttons.h"
 #include "number/howmany_typed.h"
 #include "number/number_menu.h"
-#include "number/play_wave.h"
-#include "screens/all_screens.h"
 #include "screens/settings_menu.h"
 #include "screens/start_screen.h"
-#include "screens/toolkit.h"
 #include "settings/settings_state.h"
 #include "support/test_support.h"
 #include "support/ui_support.h"
+#include "support/widget_driver.h"
+#include "toolkit/play_wave.h"
+#include "toolkit/screen.h"
+#include "toolkit/screen_names.h"
+#include "toolkit/test_seams.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -32,6 +35,10 @@
 #include <sys/stat.h>
 
 namespace {
+
+using TestSupport::Click;
+using TestSupport::Control;
+using TestSupport::Settle;
 
 const QStringList kSettingsFiles{"msg.ini",     "kazu.ini",   "tashizan.ini",
                                  "hikizan.ini", "kankei.ini", "kakezan.ini"};
@@ -102,30 +109,11 @@ QByteArray Junk() {
     return junk;
 }
 
-template <class T = QWidget> T* Control(const QString& screen, const QString& name) {
-    QWidget* s = Toolkit::Loaded(screen);
-    T* control = s != nullptr ? s->findChild<T*>(name) : nullptr;
-    if (control == nullptr) {
-        qFatal("no control %s on %s", qUtf8Printable(name), qUtf8Printable(screen));
-    }
-    return control;
-}
-
-void Turn() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
-
-void Click(const QString& screen, const QString& name) {
-    QTest::mouseClick(Control(screen, name), Qt::LeftButton);
-    Turn();
-}
-
 // The screen that is showing, other than the start screen.
 QString Showing() {
     for (QWidget* w : QApplication::topLevelWidgets()) {
         auto* s = qobject_cast<Toolkit::Screen*>(w);
-        if (s != nullptr && s->isVisible() && s->ScreenName() != Screens::kStartScreen) {
+        if (s != nullptr && s->isVisible() && s->ScreenName() != Toolkit::kStartScreen) {
             return s->ScreenName();
         }
     }
@@ -164,18 +152,18 @@ private Q_SLOTS:
 
 void BadSettings::initTestCase() {
     TestSupport::UseProgramStyle();
-    Screens::RegisterAllScreens();
-    Module1::SetDrawHook([this] {
+    App::RegisterAllScreens();
+    Module1::SetDrawsForTesting([this] {
         const float r = unit_(random_);
         return r < 1.0f ? r : 0.0f;
     });
-    Module1::SetPlayWaveHook([](const QString&, const QString&) {});
+    Module1::SetSoundForTesting([](const QString&, const QString&) {});
 }
 
 void BadSettings::cleanupTestCase() {
     Toolkit::UnloadAll();
-    Module1::SetDrawHook(nullptr);
-    Module1::SetPlayWaveHook(nullptr);
+    Module1::SetDrawsForTesting(nullptr);
+    Module1::SetSoundForTesting(nullptr);
     for (const QString& name : kSettingsFiles + QStringList{kGrades}) {
         QFile::remove(Folder() + name);
     }
@@ -233,14 +221,14 @@ void BadSettings::damagedFile_programStaysUpAndWritesOnlyWhatIsSaved() {
 
     TestSupport::MessageBoxRecorder boxes;
     TestSupport::SkippedPauses pauses;
-    QVERIFY(Screens::ShowStartScreen() != nullptr);
-    Turn();
+    QVERIFY(App::ShowStartScreen() != nullptr);
+    Settle();
     ThroughTheArithmeticMenus();
     ThroughTheNumberDrills();
     QStringList saved;
     ThroughTheEditors(saved);
 
-    QVERIFY(Toolkit::Loaded(Screens::kStartScreen)->isVisible());
+    QVERIFY(Toolkit::Loaded(Toolkit::kStartScreen)->isVisible());
     QCOMPARE(Showing(), QString());
     for (const Toolkit::MessageBoxCall& call : boxes.calls) {
         QVERIFY2(!call.text.trimmed().isEmpty(), "a message box said nothing");
@@ -271,7 +259,7 @@ void BadSettings::damagedFile_programStaysUpAndWritesOnlyWhatIsSaved() {
 
 void BadSettings::ThroughTheArithmeticMenus() {
     for (int m = 0; m < kMenus.size(); ++m) {
-        Click(Screens::kStartScreen, QStringLiteral("Command2(%1)").arg(m + 1));
+        Click(Toolkit::kStartScreen, QStringLiteral("Command2(%1)").arg(m + 1));
         QCOMPARE(Showing(), kMenus[m]);
         for (int set = 0; set < 5; ++set) {
             for (const QString& drillButton :
@@ -292,19 +280,19 @@ void BadSettings::ThroughTheArithmeticMenus() {
 }
 
 void BadSettings::ThroughTheNumberDrills() {
-    const QStringList drills{Number::kCountingGame, Number::kHowManyButtonsLined,
-                             Number::kHowManyButtonsRandom, Number::kHowManyTypedLined,
-                             Number::kHowManyTypedRandom};
+    const QStringList drills{Toolkit::kCountingGame, Toolkit::kHowManyButtonsLined,
+                             Toolkit::kHowManyButtonsRandom, Toolkit::kHowManyTypedLined,
+                             Toolkit::kHowManyTypedRandom};
     for (int k = 0; k < drills.size(); ++k) {
-        Click(Screens::kStartScreen, QStringLiteral("Command2(0)"));
-        QCOMPARE(Showing(), Number::kNumberMenu);
-        Click(Number::kNumberMenu, QStringLiteral("Command2(%1)").arg(k));
+        Click(Toolkit::kStartScreen, QStringLiteral("Command2(0)"));
+        QCOMPARE(Showing(), Toolkit::kNumberMenu);
+        Click(Toolkit::kNumberMenu, QStringLiteral("Command2(%1)").arg(k));
         QCOMPARE(Showing(), drills[k]);
         TryAnAnswer(drills[k]);
         const bool typed = k >= 3;
         Click(drills[k], typed ? QStringLiteral("Command1") : QStringLiteral("Command2"));
-        QCOMPARE(Showing(), Number::kNumberMenu);
-        Click(Number::kNumberMenu, QStringLiteral("メニュー"));
+        QCOMPARE(Showing(), Toolkit::kNumberMenu);
+        Click(Toolkit::kNumberMenu, QStringLiteral("メニュー"));
     }
 }
 
@@ -312,25 +300,25 @@ void BadSettings::ThroughTheNumberDrills() {
 // what it was given stays open with its message, and the teacher's road ends there. Adds the
 // files the teacher saved to saved.
 void BadSettings::ThroughTheEditors(QStringList& saved) {
-    Click(Screens::kStartScreen, QStringLiteral("Command1"));
+    Click(Toolkit::kStartScreen, QStringLiteral("Command1"));
     for (const auto& [index, file] : kEditors) {
-        QCOMPARE(Showing(), Screens::kSettingsMenu);
-        Click(Screens::kSettingsMenu, QStringLiteral("Command1(%1)").arg(index));
+        QCOMPARE(Showing(), Toolkit::kSettingsMenu);
+        Click(Toolkit::kSettingsMenu, QStringLiteral("Command1(%1)").arg(index));
         const QString editor = Showing();
-        QVERIFY(!editor.isEmpty() && editor != Screens::kSettingsMenu);
+        QVERIFY(!editor.isEmpty() && editor != Toolkit::kSettingsMenu);
         saved << file;
         Click(editor, QStringLiteral("Command2"));
         if (Showing() == editor) {
             Toolkit::Unload(editor);
-            Turn();
-            Toolkit::Show(Screens::kSettingsMenu);
-            Turn();
+            Settle();
+            Toolkit::Show(Toolkit::kSettingsMenu);
+            Settle();
         }
     }
-    Click(Screens::kSettingsMenu, QStringLiteral("Command1(4)"));
+    Click(Toolkit::kSettingsMenu, QStringLiteral("Command1(4)"));
     Click(Showing(), QStringLiteral("Command2"));
-    QCOMPARE(Showing(), Screens::kSettingsMenu);
-    Click(Screens::kSettingsMenu, QStringLiteral("Command1(5)"));
+    QCOMPARE(Showing(), Toolkit::kSettingsMenu);
+    Click(Toolkit::kSettingsMenu, QStringLiteral("Command1(5)"));
 }
 
 QTEST_MAIN(BadSettings)

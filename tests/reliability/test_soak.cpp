@@ -3,19 +3,22 @@
 // again (the number of widgets comes back to what it was after the first round), every drill
 // leaves its grade line, and the sanitizer build's leak checker finds nothing at exit.
 
+#include "app/all_screens.h"
 #include "arithmetic/card_drill.h"
 #include "drill/random_source.h"
 #include "drill/sheet.h"
 #include "number/counting_game.h"
 #include "number/number_menu.h"
-#include "number/play_wave.h"
-#include "screens/all_screens.h"
-#include "screens/toolkit.h"
-#include "screens/widgets.h"
 #include "settings/settings_state.h"
 #include "settings/startup.h"
 #include "support/test_support.h"
 #include "support/ui_support.h"
+#include "support/widget_driver.h"
+#include "toolkit/play_wave.h"
+#include "toolkit/screen.h"
+#include "toolkit/screen_names.h"
+#include "toolkit/test_seams.h"
+#include "toolkit/widgets.h"
 
 #include <QApplication>
 #include <QFile>
@@ -25,6 +28,10 @@
 
 namespace {
 
+using TestSupport::Click;
+using TestSupport::Control;
+using TestSupport::Settle;
+
 constexpr int kCardDrills = 1000;
 constexpr int kCountingGames = 200;
 // Rounds after which the caches of fonts, glyphs and window buffers have filled.
@@ -32,26 +39,8 @@ constexpr int kWarmUp = 50;
 const QString kAdditionMenu = QStringLiteral("たしざん");
 const QString kCard = QStringLiteral("カード");
 
-template <class T = QWidget> T* Control(const QString& screen, const QString& name) {
-    QWidget* s = Toolkit::Loaded(screen);
-    T* control = s != nullptr ? s->findChild<T*>(name) : nullptr;
-    if (control == nullptr) {
-        qFatal("no control %s on %s", qUtf8Printable(name), qUtf8Printable(screen));
-    }
-    return control;
-}
-
-void Click(const QString& screen, const QString& name) {
-    QTest::mouseClick(Control(screen, name), Qt::LeftButton);
-    // Let the event loop turn as it does in the program between two presses: screens that
-    // unloaded themselves go, windows shown are laid out and painted.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
-
 void Answer(QWidget* box, int value) {
-    QTest::keyClicks(box, QString::number(value));
-    QTest::keyClick(box, Qt::Key_Return);
+    TestSupport::Answer(box, QString::number(value));
 }
 
 long ResidentKb() {
@@ -79,18 +68,18 @@ class Soak : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         TestSupport::UseProgramStyle();
-        Screens::RegisterAllScreens();
+        App::RegisterAllScreens();
         // Draws from a seeded generator: the same day every run, without waiting on the clock.
-        Module1::SetDrawHook([this] {
+        Module1::SetDrawsForTesting([this] {
             float r = unit_(random_);
             return r < 1.0f ? r : 0.0f;
         });
-        Module1::SetPlayWaveHook([](const QString&, const QString&) {});
+        Module1::SetSoundForTesting([](const QString&, const QString&) {});
     }
     void cleanupTestCase() {
         Toolkit::UnloadAll();
-        Module1::SetDrawHook(nullptr);
-        Module1::SetPlayWaveHook(nullptr);
+        Module1::SetDrawsForTesting(nullptr);
+        Module1::SetSoundForTesting(nullptr);
     }
 
     void thousandCardDrills_leaveNothingBehind();
@@ -139,16 +128,16 @@ void Soak::twoHundredCountingGames_leaveNothingBehind() {
     TestSupport::MessageBoxRecorder boxes;
     TestSupport::SkippedPauses pauses;
     Module1::LoadDrillSettings();
-    QVERIFY(Toolkit::Show(Number::kNumberMenu) != nullptr);
+    QVERIFY(Toolkit::Show(Toolkit::kNumberMenu) != nullptr);
     qsizetype widgets = -1;
     long warmRss = 0;
     for (int game = 0; game < kCountingGames; ++game) {
-        Click(Number::kNumberMenu, QStringLiteral("Command2(0)"));
+        Click(Toolkit::kNumberMenu, QStringLiteral("Command2(0)"));
         const auto* target =
-            Control<Toolkit::ImageBox>(Number::kCountingGame, QStringLiteral("Image3"));
+            Control<Toolkit::ImageBox>(Toolkit::kCountingGame, QStringLiteral("Image3"));
         int found = 0;
         for (int c = 0; c < Number::CountingGame::kCells; ++c) {
-            auto* cell = Control<Toolkit::ImageBox>(Number::kCountingGame,
+            auto* cell = Control<Toolkit::ImageBox>(Toolkit::kCountingGame,
                                                     QStringLiteral("Image2(%1)").arg(c));
             if (cell->GetPicture() && cell->HoldsSameAs(*target)) {
                 QTest::mouseClick(cell, Qt::LeftButton);
@@ -156,9 +145,9 @@ void Soak::twoHundredCountingGames_leaveNothingBehind() {
             }
         }
         QVERIFY(found >= 1);
-        QVERIFY(Control(Number::kCountingGame, QStringLiteral("Text2"))->isVisible());
-        Click(Number::kCountingGame, QStringLiteral("Command2"));
-        QVERIFY(Toolkit::Loaded(Number::kCountingGame) == nullptr);
+        QVERIFY(Control(Toolkit::kCountingGame, QStringLiteral("Text2"))->isVisible());
+        Click(Toolkit::kCountingGame, QStringLiteral("Command2"));
+        QVERIFY(Toolkit::Loaded(Toolkit::kCountingGame) == nullptr);
         if (game == 0) {
             widgets = QApplication::allWidgets().size();
         }

@@ -1,16 +1,18 @@
 // Every screen on the desktops children really have: small screens with panels, a dark theme,
 // the keyboard and a screen reader, and a desktop that knows the program.
 
-#include "screens/all_screens.h"
-#include "screens/geometry.h"
-#include "screens/platform.h"
+#include "app/all_screens.h"
 #include "screens/start_screen.h"
-#include "screens/toolkit.h"
-#include "screens/widgets.h"
 #include "settings/settings_state.h"
 #include "settings/startup.h"
 #include "support/test_support.h"
 #include "support/ui_support.h"
+#include "toolkit/geometry.h"
+#include "toolkit/platform.h"
+#include "toolkit/screen.h"
+#include "toolkit/screen_names.h"
+#include "toolkit/test_seams.h"
+#include "toolkit/widgets.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -75,12 +77,12 @@ class DesktopsTest : public QObject {
 
     // The screen as the program opens it: after the start screen has run the start-up.
     Toolkit::Screen* Open(const QString& name) {
-        Toolkit::Show(Screens::kStartScreen);
+        Toolkit::Show(Toolkit::kStartScreen);
         Module1::SetAppDir(dir_->path());
         Module1::LoadMessageSettings();
         Module1::LoadDrillSettings();
         Module1::CurrentSet = 1;
-        return name == Screens::kStartScreen ? Toolkit::Loaded(name) : Toolkit::Show(name);
+        return name == Toolkit::kStartScreen ? Toolkit::Loaded(name) : Toolkit::Show(name);
     }
 
     static void Pretend(const Desktop& desktop) {
@@ -119,8 +121,8 @@ private Q_SLOTS:
             qputenv(variable, xdg_->path().toUtf8());
         }
         TestSupport::UseProgramStyle();
-        Screens::PrepareApplication();
-        Toolkit::SetEndProgramHook([] {});
+        App::PrepareApplication();
+        Toolkit::SetEndOfProgramForTesting([] {});
         light_ = QApplication::palette();
     }
     void init() { dir_ = std::make_unique<TestSupport::TestAppDir>(); }
@@ -239,7 +241,7 @@ private Q_SLOTS:
 
     void darkThemePixels() {
         QApplication::setPalette(DarkPalette());
-        Toolkit::Screen* start = Open(Screens::kStartScreen);
+        Toolkit::Screen* start = Open(Toolkit::kStartScreen);
         auto* message = start->findChild<QPlainTextEdit*>(QStringLiteral("Text1"));
         QCOMPARE(PixelAt(message->viewport(), QPoint(message->viewport()->width() - 3, 3)),
                  message->viewport()->palette().color(QPalette::Window));
@@ -286,7 +288,7 @@ private Q_SLOTS:
     }
 
     void pressedAndFocusedFacesShow() {
-        Toolkit::Screen* start = Open(Screens::kStartScreen);
+        Toolkit::Screen* start = Open(Toolkit::kStartScreen);
         auto* b = start->findChild<Toolkit::CommandButton*>(QStringLiteral("Command2(1)"));
         const QPoint edge(2, b->height() / 2);
         const QPoint mark(4, b->height() / 2);
@@ -321,7 +323,7 @@ private Q_SLOTS:
     // technology, as by a click.
     void gradePictureIsAControl() {
         TestSupport::MessageBoxRecorder boxes;
-        Toolkit::Screen* start = Open(Screens::kStartScreen);
+        Toolkit::Screen* start = Open(Toolkit::kStartScreen);
         auto* picture = start->findChild<Toolkit::ImageBox*>(QStringLiteral("Image5"));
         QCOMPARE(picture->focusPolicy(), Qt::StrongFocus);
         QVERIFY(QTest::qWaitForWindowActive(start));

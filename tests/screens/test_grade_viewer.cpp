@@ -1,13 +1,15 @@
 // The grade picture opens seiseki.txt in the desktop's default text viewer and waits for it,
 // with a test desktop entry made the default for text/plain in private XDG folders.
 
-#include "screens/all_screens.h"
-#include "screens/grade_viewer.h"
-#include "screens/shared_library.h"
+#include "screens/screens.h"
 #include "screens/start_screen.h"
 #include "settings/settings_state.h"
 #include "support/test_support.h"
 #include "support/ui_support.h"
+#include "toolkit/grade_viewer.h"
+#include "toolkit/screen_names.h"
+#include "toolkit/shared_library.h"
+#include "toolkit/test_seams.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -128,9 +130,9 @@ private Q_SLOTS:
         Screens::RegisterStartScreens();
         Toolkit::RegisterScreen(QStringLiteral("たしざん"),
                                 [] { return new StandInScreen(QStringLiteral("たしざん")); });
-        Toolkit::SetEndProgramHook([this] { ++ended_; });
+        Toolkit::SetEndOfProgramForTesting([this] { ++ended_; });
         // A start that opens no viewer never loads GIO.
-        Toolkit::Show(Screens::kStartScreen);
+        Toolkit::Show(Toolkit::kStartScreen);
         QVERIFY(!Loaded("libgio-2.0.so"));
         Toolkit::UnloadAll();
     }
@@ -140,7 +142,7 @@ private Q_SLOTS:
         ended_ = 0;
         appDir_ =
             std::make_unique<TestSupport::TestAppDir>(TestSupport::TestAppDir::Contents::Empty);
-        start_ = Toolkit::Show(Screens::kStartScreen);
+        start_ = Toolkit::Show(Toolkit::kStartScreen);
         // A folder with a space proves the path reaches the viewer as one argument.
         Module1::AppDir = appDir_->path() + QStringLiteral("my grades/");
         QDir().mkpath(Module1::AppDir);
@@ -234,7 +236,7 @@ private Q_SLOTS:
         QCOMPARE(Label4(), QStringLiteral("プロセスは終了しました。"));
         QVERIFY(Control(QStringLiteral("Image5"))->isEnabled());
         // Shown again later, it still reads the end notice.
-        Toolkit::Show(Screens::kStartScreen);
+        Toolkit::Show(Toolkit::kStartScreen);
         QCOMPARE(Label4(), QStringLiteral("プロセスは終了しました。"));
     }
 

@@ -3,21 +3,23 @@
 
 #include "../editors/teacher_support.h"
 #include "drill/module1.h"
-#include "screens/all_screens.h"
-#include "screens/geometry.h"
-#include "screens/message_editor.h"
+#include "editors/editor_screens.h"
+#include "editors/message_editor.h"
+#include "screens/screens.h"
 #include "screens/settings_menu.h"
 #include "settings/settings_state.h"
 #include "settings/startup.h"
 #include "support/test_support.h"
 #include "support/ui_support.h"
+#include "toolkit/geometry.h"
+#include "toolkit/screen_names.h"
 
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QTest>
 
-using Screens::MessageEditor;
+using Editors::MessageEditor;
 using TestSupport::Cp932;
 using TestSupport::ReadBytes;
 
@@ -30,7 +32,7 @@ QString MsgFile() {
 class MessageEditorTest : public QObject {
     Q_OBJECT
     MessageEditor* Open() {
-        return qobject_cast<MessageEditor*>(Toolkit::Show(Screens::kMessageEditor));
+        return qobject_cast<MessageEditor*>(Toolkit::Show(Toolkit::kMessageEditor));
     }
     void TypeBody(MessageEditor* editor, const QString& body) {
         editor->Text1()->clear();
@@ -70,7 +72,7 @@ private Q_SLOTS:
             editor->findChild<QLabel*>("Label6(8)")->text(),
             QStringLiteral("注） ［設定の保存］をおさないでもどると　　　設定は保存されません。"));
         QVERIFY(!editor->close());
-        QCOMPARE(Toolkit::Loaded(Screens::kMessageEditor), editor);
+        QCOMPARE(Toolkit::Loaded(Toolkit::kMessageEditor), editor);
     }
 
     void saveWritesTitleAndBodyAsTyped_thenTheyComeBackAfterARestart_data() {
@@ -92,7 +94,7 @@ private Q_SLOTS:
         TypeBody(editor, body);
         QTest::mouseClick(editor->Command1(), Qt::LeftButton);
         QVERIFY(boxes.calls.empty());
-        QCOMPARE(Toolkit::Loaded(Screens::kMessageEditor), editor);
+        QCOMPARE(Toolkit::Loaded(Toolkit::kMessageEditor), editor);
         QCOMPARE(Module1::MessageTitle(), title);
         QCOMPARE(Module1::MessageBody(), body);
         const QByteArray bytes = ReadBytes(MsgFile());
@@ -116,8 +118,8 @@ private Q_SLOTS:
         MessageEditor* editor = Open();
         TestSupport::TypeInto(editor->Text2(), QStringLiteral("ほぞんしない"));
         QTest::mouseClick(editor->Command2(), Qt::LeftButton);
-        QVERIFY(Toolkit::Loaded(Screens::kMessageEditor) == nullptr);
-        QVERIFY(Toolkit::Loaded(Screens::kSettingsMenu) != nullptr);
+        QVERIFY(Toolkit::Loaded(Toolkit::kMessageEditor) == nullptr);
+        QVERIFY(Toolkit::Loaded(Toolkit::kSettingsMenu) != nullptr);
         QCOMPARE(Module1::MessageTitle(), title);
         QCOMPARE(ReadBytes(MsgFile()), before);
         QCOMPARE(Open()->Text2()->text(), title);

@@ -1,7 +1,7 @@
 // Pictures: read from the PNGs the build renders, exactly as the font draws them, and drawn
 // whenever a PNG cannot stand in for the drawing.
 
-#include "screens/pictures.h"
+#include "toolkit/pictures.h"
 
 #include <QApplication>
 #include <QBuffer>

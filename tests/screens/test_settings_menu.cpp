@@ -1,13 +1,15 @@
 // 設定メニュー as the teacher meets it: the buttons, their colours and order, the descriptions,
 // the general information and where each button leads.
 
-#include "screens/all_screens.h"
-#include "screens/geometry.h"
+#include "editors/editor_screens.h"
+#include "screens/screens.h"
 #include "screens/settings_menu.h"
 #include "settings/settings_state.h"
 #include "settings/startup.h"
 #include "support/test_support.h"
 #include "support/ui_support.h"
+#include "toolkit/geometry.h"
+#include "toolkit/screen_names.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -23,7 +25,7 @@ const QString kStart = QStringLiteral("スタート");
 class SettingsMenuTest : public QObject {
     Q_OBJECT
     SettingsMenu* Open() {
-        return qobject_cast<SettingsMenu*>(Toolkit::Show(Screens::kSettingsMenu));
+        return qobject_cast<SettingsMenu*>(Toolkit::Show(Toolkit::kSettingsMenu));
     }
 
 private Q_SLOTS:
@@ -191,7 +193,7 @@ private Q_SLOTS:
         Module1::LoadDrillSettings();
         Module1::LoadMessageSettings();
         QTest::mouseClick(Open()->Button(index), Qt::LeftButton);
-        QVERIFY(Toolkit::Loaded(Screens::kSettingsMenu) == nullptr);
+        QVERIFY(Toolkit::Loaded(Toolkit::kSettingsMenu) == nullptr);
         QVERIFY(Toolkit::Loaded(target) != nullptr);
         QVERIFY(Toolkit::Loaded(target)->isVisible());
     }
@@ -199,7 +201,7 @@ private Q_SLOTS:
     void closeBoxIsRefused() {
         SettingsMenu* menu = Open();
         QVERIFY(!menu->close());
-        QCOMPARE(Toolkit::Loaded(Screens::kSettingsMenu), menu);
+        QCOMPARE(Toolkit::Loaded(Toolkit::kSettingsMenu), menu);
     }
 
 private:

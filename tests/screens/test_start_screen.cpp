@@ -2,14 +2,16 @@
 // the questions and the close box.
 
 #include "drill/grade_record.h"
-#include "screens/all_screens.h"
+#include "screens/screens.h"
 #include "screens/start_screen.h"
 #include "settings/settings_state.h"
 #include "support/test_support.h"
 #include "support/ui_support.h"
+#include "toolkit/screen_names.h"
 
-#include "screens/geometry.h"
-#include "screens/widgets.h"
+#include "toolkit/geometry.h"
+#include "toolkit/test_seams.h"
+#include "toolkit/widgets.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -93,12 +95,12 @@ private Q_SLOTS:
         for (const QString& name : kOpenedScreens) {
             Toolkit::RegisterScreen(name, [name] { return new StandInScreen(name); });
         }
-        Toolkit::SetEndProgramHook([this] { ++ended_; });
+        Toolkit::SetEndOfProgramForTesting([this] { ++ended_; });
     }
     void init() {
         ended_ = 0;
         Module1::SetTodayForTesting(QDate(2003, 10, 26));
-        start_ = Toolkit::Show(Screens::kStartScreen);
+        start_ = Toolkit::Show(Toolkit::kStartScreen);
         QVERIFY(start_ != nullptr);
     }
     void cleanup() {
@@ -231,8 +233,8 @@ private Q_SLOTS:
         QFETCH(QString, shown);
         QCOMPARE(Text(QStringLiteral("Text2(0)")), QStringLiteral("2003年 10月 26日 日ようび"));
         Module1::SetTodayForTesting(today);
-        Toolkit::Hide(Screens::kStartScreen);
-        Toolkit::Show(Screens::kStartScreen);
+        Toolkit::Hide(Toolkit::kStartScreen);
+        Toolkit::Show(Toolkit::kStartScreen);
         QCOMPARE(Text(QStringLiteral("Text2(0)")), shown);
         QCOMPARE(Screens::StartDateText(today), shown);
     }
@@ -256,11 +258,11 @@ private Q_SLOTS:
         QFETCH(QString, title);
         QFETCH(QString, body);
         SetMessage({QStringLiteral("まえ"), QStringLiteral("まえのほんぶん")});
-        Toolkit::Show(Screens::kStartScreen);
+        Toolkit::Show(Toolkit::kStartScreen);
         QCOMPARE(Text(QStringLiteral("Label9(0)")), QStringLiteral("まえ"));
-        Toolkit::Hide(Screens::kStartScreen);
+        Toolkit::Hide(Toolkit::kStartScreen);
         SetMessage(values);
-        Toolkit::Show(Screens::kStartScreen);
+        Toolkit::Show(Toolkit::kStartScreen);
         QCOMPARE(Text(QStringLiteral("Label9(0)")), title);
         QCOMPARE(Text(QStringLiteral("Text1")), body);
     }
@@ -277,11 +279,11 @@ private Q_SLOTS:
     void screenWidthRecomputedOnEachActivation() {
         {
             TestSupport::FakeScreen narrow(QSize(800, 600));
-            Toolkit::Show(Screens::kStartScreen);
+            Toolkit::Show(Toolkit::kStartScreen);
             QCOMPARE(Module1::ScreenWidthPx, std::int16_t{800});
         }
         TestSupport::FakeScreen wide(QSize(1280, 1024));
-        Toolkit::Show(Screens::kStartScreen);
+        Toolkit::Show(Toolkit::kStartScreen);
         QCOMPARE(Module1::ScreenWidthPx, std::int16_t{1280});
     }
 
@@ -299,7 +301,7 @@ private Q_SLOTS:
         QFETCH(QString, opened);
         QTest::mouseClick(Control(button), Qt::LeftButton);
         QVERIFY(!start_->isVisible());
-        QCOMPARE(Toolkit::Loaded(Screens::kStartScreen), start_);
+        QCOMPARE(Toolkit::Loaded(Toolkit::kStartScreen), start_);
         Toolkit::Screen* screen = Toolkit::Loaded(opened);
         QVERIFY(screen != nullptr);
         QVERIFY(screen->isVisible());
@@ -312,7 +314,7 @@ private Q_SLOTS:
         TestSupport::MessageBoxRecorder boxes;
         boxes.answers = {Toolkit::kMsgNo};
         SetMessage({QStringLiteral("T"), QStringLiteral("B")});
-        Toolkit::Show(Screens::kStartScreen);
+        Toolkit::Show(Toolkit::kStartScreen);
         QTest::mouseClick(Control(QStringLiteral("やめる")), Qt::LeftButton);
         QCOMPARE(boxes.calls.size(), std::size_t{1});
         QCOMPARE(boxes.calls[0].text, QStringLiteral("ほんとにやめるの！"));

@@ -2,14 +2,17 @@
 // change is on the child's screens at once, without reading the files again.
 
 #include "../editors/teacher_support.h"
-#include "screens/all_screens.h"
-#include "screens/message_editor.h"
+#include "app/all_screens.h"
+#include "editors/message_editor.h"
 #include "screens/settings_menu.h"
 #include "screens/start_screen.h"
 #include "settings/settings_state.h"
 #include "settings/startup.h"
 #include "support/test_support.h"
 #include "support/ui_support.h"
+#include "support/widget_driver.h"
+#include "toolkit/screen_names.h"
+#include "toolkit/test_seams.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -21,7 +24,8 @@ namespace {
 // Presses a button of a visible screen; false when the screen or the button is not there.
 bool Click(const QString& screen, const QString& control) {
     Toolkit::Screen* s = Toolkit::Loaded(screen);
-    auto* button = s != nullptr && s->isVisible() ? s->findChild<QPushButton*>(control) : nullptr;
+    auto* button =
+        s != nullptr && s->isVisible() ? TestSupport::Find<QPushButton>(s, control) : nullptr;
     if (button == nullptr) {
         qWarning("cannot press %s on %s", qUtf8Printable(control), qUtf8Printable(screen));
         return false;
@@ -31,7 +35,7 @@ bool Click(const QString& screen, const QString& control) {
 }
 
 QLineEdit* Box(const QString& screen, const QString& name) {
-    return Toolkit::Loaded(screen)->findChild<QLineEdit*>(name);
+    return TestSupport::Control<QLineEdit>(screen, name);
 }
 
 } // namespace
@@ -41,12 +45,12 @@ class TeacherRoadTest : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         TestSupport::UseProgramStyle();
-        Screens::RegisterAllScreens();
-        Toolkit::SetEndProgramHook([] {});
+        App::RegisterAllScreens();
+        Toolkit::SetEndOfProgramForTesting([] {});
     }
     void init() {
         // The start screen reads the folder beside the test; the road then runs in a fresh one.
-        QVERIFY(Toolkit::Show(Screens::kStartScreen) != nullptr);
+        QVERIFY(Toolkit::Show(Toolkit::kStartScreen) != nullptr);
         dir_ = std::make_unique<TestSupport::TestAppDir>();
         Module1::LoadMessageSettings();
         Module1::LoadDrillSettings();
@@ -58,19 +62,19 @@ private Q_SLOTS:
 
     void savedMessageIsOnTheStartScreenAtOnce() {
         const QByteArray before = TestSupport::ReadBytes(Module1::AppDir + "msg.ini");
-        QVERIFY(Click(Screens::kStartScreen, "Command1"));
-        QVERIFY(!Toolkit::Loaded(Screens::kStartScreen)->isVisible());
-        QVERIFY(Click(Screens::kSettingsMenu, "Command1(4)"));
-        auto* editor = Toolkit::LoadedAs<Screens::MessageEditor>(Screens::kMessageEditor);
+        QVERIFY(Click(Toolkit::kStartScreen, "Command1"));
+        QVERIFY(!Toolkit::Loaded(Toolkit::kStartScreen)->isVisible());
+        QVERIFY(Click(Toolkit::kSettingsMenu, "Command1(4)"));
+        auto* editor = Toolkit::LoadedAs<Editors::MessageEditor>(Toolkit::kMessageEditor);
         TestSupport::TypeInto(editor->Text2(), QStringLiteral("えんそく　の　ひ"));
         editor->Text1()->clear();
         TestSupport::CommitInputMethodText(editor->Text1(),
                                            QStringLiteral("おべんとう\nわすれずに"));
-        QVERIFY(Click(Screens::kMessageEditor, "Command1"));
-        QVERIFY(Click(Screens::kMessageEditor, "Command2"));
-        QVERIFY(Click(Screens::kSettingsMenu, "Command1(5)"));
+        QVERIFY(Click(Toolkit::kMessageEditor, "Command1"));
+        QVERIFY(Click(Toolkit::kMessageEditor, "Command2"));
+        QVERIFY(Click(Toolkit::kSettingsMenu, "Command1(5)"));
 
-        Toolkit::Screen* start = Toolkit::Loaded(Screens::kStartScreen);
+        Toolkit::Screen* start = Toolkit::Loaded(Toolkit::kStartScreen);
         QVERIFY(start->isVisible());
         QCOMPARE(start->findChild<QLabel*>("Label9(0)")->text(),
                  QStringLiteral("えんそく　の　ひ"));
@@ -81,13 +85,13 @@ private Q_SLOTS:
 
     void savedSetIsInItsMenuAtTheNextOpening() {
         TestSupport::MessageBoxRecorder boxes;
-        QVERIFY(Click(Screens::kStartScreen, "Command1"));
-        QVERIFY(Click(Screens::kSettingsMenu, "Command1(0)"));
+        QVERIFY(Click(Toolkit::kStartScreen, "Command1"));
+        QVERIFY(Click(Toolkit::kSettingsMenu, "Command1(0)"));
         TestSupport::TypeInto(Box("たしざん設定", "Text2(0)"), QStringLiteral("くりあがり　なし"));
         QVERIFY(Click("たしざん設定", "Command2"));
         QCOMPARE(boxes.calls.size(), std::size_t{1});
-        QVERIFY(Click(Screens::kSettingsMenu, "Command1(5)"));
-        QVERIFY(Click(Screens::kStartScreen, "Command2(1)"));
+        QVERIFY(Click(Toolkit::kSettingsMenu, "Command1(5)"));
+        QVERIFY(Click(Toolkit::kStartScreen, "Command2(1)"));
         Toolkit::Screen* menu = Toolkit::Loaded("たしざん");
         QVERIFY(menu != nullptr && menu->isVisible());
         QCOMPARE(menu->findChild<QLabel*>("Label5(1)")->text(), QStringLiteral("くりあがり　なし"));

@@ -1,11 +1,12 @@
 // The screen contract: screens by name, the close box, message boxes, twips and metrics.
 
-#include "screens/geometry.h"
-#include "screens/message_box.h"
-#include "screens/platform.h"
-#include "screens/toolkit.h"
-#include "screens/widgets.h"
 #include "support/ui_support.h"
+#include "toolkit/geometry.h"
+#include "toolkit/message_box.h"
+#include "toolkit/platform.h"
+#include "toolkit/screen.h"
+#include "toolkit/test_seams.h"
+#include "toolkit/widgets.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -61,6 +62,29 @@ public:
 class ToolkitTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // One guard takes every stand-in back, so no test leaks one into the next.
+    void scopedSeamsGoBackToTheRealThing() {
+        const QSize screen = Toolkit::ScreenSizePx();
+        const QRect area = Toolkit::AvailableAreaPx();
+        const QString today = Module1::GradeDateText();
+        {
+            Toolkit::ScopedTestSeams seams;
+            Toolkit::SetScreenSizeForTesting({800, 600});
+            Toolkit::SetAvailableAreaForTesting({0, 0, 800, 560});
+            Module1::SetTodayForTesting(QDate(2003, 10, 26));
+            bool slept = false;
+            Toolkit::SetSleepForTesting([&slept](int) { slept = true; });
+            Toolkit::Sleep(1);
+            QVERIFY(slept);
+            QCOMPARE(Toolkit::ScreenSizePx(), QSize(800, 600));
+            QCOMPARE(Toolkit::AvailableAreaPx(), QRect(0, 0, 800, 560));
+            QCOMPARE(Module1::GradeDateText(), QStringLiteral("10-26-2003"));
+        }
+        QCOMPARE(Toolkit::ScreenSizePx(), screen);
+        QCOMPARE(Toolkit::AvailableAreaPx(), area);
+        QCOMPARE(Module1::GradeDateText(), today);
+    }
+
     void initTestCase() {
         TestSupport::UseProgramStyle();
         Toolkit::RegisterScreen(QStringLiteral("画面A"),

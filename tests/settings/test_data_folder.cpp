@@ -1,10 +1,10 @@
 // Where the settings files and the grade record live, and where shipped data is read from.
 
-#include "number/play_wave.h"
 #include "settings/command_line.h"
 #include "settings/data_folder.h"
 #include "settings/settings_state.h"
 #include "support/test_support.h"
+#include "toolkit/play_wave.h"
 
 #include <QDir>
 #include <QFile>

@@ -25,9 +25,13 @@ TestAppDir::TestAppDir(Contents contents) {
     }
 }
 
-TestAppDir::~TestAppDir() { Module1::ResetModule1(); }
+TestAppDir::~TestAppDir() {
+    Module1::ResetModule1();
+}
 
-QString TestAppDir::path() const { return dir_.path() + QLatin1Char('/'); }
+QString TestAppDir::path() const {
+    return dir_.path() + QLatin1Char('/');
+}
 
 QByteArray ReadBytes(const QString& path) {
     QFile f(path);
@@ -51,7 +55,9 @@ QByteArray Cp932(const QString& text) {
     return *bytes;
 }
 
-QString Fixture(const QString& name) { return QStringLiteral(SANSU_SOURCE_DIR "/tests/data/") + name; }
+QString Fixture(const QString& name) {
+    return QStringLiteral(SANSU_SOURCE_DIR "/tests/data/") + name;
+}
 
 float DrawFor(int value, int min, int max) {
     // The middle of the value's interval, safe from single-precision edges.
@@ -73,7 +79,7 @@ ScriptedDraws::ScriptedDraws(std::vector<float> draws) {
     auto script = std::make_shared<Script>();
     script->draws = std::move(draws);
     Current() = script;
-    Module1::SetDrawHook([script]() -> float {
+    Module1::SetDrawsForTesting([script]() -> float {
         if (script->next >= script->draws.size()) {
             qFatal("scripted draws ran out after %zu draws", script->next);
         }
@@ -82,11 +88,13 @@ ScriptedDraws::ScriptedDraws(std::vector<float> draws) {
 }
 
 ScriptedDraws::~ScriptedDraws() {
-    Module1::SetDrawHook(nullptr);
+    Module1::SetDrawsForTesting(nullptr);
     Current().reset();
 }
 
-int ScriptedDraws::Used() const { return static_cast<int>(Current()->next); }
+int ScriptedDraws::Used() const {
+    return static_cast<int>(Current()->next);
+}
 int ScriptedDraws::Left() const {
     return static_cast<int>(Current()->draws.size() - Current()->next);
 }

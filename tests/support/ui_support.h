@@ -2,9 +2,10 @@
 // Helpers for screen tests: recorded message boxes, skipped pauses, a fake screen size.
 // Header-only so that core tests need not link the widgets.
 
-#include "screens/message_box.h"
-#include "screens/platform.h"
-#include "screens/toolkit.h"
+#include "toolkit/message_box.h"
+#include "toolkit/platform.h"
+#include "toolkit/screen.h"
+#include "toolkit/test_seams.h"
 
 #include <QApplication>
 #include <QStyleFactory>
@@ -17,7 +18,7 @@ namespace TestSupport {
 class MessageBoxRecorder {
 public:
     MessageBoxRecorder() {
-        Toolkit::SetMessageBoxAnswerer([this](const Toolkit::MessageBoxCall& call) {
+        Toolkit::SetMessageBoxAnswererForTesting([this](const Toolkit::MessageBoxCall& call) {
             calls.push_back(call);
             if (!answers.empty()) {
                 const int a = answers.front();
@@ -27,7 +28,7 @@ public:
             return call.style == Toolkit::MsgStyle::InfoYesNo ? Toolkit::kMsgNo : Toolkit::kMsgOk;
         });
     }
-    ~MessageBoxRecorder() { Toolkit::SetMessageBoxAnswerer(nullptr); }
+    ~MessageBoxRecorder() { Toolkit::SetMessageBoxAnswererForTesting(nullptr); }
     std::vector<Toolkit::MessageBoxCall> calls;
     std::deque<int> answers;
 };
@@ -36,9 +37,9 @@ public:
 class SkippedPauses {
 public:
     SkippedPauses() {
-        Toolkit::SetSleepHook([this](int ms) { pauses.push_back(ms); });
+        Toolkit::SetSleepForTesting([this](int ms) { pauses.push_back(ms); });
     }
-    ~SkippedPauses() { Toolkit::SetSleepHook(nullptr); }
+    ~SkippedPauses() { Toolkit::SetSleepForTesting(nullptr); }
     std::vector<int> pauses;
 };
 

@@ -2,10 +2,12 @@
 // Shared by the teacher's desk tests: a screen opened from the settings menu, its controls by
 // name, the checks every screen must pass, and what poppler reads from a PDF.
 
-#include "screens/all_screens.h"
+#include "screens/screens.h"
 #include "screens/settings_menu.h"
-#include "screens/toolkit.h"
 #include "support/ui_support.h"
+#include "teacher/teacher_screens.h"
+#include "toolkit/screen.h"
+#include "toolkit/screen_names.h"
 
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
@@ -28,8 +30,8 @@ inline void PrepareDeskScreens() {
 
 // Presses desk button `index` (0 せいせき, 1 プリント) of a fresh settings menu.
 template <class T> T* OpenFromSettingsMenu(int index, const QString& screen) {
-    Toolkit::Show(Screens::kSettingsMenu);
-    auto* menu = Toolkit::LoadedAs<Screens::SettingsMenu>(Screens::kSettingsMenu);
+    Toolkit::Show(Toolkit::kSettingsMenu);
+    auto* menu = Toolkit::LoadedAs<Screens::SettingsMenu>(Toolkit::kSettingsMenu);
     QTest::mouseClick(menu->DeskButton(index), Qt::LeftButton);
     return Toolkit::LoadedAs<T>(screen);
 }

@@ -5,7 +5,8 @@
 
 #include "desk_support.h"
 #include "drill/grade_record.h"
-#include "screens/all_screens.h"
+#include "toolkit/screen_names.h"
+
 #include "screens/settings_menu.h"
 #include "settings/startup.h"
 #include "support/test_support.h"
@@ -61,7 +62,7 @@ class TestGradeChart : public QObject {
     Q_OBJECT
 
     Teacher::GradeChart* Open() {
-        return TestSupport::OpenFromSettingsMenu<Teacher::GradeChart>(0, Teacher::kGradeChart);
+        return TestSupport::OpenFromSettingsMenu<Teacher::GradeChart>(0, Toolkit::kGradeChart);
     }
     QString Record() const { return dir_->file(QStringLiteral("seiseki.txt")); }
 
@@ -246,8 +247,8 @@ private Q_SLOTS:
         TestSupport::ExpectFitsAndNamed(screen);
         QTest::mouseClick(TestSupport::Control<QPushButton>(screen, "Command_back"),
                           Qt::LeftButton);
-        QTRY_VERIFY(Toolkit::Loaded(Teacher::kGradeChart) == nullptr);
-        QVERIFY(Toolkit::Loaded(Screens::kSettingsMenu)->isVisible());
+        QTRY_VERIFY(Toolkit::Loaded(Toolkit::kGradeChart) == nullptr);
+        QVERIFY(Toolkit::Loaded(Toolkit::kSettingsMenu)->isVisible());
     }
 
 private:

@@ -158,6 +158,15 @@ private Q_SLOTS:
         QCOMPARE(GradeLineCount(*dir_), 0);
     }
 
+    // The menu plays a subtraction set whose file lacks the swap flag; paper takes it too.
+    void aKindThatNeverSwapsPrintsWithoutItsSwapFlag() {
+        SetSet(Module1::kKindSubtraction, 2, {"ひく", "9", "5", "4", "0", "9", "0"});
+        const Worksheets::Composed composed =
+            Worksheets::ComposePrint(Module1::kKindSubtraction, 2, 1);
+        QVERIFY2(composed.ok, qPrintable(composed.refusal));
+        QCOMPARE(composed.job.sheets.size(), std::size_t{1});
+    }
+
 private:
     std::unique_ptr<TestSupport::TestAppDir> dir_;
 };

@@ -3,7 +3,8 @@
 // the answer key, and a set the generator cannot fill refused with the drill's message.
 
 #include "desk_support.h"
-#include "screens/all_screens.h"
+#include "toolkit/screen_names.h"
+
 #include "screens/settings_menu.h"
 #include "settings/settings_state.h"
 #include "settings/startup.h"
@@ -71,7 +72,7 @@ class TestWorksheetPrint : public QObject {
 
     Teacher::WorksheetPrint* Open() {
         return TestSupport::OpenFromSettingsMenu<Teacher::WorksheetPrint>(1,
-                                                                          Teacher::kWorksheetPrint);
+                                                                          Toolkit::kWorksheetPrint);
     }
 
 private Q_SLOTS:
@@ -109,7 +110,7 @@ private Q_SLOTS:
         QFETCH(QString, caption);
         QFETCH(QString, description);
         QFETCH(QString, opens);
-        auto* menu = static_cast<Screens::SettingsMenu*>(Toolkit::Show(Screens::kSettingsMenu));
+        auto* menu = static_cast<Screens::SettingsMenu*>(Toolkit::Show(Toolkit::kSettingsMenu));
         Toolkit::CommandButton* button = menu->DeskButton(index);
         QCOMPARE(button->objectName(), QStringLiteral("Command1(%1)").arg(7 + index));
         QCOMPARE(button->text(), caption);
@@ -126,7 +127,7 @@ private Q_SLOTS:
             QVERIFY(!button->geometry().intersects(menu->Label2(info)->geometry()));
         }
         QTest::mouseClick(button, Qt::LeftButton);
-        QVERIFY(Toolkit::Loaded(Screens::kSettingsMenu) == nullptr);
+        QVERIFY(Toolkit::Loaded(Toolkit::kSettingsMenu) == nullptr);
         QVERIFY(Toolkit::Loaded(opens) != nullptr && Toolkit::Loaded(opens)->isVisible());
     }
 
@@ -152,7 +153,7 @@ private Q_SLOTS:
     void chosenByKeyboardAndSavedAsPdf() {
         Teacher::WorksheetPrint* screen = Open();
         QVERIFY(screen != nullptr);
-        QVERIFY(Toolkit::Loaded(Screens::kSettingsMenu) == nullptr);
+        QVERIFY(Toolkit::Loaded(Toolkit::kSettingsMenu) == nullptr);
         QCOMPARE(screen->windowTitle(), QStringLiteral("プリント印刷画面"));
         auto* kind = TestSupport::Control<QComboBox>(screen, "Combo_kind");
         auto* set = TestSupport::Control<QComboBox>(screen, "Combo_set");
@@ -211,8 +212,8 @@ private Q_SLOTS:
         preview->reject();
         QTest::mouseClick(TestSupport::Control<QPushButton>(screen, "Command_back"),
                           Qt::LeftButton);
-        QTRY_VERIFY(Toolkit::Loaded(Teacher::kWorksheetPrint) == nullptr);
-        QVERIFY(Toolkit::Loaded(Screens::kSettingsMenu)->isVisible());
+        QTRY_VERIFY(Toolkit::Loaded(Toolkit::kWorksheetPrint) == nullptr);
+        QVERIFY(Toolkit::Loaded(Toolkit::kSettingsMenu)->isVisible());
     }
 
     void fitsASmallScreenWithNamedControls() {

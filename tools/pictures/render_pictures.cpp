@@ -4,7 +4,7 @@
 // Without the font nothing is written (the program then draws its stand-ins itself), so a
 // build machine without the font never ships stand-ins in place of pictures.
 
-#include "screens/pictures.h"
+#include "toolkit/pictures.h"
 
 #include <QDir>
 #include <QGuiApplication>

@@ -1,8 +1,9 @@
-#include "number/play_wave.h"
+#include "toolkit/play_wave.h"
 
-#include "screens/shared_library.h"
 #include "settings/data_folder.h"
 #include "settings/settings_state.h"
+#include "toolkit/shared_library.h"
+#include "toolkit/test_seams.h"
 
 #include <QFile>
 #include <algorithm>
@@ -327,7 +328,7 @@ private:
 
 } // namespace
 
-void SetPlayWaveHook(PlayWaveHook hook) {
+void SetSoundForTesting(PlayWaveHook hook) {
     Hook() = std::move(hook);
 }
 

@@ -14,8 +14,7 @@ void PlayWave(const QString& folder, const QString& name);
 // The shipped sound folder: ShippedDataDir() + "sound/".
 QString SoundFolder();
 
-// Tests record what would be played instead of playing it.
+// Tests record what would be played instead of playing it (SetSoundForTesting).
 using PlayWaveHook = std::function<void(const QString& folder, const QString& name)>;
-void SetPlayWaveHook(PlayWaveHook hook);
 
 } // namespace Module1

@@ -16,7 +16,7 @@ inline constexpr int kMsgNo = 7;
 inline const QString kProgramTitle = QStringLiteral("ふもりんさんすう");
 
 struct MessageBoxCall {
-    QString text;  // as the screen passed it, carriage returns included
+    QString text; // as the screen passed it, carriage returns included
     MsgStyle style;
     QString title; // empty when the screen gave none
 };
@@ -24,8 +24,7 @@ struct MessageBoxCall {
 // Shows the box and returns the button pressed (kMsgOk, kMsgYes or kMsgNo).
 int MsgBox(const QString& text, MsgStyle style = MsgStyle::OkOnly, const QString& title = {});
 
-// Tests answer boxes without showing them. An empty answerer restores real boxes.
+// Tests answer boxes without showing them (SetMessageBoxAnswererForTesting).
 using MessageBoxAnswerer = std::function<int(const MessageBoxCall&)>;
-void SetMessageBoxAnswerer(MessageBoxAnswerer answerer);
 
 } // namespace Toolkit

@@ -1,8 +1,8 @@
-#include "screens/widgets.h"
+#include "toolkit/widgets.h"
 
-#include "screens/geometry.h"
+#include "toolkit/geometry.h"
 
-#include "screens/toolkit.h"
+#include "toolkit/screen.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -42,11 +42,14 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
     }
 }
 
+bool IsEnterKey(const QKeyEvent* event) {
+    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+}
+
 namespace {
 
 bool IsPressKey(const QKeyEvent* event) {
-    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
-           event->key() == Qt::Key_Space;
+    return IsEnterKey(event) || event->key() == Qt::Key_Space;
 }
 
 // A picture: a graphic, or a button with the press action while it is pressable.
@@ -167,8 +170,8 @@ void TextBox::SetLocked(bool locked) {
 void TextBox::keyPressEvent(QKeyEvent* event) {
     if (onKeyPress) {
         int code = 0;
-        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-            code = 13;
+        if (IsEnterKey(event)) {
+            code = kKeyAsciiEnter;
         } else if (!event->text().isEmpty()) {
             code = event->text().at(0).unicode();
         }
@@ -219,7 +222,7 @@ void CommandButton::paintEvent(QPaintEvent*) {
 }
 
 void CommandButton::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    if (IsEnterKey(event)) {
         if (isEnabled()) {
             click();
         }

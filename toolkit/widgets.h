@@ -2,7 +2,7 @@
 // The controls screens are built from, beyond Qt's own: clickable labels and pictures, text boxes
 // with the KeyPress hook, coloured command buttons and drawn shapes.
 
-#include "screens/pictures.h"
+#include "toolkit/pictures.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QWidget>
 #include <functional>
+
+class QKeyEvent;
 
 namespace Toolkit {
 
@@ -64,9 +66,13 @@ private:
     bool pressable_ = false;
 };
 
-// A one-line text box. KeyPress sees the character code before it is inserted (Enter is 13)
-// and may set it to 0 to drop the key. A locked box keeps the focus and its KeyPress but
-// refuses editing.
+// The character code KeyPress sees for Enter (either Return key).
+inline constexpr int kKeyAsciiEnter = 13;
+bool IsEnterKey(const QKeyEvent* event);
+
+// A one-line text box. KeyPress sees the character code before it is inserted (Enter is
+// kKeyAsciiEnter) and may set it to 0 to drop the key. A locked box keeps the focus and its
+// KeyPress but refuses editing.
 class TextBox : public QLineEdit {
     Q_OBJECT
 public:

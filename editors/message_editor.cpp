@@ -1,15 +1,17 @@
-#include "screens/message_editor.h"
+#include "editors/message_editor.h"
 
 #include "editors/editor_records.h"
-#include "screens/geometry.h"
-#include "screens/settings_menu.h"
 #include "settings/settings_state.h"
 #include "settings/startup.h"
+#include "toolkit/colours.h"
+#include "toolkit/geometry.h"
+#include "toolkit/heading.h"
+#include "toolkit/screen_names.h"
 
 #include <QLabel>
 #include <array>
 
-namespace Screens {
+namespace Editors {
 
 namespace {
 
@@ -18,7 +20,7 @@ const QString kNotSaved = QStringLiteral("メッセージは保存されませ�
 const QString kTooLong = QStringLiteral("メッセージが長すぎます。短くしてください。");
 
 QLabel* AddLabel(QWidget* parent, const QString& name, const QString& text, const QRect& twips,
-                 std::uint32_t colour, bool bold) {
+                 Toolkit::BgrColor colour, bool bold) {
     QLabel* label = Toolkit::NewLabel(parent, name, text, Toolkit::ProportionalGothic(10.5, bold),
                                       Toolkit::Bgr(colour));
     label->setWordWrap(true);
@@ -28,19 +30,56 @@ QLabel* AddLabel(QWidget* parent, const QString& name, const QString& text, cons
 
 Toolkit::ShapeBox* AddPanel(QWidget* parent, const QString& name, QRect twips) {
     auto* panel = new Toolkit::ShapeBox(parent, Toolkit::ShapeBox::Kind::RoundedRectangle, name);
-    panel->SetFill(Toolkit::Bgr(0x00F0E8E0));
-    panel->SetBorder(Toolkit::Bgr(0x00A08060), 1);
+    panel->SetFill(Toolkit::Bgr(Toolkit::kMist));
+    panel->SetBorder(Toolkit::Bgr(Toolkit::kSlate), 1);
     Toolkit::Place(panel, twips);
     return panel;
 }
 
+// The notes beside and below the boxes.
+struct Note {
+    const char* name;
+    QStringView text;
+    QRect twips;
+    Toolkit::BgrColor colour;
+    bool bold;
+};
+constexpr std::array<Note, 5> kNotes{{
+    {.name = "Label2(0)",
+     .text = u"← メッセージのタイトル",
+     .twips = {4680, 900, 2400, 360},
+     .colour = Toolkit::kBlack,
+     .bold = false},
+    {.name = "Label2(1)",
+     .text = u"← メッセージ",
+     .twips = {5880, 1740, 2640, 360},
+     .colour = Toolkit::kBlack,
+     .bold = false},
+    {.name = "Label2(2)",
+     .text = u"そのままの形でメニュー画面右下に表示されます。",
+     .twips = {5880, 2280, 2640, 960},
+     .colour = Toolkit::kRed,
+     .bold = true},
+    {.name = "Label2(3)",
+     .text = u"はげましの言葉や、アドバイス、本日の課題など書き込めます。",
+     .twips = {5880, 3360, 2640, 960},
+     .colour = Toolkit::kRed,
+     .bold = true},
+    {.name = "Label6(8)",
+     .text = u"注） ［設定の保存］をおさないでもどると　　　設定は保存されません。",
+     .twips = {240, 4680, 8400, 420},
+     .colour = Toolkit::kRed,
+     .bold = false},
+}};
+
 } // namespace
 
-MessageEditor::MessageEditor() : Toolkit::Screen(kMessageEditor) {
+MessageEditor::MessageEditor() : Toolkit::Screen(Toolkit::kMessageEditor) {
     setWindowTitle(QStringLiteral("メッセージ設定画面"));
     SetClientSizeTwips(8850, 6255);
 
-    AddTeacherHeading(this, QStringLiteral("メッセージの設定"), QRect(240, 120, 5400, 540));
+    Toolkit::AddTeacherHeading(this, QStringLiteral("メッセージの設定"),
+                               QRect(240, 120, 5400, 540));
 
     auto* robot = new Toolkit::ImageBox(this, QStringLiteral("Image3"));
     robot->SetPicture(Toolkit::GetPicture(Toolkit::PictureId::Robot));
@@ -50,19 +89,10 @@ MessageEditor::MessageEditor() : Toolkit::Screen(kMessageEditor) {
     AddPanel(this, QStringLiteral("Shape2"), QRect(240, 1560, 8400, 3000));
     BuildTexts();
 
-    AddLabel(this, QStringLiteral("Label2(0)"), QStringLiteral("← メッセージのタイトル"),
-             QRect(4680, 900, 2400, 360), 0x00000000, false);
-    AddLabel(this, QStringLiteral("Label2(1)"), QStringLiteral("← メッセージ"),
-             QRect(5880, 1740, 2640, 360), 0x00000000, false);
-    AddLabel(this, QStringLiteral("Label2(2)"),
-             QStringLiteral("そのままの形でメニュー画面右下に表示されます。"),
-             QRect(5880, 2280, 2640, 960), 0x000000FF, true);
-    AddLabel(this, QStringLiteral("Label2(3)"),
-             QStringLiteral("はげましの言葉や、アドバイス、本日の課題など書き込めます。"),
-             QRect(5880, 3360, 2640, 960), 0x000000FF, true);
-    AddLabel(this, QStringLiteral("Label6(8)"),
-             QStringLiteral("注） ［設定の保存］をおさないでもどると　　　設定は保存されません。"),
-             QRect(240, 4680, 8400, 420), 0x000000FF, false);
+    for (const Note& note : kNotes) {
+        AddLabel(this, QString::fromUtf8(note.name), note.text.toString(), note.twips, note.colour,
+                 note.bold);
+    }
 
     save_ =
         new Toolkit::CommandButton(this, QStringLiteral("設定の保存"), QStringLiteral("Command1"));
@@ -80,8 +110,8 @@ void MessageEditor::BuildTexts() {
     title_ = new Toolkit::TextBox(this, QStringLiteral("Text2"));
     title_->setAccessibleName(QStringLiteral("メッセージのタイトル"));
     title_->setFont(Toolkit::ProportionalGothic(12));
-    Toolkit::SetBackColor(title_, Toolkit::Bgr(0x00C0FFFF));
-    Toolkit::SetForeColor(title_, Toolkit::Bgr(0x00FF0000));
+    Toolkit::SetBackColor(title_, Toolkit::Bgr(Toolkit::kPaleYellow));
+    Toolkit::SetForeColor(title_, Toolkit::Bgr(Toolkit::kBlue));
     Toolkit::Place(title_, 360, 840, 4200, 480);
 
     body_ = new QPlainTextEdit(this);
@@ -90,8 +120,8 @@ void MessageEditor::BuildTexts() {
     body_->setFont(Toolkit::FixedGothic(15.75, true));
     body_->setTabChangesFocus(true);
     body_->setPlainText(QStringLiteral("Text1"));
-    Toolkit::SetBackColor(body_, Toolkit::Bgr(0x00C0FFC0));
-    Toolkit::SetForeColor(body_, Toolkit::Bgr(0x00800000));
+    Toolkit::SetBackColor(body_, Toolkit::Bgr(Toolkit::kPaleGreen));
+    Toolkit::SetForeColor(body_, Toolkit::Bgr(Toolkit::kNavy));
     Toolkit::Place(body_, 360, 1680, 5400, 2760);
 }
 
@@ -128,7 +158,7 @@ void MessageEditor::GoBack() {
     // Whatever was typed since the last save is dropped from memory too, as the file never had it.
     Module1::MsgSections = lastSaved_;
     Toolkit::Unload(ScreenName());
-    Toolkit::Show(kSettingsMenu);
+    Toolkit::Show(Toolkit::kSettingsMenu);
 }
 
-} // namespace Screens
+} // namespace Editors

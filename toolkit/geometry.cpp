@@ -1,7 +1,7 @@
-#include "screens/geometry.h"
+#include "toolkit/geometry.h"
 
 #include "drill/grade_record.h"
-#include "screens/toolkit.h"
+#include "toolkit/screen.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -56,7 +56,8 @@ void SetPointSize(QWidget* widget, int points, int percent) {
     widget->setFont(f);
 }
 
-QColor Bgr(std::uint32_t bgr) {
+QColor Bgr(BgrColor colour) {
+    const std::uint32_t bgr = colour.value;
     return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
                   static_cast<int>((bgr >> 16) & 0xFF));
 }

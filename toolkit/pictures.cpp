@@ -1,7 +1,7 @@
-#include "screens/pictures.h"
+#include "toolkit/pictures.h"
 
-#include "screens/platform.h"
 #include "settings/data_folder.h"
+#include "toolkit/platform.h"
 
 #include <QFontDatabase>
 #include <QHash>

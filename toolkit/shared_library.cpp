@@ -1,4 +1,5 @@
-#include "screens/shared_library.h"
+#include "toolkit/shared_library.h"
+#include "toolkit/test_seams.h"
 
 #include <dlfcn.h>
 #include <string>

@@ -20,7 +20,4 @@ template <typename Function> bool Resolve(void* library, const char* name, Funct
     return symbol != nullptr;
 }
 
-// Tests pretend a library is not installed: while set, OpenLibrary fails for this soname.
-void SetMissingLibraryForTesting(const char* soname);
-
 } // namespace Toolkit

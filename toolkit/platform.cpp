@@ -1,4 +1,5 @@
-#include "screens/platform.h"
+#include "toolkit/platform.h"
+#include "toolkit/test_seams.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -33,7 +34,7 @@ void DoEvents() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-void SetSleepHook(std::function<void(int)> hook) {
+void SetSleepForTesting(std::function<void(int)> hook) {
     SleepHook() = std::move(hook);
 }
 
@@ -93,7 +94,7 @@ QString ExecutableDir() {
     return QCoreApplication::applicationDirPath();
 }
 
-void SetEndProgramHook(std::function<void()> hook) {
+void SetEndOfProgramForTesting(std::function<void()> hook) {
     EndHook() = std::move(hook);
 }
 

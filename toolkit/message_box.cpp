@@ -1,6 +1,7 @@
-#include "screens/message_box.h"
+#include "toolkit/message_box.h"
 
-#include "screens/geometry.h"
+#include "toolkit/geometry.h"
+#include "toolkit/test_seams.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -15,7 +16,7 @@ MessageBoxAnswerer& Answerer() {
 }
 } // namespace
 
-void SetMessageBoxAnswerer(MessageBoxAnswerer answerer) {
+void SetMessageBoxAnswererForTesting(MessageBoxAnswerer answerer) {
     Answerer() = std::move(answerer);
 }
 

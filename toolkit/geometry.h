@@ -1,6 +1,8 @@
 #pragma once
 // Twips to pixels, design colours and the two gothic faces.
 
+#include "toolkit/colours.h"
+
 #include <QColor>
 #include <QFont>
 #include <QPalette>
@@ -27,8 +29,8 @@ void Place(QWidget* widget, const QRect& twips, int percent = 100);
 // Font size in points scaled by percent (floor), and by the screen's fit.
 void SetPointSize(QWidget* widget, int points, int percent = 100);
 
-// Colours written 0x00BBGGRR.
-QColor Bgr(std::uint32_t bgr);
+// The design's colour as Qt draws it.
+QColor Bgr(BgrColor colour);
 QColor ButtonFaceColor();
 QColor ScrollBarColor();
 // The program's own complete palette (the design's light system colours), so that a dark or

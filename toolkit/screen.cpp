@@ -1,9 +1,9 @@
-#include "screens/toolkit.h"
+#include "toolkit/screen.h"
 
-#include "screens/geometry.h"
-#include "screens/platform.h"
+#include "toolkit/geometry.h"
+#include "toolkit/platform.h"
 
-#include "screens/widgets.h"
+#include "toolkit/widgets.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
@@ -68,9 +68,9 @@ void Screen::SetClientSizeTwips(int widthTwips, int heightTwips, Border border) 
     }
 }
 
-void Screen::SetBackgroundBgr(std::uint32_t bgr) {
+void Screen::SetBackgroundBgr(BgrColor colour) {
     QPalette p = palette();
-    p.setColor(QPalette::Window, Bgr(bgr));
+    p.setColor(QPalette::Window, Bgr(colour));
     setPalette(p);
     setAutoFillBackground(true);
 }

@@ -3,6 +3,8 @@
 // hidden and unloaded by their Japanese screen name, refusing the close box unless they say
 // otherwise.
 
+#include "toolkit/colours.h"
+
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -24,7 +26,7 @@ public:
     void SetClientSizeTwips(int widthTwips, int heightTwips, Border border = Border::Fixed);
     // Centred on the primary screen when shown (otherwise the window system places it).
     void SetCentred(bool centred) { centred_ = centred; }
-    void SetBackgroundBgr(std::uint32_t bgr);
+    void SetBackgroundBgr(BgrColor colour);
 
     // 1 while the screen is laid out at its design size; below 1 once the toolkit shrank it to
     // fit the available screen area. Controls placed afterwards (Place, SetPointSize) follow it.

@@ -1,6 +1,6 @@
-#include "screens/grade_viewer.h"
+#include "toolkit/grade_viewer.h"
 
-#include "screens/shared_library.h"
+#include "toolkit/shared_library.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>

@@ -1,9 +1,14 @@
-#include "screens/all_screens.h"
+#include "app/all_screens.h"
 
-#include "screens/start_screen.h"
-#include "screens/toolkit.h"
+#include "arithmetic/arithmetic_screens.h"
+#include "editors/editor_screens.h"
+#include "number/number_screens.h"
+#include "screens/screens.h"
+#include "teacher/teacher_screens.h"
+#include "toolkit/screen.h"
+#include "toolkit/screen_names.h"
 
-#include "screens/geometry.h"
+#include "toolkit/geometry.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -14,11 +19,11 @@ static void InitIconResource() {
     Q_INIT_RESOURCE(icon);
 }
 
-namespace Screens {
+namespace App {
 
 void RegisterAllScreens() {
-    RegisterStartScreens();
-    RegisterTeacherScreens();
+    Screens::RegisterStartScreens();
+    Screens::RegisterTeacherScreens();
     Arithmetic::RegisterArithmeticScreens();
     Number::RegisterNumberScreens();
     Editors::RegisterEditorScreens();
@@ -41,7 +46,7 @@ void PrepareApplication() {
 }
 
 Toolkit::Screen* ShowStartScreen() {
-    return Toolkit::Show(kStartScreen);
+    return Toolkit::Show(Toolkit::kStartScreen);
 }
 
-} // namespace Screens
+} // namespace App

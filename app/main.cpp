@@ -1,8 +1,8 @@
+#include "app/all_screens.h"
 #include "app/single_instance.h"
-#include "screens/all_screens.h"
-#include "screens/message_box.h"
 #include "settings/command_line.h"
 #include "settings/data_folder.h"
+#include "toolkit/message_box.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -92,7 +92,7 @@ int main(int argc, char* argv[]) {
                         .arg(QCoreApplication::arguments().at(1)));
         return 2;
     }
-    Screens::PrepareApplication();
+    App::PrepareApplication();
 
     const Module1::DataFolderPlan plan = Module1::PlanDataFolder(
         Module1::CurrentDataFolderInputs(QCoreApplication::applicationDirPath(), line.dataDir));
@@ -108,7 +108,7 @@ int main(int argc, char* argv[]) {
     if (!instance.Claim()) {
         return 0;
     }
-    if (Screens::ShowStartScreen() == nullptr) {
+    if (App::ShowStartScreen() == nullptr) {
         return 1;
     }
     return QApplication::exec();

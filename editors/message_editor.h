@@ -2,15 +2,14 @@
 // メッセージ設定: the title and body of the teacher's message that the start screen shows,
 // saved to msg.ini exactly as typed.
 
-#include "screens/toolkit.h"
-#include "screens/widgets.h"
 #include "settings/ini_file.h"
+#include "toolkit/screen.h"
+#include "toolkit/screen_names.h"
+#include "toolkit/widgets.h"
 
 #include <QPlainTextEdit>
 
-namespace Screens {
-
-inline const QString kMessageEditor = QStringLiteral("メッセージ設定");
+namespace Editors {
 
 class MessageEditor : public Toolkit::Screen {
     Q_OBJECT
@@ -38,4 +37,4 @@ private:
     Module1::SectionArray lastSaved_; // msg.ini as loaded or last written
 };
 
-} // namespace Screens
+} // namespace Editors

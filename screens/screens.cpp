@@ -1,0 +1,17 @@
+#include "screens/screens.h"
+
+#include "screens/settings_menu.h"
+#include "screens/start_screen.h"
+#include "toolkit/screen_names.h"
+
+namespace Screens {
+
+void RegisterStartScreens() {
+    Toolkit::RegisterScreen(Toolkit::kStartScreen, [] { return new StartScreen; });
+}
+
+void RegisterTeacherScreens() {
+    Toolkit::RegisterScreen(Toolkit::kSettingsMenu, [] { return new SettingsMenu; });
+}
+
+} // namespace Screens

@@ -1,0 +1,7 @@
+#pragma once
+// The screens of this folder, registered with the toolkit by name.
+
+namespace Screens {
+void RegisterStartScreens();   // スタート
+void RegisterTeacherScreens(); // 設定メニュー
+} // namespace Screens

@@ -1,0 +1,39 @@
+#pragma once
+// Every screen's name, in one table: the key of Load/Show/Hide/Unload and the window's
+// objectName. A screen opens another by its name here, never by including it.
+
+#include <QString>
+
+namespace Toolkit {
+
+// screens/
+inline const QString kStartScreen = QStringLiteral("スタート");
+inline const QString kSettingsMenu = QStringLiteral("設定メニュー");
+
+// arithmetic/: the four menus are named after their kind (たしざん, ひきざん, かんけい, かけざん).
+inline const QString kCardScreen = QStringLiteral("カード");
+inline const QString kRelationCardScreen = QStringLiteral("カード1");
+inline const QString kWorksheetScreen = QStringLiteral("プリント");
+inline const QString kRelationWorksheetScreen = QStringLiteral("プリント1");
+
+// number/
+inline const QString kNumberMenu = QStringLiteral("かず");
+inline const QString kCountingGame = QStringLiteral("かず_かぞえよう1");
+inline const QString kHowManyButtonsLined = QStringLiteral("かず_いくつ1a");
+inline const QString kHowManyButtonsRandom = QStringLiteral("かず_いくつ1b");
+inline const QString kHowManyTypedLined = QStringLiteral("かず_いくつ2a");
+inline const QString kHowManyTypedRandom = QStringLiteral("かず_いくつ2b");
+
+// editors/
+inline const QString kAdditionEditor = QStringLiteral("たしざん設定");
+inline const QString kSubtractionEditor = QStringLiteral("ひきざん設定");
+inline const QString kRelationEditor = QStringLiteral("かんけい設定");
+inline const QString kMultiplicationEditor = QStringLiteral("かけざん設定");
+inline const QString kNumberEditor = QStringLiteral("かず設定");
+inline const QString kMessageEditor = QStringLiteral("メッセージ設定");
+
+// teacher/
+inline const QString kGradeChart = QStringLiteral("せいせき");
+inline const QString kWorksheetPrint = QStringLiteral("プリント印刷");
+
+} // namespace Toolkit

@@ -1,0 +1,18 @@
+#include "toolkit/test_seams.h"
+
+namespace Toolkit {
+
+void ResetTestSeams() {
+    Module1::SetDrawsForTesting(nullptr);
+    Module1::SetClockForTesting(nullptr);
+    Module1::SetTodayForTesting({});
+    Module1::SetSoundForTesting(nullptr);
+    SetSleepForTesting(nullptr);
+    SetScreenSizeForTesting({});
+    SetAvailableAreaForTesting({});
+    SetEndOfProgramForTesting(nullptr);
+    SetMessageBoxAnswererForTesting(nullptr);
+    SetMissingLibraryForTesting(nullptr);
+}
+
+} // namespace Toolkit

@@ -5,6 +5,7 @@
 
 #include <QFontDatabase>
 #include <QHash>
+#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -124,8 +125,14 @@ QPixmap Draw(const PictureSpec& spec) {
 
 // The PNG as the drawing would be, or a null pixmap when it cannot stand in for the drawing.
 QPixmap ReadPng(const QString& path) {
-    QImage image;
-    if (!image.load(path, "PNG") || image.size() != QSize(kSize, kSize)) {
+    QImageReader reader(path, "png");
+    // Guessing the format would load every image plugin of the system to ask it first.
+    reader.setAutoDetectImageFormat(false);
+    if (reader.size() != QSize(kSize, kSize)) {
+        return {};
+    }
+    QImage image = reader.read();
+    if (image.size() != QSize(kSize, kSize)) {
         return {};
     }
     return QPixmap::fromImage(std::move(image));

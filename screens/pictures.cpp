@@ -8,6 +8,8 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
+#include <future>
+#include <utility>
 
 namespace Toolkit {
 
@@ -123,8 +125,8 @@ QPixmap Draw(const PictureSpec& spec) {
     return spec.emoji == nullptr ? DrawMark(spec.id) : DrawEmoji(spec);
 }
 
-// The PNG as the drawing would be, or a null pixmap when it cannot stand in for the drawing.
-QPixmap ReadPng(const QString& path) {
+// The PNG as the drawing would be, or a null image when it cannot stand in for the drawing.
+QImage ReadPng(const QString& path) {
     QImageReader reader(path, "png");
     // Guessing the format would load every image plugin of the system to ask it first.
     reader.setAutoDetectImageFormat(false);
@@ -132,10 +134,38 @@ QPixmap ReadPng(const QString& path) {
         return {};
     }
     QImage image = reader.read();
-    if (image.size() != QSize(kSize, kSize)) {
-        return {};
+    return image.size() == QSize(kSize, kSize) ? image : QImage();
+}
+
+QImage ReadPictureFile(const PictureSpec& spec, const QString& folder) {
+    return spec.file == nullptr ? QImage()
+                                : ReadPng(folder + QLatin1Char('/') + PictureFileName(spec.id));
+}
+
+// PNGs being read on another thread; GetPicture takes them from here.
+struct ReadAhead {
+    std::vector<PictureId> ids;
+    std::future<std::vector<QImage>> images;
+};
+
+ReadAhead& Ahead() {
+    static ReadAhead ahead;
+    return ahead;
+}
+
+// The picture read ahead, waiting for the reading if need be; null when it was not read ahead.
+QImage TakeReadAhead(PictureId id) {
+    ReadAhead& ahead = Ahead();
+    static std::vector<QImage> read;
+    if (ahead.images.valid()) {
+        read = ahead.images.get();
     }
-    return QPixmap::fromImage(std::move(image));
+    for (std::size_t i = 0; i < ahead.ids.size() && i < read.size(); ++i) {
+        if (ahead.ids[i] == id) {
+            return std::exchange(read[i], QImage());
+        }
+    }
+    return {};
 }
 
 } // namespace
@@ -179,14 +209,30 @@ QPixmap LoadPicture(PictureId id, const QString& folder) {
     if (spec == nullptr) {
         return {};
     }
-    if (spec->file != nullptr) {
-        // Reading a small PNG spares opening the emoji font, the slowest part of a start.
-        QPixmap png = ReadPng(folder + QLatin1Char('/') + PictureFileName(id));
-        if (!png.isNull()) {
-            return png;
+    // Reading a small PNG spares opening the emoji font, the slowest part of a start.
+    QImage png = ReadPictureFile(*spec, folder);
+    return png.isNull() ? Draw(*spec) : QPixmap::fromImage(std::move(png));
+}
+
+void ReadPicturesAhead(const std::vector<PictureId>& ids) {
+    ReadAhead& ahead = Ahead();
+    if (ahead.images.valid() || !ahead.ids.empty()) {
+        return; // once: the program's first screen
+    }
+    std::vector<const PictureSpec*> specs;
+    for (const PictureId id : ids) {
+        if (const PictureSpec* spec = FindSpec(id); spec != nullptr && spec->file != nullptr) {
+            ahead.ids.push_back(id);
+            specs.push_back(spec);
         }
     }
-    return Draw(*spec);
+    ahead.images = std::async(std::launch::async, [specs, folder = PictureFolder()] {
+        std::vector<QImage> images;
+        for (const PictureSpec* spec : specs) {
+            images.push_back(ReadPictureFile(*spec, folder));
+        }
+        return images;
+    });
 }
 
 Picture GetPicture(PictureId id) {
@@ -199,7 +245,9 @@ Picture GetPicture(PictureId id) {
     if (FindSpec(id) == nullptr) {
         return nullptr;
     }
-    Picture picture = std::make_shared<const QPixmap>(LoadPicture(id, PictureFolder()));
+    QImage ahead = TakeReadAhead(id);
+    Picture picture = std::make_shared<const QPixmap>(
+        ahead.isNull() ? LoadPicture(id, PictureFolder()) : QPixmap::fromImage(std::move(ahead)));
     cache.insert(key, picture);
     return picture;
 }

@@ -38,6 +38,9 @@ std::vector<PictureId> FontPictures();
 QString PictureFileName(PictureId id);
 // The folder GetPicture reads the PNGs from: "pictures" beside the program.
 QString PictureFolder();
+// Starts reading these pictures' PNGs on another thread, so that the first screen's pictures
+// are ready when it has painted; GetPicture takes them from there. Only the first call counts.
+void ReadPicturesAhead(const std::vector<PictureId>& ids);
 // The picture as drawn without its PNG: from the font, a stand-in, or a mark.
 QImage DrawPicture(PictureId id);
 // The picture from its PNG in folder, or drawn when the PNG is missing, unreadable or of

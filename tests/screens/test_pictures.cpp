@@ -2,6 +2,7 @@
 // whenever a PNG cannot stand in for the drawing.
 
 #include "screens/pictures.h"
+#include "settings/data_folder.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -87,6 +88,32 @@ private Q_SLOTS:
             QVERIFY(Toolkit::PictureFileName(id).isEmpty());
             QVERIFY(SameAsDrawn(id, Toolkit::LoadPicture(id, QStringLiteral("/nonexistent"))));
         }
+    }
+
+    // Pictures read ahead on another thread are what the screens then get, once each; one
+    // whose PNG is unusable, and one never read ahead, are drawn as ever. Runs once: the
+    // pictures are kept for the life of the program.
+    void ReadAheadPicturesAreShown() {
+        QTemporaryDir shipped;
+        QVERIFY(QDir(shipped.path()).mkpath(QStringLiteral("pictures")));
+        QImage blue(Toolkit::DrawPicture(PictureId::Apple).size(), QImage::Format_ARGB32);
+        blue.fill(Qt::blue);
+        const QString folder = shipped.filePath(QStringLiteral("pictures"));
+        QVERIFY(blue.save(folder + QLatin1Char('/') + Toolkit::PictureFileName(PictureId::Apple),
+                          "PNG"));
+        QFile broken(folder + QLatin1Char('/') + Toolkit::PictureFileName(PictureId::Cat));
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("this is no picture\n");
+        broken.close();
+        Module1::ShippedDataFolder = shipped.path();
+        Toolkit::ReadPicturesAhead({PictureId::Apple, PictureId::Cat, PictureId::RedCross});
+        Module1::ShippedDataFolder.clear(); // the reading took its folder when it began
+        const Toolkit::Picture apple = Toolkit::GetPicture(PictureId::Apple);
+        QCOMPARE(Pixels(apple->toImage()), Pixels(blue));
+        QCOMPARE(Toolkit::GetPicture(PictureId::Apple), apple);
+        QVERIFY(SameAsDrawn(PictureId::Cat, *Toolkit::GetPicture(PictureId::Cat)));
+        QVERIFY(SameAsDrawn(PictureId::RedCross, *Toolkit::GetPicture(PictureId::RedCross)));
+        QVERIFY(SameAsDrawn(PictureId::Dog, *Toolkit::GetPicture(PictureId::Dog)));
     }
 
     // The PNGs this build rendered are the font's drawing (stale or differently drawn files

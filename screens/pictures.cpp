@@ -125,16 +125,18 @@ QPixmap Draw(const PictureSpec& spec) {
     return spec.emoji == nullptr ? DrawMark(spec.id) : DrawEmoji(spec);
 }
 
-// The PNG as the drawing would be, or a null image when it cannot stand in for the drawing.
-QImage ReadPng(const QString& path) {
+constexpr int kIconSizes[] = {16, 32, 64, 128}; // those the X11 window icon is sent in
+
+// The square PNG of this size, or a null image when it cannot stand in for the drawing.
+QImage ReadPng(const QString& path, int size = kSize) {
     QImageReader reader(path, "png");
     // Guessing the format would load every image plugin of the system to ask it first.
     reader.setAutoDetectImageFormat(false);
-    if (reader.size() != QSize(kSize, kSize)) {
+    if (reader.size() != QSize(size, size)) {
         return {};
     }
     QImage image = reader.read();
-    return image.size() == QSize(kSize, kSize) ? image : QImage();
+    return image.size() == QSize(size, size) ? image : QImage();
 }
 
 QImage ReadPictureFile(const PictureSpec& spec, const QString& folder) {
@@ -197,6 +199,27 @@ QString PictureFolder() {
         return Module1::ShippedDataDir() + QStringLiteral("pictures");
     }
     return ExecutableDir() + QStringLiteral("/pictures");
+}
+
+std::vector<int> ProgramIconSizes() {
+    return {std::begin(kIconSizes), std::end(kIconSizes)};
+}
+
+QString ProgramIconFileName(int size) {
+    return QStringLiteral("window_icon_%1.png").arg(size);
+}
+
+QIcon ProgramIcon(const QString& folder) {
+    // The SVG costs an image plugin, the SVG library and four renderings at every start.
+    QIcon icon;
+    for (const int size : kIconSizes) {
+        QImage png = ReadPng(folder + QLatin1Char('/') + ProgramIconFileName(size), size);
+        if (png.isNull()) {
+            return QIcon(kProgramIconSvg);
+        }
+        icon.addPixmap(QPixmap::fromImage(std::move(png)));
+    }
+    return icon;
 }
 
 QImage DrawPicture(PictureId id) {

@@ -116,6 +116,45 @@ private Q_SLOTS:
         QVERIFY(SameAsDrawn(PictureId::Dog, *Toolkit::GetPicture(PictureId::Dog)));
     }
 
+    // The window icon is the SVG's rendering in every size it is sent in, read from the PNGs
+    // when all are usable, the SVG itself otherwise.
+    void ProgramIconIsTheSvgsRendering_data() {
+        QTest::addColumn<int>("spoiled"); // the size whose PNG is unusable; 0 for none
+        QTest::newRow("all PNGs") << 0;
+        QTest::newRow("one cut short") << 32;
+        QTest::newRow("one of another size") << 64;
+        QTest::newRow("none") << -1;
+    }
+    void ProgramIconIsTheSvgsRendering() {
+        QFETCH(int, spoiled);
+        Q_INIT_RESOURCE(icon);
+        const QIcon svg(Toolkit::kProgramIconSvg);
+        QTemporaryDir dir;
+        for (const int size : Toolkit::ProgramIconSizes()) {
+            const QString path = dir.filePath(Toolkit::ProgramIconFileName(size));
+            if (spoiled == -1) {
+                continue;
+            }
+            QImage png = svg.pixmap(QSize(size, size)).toImage();
+            if (size == spoiled) {
+                png = spoiled == 32 ? QImage() : png.scaled(size / 2, size / 2);
+            }
+            if (png.isNull()) {
+                QFile cut(path);
+                QVERIFY(cut.open(QIODevice::WriteOnly));
+                cut.write("\x89PNG\r\n\x1a\n", 8);
+            } else {
+                QVERIFY(png.save(path, "PNG"));
+            }
+        }
+        const QIcon icon = Toolkit::ProgramIcon(dir.path());
+        for (const int size : Toolkit::ProgramIconSizes()) {
+            const QSize s(size, size);
+            QVERIFY(!icon.pixmap(s).isNull());
+            QCOMPARE(Pixels(icon.pixmap(s).toImage()), Pixels(svg.pixmap(s).toImage()));
+        }
+    }
+
     // The PNGs this build rendered are the font's drawing (stale or differently drawn files
     // would change what the child sees).
     void RenderedPicturesAreTheDrawing() {
@@ -130,6 +169,8 @@ private Q_SLOTS:
             QVERIFY(png.load(path, "PNG"));
             QVERIFY2(Pixels(png) == Pixels(Toolkit::DrawPicture(id)), qPrintable(path));
         }
+        QCOMPARE(Toolkit::ProgramIcon(folder).availableSizes().size(),
+                 qsizetype(Toolkit::ProgramIconSizes().size()));
     }
 };
 

@@ -9,6 +9,7 @@
 #include "toolkit/screen_names.h"
 
 #include "toolkit/geometry.h"
+#include "toolkit/pictures.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -35,7 +36,7 @@ void PrepareApplication() {
     // Task bars and Wayland compositors match the windows to the desktop entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("jp.fumorin.sansu"));
     InitIconResource();
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/sansu/jp.fumorin.sansu.svg")));
+    QApplication::setWindowIcon(Toolkit::ProgramIcon(Toolkit::PictureFolder()));
     // Screens hide themselves while another opens; the program ends only through スタート.
     QApplication::setQuitOnLastWindowClosed(false);
     // Fusion draws the boxes and check boxes alike on every desktop; the program's palette, also

@@ -295,6 +295,16 @@ void StartScreen::BuildDecorations() {
     }
     MakeDecoration(this, QStringLiteral("Image2"), kImage2);
     MakeDecoration(this, QStringLiteral("Image3"), kImage3);
+    // Read while the window is being made and painted, ready for DrawPictures.
+    std::vector<Toolkit::PictureId> shown;
+    for (const auto& d : kImage1) {
+        shown.push_back(d.picture);
+    }
+    for (const auto& d : kImage4) {
+        shown.push_back(d.picture);
+    }
+    shown.insert(shown.end(), {kImage2.picture, kImage3.picture, Toolkit::PictureId::GradeBook});
+    Toolkit::ReadPicturesAhead(shown);
 }
 
 // Drawing the pictures from the emoji font is the slowest part of the first start, so the

@@ -5,8 +5,11 @@
 
 #include <QFontDatabase>
 #include <QHash>
+#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
+#include <future>
+#include <utility>
 
 namespace Toolkit {
 
@@ -122,13 +125,49 @@ QPixmap Draw(const PictureSpec& spec) {
     return spec.emoji == nullptr ? DrawMark(spec.id) : DrawEmoji(spec);
 }
 
-// The PNG as the drawing would be, or a null pixmap when it cannot stand in for the drawing.
-QPixmap ReadPng(const QString& path) {
-    QImage image;
-    if (!image.load(path, "PNG") || image.size() != QSize(kSize, kSize)) {
+constexpr int kIconSizes[] = {16, 32, 64, 128}; // those the X11 window icon is sent in
+
+// The square PNG of this size, or a null image when it cannot stand in for the drawing.
+QImage ReadPng(const QString& path, int size = kSize) {
+    QImageReader reader(path, "png");
+    // Guessing the format would load every image plugin of the system to ask it first.
+    reader.setAutoDetectImageFormat(false);
+    if (reader.size() != QSize(size, size)) {
         return {};
     }
-    return QPixmap::fromImage(std::move(image));
+    QImage image = reader.read();
+    return image.size() == QSize(size, size) ? image : QImage();
+}
+
+QImage ReadPictureFile(const PictureSpec& spec, const QString& folder) {
+    return spec.file == nullptr ? QImage()
+                                : ReadPng(folder + QLatin1Char('/') + PictureFileName(spec.id));
+}
+
+// PNGs being read on another thread; GetPicture takes them from here.
+struct ReadAhead {
+    std::vector<PictureId> ids;
+    std::future<std::vector<QImage>> images;
+};
+
+ReadAhead& Ahead() {
+    static ReadAhead ahead;
+    return ahead;
+}
+
+// The picture read ahead, waiting for the reading if need be; null when it was not read ahead.
+QImage TakeReadAhead(PictureId id) {
+    ReadAhead& ahead = Ahead();
+    static std::vector<QImage> read;
+    if (ahead.images.valid()) {
+        read = ahead.images.get();
+    }
+    for (std::size_t i = 0; i < ahead.ids.size() && i < read.size(); ++i) {
+        if (ahead.ids[i] == id) {
+            return std::exchange(read[i], QImage());
+        }
+    }
+    return {};
 }
 
 } // namespace
@@ -162,6 +201,27 @@ QString PictureFolder() {
     return ExecutableDir() + QStringLiteral("/pictures");
 }
 
+std::vector<int> ProgramIconSizes() {
+    return {std::begin(kIconSizes), std::end(kIconSizes)};
+}
+
+QString ProgramIconFileName(int size) {
+    return QStringLiteral("window_icon_%1.png").arg(size);
+}
+
+QIcon ProgramIcon(const QString& folder) {
+    // The SVG costs an image plugin, the SVG library and four renderings at every start.
+    QIcon icon;
+    for (const int size : kIconSizes) {
+        QImage png = ReadPng(folder + QLatin1Char('/') + ProgramIconFileName(size), size);
+        if (png.isNull()) {
+            return QIcon(kProgramIconSvg);
+        }
+        icon.addPixmap(QPixmap::fromImage(std::move(png)));
+    }
+    return icon;
+}
+
 QImage DrawPicture(PictureId id) {
     const PictureSpec* spec = FindSpec(id);
     return spec == nullptr ? QImage() : Draw(*spec).toImage();
@@ -172,14 +232,30 @@ QPixmap LoadPicture(PictureId id, const QString& folder) {
     if (spec == nullptr) {
         return {};
     }
-    if (spec->file != nullptr) {
-        // Reading a small PNG spares opening the emoji font, the slowest part of a start.
-        QPixmap png = ReadPng(folder + QLatin1Char('/') + PictureFileName(id));
-        if (!png.isNull()) {
-            return png;
+    // Reading a small PNG spares opening the emoji font, the slowest part of a start.
+    QImage png = ReadPictureFile(*spec, folder);
+    return png.isNull() ? Draw(*spec) : QPixmap::fromImage(std::move(png));
+}
+
+void ReadPicturesAhead(const std::vector<PictureId>& ids) {
+    ReadAhead& ahead = Ahead();
+    if (ahead.images.valid() || !ahead.ids.empty()) {
+        return; // once: the program's first screen
+    }
+    std::vector<const PictureSpec*> specs;
+    for (const PictureId id : ids) {
+        if (const PictureSpec* spec = FindSpec(id); spec != nullptr && spec->file != nullptr) {
+            ahead.ids.push_back(id);
+            specs.push_back(spec);
         }
     }
-    return Draw(*spec);
+    ahead.images = std::async(std::launch::async, [specs, folder = PictureFolder()] {
+        std::vector<QImage> images;
+        for (const PictureSpec* spec : specs) {
+            images.push_back(ReadPictureFile(*spec, folder));
+        }
+        return images;
+    });
 }
 
 Picture GetPicture(PictureId id) {
@@ -192,7 +268,9 @@ Picture GetPicture(PictureId id) {
     if (FindSpec(id) == nullptr) {
         return nullptr;
     }
-    Picture picture = std::make_shared<const QPixmap>(LoadPicture(id, PictureFolder()));
+    QImage ahead = TakeReadAhead(id);
+    Picture picture = std::make_shared<const QPixmap>(
+        ahead.isNull() ? LoadPicture(id, PictureFolder()) : QPixmap::fromImage(std::move(ahead)));
     cache.insert(key, picture);
     return picture;
 }

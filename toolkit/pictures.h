@@ -4,6 +4,7 @@
 // is drawn from the font instead, and plain stand-ins are drawn when the font is missing too.
 // A picture's identity is the object: every control given PictureId::Apple shows the same one.
 
+#include <QIcon>
 #include <QImage>
 #include <QPixmap>
 #include <QString>
@@ -38,6 +39,17 @@ std::vector<PictureId> FontPictures();
 QString PictureFileName(PictureId id);
 // The folder GetPicture reads the PNGs from: "pictures" beside the program.
 QString PictureFolder();
+// The program's window icon, from its SVG (kProgramIconSvg) rendered by the build into a PNG
+// for each of ProgramIconSizes(), read from folder (PictureFolder() for the program); the SVG
+// itself when one is missing or unusable.
+inline const QString kProgramIconSvg = QStringLiteral(":/sansu/jp.fumorin.sansu.svg");
+QIcon ProgramIcon(const QString& folder);
+std::vector<int> ProgramIconSizes();
+QString ProgramIconFileName(int size); // "window_icon_16.png"
+
+// Starts reading these pictures' PNGs on another thread, so that the first screen's pictures
+// are ready when it has painted; GetPicture takes them from there. Only the first call counts.
+void ReadPicturesAhead(const std::vector<PictureId>& ids);
 // The picture as drawn without its PNG: from the font, a stand-in, or a mark.
 QImage DrawPicture(PictureId id);
 // The picture from its PNG in folder, or drawn when the PNG is missing, unreadable or of

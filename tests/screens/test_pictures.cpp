@@ -1,6 +1,7 @@
 // Pictures: read from the PNGs the build renders, exactly as the font draws them, and drawn
 // whenever a PNG cannot stand in for the drawing.
 
+#include "settings/data_folder.h"
 #include "toolkit/pictures.h"
 
 #include <QApplication>
@@ -89,6 +90,71 @@ private Q_SLOTS:
         }
     }
 
+    // Pictures read ahead on another thread are what the screens then get, once each; one
+    // whose PNG is unusable, and one never read ahead, are drawn as ever. Runs once: the
+    // pictures are kept for the life of the program.
+    void ReadAheadPicturesAreShown() {
+        QTemporaryDir shipped;
+        QVERIFY(QDir(shipped.path()).mkpath(QStringLiteral("pictures")));
+        QImage blue(Toolkit::DrawPicture(PictureId::Apple).size(), QImage::Format_ARGB32);
+        blue.fill(Qt::blue);
+        const QString folder = shipped.filePath(QStringLiteral("pictures"));
+        QVERIFY(blue.save(folder + QLatin1Char('/') + Toolkit::PictureFileName(PictureId::Apple),
+                          "PNG"));
+        QFile broken(folder + QLatin1Char('/') + Toolkit::PictureFileName(PictureId::Cat));
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("this is no picture\n");
+        broken.close();
+        Module1::ShippedDataFolder = shipped.path();
+        Toolkit::ReadPicturesAhead({PictureId::Apple, PictureId::Cat, PictureId::RedCross});
+        Module1::ShippedDataFolder.clear(); // the reading took its folder when it began
+        const Toolkit::Picture apple = Toolkit::GetPicture(PictureId::Apple);
+        QCOMPARE(Pixels(apple->toImage()), Pixels(blue));
+        QCOMPARE(Toolkit::GetPicture(PictureId::Apple), apple);
+        QVERIFY(SameAsDrawn(PictureId::Cat, *Toolkit::GetPicture(PictureId::Cat)));
+        QVERIFY(SameAsDrawn(PictureId::RedCross, *Toolkit::GetPicture(PictureId::RedCross)));
+        QVERIFY(SameAsDrawn(PictureId::Dog, *Toolkit::GetPicture(PictureId::Dog)));
+    }
+
+    // The window icon is the SVG's rendering in every size it is sent in, read from the PNGs
+    // when all are usable, the SVG itself otherwise.
+    void ProgramIconIsTheSvgsRendering_data() {
+        QTest::addColumn<int>("spoiled"); // the size whose PNG is unusable; 0 for none
+        QTest::newRow("all PNGs") << 0;
+        QTest::newRow("one cut short") << 32;
+        QTest::newRow("one of another size") << 64;
+        QTest::newRow("none") << -1;
+    }
+    void ProgramIconIsTheSvgsRendering() {
+        QFETCH(int, spoiled);
+        Q_INIT_RESOURCE(icon);
+        const QIcon svg(Toolkit::kProgramIconSvg);
+        QTemporaryDir dir;
+        for (const int size : Toolkit::ProgramIconSizes()) {
+            const QString path = dir.filePath(Toolkit::ProgramIconFileName(size));
+            if (spoiled == -1) {
+                continue;
+            }
+            QImage png = svg.pixmap(QSize(size, size)).toImage();
+            if (size == spoiled) {
+                png = spoiled == 32 ? QImage() : png.scaled(size / 2, size / 2);
+            }
+            if (png.isNull()) {
+                QFile cut(path);
+                QVERIFY(cut.open(QIODevice::WriteOnly));
+                cut.write("\x89PNG\r\n\x1a\n", 8);
+            } else {
+                QVERIFY(png.save(path, "PNG"));
+            }
+        }
+        const QIcon icon = Toolkit::ProgramIcon(dir.path());
+        for (const int size : Toolkit::ProgramIconSizes()) {
+            const QSize s(size, size);
+            QVERIFY(!icon.pixmap(s).isNull());
+            QCOMPARE(Pixels(icon.pixmap(s).toImage()), Pixels(svg.pixmap(s).toImage()));
+        }
+    }
+
     // The PNGs this build rendered are the font's drawing (stale or differently drawn files
     // would change what the child sees).
     void RenderedPicturesAreTheDrawing() {
@@ -103,6 +169,8 @@ private Q_SLOTS:
             QVERIFY(png.load(path, "PNG"));
             QVERIFY2(Pixels(png) == Pixels(Toolkit::DrawPicture(id)), qPrintable(path));
         }
+        QCOMPARE(Toolkit::ProgramIcon(folder).availableSizes().size(),
+                 qsizetype(Toolkit::ProgramIconSizes().size()));
     }
 };
 

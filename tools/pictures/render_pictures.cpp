@@ -1,5 +1,6 @@
 // Renders the pictures that come from the colour emoji font into PNGs, once, when the program is
 // built; the program reads them instead of opening the font at every start.
+// The window icon is rendered there too, in the sizes it is sent to the window system.
 //   render_pictures FOLDER
 // Without the font nothing is written (the program then draws its stand-ins itself), so a
 // build machine without the font never ships stand-ins in place of pictures.
@@ -8,6 +9,8 @@
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QPixmap>
 #include <cstdio>
 
 int main(int argc, char* argv[]) {
@@ -22,6 +25,18 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "render_pictures: cannot make %s\n", argv[1]);
         return 1;
     }
+    Q_INIT_RESOURCE(icon);
+    const QIcon icon(Toolkit::kProgramIconSvg);
+    for (const int size : Toolkit::ProgramIconSizes()) {
+        const QString path = folder + QLatin1Char('/') + Toolkit::ProgramIconFileName(size);
+        // Rendered as the window system is sent it; a build that cannot read the SVG leaves
+        // the program to read it itself.
+        const QPixmap pixmap = icon.pixmap(QSize(size, size));
+        if (pixmap.size() == QSize(size, size) && !pixmap.save(path, "PNG", 100)) {
+            std::fprintf(stderr, "render_pictures: cannot write %s\n", qPrintable(path));
+            return 1;
+        }
+    }
     if (!Toolkit::HaveEmojiFont()) {
         std::fprintf(stderr, "render_pictures: no colour emoji font; the program will draw the "
                              "pictures itself\n");
@@ -29,7 +44,8 @@ int main(int argc, char* argv[]) {
     }
     for (const Toolkit::PictureId id : Toolkit::FontPictures()) {
         const QString path = folder + QLatin1Char('/') + Toolkit::PictureFileName(id);
-        if (!Toolkit::DrawPicture(id).save(path, "PNG", 0)) {
+        // Stored without compression: inflating them was a fifth of the start's picture time.
+        if (!Toolkit::DrawPicture(id).save(path, "PNG", 100)) {
             std::fprintf(stderr, "render_pictures: cannot write %s\n", qPrintable(path));
             return 1;
         }

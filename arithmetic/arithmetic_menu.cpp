@@ -43,14 +43,6 @@ constexpr Toolkit::BgrColor kBackgroundBgr = Toolkit::kCream;
 const QColor kPanelBorder(0xF5, 0xA6, 0x23);
 constexpr int kPanelBorderPx = 3;
 
-QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, const DesignBox& box,
-                  bool bold = false) {
-    QLabel* label =
-        Toolkit::NewLabel(parent, name, text, Toolkit::ProportionalGothic(box.points, bold));
-    Arrange(label, box, 100);
-    return label;
-}
-
 Toolkit::CommandButton* MakeButton(QWidget* parent, const QString& caption, const QString& name,
                                    const DesignBox& box, bool bold) {
     auto* button = new Toolkit::CommandButton(parent, caption, name);
@@ -112,8 +104,10 @@ void ArithmeticMenu::BuildControls() {
     panel->SetBorder(kPanelBorder, kPanelBorderPx);
     Arrange(panel, kSetPanel, 100);
 
-    auto* label2 = MakeLabel(this, QStringLiteral("Label2"), QString::fromUtf8(kind_.spacedName),
-                             kLabel2, true);
+    auto* label2 =
+        Toolkit::NewLabel(this, QStringLiteral("Label2"), QString::fromUtf8(kind_.spacedName),
+                          Toolkit::ProportionalGothic(kLabel2.points, true));
+    Arrange(label2, kLabel2, 100);
     Toolkit::SetForeColor(label2, Toolkit::Bgr(Toolkit::kDarkBlue));
 
     auto* label1 = new Toolkit::ClickLabel(this, QStringLiteral("Label1"));
@@ -123,15 +117,27 @@ void ArithmeticMenu::BuildControls() {
     label1->setFont(Toolkit::ProportionalGothic(kLabel1.points));
     Arrange(label1, kLabel1, 100);
     connect(label1, &Toolkit::ClickLabel::Clicked, this, &ArithmeticMenu::Scold);
-    MakeLabel(this, QStringLiteral("Label3"), QStringLiteral("Ｂｙ　Ｆｕｍｏｒｉｎ"), kLabel3)
-        ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-
-    MakeLabel(this, QStringLiteral("Label6"),
-              QStringLiteral("① １から5までのボタンをおしてもんだいをえらぶ。"), kLabel6);
-    MakeLabel(this, Toolkit::IndexedName("Label10", 0),
-              QStringLiteral("② カードかプリントのボタンをおす！"), kLabel10[0]);
-    MakeLabel(this, Toolkit::IndexedName("Label10", 1),
-              QStringLiteral("③ すうじをおしたあと、エンターをおす。"), kLabel10[1]);
+    const struct {
+        QString name;
+        QString text;
+        const DesignBox& box;
+        Qt::Alignment alignment{};
+    } notes[] = {
+        {QStringLiteral("Label3"), QStringLiteral("Ｂｙ　Ｆｕｍｏｒｉｎ"), kLabel3,
+         Qt::AlignRight | Qt::AlignVCenter},
+        {QStringLiteral("Label6"),
+         QStringLiteral("① １から5までのボタンをおしてもんだいをえらぶ。"), kLabel6},
+        {Toolkit::IndexedName("Label10", 0), QStringLiteral("② カードかプリントのボタンをおす！"),
+         kLabel10[0]},
+        {Toolkit::IndexedName("Label10", 1),
+         QStringLiteral("③ すうじをおしたあと、エンターをおす。"), kLabel10[1]},
+    };
+    for (const auto& note : notes) {
+        Arrange(Toolkit::NewLabel(this, note.name, note.text,
+                                  Toolkit::ProportionalGothic(note.box.points), Qt::black,
+                                  {.alignment = note.alignment}),
+                note.box, 100);
+    }
     BuildSetRows();
 
     auto* card = MakeButton(this, QStringLiteral("カード"), QStringLiteral("カードボタン"),
@@ -164,8 +170,10 @@ void ArithmeticMenu::BuildSetRows() {
         connect(button, &QPushButton::clicked, this, [this, i] { ChooseSet(i); });
         setButtons_[u] = button;
         // Bold titles read better in their light colours.
-        setTitleLabels_[u] = MakeLabel(this, Toolkit::IndexedName("Label5", i), {},
-                                       kFirstSetTitle.Moved(0, dy), true);
+        const DesignBox title = kFirstSetTitle.Moved(0, dy);
+        setTitleLabels_[u] = Toolkit::NewLabel(this, Toolkit::IndexedName("Label5", i), {},
+                                               Toolkit::ProportionalGothic(title.points, true));
+        Arrange(setTitleLabels_[u], title, 100);
     }
 }
 

@@ -29,14 +29,6 @@ QFont Face(bool fixed) {
     return fixed ? Toolkit::FixedGothic(12) : Toolkit::ProportionalGothic(12);
 }
 
-QLabel* NewLabel(QWidget* parent, const QString& name, const QFont& font, Toolkit::BgrColor colour,
-                 Qt::Alignment alignment = Qt::AlignCenter) {
-    QLabel* label = Toolkit::NewLabel(parent, name, {}, font, Toolkit::Bgr(colour));
-    label->setAlignment(alignment);
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return label;
-}
-
 void OnWhite(QWidget* widget) {
     Toolkit::SetBackColor(widget, Toolkit::Bgr(Toolkit::kWhite));
 }
@@ -85,16 +77,20 @@ void CardDrill::BuildProblemControls() {
         // The list is in the fixed-pitch face, the card in the proportional one.
         const QFont list = Face(!card);
         const QFont marks = Face(!card && (!c.proportionalMarks || i == c.fixedEquException));
-        labelNum_[u] = NewLabel(this, Toolkit::IndexedName("Label_num", i), Face(false),
-                                card ? Toolkit::kBlue : 0);
+        labelNum_[u] = Toolkit::NewLabel(this, Toolkit::IndexedName("Label_num", i), {},
+                                         Face(false), Toolkit::Bgr(card ? Toolkit::kBlue : 0),
+                                         {.alignment = Qt::AlignCenter, .passClicks = true});
         textA_[u] = NewNumberBox(this, Toolkit::IndexedName("Text_a", i), list, c.operandA, !card);
         textA_[u]->setAccessibleName(ProblemName(i, QStringLiteral("ひとつめの かず")));
-        labelCal_[u] = NewLabel(this, Toolkit::IndexedName("Label_cal", i),
-                                Face(!card && !c.proportionalMarks), c.marks);
+        labelCal_[u] = Toolkit::NewLabel(this, Toolkit::IndexedName("Label_cal", i), {},
+                                         Face(!card && !c.proportionalMarks), Toolkit::Bgr(c.marks),
+                                         {.alignment = Qt::AlignCenter, .passClicks = true});
         textB_[u] =
             NewNumberBox(this, Toolkit::IndexedName("Text_b", i), list, card ? 0 : c.listB, !card);
         textB_[u]->setAccessibleName(ProblemName(i, QStringLiteral("ふたつめの かず")));
-        labelEqu_[u] = NewLabel(this, Toolkit::IndexedName("Label_equ", i), marks, c.marks);
+        labelEqu_[u] = Toolkit::NewLabel(this, Toolkit::IndexedName("Label_equ", i), {}, marks,
+                                         Toolkit::Bgr(c.marks),
+                                         {.alignment = Qt::AlignCenter, .passClicks = true});
         textAns_[u] = NewNumberBox(this, Toolkit::IndexedName("Text_ans", i), list,
                                    card ? 0 : c.listAns, !card);
         textAns_[u]->setAccessibleName(card ? QStringLiteral("こたえ")
@@ -112,12 +108,15 @@ void CardDrill::BuildProblemControls() {
             OnWhite(labelEqu_[u]);
             continue;
         }
-        labelChk_[u] =
-            NewLabel(this, Toolkit::IndexedName("Label_chk", i), Face(true), Toolkit::kRed);
+        labelChk_[u] = Toolkit::NewLabel(this, Toolkit::IndexedName("Label_chk", i), {}, Face(true),
+                                         Toolkit::Bgr(Toolkit::kRed),
+                                         {.alignment = Qt::AlignCenter, .passClicks = true});
         SetResultRole(labelChk_[u], ProblemName(i, QStringLiteral("まる・ばつ")));
         labelChk_[u]->setAccessibleDescription(QStringLiteral("あっていれば ○、まちがいは ×"));
-        labelBatu_[u] = NewLabel(this, Toolkit::IndexedName("Label_batu", i), Face(false),
-                                 Toolkit::kRed, Qt::AlignLeft | Qt::AlignVCenter);
+        labelBatu_[u] =
+            Toolkit::NewLabel(this, Toolkit::IndexedName("Label_batu", i), {}, Face(false),
+                              Toolkit::Bgr(Toolkit::kRed),
+                              {.alignment = Qt::AlignLeft | Qt::AlignVCenter, .passClicks = true});
         KeepTextInSight(labelBatu_[u], Fit::WrapAnywhere);
         SetResultRole(labelBatu_[u], ProblemName(i, QStringLiteral("まちがえた かず")));
         labelBatu_[u]->setAccessibleDescription(QStringLiteral("まちがえた ぶんだけ ×"));
@@ -125,13 +124,18 @@ void CardDrill::BuildProblemControls() {
 }
 
 void CardDrill::BuildSingles() {
-    label1_ = NewLabel(this, QStringLiteral("Label1"), Face(false), Toolkit::kBlue,
-                       Qt::AlignLeft | Qt::AlignVCenter);
-    labelTokuten_ = NewLabel(this, QStringLiteral("Label_tokuten"), Face(false), Toolkit::kRed);
+    label1_ = Toolkit::NewLabel(
+        this, QStringLiteral("Label1"), {}, Face(false), Toolkit::Bgr(Toolkit::kBlue),
+        {.alignment = Qt::AlignLeft | Qt::AlignVCenter, .passClicks = true});
+    labelTokuten_ = Toolkit::NewLabel(this, QStringLiteral("Label_tokuten"), {}, Face(false),
+                                      Toolkit::Bgr(Toolkit::kRed),
+                                      {.alignment = Qt::AlignCenter, .passClicks = true});
     KeepTextInSight(labelTokuten_, Fit::Narrow);
     SetResultRole(labelTokuten_, QStringLiteral("とくてん"));
     labelTokuten_->setAccessibleDescription(QStringLiteral("まんてんは 100 てん"));
-    labelTen_ = NewLabel(this, QStringLiteral("Label_ten"), Face(false), Toolkit::kBlue);
+    labelTen_ = Toolkit::NewLabel(this, QStringLiteral("Label_ten"), {}, Face(false),
+                                  Toolkit::Bgr(Toolkit::kBlue),
+                                  {.alignment = Qt::AlignCenter, .passClicks = true});
     labelTen_->setAccessibleDescription(QStringLiteral("とくてんの たんい"));
     command1_ =
         new Toolkit::CommandButton(this, QStringLiteral("もどる"), QStringLiteral("Command1"));

@@ -16,13 +16,6 @@ namespace {
 
 constexpr int kBackButtonPoints = 12;
 
-QLabel* MakeLabel(QWidget* parent, const QString& name, const QFont& font, Toolkit::BgrColor color,
-                  Qt::Alignment align) {
-    QLabel* label = Toolkit::NewLabel(parent, name, {}, font, Toolkit::Bgr(color));
-    label->setAlignment(align);
-    return label;
-}
-
 Toolkit::TextBox* MakeBox(QWidget* parent, const QString& name, Toolkit::BgrColor color, bool frame,
                           bool locked, const QString& accessibleName) {
     Toolkit::TextBox* box = NewNumberBox(parent, name, Toolkit::FixedGothic(12), color, locked);
@@ -67,17 +60,20 @@ void WorksheetDrill::BuildRow(std::size_t k) {
         shape3_[k]->SetFill(Toolkit::Bgr(look.cellColor));
         shape3_[k]->SetBorder(Qt::transparent, 0);
     }
-    labelNum_[k] = MakeLabel(this, Toolkit::IndexedName("Label_num", i),
-                             Toolkit::ProportionalGothic(12), look.numberColor, Qt::AlignCenter);
-    labelChk_[k] = MakeLabel(this, Toolkit::IndexedName("Label_chk", i), Toolkit::FixedGothic(12),
-                             Toolkit::kRed, Qt::AlignCenter);
+    labelNum_[k] = Toolkit::NewLabel(
+        this, Toolkit::IndexedName("Label_num", i), {}, Toolkit::ProportionalGothic(12),
+        Toolkit::Bgr(look.numberColor), {.alignment = Qt::AlignCenter});
+    labelChk_[k] =
+        Toolkit::NewLabel(this, Toolkit::IndexedName("Label_chk", i), {}, Toolkit::FixedGothic(12),
+                          Toolkit::Bgr(Toolkit::kRed), {.alignment = Qt::AlignCenter});
     SetResultRole(labelChk_[k], ProblemPart(i, QStringLiteral("まる・ばつ")));
     labelChk_[k]->setAccessibleDescription(QStringLiteral("しるし"));
     labelChk_[k]->setAttribute(Qt::WA_TransparentForMouseEvents);
     const QFont tallyFont =
         look.tallyFixedBold ? Toolkit::FixedGothic(12, true) : Toolkit::ProportionalGothic(12);
-    labelBatu_[k] = MakeLabel(this, Toolkit::IndexedName("Label_batu", i), tallyFont, Toolkit::kRed,
-                              Qt::AlignLeft | Qt::AlignTop);
+    labelBatu_[k] =
+        Toolkit::NewLabel(this, Toolkit::IndexedName("Label_batu", i), {}, tallyFont,
+                          Toolkit::Bgr(Toolkit::kRed), {.alignment = Qt::AlignLeft | Qt::AlignTop});
     KeepTextInSight(labelBatu_[k], Fit::WrapAnywhere);
     SetResultRole(labelBatu_[k], ProblemPart(i, QStringLiteral("まちがえた かず")));
     labelBatu_[k]->setAccessibleDescription(QStringLiteral("まちがえた かず"));
@@ -86,28 +82,33 @@ void WorksheetDrill::BuildRow(std::size_t k) {
     textA_[k] =
         MakeBox(this, Toolkit::IndexedName("Text_a", i), look.operandAColor, look.operandBorder,
                 true, ProblemPart(i, QString::fromUtf8(layout_.operandAName)));
-    labelCal_[k] = MakeLabel(this, Toolkit::IndexedName("Label_cal", i), Toolkit::FixedGothic(12),
-                             look.signColor, Qt::AlignCenter);
+    labelCal_[k] =
+        Toolkit::NewLabel(this, Toolkit::IndexedName("Label_cal", i), {}, Toolkit::FixedGothic(12),
+                          Toolkit::Bgr(look.signColor), {.alignment = Qt::AlignCenter});
     textB_[k] =
         MakeBox(this, Toolkit::IndexedName("Text_b", i), look.operandBColor, look.operandBorder,
                 true, ProblemPart(i, QString::fromUtf8(layout_.operandBName)));
-    labelEqu_[k] = MakeLabel(this, Toolkit::IndexedName("Label_equ", i), Toolkit::FixedGothic(12),
-                             look.signColor, Qt::AlignCenter);
+    labelEqu_[k] =
+        Toolkit::NewLabel(this, Toolkit::IndexedName("Label_equ", i), {}, Toolkit::FixedGothic(12),
+                          Toolkit::Bgr(look.signColor), {.alignment = Qt::AlignCenter});
     textAns_[k] = MakeBox(this, Toolkit::IndexedName("Text_ans", i), look.answerColor, true, false,
                           ProblemPart(i, QStringLiteral("こたえ")));
     textAns_[k]->onKeyPress = [this](int& keyAscii) { AnswerKeyPress(keyAscii); };
 }
 
 void WorksheetDrill::BuildSingles() {
-    label1_ = MakeLabel(this, QStringLiteral("Label1"), Toolkit::ProportionalGothic(12),
-                        Toolkit::kBlue, Qt::AlignLeft | Qt::AlignVCenter);
-    labelTokuten_ = MakeLabel(this, QStringLiteral("Label_tokuten"),
-                              Toolkit::ProportionalGothic(12), Toolkit::kRed, Qt::AlignCenter);
+    label1_ = Toolkit::NewLabel(this, QStringLiteral("Label1"), {}, Toolkit::ProportionalGothic(12),
+                                Toolkit::Bgr(Toolkit::kBlue),
+                                {.alignment = Qt::AlignLeft | Qt::AlignVCenter});
+    labelTokuten_ = Toolkit::NewLabel(this, QStringLiteral("Label_tokuten"), {},
+                                      Toolkit::ProportionalGothic(12), Toolkit::Bgr(Toolkit::kRed),
+                                      {.alignment = Qt::AlignCenter});
     KeepTextInSight(labelTokuten_, Fit::Narrow);
     SetResultRole(labelTokuten_, QStringLiteral("とくてん"));
     labelTokuten_->setAccessibleDescription(QStringLiteral("てんすう"));
-    labelTen_ = MakeLabel(this, QStringLiteral("Label_ten"), Toolkit::ProportionalGothic(12),
-                          layout_.look.tenColor, Qt::AlignCenter);
+    labelTen_ =
+        Toolkit::NewLabel(this, QStringLiteral("Label_ten"), {}, Toolkit::ProportionalGothic(12),
+                          Toolkit::Bgr(layout_.look.tenColor), {.alignment = Qt::AlignCenter});
 
     command1_ = new Toolkit::CommandButton(this, QString::fromUtf8(layout_.backCaption),
                                            QStringLiteral("Command1"));

@@ -19,15 +19,6 @@ constexpr std::array<Editors::EntryDefault, 2> kDefaults{{{u"タイトル", {}},
 const QString kNotSaved = QStringLiteral("メッセージは保存されませんでした。\r\r");
 const QString kTooLong = QStringLiteral("メッセージが長すぎます。短くしてください。");
 
-QLabel* AddLabel(QWidget* parent, const QString& name, const QString& text, const QRect& twips,
-                 Toolkit::BgrColor colour, bool bold) {
-    QLabel* label = Toolkit::NewLabel(parent, name, text, Toolkit::ProportionalGothic(10.5, bold),
-                                      Toolkit::Bgr(colour));
-    label->setWordWrap(true);
-    Toolkit::Place(label, twips);
-    return label;
-}
-
 Toolkit::ShapeBox* AddPanel(QWidget* parent, const QString& name, QRect twips) {
     auto* panel = new Toolkit::ShapeBox(parent, Toolkit::ShapeBox::Kind::RoundedRectangle, name);
     panel->SetFill(Toolkit::Bgr(Toolkit::kMist));
@@ -90,8 +81,9 @@ MessageEditor::MessageEditor() : Toolkit::Screen(Toolkit::kMessageEditor) {
     BuildTexts();
 
     for (const Note& note : kNotes) {
-        AddLabel(this, QString::fromUtf8(note.name), note.text.toString(), note.twips, note.colour,
-                 note.bold);
+        Toolkit::NewLabel(this, QString::fromUtf8(note.name), note.text.toString(),
+                          Toolkit::ProportionalGothic(10.5, note.bold), Toolkit::Bgr(note.colour),
+                          {.twips = note.twips, .wordWrap = true});
     }
 
     save_ =

@@ -54,11 +54,6 @@ Toolkit::TextBox* MakeCounterBox(QWidget* parent, const QString& name, double po
     return box;
 }
 
-QLabel* Label(QWidget* parent, const char* name, const QString& text, double points, QColor color) {
-    return Toolkit::NewLabel(parent, QLatin1String(name), text, Toolkit::ProportionalGothic(points),
-                             color);
-}
-
 QString WaveName(int number) {
     return QString::number(number) + QStringLiteral(".wav");
 }
@@ -74,7 +69,8 @@ CountingGame::CountingGame() : Toolkit::Screen(Toolkit::kCountingGame) {
     setFont(Toolkit::ProportionalGothic(12));
 
     auto* label2 =
-        Label(this, "Label2", QStringLiteral("かぞえよう"), 36, Toolkit::Bgr(Toolkit::kSoftBlue));
+        Toolkit::NewLabel(this, QStringLiteral("Label2"), QStringLiteral("かぞえよう"),
+                          Toolkit::ProportionalGothic(36), Toolkit::Bgr(Toolkit::kSoftBlue));
     Toolkit::Place(label2, 360, 60, 4500, 900);
 
     // Member 0 is the blank, members 1 to 5 the food.
@@ -133,12 +129,14 @@ void CountingGame::BuildSidePanel() {
     target_ = new Toolkit::ImageBox(this, QStringLiteral("Image3"));
     target_->setAccessibleName(QStringLiteral("さがすもの"));
     Toolkit::Place(target_, 10125, 4140, 1140, 1095);
-    auto* look = Label(this, "Label4(0)", QStringLiteral("を　さがそう！"), 20,
-                       Toolkit::Bgr(Toolkit::kBlue));
+    auto* look =
+        Toolkit::NewLabel(this, QStringLiteral("Label4(0)"), QStringLiteral("を　さがそう！"),
+                          Toolkit::ProportionalGothic(20), Toolkit::Bgr(Toolkit::kBlue));
     look->setAlignment(Qt::AlignCenter);
     Toolkit::Place(look, 9000, 5310, 3390, 540);
-    auto* click = Label(this, "Label4(1)", QStringLiteral("みつけたら　くりっく"), 14,
-                        Toolkit::Bgr(Toolkit::kBlue));
+    auto* click =
+        Toolkit::NewLabel(this, QStringLiteral("Label4(1)"), QStringLiteral("みつけたら　くりっく"),
+                          Toolkit::ProportionalGothic(14), Toolkit::Bgr(Toolkit::kBlue));
     click->setAlignment(Qt::AlignCenter);
     Toolkit::Place(click, 9000, 5880, 3390, 420);
 
@@ -146,7 +144,9 @@ void CountingGame::BuildSidePanel() {
     gamesDoneBox_->setAccessibleName(QStringLiteral("やったかいすう"));
     gamesDoneBox_->setAccessibleDescription(QStringLiteral("やったかいすう"));
     Toolkit::Place(gamesDoneBox_, 9000, 6720, 1080, 840);
-    auto* times = Label(this, "Label3", QStringLiteral("かい  やりました。"), 14, Qt::black);
+    auto* times =
+        Toolkit::NewLabel(this, QStringLiteral("Label3"), QStringLiteral("かい  やりました。"),
+                          Toolkit::ProportionalGothic(14), Qt::black);
     Toolkit::Place(times, 10140, 6960, 2640, 480);
 
     const NextAndStop buttons = NewNextAndStop(this, {9000, 8100, 1620, 780}, 1920, 18);
@@ -155,7 +155,8 @@ void CountingGame::BuildSidePanel() {
     connect(buttons.stop, &QPushButton::clicked, this, [this] { RunOrHold([this] { Stop(); }); });
 
     // The total, shown large over the emptied grid when a game is complete.
-    totalLabel_ = Label(this, "Label5", QStringLiteral("ぜんぶで"), 48, Qt::black);
+    totalLabel_ = Toolkit::NewLabel(this, QStringLiteral("Label5"), QStringLiteral("ぜんぶで"),
+                                    Toolkit::ProportionalGothic(48), Qt::black);
     totalLabel_->setAccessibleDescription(QStringLiteral("ぜんぶで"));
     Toolkit::Place(totalLabel_, 600, 3840, 4500, 1140);
     totalBox_ = MakeCounterBox(this, QStringLiteral("Text2"), 200, Toolkit::kPaleYellow);

@@ -28,13 +28,6 @@ constexpr TwipsPoint kAnswerButtons{8775, 4545}; // first of two rows of five
 constexpr int kAnswerPitch = 900;
 constexpr int kResultsLeft = 8775;
 
-QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, int points,
-                  QRect twips) {
-    QLabel* label = Toolkit::NewLabel(parent, name, text, Toolkit::ProportionalGothic(points));
-    Toolkit::Place(label, twips);
-    return label;
-}
-
 } // namespace
 
 const HowManyButtonsDesign& LinedButtonsDesign() {
@@ -90,11 +83,13 @@ HowManyButtons::HowManyButtons(const HowManyButtonsDesign& design)
 }
 
 void HowManyButtons::Build() {
-    auto* title = MakeLabel(this, QStringLiteral("Label2"), QString::fromUtf8(design_.title), 28,
-                            {270, 90, 3000, 750});
+    auto* title = Toolkit::NewLabel(
+        this, QStringLiteral("Label2"), QString::fromUtf8(design_.title),
+        Toolkit::ProportionalGothic(28), Qt::black, {.twips = {270, 90, 3000, 750}});
     Toolkit::SetForeColor(title, Toolkit::Bgr(kTitleColour));
-    auto* kind = MakeLabel(this, QStringLiteral("Label5"), QString::fromUtf8(design_.placement), 20,
-                           {3300, 240, 3300, 600});
+    auto* kind = Toolkit::NewLabel(
+        this, QStringLiteral("Label5"), QString::fromUtf8(design_.placement),
+        Toolkit::ProportionalGothic(20), Qt::black, {.twips = {3300, 240, 3300, 600}});
     Toolkit::SetForeColor(kind, Toolkit::Bgr(kTitleColour));
     // Member 0 is the blank, members 1 to 5 the food.
     palette_ = NewPalette(this, "Image4", kFood, 0, PaletteRow(9900, 270, 540), 450);
@@ -102,8 +97,9 @@ void HowManyButtons::Build() {
     BuildGrid();
     target_ = new Toolkit::ImageBox(this, QStringLiteral("Image3"));
     Toolkit::Place(target_, kTarget.left, kTarget.top, 825, 780);
-    MakeLabel(this, QStringLiteral("Label4(0)"), QStringLiteral("は　いくつ？"), 24,
-              {kTarget.left + 900, kTarget.top + 150, 3600, 600});
+    Toolkit::NewLabel(this, QStringLiteral("Label4(0)"), QStringLiteral("は　いくつ？"),
+                      Toolkit::ProportionalGothic(24), Qt::black,
+                      {.twips = {kTarget.left + 900, kTarget.top + 150, 3600, 600}});
     BuildAnswerButtons();
     BuildResults();
     flying_ = new Toolkit::ImageBox(this, QStringLiteral("Image5"));
@@ -124,9 +120,10 @@ void HowManyButtons::BuildNumbersAndSlots() {
     Toolkit::Place(frame, Around(corners, kCellSize, 90));
     for (int i = 0; i < HowManyButtonsDesign::kNumbers; ++i) {
         const auto u = static_cast<std::size_t>(i);
-        numbers_[u] =
-            MakeLabel(this, Toolkit::IndexedName("Label1", i), QString::fromUtf16(kNumberTexts[u]),
-                      48, {design_.numberLefts[u], design_.numbersTop, kCellSize, kCellSize});
+        numbers_[u] = Toolkit::NewLabel(
+            this, Toolkit::IndexedName("Label1", i), QString::fromUtf16(kNumberTexts[u]),
+            Toolkit::ProportionalGothic(48), Qt::black,
+            {.twips = {design_.numberLefts[u], design_.numbersTop, kCellSize, kCellSize}});
         numbers_[u]->setFont(NumberCaptionFont(u));
         numbers_[u]->setAlignment(Qt::AlignCenter);
         slots_[u] = new Toolkit::ImageBox(this, Toolkit::IndexedName("Image1", i));
@@ -174,8 +171,9 @@ void HowManyButtons::BuildAnswerButtons() {
 
 void HowManyButtons::BuildResults() {
     constexpr int top = 6450;
-    MakeLabel(this, QStringLiteral("Label3(0)"), QStringLiteral("せいせき"), 18,
-              {kResultsLeft, top, 2400, 450});
+    Toolkit::NewLabel(this, QStringLiteral("Label3(0)"), QStringLiteral("せいせき"),
+                      Toolkit::ProportionalGothic(18), Qt::black,
+                      {.twips = {kResultsLeft, top, 2400, 450}});
     const struct {
         Toolkit::BgrColor back;
         const char* unit;
@@ -191,16 +189,19 @@ void HowManyButtons::BuildResults() {
         box->setAccessibleName(QString::fromUtf8(counters[t].accessible));
         Toolkit::SetBackColor(box, Toolkit::Bgr(counters[t].back));
         Toolkit::Place(box, left, top + 525, 1080, 660);
-        MakeLabel(this, Toolkit::IndexedName("Label3", t + 1), QString::fromUtf8(counters[t].unit),
-                  18, {left + 1125, top + 630, 1050, 450});
+        Toolkit::NewLabel(this, Toolkit::IndexedName("Label3", t + 1),
+                          QString::fromUtf8(counters[t].unit), Toolkit::ProportionalGothic(18),
+                          Qt::black, {.twips = {left + 1125, top + 630, 1050, 450}});
         tally_[static_cast<std::size_t>(t)] = box;
     }
-    auto* heading =
-        MakeLabel(this, QStringLiteral("Label3(4)"), QStringLiteral("＊かぞえまちがえた数字＊"), 14,
-                  {kResultsLeft, top + 1350, 4500, 420});
+    auto* heading = Toolkit::NewLabel(this, QStringLiteral("Label3(4)"),
+                                      QStringLiteral("＊かぞえまちがえた数字＊"),
+                                      Toolkit::ProportionalGothic(14), Qt::black,
+                                      {.twips = {kResultsLeft, top + 1350, 4500, 420}});
     Toolkit::SetForeColor(heading, Toolkit::Bgr(kChosen));
-    missedLabel_ = MakeLabel(this, QStringLiteral("Label3(3)"), QStringLiteral("123456789"), 18,
-                             {kResultsLeft, top + 1770, 4500, 480});
+    missedLabel_ = Toolkit::NewLabel(this, QStringLiteral("Label3(3)"), QStringLiteral("123456789"),
+                                     Toolkit::ProportionalGothic(18), Qt::black,
+                                     {.twips = {kResultsLeft, top + 1770, 4500, 480}});
     missedLabel_->setAccessibleDescription(QStringLiteral("かぞえまちがえた数字"));
     Toolkit::SetForeColor(missedLabel_, Toolkit::Bgr(kChosen));
     const NextAndStop buttons =

@@ -25,14 +25,6 @@ constexpr int kRandomCandidateLast = 19;
 constexpr std::array<TwipsPoint, 6> kHeap = {
     {{150, 450}, {660, 270}, {1170, 450}, {405, 870}, {915, 870}, {1425, 870}}};
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int points,
-                  Toolkit::BgrColor colour, QRect twips) {
-    QLabel* label = Toolkit::NewLabel(parent, QLatin1String(name), text,
-                                      Toolkit::ProportionalGothic(points), Toolkit::Bgr(colour));
-    Toolkit::Place(label, twips);
-    return label;
-}
-
 } // namespace
 
 const HowManyTypedDesign& LinedTypedDesign() {
@@ -94,14 +86,17 @@ int HowManyTyped::MaxCount() const {
 
 void HowManyTyped::Build() {
     const int gridTop = design_.cells[0].top;
-    MakeLabel(this, "Label1", QStringLiteral("ぜんぶでいくつ？"), 18, Toolkit::kBlue,
-              {design_.cells[0].left, gridTop - 960, 6000, 600});
-    questionNumber_ = MakeLabel(this, "label_num", QStringLiteral("10"), 36, Toolkit::kBlack,
-                                {150, gridTop, 1350, kCellSize});
+    Toolkit::NewLabel(this, QStringLiteral("Label1"), QStringLiteral("ぜんぶでいくつ？"),
+                      Toolkit::ProportionalGothic(18), Toolkit::Bgr(Toolkit::kBlue),
+                      {.twips = {design_.cells[0].left, gridTop - 960, 6000, 600}});
+    questionNumber_ = Toolkit::NewLabel(
+        this, QStringLiteral("label_num"), QStringLiteral("10"), Toolkit::ProportionalGothic(36),
+        Toolkit::Bgr(Toolkit::kBlack), {.twips = {150, gridTop, 1350, kCellSize}});
     questionNumber_->setAlignment(Qt::AlignCenter);
     questionNumber_->setAccessibleDescription(QStringLiteral("もんだいばんごう"));
-    wrongMark_ = MakeLabel(this, "Label_chk", QString(), 60, Toolkit::kRed,
-                           {150, gridTop - 200, 1350, kCellSize + 400});
+    wrongMark_ = Toolkit::NewLabel(this, QStringLiteral("Label_chk"), QString(),
+                                   Toolkit::ProportionalGothic(60), Toolkit::Bgr(Toolkit::kRed),
+                                   {.twips = {150, gridTop - 200, 1350, kCellSize + 400}});
     wrongMark_->setAlignment(Qt::AlignCenter);
     wrongMark_->setAccessibleDescription(QStringLiteral("まちがいのしるし"));
     BuildGrid();
@@ -135,14 +130,17 @@ void HowManyTyped::BuildAnswerRow() {
     Toolkit::SetForeColor(answer_, Toolkit::Bgr(Toolkit::kDarkGrey));
     Toolkit::Place(answer_, 3150, top, 2250, 1110);
     answer_->onKeyPress = [this](int& keyAscii) { OnKeyPress(keyAscii); };
-    MakeLabel(this, "Label3", QStringLiteral("こ"), 28, Toolkit::kBlue,
-              {5475, top + 330, 750, 750});
-    score_ = MakeLabel(this, "Label_tokuten", QStringLiteral("100"), 48, Toolkit::kRed,
-                       {6225, top, 1800, 1110});
+    Toolkit::NewLabel(this, QStringLiteral("Label3"), QStringLiteral("こ"),
+                      Toolkit::ProportionalGothic(28), Toolkit::Bgr(Toolkit::kBlue),
+                      {.twips = {5475, top + 330, 750, 750}});
+    score_ = Toolkit::NewLabel(this, QStringLiteral("Label_tokuten"), QStringLiteral("100"),
+                               Toolkit::ProportionalGothic(48), Toolkit::Bgr(Toolkit::kRed),
+                               {.twips = {6225, top, 1800, 1110}});
     score_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     score_->setAccessibleDescription(QStringLiteral("とくてん"));
-    points_ =
-        MakeLabel(this, "Label_ten", QString(), 24, Toolkit::kRed, {8100, top + 375, 1200, 600});
+    points_ = Toolkit::NewLabel(this, QStringLiteral("Label_ten"), QString(),
+                                Toolkit::ProportionalGothic(24), Toolkit::Bgr(Toolkit::kRed),
+                                {.twips = {8100, top + 375, 1200, 600}});
     back_ = new Toolkit::CommandButton(this, QStringLiteral("もどる"), QStringLiteral("Command1"));
     back_->SetFaceColor(Toolkit::Bgr(Toolkit::kPaleBlue));
     back_->setFont(Toolkit::ProportionalGothic(18));

@@ -53,11 +53,6 @@ QString Text(const char16_t* text) {
     return QString::fromUtf16(text);
 }
 
-QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, double points,
-                  QColor color) {
-    return Toolkit::NewLabel(parent, name, text, Toolkit::ProportionalGothic(points), color);
-}
-
 } // namespace
 
 NumberMenu::NumberMenu() : Toolkit::Screen(Toolkit::kNumberMenu) {
@@ -77,7 +72,8 @@ NumberMenu::NumberMenu() : Toolkit::Screen(Toolkit::kNumberMenu) {
         connect(drillButtons_[k], &QPushButton::clicked, this, [this, k] { OpenDrill(k); });
 
         drillTitles_[k] =
-            MakeLabel(this, Toolkit::IndexedName("Label5", k), Text(d.designTitle), 14.25, blue);
+            Toolkit::NewLabel(this, Toolkit::IndexedName("Label5", k), Text(d.designTitle),
+                              Toolkit::ProportionalGothic(14.25), blue);
         Toolkit::Place(drillTitles_[k], kTitleLeft, top, kTitleWidth, kButtonHeight);
     }
 
@@ -99,12 +95,14 @@ NumberMenu::NumberMenu() : Toolkit::Screen(Toolkit::kNumberMenu) {
     Toolkit::Place(label1, 3420, 120, 2580, 360);
     connect(label1, &Toolkit::ClickLabel::Clicked, this, &NumberMenu::Scold);
 
-    QLabel* label2 = MakeLabel(this, QStringLiteral("Label2"), QStringLiteral("か　ず"), 24, blue);
+    QLabel* label2 = Toolkit::NewLabel(this, QStringLiteral("Label2"), QStringLiteral("か　ず"),
+                                       Toolkit::ProportionalGothic(24), blue);
     label2->setAlignment(Qt::AlignCenter);
     Toolkit::Place(label2, 3000, 480, 3420, 660);
 
-    QLabel* label3 = MakeLabel(this, QStringLiteral("Label3"),
-                               QStringLiteral("Ｂｙ　Ｆｕｍｏｒｉｎ"), 9, Qt::black);
+    QLabel* label3 =
+        Toolkit::NewLabel(this, QStringLiteral("Label3"), QStringLiteral("Ｂｙ　Ｆｕｍｏｒｉｎ"),
+                          Toolkit::ProportionalGothic(9), Qt::black);
     Toolkit::Place(label3, 600, 5460, 2400, 300);
 
     for (int i = 0; i < kPictures; ++i) {

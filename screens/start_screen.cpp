@@ -94,14 +94,6 @@ const QString kViewerNotice = QStringLiteral(
 const QString kViewerEnded = QStringLiteral("プロセスは終了しました。");
 const QString kErrorTitle = QStringLiteral("エラー");
 
-QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, const QRect& place,
-                  double points, bool bold, QColor color) {
-    QLabel* label =
-        Toolkit::NewLabel(parent, name, text, Toolkit::ProportionalGothic(points, bold), color);
-    Toolkit::Place(label, place);
-    return label;
-}
-
 Toolkit::ImageBox* MakeDecoration(QWidget* parent, const QString& name, const Decoration& d) {
     auto* image = new Toolkit::ImageBox(parent, name);
     Toolkit::Place(image, d.place);
@@ -211,16 +203,19 @@ void StartScreen::BuildTitle() {
     Toolkit::Place(titleLabel_, kLabel1);
     connect(titleLabel_, &Toolkit::ClickLabel::Clicked, this, &StartScreen::Label1Click);
 
-    MakeLabel(this, QStringLiteral("Label2"), QStringLiteral("さんすうのおべんきょう！　"), kLabel2,
-              22, true, QColor(0xD0, 0x50, 0x20));
-    MakeLabel(this, QStringLiteral("Label3"), QStringLiteral("Ｂｙ　Ｆｕｍｏｒｉｎ"), kLabel3, 11,
-              false, QColor(0x40, 0x40, 0x60))
+    Toolkit::NewLabel(this, QStringLiteral("Label2"), QStringLiteral("さんすうのおべんきょう！　"),
+                      Toolkit::ProportionalGothic(22, true), QColor(0xD0, 0x50, 0x20),
+                      {.twips = kLabel2});
+    Toolkit::NewLabel(this, QStringLiteral("Label3"), QStringLiteral("Ｂｙ　Ｆｕｍｏｒｉｎ"),
+                      Toolkit::ProportionalGothic(11, false), QColor(0x40, 0x40, 0x60),
+                      {.twips = kLabel3})
         ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
 void StartScreen::BuildMenu() {
-    headings_[1] = MakeLabel(this, QStringLiteral("Label9(1)"), QStringLiteral(" メニュ－"),
-                             kMenuHeading, 16, true, QColor(0x2E, 0x7D, 0x32));
+    headings_[1] = Toolkit::NewLabel(this, QStringLiteral("Label9(1)"), QStringLiteral(" メニュ－"),
+                                     Toolkit::ProportionalGothic(16, true),
+                                     QColor(0x2E, 0x7D, 0x32), {.twips = kMenuHeading});
     for (int i = 0; i < static_cast<int>(kMenuButtons.size()); ++i) {
         const MenuButton& b = kMenuButtons[static_cast<std::size_t>(i)];
         auto* button = new Toolkit::CommandButton(this, QString::fromUtf16(b.caption),
@@ -257,8 +252,9 @@ void StartScreen::BuildMessage() {
     Toolkit::SetBackColor(date_, kMessageFill);
     Toolkit::Place(date_, kDate);
 
-    headings_[0] = MakeLabel(this, QStringLiteral("Label9(0)"), QString(), kMessageTitle, 16, true,
-                             QColor(0x15, 0x65, 0xC0));
+    headings_[0] = Toolkit::NewLabel(this, QStringLiteral("Label9(0)"), QString(),
+                                     Toolkit::ProportionalGothic(16, true),
+                                     QColor(0x15, 0x65, 0xC0), {.twips = kMessageTitle});
 
     message_ = new QPlainTextEdit(this);
     message_->setObjectName(QStringLiteral("Text1"));
@@ -272,8 +268,9 @@ void StartScreen::BuildMessage() {
 }
 
 void StartScreen::BuildGrade() {
-    gradeNotice_ = MakeLabel(this, QStringLiteral("Label4"), QStringLiteral("せいせき"), kLabel4,
-                             12, true, QColor(0x5D, 0x40, 0x37));
+    gradeNotice_ = Toolkit::NewLabel(this, QStringLiteral("Label4"), QStringLiteral("せいせき"),
+                                     Toolkit::ProportionalGothic(12, true),
+                                     QColor(0x5D, 0x40, 0x37), {.twips = kLabel4});
     gradeNotice_->setAlignment(Qt::AlignCenter);
     gradeNotice_->setAccessibleDescription(QStringLiteral("せいせきをみたあとのおしらせ"));
 

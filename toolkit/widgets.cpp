@@ -22,12 +22,22 @@ QString IndexedName(const QString& base, int index) {
 }
 
 QLabel* NewLabel(QWidget* parent, const QString& name, const QString& text, const QFont& font,
-                 QColor color) {
+                 QColor color, const LabelOptions& options) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
     label->setFont(font);
     SetForeColor(label, color);
     SetTransparent(label);
+    if (options.alignment) {
+        label->setAlignment(options.alignment);
+    }
+    label->setWordWrap(options.wordWrap);
+    if (options.passClicks) {
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    if (!options.twips.isNull()) {
+        Place(label, options.twips);
+    }
     return label;
 }
 

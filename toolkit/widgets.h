@@ -19,9 +19,17 @@ namespace Toolkit {
 QString IndexedName(const char* base, int index);
 QString IndexedName(const QString& base, int index);
 
+// What a design label may set beyond its face and colour; the defaults leave QLabel's own.
+struct LabelOptions {
+    QRect twips{};             // placed by these design twips unless null
+    Qt::Alignment alignment{}; // QLabel's own alignment when empty
+    bool wordWrap = false;
+    bool passClicks = false; // clicks go to the control beneath
+};
+
 // A design label: object name, text, face and colour, letting the window show through.
 QLabel* NewLabel(QWidget* parent, const QString& name, const QString& text, const QFont& font,
-                 QColor color = Qt::black);
+                 QColor color = Qt::black, const LabelOptions& options = {});
 
 // A label that answers clicks.
 class ClickLabel : public QLabel {

@@ -19,14 +19,6 @@ constexpr std::array<Editors::EntryDefault, 2> kDefaults{{{u"タイトル", {}},
 const QString kNotSaved = QStringLiteral("メッセージは保存されませんでした。\r\r");
 const QString kTooLong = QStringLiteral("メッセージが長すぎます。短くしてください。");
 
-Toolkit::ShapeBox* AddPanel(QWidget* parent, const QString& name, QRect twips) {
-    auto* panel = new Toolkit::ShapeBox(parent, Toolkit::ShapeBox::Kind::RoundedRectangle, name);
-    panel->SetFill(Toolkit::Bgr(Toolkit::kMist));
-    panel->SetBorder(Toolkit::Bgr(Toolkit::kSlate), 1);
-    Toolkit::Place(panel, twips);
-    return panel;
-}
-
 // The notes beside and below the boxes.
 struct Note {
     const char* name;
@@ -76,8 +68,10 @@ MessageEditor::MessageEditor() : Toolkit::Screen(Toolkit::kMessageEditor) {
     robot->SetPicture(Toolkit::GetPicture(Toolkit::PictureId::Robot));
     Toolkit::Place(robot, 7440, 60, 1200, 1200);
 
-    AddPanel(this, QStringLiteral("Shape1"), QRect(240, 720, 6960, 720));
-    AddPanel(this, QStringLiteral("Shape2"), QRect(240, 1560, 8400, 3000));
+    Toolkit::NewPanel(this, QStringLiteral("Shape1"), QRect(240, 720, 6960, 720),
+                      Toolkit::Bgr(Toolkit::kMist), Toolkit::Bgr(Toolkit::kSlate), 1);
+    Toolkit::NewPanel(this, QStringLiteral("Shape2"), QRect(240, 1560, 8400, 3000),
+                      Toolkit::Bgr(Toolkit::kMist), Toolkit::Bgr(Toolkit::kSlate), 1);
     BuildTexts();
 
     for (const Note& note : kNotes) {

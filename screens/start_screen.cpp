@@ -100,15 +100,6 @@ Toolkit::ImageBox* MakeDecoration(QWidget* parent, const QString& name, const De
     return image;
 }
 
-Toolkit::ShapeBox* MakeFrame(QWidget* parent, const QString& name, const QRect& place, QColor fill,
-                             QColor border, int borderPx) {
-    auto* shape = new Toolkit::ShapeBox(parent, Toolkit::ShapeBox::Kind::RoundedRectangle, name);
-    shape->SetFill(fill);
-    shape->SetBorder(border, borderPx);
-    Toolkit::Place(shape, place);
-    return shape;
-}
-
 // Message bodies may hold CR LF or lone CR line breaks; the text box wants LF.
 QString DisplayLines(QString text) {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -188,10 +179,12 @@ StartScreen::StartScreen() : Toolkit::Screen(Toolkit::kStartScreen) {
 
 void StartScreen::BuildFrames() {
     const QColor shadow(0, 0, 0, 40);
-    MakeFrame(this, QStringLiteral("Shape1(0)"), kMenuShadow, shadow, Qt::transparent, 0);
-    MakeFrame(this, QStringLiteral("Shape1(1)"), kMenuPanel, kMenuFill, kMenuBorder, 3);
-    MakeFrame(this, QStringLiteral("Shape1(2)"), kMessageShadow, shadow, Qt::transparent, 0);
-    MakeFrame(this, QStringLiteral("Shape1(3)"), kMessagePanel, kMessageFill, kMessageBorder, 3);
+    Toolkit::NewPanel(this, QStringLiteral("Shape1(0)"), kMenuShadow, shadow, Qt::transparent, 0);
+    Toolkit::NewPanel(this, QStringLiteral("Shape1(1)"), kMenuPanel, kMenuFill, kMenuBorder, 3);
+    Toolkit::NewPanel(this, QStringLiteral("Shape1(2)"), kMessageShadow, shadow, Qt::transparent,
+                      0);
+    Toolkit::NewPanel(this, QStringLiteral("Shape1(3)"), kMessagePanel, kMessageFill,
+                      kMessageBorder, 3);
 }
 
 void StartScreen::BuildTitle() {

@@ -276,4 +276,13 @@ void ShapeBox::paintEvent(QPaintEvent*) {
     }
 }
 
+ShapeBox* NewPanel(QWidget* parent, const QString& name, const QRect& twips, QColor fill,
+                   QColor border, int borderPx) {
+    auto* shape = new ShapeBox(parent, ShapeBox::Kind::RoundedRectangle, name);
+    shape->SetFill(fill);
+    shape->SetBorder(border, borderPx);
+    Place(shape, twips);
+    return shape;
+}
+
 } // namespace Toolkit

@@ -143,4 +143,8 @@ private:
     int borderWidth_ = 1;
 };
 
+// A design panel: a rounded rectangle in its fill and border, placed by its design twips.
+ShapeBox* NewPanel(QWidget* parent, const QString& name, const QRect& twips, QColor fill,
+                   QColor border, int borderPx);
+
 } // namespace Toolkit

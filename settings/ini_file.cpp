@@ -342,16 +342,6 @@ QStringList SplitString(const QString& text, QChar separator) {
     return parts;
 }
 
-IniSection ReadIniSection(const QString& sectionName, const QString& path) {
-    const auto bytes = ReadRegularFile(path);
-    if (!bytes) {
-        IniSection empty;
-        empty.name = sectionName;
-        return empty;
-    }
-    return ExtractSection(ParseProfile(*bytes), sectionName);
-}
-
 std::int32_t LoadIniFile(SectionArray& target, const QString& path) {
     const auto bytes = ReadRegularFile(path);
     if (!bytes) {

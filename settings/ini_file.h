@@ -32,9 +32,6 @@ enum class IniWriteResult {
 // target untouched when the file is missing, unreadable, not a regular file or holds no section.
 std::int32_t LoadIniFile(SectionArray& target, const QString& path);
 
-// Reads one section, matched without regard to case. A missing or empty section gives count 0.
-IniSection ReadIniSection(const QString& sectionName, const QString& path);
-
 // Replaces the whole section (or appends it at the end of the file, or creates the file).
 [[nodiscard]] IniWriteResult WriteIniSection(const IniSection& section, const QString& path);
 

@@ -28,6 +28,18 @@ IniSection Section(const QString& name, const QStringList& keys, const QStringLi
     return s;
 }
 
+// The section of that name as the program reads it, with the whole file; count 0 when absent.
+IniSection LoadedSection(const QString& name, const QString& path) {
+    Module1::SectionArray sections;
+    Module1::LoadIniFile(sections, path);
+    for (const IniSection& section : sections) {
+        if (section.name == name) {
+            return section;
+        }
+    }
+    return Section(name, {}, {});
+}
+
 const QByteArray kThreeSections = Cp932(
     QStringLiteral("[one]\r\nk=1\r\n[ふたつ]\r\nたいとる=たしざん\r\nx=2\r\n[three]\r\nz=3\r\n"));
 
@@ -79,10 +91,10 @@ private Q_SLOTS:
         TestSupport::TestAppDir dir(TestSupport::TestAppDir::Contents::Empty);
         const QString path = dir.file(QStringLiteral("a.ini"));
         WriteBytes(path, "[Message]\r\ntitle=x\r\n");
-        const IniSection s = Module1::ReadIniSection(QStringLiteral("MESSAGE"), path);
-        QCOMPARE(s.name, QStringLiteral("MESSAGE"));
-        QCOMPARE(s.values, QStringList{QStringLiteral("x")});
-        QCOMPARE(Module1::ReadIniSection(QStringLiteral("missing"), path).count, 0);
+        // The section written in other letters replaces the stored one, keeping its header.
+        QCOMPARE(Module1::WriteIniSection(Section("MESSAGE", {"title"}, {"y"}), path),
+                 IniWriteResult::Ok);
+        QCOMPARE(ReadBytes(path), QByteArray("[Message]\r\ntitle=y\r\n"));
     }
 
     void loadKeepsTargetWhenFileHasNoSections_data() {
@@ -218,7 +230,7 @@ private Q_SLOTS:
         Module1::SectionArray target(1);
         QCOMPARE(Module1::LoadIniFile(target, path), 0);
         QCOMPARE(target.size(), std::size_t{1});
-        QCOMPARE(Module1::ReadIniSection(QStringLiteral("set1"), path).count, 0);
+        QCOMPARE(LoadedSection(QStringLiteral("set1"), path).count, 0);
         QCOMPARE(Module1::WriteIniSection(Section("set1", {"t"}, {"x"}), path),
                  IniWriteResult::IoError);
         QVERIFY(QFileInfo(path).isFile() == false);
@@ -289,12 +301,12 @@ private Q_SLOTS:
             content += line + "\r\n";
         }
         WriteBytes(path, content);
-        const IniSection read = Module1::ReadIniSection(QStringLiteral("big"), path);
+        const IniSection read = LoadedSection(QStringLiteral("big"), path);
         QVERIFY(read.count > 1000);
         QVERIFY(Module1::FitsSectionBuffer(read));
         const QString copy = dir.file(QStringLiteral("copy.ini"));
         QCOMPARE(Module1::WriteIniSection(read, copy), IniWriteResult::Ok);
-        QCOMPARE(Module1::ReadIniSection(QStringLiteral("big"), copy).count, read.count);
+        QCOMPARE(LoadedSection(QStringLiteral("big"), copy).count, read.count);
     }
 
     void writeRefusals_data() {
@@ -352,8 +364,7 @@ private Q_SLOTS:
                  IniWriteResult::Ok);
         // Still one line per entry in the file.
         QCOMPARE(ReadBytes(path).count("\r\n"), 3);
-        QCOMPARE(Module1::ReadIniSection(QStringLiteral("m"), path).values,
-                 (QStringList{"t", readBack}));
+        QCOMPARE(LoadedSection(QStringLiteral("m"), path).values, (QStringList{"t", readBack}));
     }
 
     void secondByteBackslashIsWrittenAsItIs() {
@@ -375,7 +386,7 @@ private Q_SLOTS:
                        QByteArray(33, 'v') + "\r\n";
         }
         WriteBytes(path, content);
-        const IniSection s = Module1::ReadIniSection(QStringLiteral("big"), path);
+        const IniSection s = LoadedSection(QStringLiteral("big"), path);
         QCOMPARE(s.count, 749); // 749 * 40 + 1 <= 30000 < 750 * 40 + 1
         QCOMPARE(s.keys.last(), QStringLiteral("k0748"));
         QCOMPARE(s.values.last(), QString(33, QLatin1Char('v')));

@@ -92,9 +92,6 @@ protected:
     int AddHelpBlock(std::span<const HelpLine> lines, int topTwips);
     int HelpLeftPx() const;
 
-    // The whole screen is drawn at this percentage of its design so that it fits the screen:
-    // 100 on the usual screens, less on a small one, where the buttons would be out of reach.
-    int Percent() const { return percent_; }
     void Place(QWidget* widget, const QRect& twips) const;
     QFont Font(double points, bool bold = false) const;
     int ScaledPx(int px) const;
@@ -119,6 +116,8 @@ private:
     Toolkit::CommandButton* saveButton_ = nullptr;
     Toolkit::CommandButton* returnButton_ = nullptr;
     int helpIndex_ = 0;
+    // The whole screen is drawn at this percentage of its design so that it fits the screen:
+    // 100 on the usual screens, less on a small one, where the buttons would be out of reach.
     int percent_ = 100;
 };
 

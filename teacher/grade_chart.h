@@ -40,7 +40,6 @@ public:
     QString CsvOfShown() const;
 
     const Grades::GradeLines& Lines() const { return reader_.Lines(); }
-    GradeFilter* Filter() const { return filter_; }
     QChart* Chart() const { return chart_; }
 
 private:

@@ -62,21 +62,21 @@ private:
     int percent_ = 100;
     Module1::DrillProgress progress_;
 
-    Members<QLabel> labelNum_{};
-    Members<Toolkit::TextBox> textA_{};
-    Members<QLabel> labelCal_{};
-    Members<Toolkit::TextBox> textB_{};
-    Members<QLabel> labelEqu_{};
-    Members<Toolkit::TextBox> textAns_{};
-    std::array<QLabel*, Module1::DrillProgress::kProblems> labelChk_{};
-    std::array<QLabel*, Module1::DrillProgress::kProblems> labelBatu_{};
-    std::vector<Toolkit::ShapeBox*> shape3_; // empty in the layout without cell squares
-    QLabel* label1_ = nullptr;
-    QLabel* labelTokuten_ = nullptr;
-    QLabel* labelTen_ = nullptr;
-    Toolkit::CommandButton* command1_ = nullptr;
-    Toolkit::ShapeBox* shape1_ = nullptr;
-    Toolkit::ShapeBox* shape2_ = nullptr;
+    Members<QLabel> problemNumbers_{};                                // Label_num
+    Members<Toolkit::TextBox> operandsA_{};                           // Text_a
+    Members<QLabel> signs_{};                                         // Label_cal
+    Members<Toolkit::TextBox> operandsB_{};                           // Text_b
+    Members<QLabel> equalsSigns_{};                                   // Label_equ
+    Members<Toolkit::TextBox> answers_{};                             // Text_ans
+    std::array<QLabel*, Module1::DrillProgress::kProblems> marks_{};  // Label_chk
+    std::array<QLabel*, Module1::DrillProgress::kProblems> misses_{}; // Label_batu
+    std::vector<Toolkit::ShapeBox*> cells_;  // Shape3: empty in the layout without cell squares
+    QLabel* title_ = nullptr;                // Label1
+    QLabel* score_ = nullptr;                // Label_tokuten
+    QLabel* scoreUnit_ = nullptr;            // Label_ten
+    Toolkit::CommandButton* back_ = nullptr; // Command1
+    Toolkit::ShapeBox* card_ = nullptr;      // Shape1
+    Toolkit::ShapeBox* badge_ = nullptr;     // Shape2
     std::array<Toolkit::ImageBox*, 4> images_{};
 };
 

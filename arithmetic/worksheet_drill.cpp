@@ -45,9 +45,9 @@ void WorksheetDrill::BuildControls() {
     }
     BuildSingles();
     for (std::size_t k = 0; k + 1 < kSheetRows; ++k) {
-        setTabOrder(textAns_[k], textAns_[k + 1]);
+        setTabOrder(answers_[k], answers_[k + 1]);
     }
-    setTabOrder(textAns_[kSheetRows - 1], command1_);
+    setTabOrder(answers_[kSheetRows - 1], back_);
 }
 
 // Created in stacking order: the cell square at the bottom, the mark over the number.
@@ -55,67 +55,67 @@ void WorksheetDrill::BuildRow(std::size_t k) {
     const WorksheetLook& look = layout_.look;
     const int i = static_cast<int>(k);
     if (layout_.Row(RowControl::Cell).Present()) {
-        shape3_[k] = new Toolkit::ShapeBox(this, Toolkit::ShapeBox::Kind::Rectangle,
-                                           Toolkit::IndexedName("Shape3", i));
-        shape3_[k]->SetFill(Toolkit::Bgr(look.cellColor));
-        shape3_[k]->SetBorder(Qt::transparent, 0);
+        cells_[k] = new Toolkit::ShapeBox(this, Toolkit::ShapeBox::Kind::Rectangle,
+                                          Toolkit::IndexedName("Shape3", i));
+        cells_[k]->SetFill(Toolkit::Bgr(look.cellColor));
+        cells_[k]->SetBorder(Qt::transparent, 0);
     }
-    labelNum_[k] = Toolkit::NewLabel(
+    problemNumbers_[k] = Toolkit::NewLabel(
         this, Toolkit::IndexedName("Label_num", i), {}, Toolkit::ProportionalGothic(12),
         Toolkit::Bgr(look.numberColor), {.alignment = Qt::AlignCenter});
-    labelChk_[k] =
+    marks_[k] =
         Toolkit::NewLabel(this, Toolkit::IndexedName("Label_chk", i), {}, Toolkit::FixedGothic(12),
                           Toolkit::Bgr(Toolkit::kRed), {.alignment = Qt::AlignCenter});
-    SetResultRole(labelChk_[k], ProblemPart(i, QStringLiteral("まる・ばつ")));
-    labelChk_[k]->setAccessibleDescription(QStringLiteral("しるし"));
-    labelChk_[k]->setAttribute(Qt::WA_TransparentForMouseEvents);
+    SetResultRole(marks_[k], ProblemPart(i, QStringLiteral("まる・ばつ")));
+    marks_[k]->setAccessibleDescription(QStringLiteral("しるし"));
+    marks_[k]->setAttribute(Qt::WA_TransparentForMouseEvents);
     const QFont tallyFont =
         look.tallyFixedBold ? Toolkit::FixedGothic(12, true) : Toolkit::ProportionalGothic(12);
-    labelBatu_[k] =
+    misses_[k] =
         Toolkit::NewLabel(this, Toolkit::IndexedName("Label_batu", i), {}, tallyFont,
                           Toolkit::Bgr(Toolkit::kRed), {.alignment = Qt::AlignLeft | Qt::AlignTop});
-    KeepTextInSight(labelBatu_[k], Fit::WrapAnywhere);
-    SetResultRole(labelBatu_[k], ProblemPart(i, QStringLiteral("まちがえた かず")));
-    labelBatu_[k]->setAccessibleDescription(QStringLiteral("まちがえた かず"));
-    labelBatu_[k]->setAttribute(Qt::WA_TransparentForMouseEvents);
+    KeepTextInSight(misses_[k], Fit::WrapAnywhere);
+    SetResultRole(misses_[k], ProblemPart(i, QStringLiteral("まちがえた かず")));
+    misses_[k]->setAccessibleDescription(QStringLiteral("まちがえた かず"));
+    misses_[k]->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    textA_[k] =
+    operandsA_[k] =
         MakeBox(this, Toolkit::IndexedName("Text_a", i), look.operandAColor, look.operandBorder,
                 true, ProblemPart(i, QString::fromUtf8(layout_.operandAName)));
-    labelCal_[k] =
+    signs_[k] =
         Toolkit::NewLabel(this, Toolkit::IndexedName("Label_cal", i), {}, Toolkit::FixedGothic(12),
                           Toolkit::Bgr(look.signColor), {.alignment = Qt::AlignCenter});
-    textB_[k] =
+    operandsB_[k] =
         MakeBox(this, Toolkit::IndexedName("Text_b", i), look.operandBColor, look.operandBorder,
                 true, ProblemPart(i, QString::fromUtf8(layout_.operandBName)));
-    labelEqu_[k] =
+    equalsSigns_[k] =
         Toolkit::NewLabel(this, Toolkit::IndexedName("Label_equ", i), {}, Toolkit::FixedGothic(12),
                           Toolkit::Bgr(look.signColor), {.alignment = Qt::AlignCenter});
-    textAns_[k] = MakeBox(this, Toolkit::IndexedName("Text_ans", i), look.answerColor, true, false,
+    answers_[k] = MakeBox(this, Toolkit::IndexedName("Text_ans", i), look.answerColor, true, false,
                           ProblemPart(i, QStringLiteral("こたえ")));
-    textAns_[k]->onKeyPress = [this](int& keyAscii) { AnswerKeyPress(keyAscii); };
+    answers_[k]->onKeyPress = [this](int& keyAscii) { AnswerKeyPress(keyAscii); };
 }
 
 void WorksheetDrill::BuildSingles() {
-    label1_ = Toolkit::NewLabel(this, QStringLiteral("Label1"), {}, Toolkit::ProportionalGothic(12),
-                                Toolkit::Bgr(Toolkit::kBlue),
-                                {.alignment = Qt::AlignLeft | Qt::AlignVCenter});
-    labelTokuten_ = Toolkit::NewLabel(this, QStringLiteral("Label_tokuten"), {},
-                                      Toolkit::ProportionalGothic(12), Toolkit::Bgr(Toolkit::kRed),
-                                      {.alignment = Qt::AlignCenter});
-    KeepTextInSight(labelTokuten_, Fit::Narrow);
-    SetResultRole(labelTokuten_, QStringLiteral("とくてん"));
-    labelTokuten_->setAccessibleDescription(QStringLiteral("てんすう"));
-    labelTen_ =
+    title_ = Toolkit::NewLabel(this, QStringLiteral("Label1"), {}, Toolkit::ProportionalGothic(12),
+                               Toolkit::Bgr(Toolkit::kBlue),
+                               {.alignment = Qt::AlignLeft | Qt::AlignVCenter});
+    score_ = Toolkit::NewLabel(this, QStringLiteral("Label_tokuten"), {},
+                               Toolkit::ProportionalGothic(12), Toolkit::Bgr(Toolkit::kRed),
+                               {.alignment = Qt::AlignCenter});
+    KeepTextInSight(score_, Fit::Narrow);
+    SetResultRole(score_, QStringLiteral("とくてん"));
+    score_->setAccessibleDescription(QStringLiteral("てんすう"));
+    scoreUnit_ =
         Toolkit::NewLabel(this, QStringLiteral("Label_ten"), {}, Toolkit::ProportionalGothic(12),
                           Toolkit::Bgr(layout_.look.tenColor), {.alignment = Qt::AlignCenter});
 
-    command1_ = new Toolkit::CommandButton(this, QString::fromUtf8(layout_.backCaption),
-                                           QStringLiteral("Command1"));
-    command1_->setFont(Toolkit::ProportionalGothic(kBackButtonPoints));
-    command1_->SetFaceColor(Toolkit::Bgr(layout_.look.backFaceColor));
-    command1_->setAccessibleName(QStringLiteral("もどる"));
-    connect(command1_, &QPushButton::clicked, this,
+    back_ = new Toolkit::CommandButton(this, QString::fromUtf8(layout_.backCaption),
+                                       QStringLiteral("Command1"));
+    back_->setFont(Toolkit::ProportionalGothic(kBackButtonPoints));
+    back_->SetFaceColor(Toolkit::Bgr(layout_.look.backFaceColor));
+    back_->setAccessibleName(QStringLiteral("もどる"));
+    connect(back_, &QPushButton::clicked, this,
             [this] { LeaveDrill(this, progress_.IsFinished()); });
 
     for (std::size_t i = 0; i < kImages; ++i) {
@@ -135,20 +135,20 @@ void WorksheetDrill::ArrangeControls(int percent) {
                 Arrange(widget, layout_.RowBox(control, k), percent);
             }
         };
-        place(shape3_[k], RowControl::Cell);
-        place(labelNum_[k], RowControl::Num);
-        place(labelChk_[k], RowControl::Chk);
-        place(labelBatu_[k], RowControl::Batu);
-        place(textA_[k], RowControl::A);
-        place(labelCal_[k], RowControl::Cal);
-        place(textB_[k], RowControl::B);
-        place(labelEqu_[k], RowControl::Equ);
-        place(textAns_[k], RowControl::Ans);
+        place(cells_[k], RowControl::Cell);
+        place(problemNumbers_[k], RowControl::Num);
+        place(marks_[k], RowControl::Chk);
+        place(misses_[k], RowControl::Batu);
+        place(operandsA_[k], RowControl::A);
+        place(signs_[k], RowControl::Cal);
+        place(operandsB_[k], RowControl::B);
+        place(equalsSigns_[k], RowControl::Equ);
+        place(answers_[k], RowControl::Ans);
     }
-    Arrange(label1_, layout_.Single(SingleControl::Title), percent);
-    Arrange(labelTokuten_, layout_.Single(SingleControl::Score), percent);
-    Arrange(labelTen_, layout_.Single(SingleControl::Ten), percent);
-    Arrange(command1_, layout_.Single(SingleControl::Back), percent);
+    Arrange(title_, layout_.Single(SingleControl::Title), percent);
+    Arrange(score_, layout_.Single(SingleControl::Score), percent);
+    Arrange(scoreUnit_, layout_.Single(SingleControl::Ten), percent);
+    Arrange(back_, layout_.Single(SingleControl::Back), percent);
     for (std::size_t i = 0; i < kImages; ++i) {
         if (images_[i] != nullptr) {
             const auto control =
@@ -164,13 +164,13 @@ void WorksheetDrill::FormLoad() {
 }
 
 void WorksheetDrill::LoadSheet() {
-    LoadSheetTexts({labelNum_, labelCal_, labelEqu_, labelChk_, labelBatu_, textA_, textB_, label1_,
-                    labelTokuten_, labelTen_});
+    LoadSheetTexts({problemNumbers_, signs_, equalsSigns_, marks_, misses_, operandsA_, operandsB_,
+                    title_, score_, scoreUnit_});
     progress_ = Module1::DrillProgress{};
 }
 
 void WorksheetDrill::FormActivate() {
-    textAns_[0]->setFocus();
+    answers_[0]->setFocus();
 }
 
 // Enter in any answer box judges the box of the current problem; every key, Enter included,
@@ -180,9 +180,9 @@ void WorksheetDrill::AnswerKeyPress(int keyAscii) {
         return; // past the last problem there is nothing left to judge
     }
     const auto k = static_cast<std::size_t>(progress_.CurrentProblem());
-    Toolkit::TextBox* box = textAns_[k];
-    switch (ShowJudgement(progress_.Judge(box->text(), Module1::Answers[k]), labelChk_[k],
-                          labelBatu_[k])) {
+    Toolkit::TextBox* box = answers_[k];
+    switch (
+        ShowJudgement(progress_.Judge(box->text(), Module1::Answers[k]), marks_[k], misses_[k])) {
     case AfterEnter::EmptyAnswer:
         box->clear();
         break;
@@ -196,9 +196,9 @@ void WorksheetDrill::AnswerKeyPress(int keyAscii) {
 
 void WorksheetDrill::MoveOn() {
     if (progress_.IsFinished()) {
-        ShowScore(progress_, labelTokuten_, labelTen_, command1_);
+        ShowScore(progress_, score_, scoreUnit_, back_);
     } else {
-        textAns_[static_cast<std::size_t>(progress_.CurrentProblem())]->setFocus();
+        answers_[static_cast<std::size_t>(progress_.CurrentProblem())]->setFocus();
     }
 }
 

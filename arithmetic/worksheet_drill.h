@@ -47,20 +47,20 @@ private:
     const WorksheetLayout& layout_;
     Module1::DrillProgress progress_;
 
-    Row<Toolkit::ShapeBox> shape3_{};
-    Row<QLabel> labelNum_{};
-    Row<QLabel> labelChk_{};
-    Row<QLabel> labelBatu_{};
-    Row<Toolkit::TextBox> textA_{};
-    Row<QLabel> labelCal_{};
-    Row<Toolkit::TextBox> textB_{};
-    Row<QLabel> labelEqu_{};
-    Row<Toolkit::TextBox> textAns_{};
+    Row<Toolkit::ShapeBox> cells_{};    // Shape3
+    Row<QLabel> problemNumbers_{};      // Label_num
+    Row<QLabel> marks_{};               // Label_chk
+    Row<QLabel> misses_{};              // Label_batu
+    Row<Toolkit::TextBox> operandsA_{}; // Text_a
+    Row<QLabel> signs_{};               // Label_cal
+    Row<Toolkit::TextBox> operandsB_{}; // Text_b
+    Row<QLabel> equalsSigns_{};         // Label_equ
+    Row<Toolkit::TextBox> answers_{};   // Text_ans
 
-    QLabel* label1_ = nullptr;
-    QLabel* labelTokuten_ = nullptr;
-    QLabel* labelTen_ = nullptr;
-    Toolkit::CommandButton* command1_ = nullptr;
+    QLabel* title_ = nullptr;                // Label1
+    QLabel* score_ = nullptr;                // Label_tokuten
+    QLabel* scoreUnit_ = nullptr;            // Label_ten
+    Toolkit::CommandButton* back_ = nullptr; // Command1
     std::array<Toolkit::ImageBox*, kImages> images_{};
 };
 

@@ -28,15 +28,12 @@ long ResidentKb() {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    Bench::DefaultToOffscreen();
     const int drills = argc > 1 ? std::max(kWarmDrills + 1, std::atoi(argv[1])) : 5000;
     QApplication app(argc, argv);
     App::PrepareApplication();
     QTemporaryDir settings;
     if (!Bench::UseShippedSettings(settings.path())) {
-        std::fprintf(stderr, "cannot copy the shipped settings\n");
         return 1;
     }
     const Bench::Opening card = Bench::CardDrillOpening();

@@ -81,9 +81,7 @@ BENCHMARK(BM_OpenCardFromMenu)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    Bench::DefaultToOffscreen();
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     char** rest = Bench::InitializeInterleaved(&argc, argv);

@@ -13,35 +13,16 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    Bench::DefaultToOffscreen();
     QApplication app(argc, argv);
     App::PrepareApplication();
     QTemporaryDir settings;
     if (!Bench::UseShippedSettings(settings.path())) {
-        std::fprintf(stderr, "cannot copy the shipped settings\n");
         return 1;
     }
-    const std::vector<Bench::Opening> openings{{"counting game",
-                                                [] {
-                                                    Toolkit::Loaded(Toolkit::kNumberMenu)
-                                                        ->findChild<QPushButton*>(
-                                                            QStringLiteral("Command2(0)"))
-                                                        ->click();
-                                                    return Toolkit::Loaded(Toolkit::kCountingGame);
-                                                },
-                                                [] {
-                                                    Toolkit::Unload(Toolkit::kCountingGame);
-                                                    Toolkit::Show(Toolkit::kNumberMenu);
-                                                }}};
-    for (const Bench::Opening& o : openings) {
-        Bench::RegisterOpening(o);
-    }
-    Bench::InitializeInterleaved(&argc, argv);
-    Bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    Bench::PrintOpeningRatios(reporter, openings);
+    const std::vector<Bench::Opening> openings{
+        Bench::ButtonOpening("counting game", Toolkit::kNumberMenu, QStringLiteral("Command2(0)"),
+                             Toolkit::kCountingGame, false)};
+    Bench::RunOpenings(&argc, argv, openings);
     return 0;
 }

@@ -16,35 +16,15 @@ const QString kEditor = QStringLiteral("たしざん設定");
 }
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    Bench::DefaultToOffscreen();
     QApplication app(argc, argv);
     App::PrepareApplication();
     QTemporaryDir settings;
     if (!Bench::UseShippedSettings(settings.path())) {
-        std::fprintf(stderr, "cannot copy the shipped settings\n");
         return 1;
     }
-    const std::vector<Bench::Opening> openings{{"editor",
-                                                [] {
-                                                    Toolkit::Loaded(Toolkit::kSettingsMenu)
-                                                        ->findChild<QPushButton*>(
-                                                            QStringLiteral("Command1(0)"))
-                                                        ->click();
-                                                    return Toolkit::Loaded(kEditor);
-                                                },
-                                                [] {
-                                                    Toolkit::Unload(kEditor);
-                                                    Toolkit::Show(Toolkit::kSettingsMenu);
-                                                }}};
-    for (const Bench::Opening& o : openings) {
-        Bench::RegisterOpening(o);
-    }
-    Bench::InitializeInterleaved(&argc, argv);
-    Bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    Bench::PrintOpeningRatios(reporter, openings);
+    const std::vector<Bench::Opening> openings{Bench::ButtonOpening(
+        "editor", Toolkit::kSettingsMenu, QStringLiteral("Command1(0)"), kEditor, false)};
+    Bench::RunOpenings(&argc, argv, openings);
     return 0;
 }

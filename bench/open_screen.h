@@ -17,8 +17,10 @@
 #include <QWidget>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Bench {
@@ -60,11 +62,19 @@ inline void Settle() {
     QCoreApplication::processEvents();
 }
 
+// Offscreen unless the command's environment names a platform (Xvfb, a desktop).
+inline void DefaultToOffscreen() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+}
+
 // The shipped settings files copied into folder and read, as the program does at start.
 inline bool UseShippedSettings(const QString& folder) {
     const QDir data(QStringLiteral(SANSU_SOURCE_DIR "/data"));
     for (const QString& name : data.entryList({QStringLiteral("*.ini")}, QDir::Files)) {
         if (!QFile::copy(data.filePath(name), folder + QLatin1Char('/') + name)) {
+            std::fprintf(stderr, "cannot copy the shipped settings\n");
             return false;
         }
     }
@@ -107,21 +117,28 @@ struct Opening {
     std::function<void()> back;
 };
 
+// Clicks button in menu and returns screen; going back unloads screen and shows menu, loaded
+// afresh when freshMenu says so (the arithmetic menus keep the chosen set otherwise).
+inline Opening ButtonOpening(std::string name, QString menu, QString button, QString screen,
+                             bool freshMenu) {
+    return {std::move(name),
+            [menu, button, screen] {
+                Toolkit::Loaded(menu)->findChild<QPushButton*>(button)->click();
+                return Toolkit::Loaded(screen);
+            },
+            [menu, screen, freshMenu] {
+                Toolkit::Unload(screen);
+                if (freshMenu) {
+                    Toolkit::Unload(menu);
+                }
+                Toolkit::Show(menu);
+            }};
+}
+
 // A card drill opened from the たしざん menu's カード button.
 inline Opening CardDrillOpening() {
-    const QString menu = QStringLiteral("たしざん");
-    const QString card = QStringLiteral("カード");
-    return {
-        "card drill",
-        [menu, card] {
-            Toolkit::Loaded(menu)->findChild<QPushButton*>(QStringLiteral("カードボタン"))->click();
-            return Toolkit::Loaded(card);
-        },
-        [menu, card] {
-            Toolkit::Unload(card);
-            Toolkit::Unload(menu);
-            Toolkit::Show(menu);
-        }};
+    return ButtonOpening("card drill", QStringLiteral("たしざん"), QStringLiteral("カードボタン"),
+                         QStringLiteral("カード"), true);
 }
 
 // Registers "open/NAME" and "bare/NAME" after opening once for the shape (and the warm start).
@@ -191,6 +208,24 @@ inline void PrintOpeningRatios(const RatioReporter& reporter, const std::vector<
             std::printf("  (%.2f ms; target 1.15x)\n", reporter.Time("open/" + o.name));
         }
     }
+}
+
+// Registers the openings, runs them interleaved beside their bare windows (and whatever else
+// the program registered) into reporter and prints the openings' ratios.
+inline void RunOpenings(int* argc, char** argv, const std::vector<Opening>& openings,
+                        RatioReporter& reporter) {
+    for (const Opening& o : openings) {
+        RegisterOpening(o);
+    }
+    InitializeInterleaved(argc, argv);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    PrintOpeningRatios(reporter, openings);
+}
+
+inline void RunOpenings(int* argc, char** argv, const std::vector<Opening>& openings) {
+    RatioReporter reporter;
+    RunOpenings(argc, argv, openings, reporter);
 }
 
 } // namespace Bench

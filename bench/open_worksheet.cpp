@@ -77,14 +77,11 @@ void BM_OpenWorksheet(benchmark::State& state, const QString& screen, std::int16
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    Bench::DefaultToOffscreen();
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     QTemporaryDir settings;
     if (!Bench::UseShippedSettings(settings.path())) {
-        std::fprintf(stderr, "cannot copy the shipped settings\n");
         return 1;
     }
     Arithmetic::RegisterArithmeticScreens();
@@ -106,27 +103,10 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond);
 
     const std::vector<Bench::Opening> openings{
-        {"worksheet",
-         [] {
-             Toolkit::Loaded(QStringLiteral("たしざん"))
-                 ->findChild<QPushButton*>(QStringLiteral("プリントボタン"))
-                 ->click();
-             return Toolkit::Loaded(Toolkit::kWorksheetScreen);
-         },
-         [] {
-             Toolkit::Unload(Toolkit::kWorksheetScreen);
-             Toolkit::Unload(QStringLiteral("たしざん"));
-             Toolkit::Show(QStringLiteral("たしざん"));
-         }}};
-    for (const Bench::Opening& o : openings) {
-        Bench::RegisterOpening(o);
-    }
-
-    Bench::InitializeInterleaved(&argc, argv);
+        Bench::ButtonOpening("worksheet", QStringLiteral("たしざん"),
+                             QStringLiteral("プリントボタン"), Toolkit::kWorksheetScreen, true)};
     Bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    Bench::PrintOpeningRatios(reporter, openings);
+    Bench::RunOpenings(&argc, argv, openings, reporter);
 
     constexpr double kFrameSeconds = 0.016;
     int slow = 0;

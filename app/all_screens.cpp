@@ -1,10 +1,10 @@
 #include "app/all_screens.h"
+#include "app/desk_module.h"
 
 #include "arithmetic/arithmetic_screens.h"
 #include "editors/editor_screens.h"
 #include "number/number_screens.h"
 #include "screens/screens.h"
-#include "teacher/teacher_screens.h"
 #include "toolkit/screen.h"
 #include "toolkit/screen_names.h"
 
@@ -28,7 +28,7 @@ void RegisterAllScreens() {
     Arithmetic::RegisterArithmeticScreens();
     Number::RegisterNumberScreens();
     Editors::RegisterEditorScreens();
-    Teacher::RegisterTeacherDeskScreens();
+    RegisterDeskModule();
 }
 
 void PrepareApplication() {

@@ -2,7 +2,7 @@
 #   folder (default): the runnable program folder directly under the prefix, as the build lays
 #     it out. The program and its shipped data folders are replaced on every install; settings
 #     files and the grade record already there are kept (copied only where missing).
-#   system: the program in bin/, the shipped data (settings files as shipped, sound/ ...) in
+#   system: the program in bin/, the teacher's desk module in lib/.../sansu/, the shipped data (settings files as shipped, sound/ ...) in
 #     share/sansu/, the desktop entry, icon, metainfo, manual page and documentation in their
 #     system places. Each user's settings and grades then live in their own data folder. This
 #     is the Debian package's layout.
@@ -22,6 +22,7 @@ file(GLOB SANSU_SETTINGS_FILES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/dat
 
 if(SANSU_INSTALL_LAYOUT STREQUAL "folder")
   install(TARGETS sansu RUNTIME DESTINATION .)
+  install(TARGETS sansu_teacher_module LIBRARY DESTINATION .)
   foreach(folder IN LISTS SANSU_SHIPPED_FOLDERS)
     # Replaced whole, so a file dropped from the shipped data does not linger.
     get_filename_component(n "${folder}" NAME)
@@ -54,6 +55,7 @@ elseif(SANSU_INSTALL_LAYOUT STREQUAL "system")
   include(GNUInstallDirs)
   set(share ${CMAKE_INSTALL_DATAROOTDIR})
   install(TARGETS sansu RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(TARGETS sansu_teacher_module LIBRARY DESTINATION ${SANSU_DESK_MODULE_DIR})
   install(FILES ${SANSU_SETTINGS_FILES} DESTINATION ${share}/sansu)
   install(DIRECTORY ${SANSU_SHIPPED_FOLDERS} DESTINATION ${share}/sansu)
 

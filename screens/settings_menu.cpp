@@ -160,6 +160,10 @@ SettingsMenu::SettingsMenu() : Toolkit::Screen(Toolkit::kSettingsMenu) {
         description->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         Toolkit::Place(description, 2760, d.top, 3000, 450);
         connect(button, &QPushButton::clicked, this, [this, target = *d.opens] {
+            // The desk's screens may fail to load; the teacher then stays on this menu.
+            if (Toolkit::Load(target) == nullptr) {
+                return;
+            }
             Toolkit::Unload(ScreenName());
             Toolkit::Show(target);
         });

@@ -1,6 +1,25 @@
 #pragma once
-// The screens of this folder, registered with the toolkit by name.
+// The screens of this folder. The program loads them as a module on first use (its entry is
+// below); tests link them and register them by name.
+
+#include "toolkit/screen_names.h"
+
+#include <QString>
+#include <array>
+
+namespace Toolkit {
+class Screen;
+}
 
 namespace Teacher {
+inline const std::array<const QString*, 2> kDeskScreens{&Toolkit::kGradeChart,
+                                                        &Toolkit::kWorksheetPrint};
+
+// A new screen of that name, not yet loaded; nullptr for a name not in kDeskScreens.
+Toolkit::Screen* NewDeskScreen(const QString& name);
 void RegisterTeacherDeskScreens(); // せいせき, プリント印刷
-}
+} // namespace Teacher
+
+// The module's one entry, looked up by this name: NewDeskScreen.
+extern "C" Toolkit::Screen* sansu_new_desk_screen(const QString& name);
+inline constexpr char kDeskModuleEntry[] = "sansu_new_desk_screen";

@@ -211,7 +211,11 @@ Screen* Load(const QString& name) {
         qWarning("No screen named %s", qUtf8Printable(name));
         return nullptr;
     }
+    // A screen in a module that would not load does not come; its factory told the user.
     Screen* screen = (*factory)();
+    if (screen == nullptr) {
+        return nullptr;
+    }
     LoadedScreens().insert(name, screen);
     screen->FormLoad();
     screen->FitToAvailableArea();

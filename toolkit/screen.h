@@ -63,7 +63,8 @@ using ScreenFactory = std::function<Screen*()>;
 void RegisterScreen(const QString& name, ScreenFactory factory);
 bool IsRegistered(const QString& name);
 
-// Creates the screen if it is not loaded and runs its FormLoad. nullptr for an unknown name.
+// Creates the screen if it is not loaded and runs its FormLoad. nullptr for an unknown name or
+// a factory that gave no screen.
 Screen* Load(const QString& name);
 // Loads if needed, makes visible and active, runs FormActivate.
 Screen* Show(const QString& name);

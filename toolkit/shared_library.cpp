@@ -25,6 +25,11 @@ void* LibrarySymbol(void* library, const char* name) {
     return dlsym(library, name);
 }
 
+const char* LibraryError() {
+    const char* error = dlerror();
+    return error != nullptr ? error : "";
+}
+
 void SetMissingLibraryForTesting(const char* soname) {
     MissingForTesting() = soname != nullptr ? soname : "";
 }

@@ -7,10 +7,13 @@
 
 namespace Toolkit {
 
-// The handle of the library soname (a versioned name such as "libsndfile.so.1"); null when it
-// is not installed. Kept for the program's whole run, never closed.
+// The handle of the library soname (a versioned name such as "libsndfile.so.1") or a file
+// path; null when it is not installed or does not load. Kept for the program's whole run, never
+// closed.
 void* OpenLibrary(const char* soname);
 void* LibrarySymbol(void* library, const char* name);
+// Why the last OpenLibrary or LibrarySymbol failed, for a log line; empty when it did not.
+const char* LibraryError();
 
 // Resolves name into function; false when the library lacks it.
 template <typename Function> bool Resolve(void* library, const char* name, Function*& function) {

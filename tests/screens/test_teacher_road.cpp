@@ -1,8 +1,10 @@
 // The teacher's road through the real screens: start screen → 設定 → an editor → back, and the
-// change is on the child's screens at once, without reading the files again.
+// change is on the child's screens at once, without reading the files again; the desk's screens
+// open as in the program, from their module.
 
 #include "../editors/teacher_support.h"
 #include "app/all_screens.h"
+#include "app/desk_module.h"
 #include "editors/message_editor.h"
 #include "screens/settings_menu.h"
 #include "screens/start_screen.h"
@@ -46,6 +48,7 @@ private Q_SLOTS:
     void initTestCase() {
         TestSupport::UseProgramStyle();
         App::RegisterAllScreens();
+        App::SetDeskModuleForTesting(QStringLiteral(SANSU_DESK_MODULE));
         Toolkit::SetEndOfProgramForTesting([] {});
     }
     void init() {
@@ -95,6 +98,26 @@ private Q_SLOTS:
         Toolkit::Screen* menu = Toolkit::Loaded("たしざん");
         QVERIFY(menu != nullptr && menu->isVisible());
         QCOMPARE(menu->findChild<QLabel*>("Label5(1)")->text(), QStringLiteral("くりあがり　なし"));
+    }
+
+    void deskScreensOpenFromTheMenuAndGoBack_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("screen");
+        QTest::newRow("せいせき") << "Command1(7)" << Toolkit::kGradeChart;
+        QTest::newRow("プリント") << "Command1(8)" << Toolkit::kWorksheetPrint;
+    }
+    void deskScreensOpenFromTheMenuAndGoBack() {
+        QFETCH(QString, button);
+        QFETCH(QString, screen);
+        TestSupport::MessageBoxRecorder boxes;
+        QVERIFY(Click(Toolkit::kStartScreen, "Command1"));
+        QVERIFY(Click(Toolkit::kSettingsMenu, button));
+        QVERIFY(Toolkit::Loaded(Toolkit::kSettingsMenu) == nullptr);
+        QVERIFY(Click(screen, "Command_back"));
+        QTRY_VERIFY(Toolkit::Loaded(screen) == nullptr);
+        QVERIFY(Click(Toolkit::kSettingsMenu, "Command1(5)"));
+        QVERIFY(Toolkit::Loaded(Toolkit::kStartScreen)->isVisible());
+        QCOMPARE(boxes.calls.size(), std::size_t{0});
     }
 
 private:

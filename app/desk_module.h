@@ -1,0 +1,24 @@
+#pragma once
+// The teacher's desk (せいせき, プリント印刷) lives in a module of its own, loaded the first time
+// the teacher opens one of its screens, so that a child's start never loads the chart and print
+// libraries. A module that is missing or will not load is told in a message box, and the screen
+// does not open.
+
+#include <QString>
+#include <QStringList>
+
+namespace App {
+
+// The module's file name, looked for beside the program, then in the system's library folder.
+inline constexpr char kDeskModuleFile[] = "sansu-teacher.so";
+
+// Registers the desk's screen names; their first Load loads the module.
+void RegisterDeskModule();
+// Where the module is looked for, in order.
+QStringList DeskModuleCandidates();
+
+// Loads the module from this file instead; an empty path goes back to the real places. The
+// next open loads it afresh.
+void SetDeskModuleForTesting(const QString& path);
+
+} // namespace App

@@ -1,0 +1,15 @@
+# The teacher's desk module leaves the toolkit's and the core's code to the program that loads
+# it: such a program holds all of it, also what only the desk calls, and exports it.
+#   sansu_host_desk_module(target)   an executable that loads the module
+# In the system layout the module lives in the library folder; elsewhere beside the program.
+if(SANSU_INSTALL_LAYOUT STREQUAL "system")
+  include(GNUInstallDirs)
+  set(SANSU_DESK_MODULE_DIR ${CMAKE_INSTALL_FULL_LIBDIR}/sansu)
+endif()
+
+function(sansu_host_desk_module target)
+  set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
+  target_link_options(${target} PRIVATE
+    "SHELL:-Wl,--whole-archive $<TARGET_FILE:sansu_toolkit> $<TARGET_FILE:sansu_core> -Wl,--no-whole-archive")
+  add_dependencies(${target} sansu_teacher_module)
+endfunction()

@@ -3,10 +3,17 @@
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QLocalSocket>
+#include <QSocketNotifier>
 #include <QThread>
 #include <QWidget>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace App {
@@ -14,33 +21,87 @@ namespace App {
 namespace {
 const QByteArray kRaise = QByteArrayLiteral("raise\n");
 const QByteArray kRaised = QByteArrayLiteral("raised\n");
-constexpr int kWaitMs = 3000;
+constexpr int kWaitSeconds = 3;
+// A caller that sends more than this without a line end is not one of ours.
+constexpr qsizetype kLongestLine = 64;
+
+// False when the path does not fit a socket address.
+bool Address(const QString& path, sockaddr_un& address) {
+    const QByteArray file = QFile::encodeName(path);
+    address = {};
+    address.sun_family = AF_UNIX;
+    if (file.size() >= static_cast<qsizetype>(sizeof(address.sun_path))) {
+        return false;
+    }
+    std::memcpy(address.sun_path, file.constData(), static_cast<std::size_t>(file.size()));
+    return true;
+}
+
+bool SendAll(int fd, const QByteArray& bytes) {
+    qsizetype sent = 0;
+    while (sent < bytes.size()) {
+        // A caller that hung up must not end this copy with SIGPIPE.
+        const ssize_t n = send(fd, bytes.constData() + sent,
+                               static_cast<std::size_t>(bytes.size() - sent), MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        sent += n;
+    }
+    return true;
+}
 
 // True when a copy listens: a copy busy with a sound or a pause answers late, but the request
 // waits in its socket until it does.
 bool AskToRaise(const QString& name) {
-    QLocalSocket socket;
-    socket.connectToServer(name);
-    if (!socket.waitForConnected(kWaitMs)) {
+    sockaddr_un address{};
+    if (!Address(SingleInstance::SocketPath(name), address)) {
         return false;
     }
-    socket.write(kRaise);
-    if (!socket.waitForBytesWritten(kWaitMs)) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
         return false;
     }
-    while (socket.bytesAvailable() < kRaised.size() && socket.waitForReadyRead(kWaitMs)) {
+    const timeval wait{kWaitSeconds, 0};
+    setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof(wait));
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof(wait));
+    bool asked = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0 &&
+                 SendAll(fd, kRaise);
+    if (asked) {
+        QByteArray answer;
+        char buffer[16];
+        while (answer.size() < kRaised.size()) {
+            const ssize_t n = recv(fd, buffer, sizeof(buffer), 0);
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n <= 0) {
+                break;
+            }
+            answer.append(buffer, n);
+        }
     }
-    return true;
+    close(fd);
+    return asked;
 }
 } // namespace
 
 SingleInstance::SingleInstance(const QString& dataDir, std::function<void()> onRaise)
-    : name_(ServerName(dataDir)), onRaise_(std::move(onRaise)) {
-    server_.setSocketOptions(QLocalServer::UserAccessOption);
-    connect(&server_, &QLocalServer::newConnection, this, &SingleInstance::Answer);
-}
+    : name_(ServerName(dataDir)), onRaise_(std::move(onRaise)) {}
 
-SingleInstance::~SingleInstance() = default;
+SingleInstance::~SingleInstance() {
+    for (const auto& caller : callers_) {
+        close(caller->fd);
+    }
+    if (listening_ >= 0) {
+        close(listening_);
+        // Only while the lock is held: the file may be a later copy's once it is released.
+        QFile::remove(SocketPath(name_));
+    }
+}
 
 QString SingleInstance::ServerName(const QString& dataDir) {
     QString canonical = QFileInfo(dataDir).canonicalFilePath();
@@ -51,6 +112,10 @@ QString SingleInstance::ServerName(const QString& dataDir) {
         QByteArray::number(static_cast<qulonglong>(getuid())) + '\n' + canonical.toUtf8();
     const QByteArray hash = QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex();
     return QStringLiteral("sansu-") + QString::fromLatin1(hash.left(32));
+}
+
+QString SingleInstance::SocketPath(const QString& name) {
+    return QDir::temp().filePath(name);
 }
 
 bool SingleInstance::AskToFront(const QString& dataDir) {
@@ -67,9 +132,8 @@ bool SingleInstance::Claim() {
         lock_ = std::make_unique<QLockFile>(lockPath);
         lock_->setStaleLockTime(0); // stale only when its process is gone
         if (lock_->tryLock(0)) {
-            QLocalServer::removeServer(name_); // left by a copy that crashed
             // Should listening fail, this copy still runs; later starts then run beside it.
-            server_.listen(name_);
+            Listen();
             return true;
         }
         lock_.reset();
@@ -82,22 +146,81 @@ bool SingleInstance::Claim() {
     return true;
 }
 
-void SingleInstance::Answer() {
-    while (QLocalSocket* socket = server_.nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        const auto serve = [this, socket] {
-            if (!socket->canReadLine() || socket->readLine() != kRaise) {
-                return;
-            }
-            if (onRaise_) {
-                onRaise_();
-            }
-            socket->write(kRaised);
-            socket->flush();
-        };
-        connect(socket, &QLocalSocket::readyRead, this, serve);
-        serve(); // the request may have come with the connection
+bool SingleInstance::Listen() {
+    const QString path = SocketPath(name_);
+    sockaddr_un address{};
+    if (!Address(path, address)) {
+        return false;
     }
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) {
+        return false;
+    }
+    unlink(address.sun_path); // left by a copy that crashed
+    // Made without write access for others (umask), then for the user alone.
+    if (bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 ||
+        chmod(address.sun_path, S_IRUSR | S_IWUSR) != 0 || listen(fd, 16) != 0) {
+        close(fd);
+        return false;
+    }
+    listening_ = fd;
+    notifier_ = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, &SingleInstance::Accept);
+    return true;
+}
+
+void SingleInstance::Accept() {
+    for (;;) {
+        const int fd = accept4(listening_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0) {
+            return;
+        }
+        auto caller = std::make_unique<Caller>(
+            Caller{fd, new QSocketNotifier(fd, QSocketNotifier::Read, this), {}});
+        Caller* c = caller.get();
+        connect(c->notifier, &QSocketNotifier::activated, this, [this, c] { Serve(c); });
+        callers_.push_back(std::move(caller));
+    }
+}
+
+void SingleInstance::Serve(Caller* caller) {
+    char buffer[64];
+    for (;;) {
+        const ssize_t n = recv(caller->fd, buffer, sizeof(buffer), 0);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            return; // the rest of the line comes later
+        }
+        if (n <= 0) {
+            Hang(caller);
+            return;
+        }
+        caller->line.append(buffer, n);
+        const qsizetype end = caller->line.indexOf('\n');
+        if (end >= 0) {
+            if (caller->line.left(end + 1) == kRaise) {
+                if (onRaise_) {
+                    onRaise_();
+                }
+                SendAll(caller->fd, kRaised);
+            }
+            Hang(caller);
+            return;
+        }
+        if (caller->line.size() > kLongestLine) {
+            Hang(caller);
+            return;
+        }
+    }
+}
+
+void SingleInstance::Hang(Caller* caller) {
+    caller->notifier->setEnabled(false);
+    caller->notifier->deleteLater();
+    close(caller->fd);
+    std::erase_if(callers_, [caller](const auto& c) { return c.get() == caller; });
 }
 
 void BringWindowsToFront() {

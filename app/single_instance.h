@@ -1,14 +1,18 @@
 #pragma once
 // One running copy per data folder on this machine: a later start asks the running copy to come
 // to the front and ends. The claim is a lock file beside a local socket, both named from the
-// user and the data folder, so a crashed copy leaves no claim behind.
+// user and the data folder, so a crashed copy leaves no claim behind. The socket is a plain
+// Unix one (a line "raise" answered by "raised"), so a start does not load Qt Network.
 
-#include <QLocalServer>
+#include <QByteArray>
 #include <QLockFile>
 #include <QObject>
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
+
+class QSocketNotifier;
 
 namespace App {
 
@@ -28,14 +32,27 @@ public:
 
     // The socket's name for a data folder (the same for every spelling of the folder).
     static QString ServerName(const QString& dataDir);
+    // Where the socket of that name lies.
+    static QString SocketPath(const QString& name);
 
 private:
-    void Answer();
+    struct Caller {
+        int fd;
+        QSocketNotifier* notifier;
+        QByteArray line;
+    };
+
+    bool Listen();
+    void Accept();
+    void Serve(Caller* caller);
+    void Hang(Caller* caller);
 
     QString name_;
     std::function<void()> onRaise_;
     std::unique_ptr<QLockFile> lock_;
-    QLocalServer server_;
+    int listening_ = -1;
+    QSocketNotifier* notifier_ = nullptr;
+    std::vector<std::unique_ptr<Caller>> callers_;
 };
 
 // Brings the program's visible windows to the front, restoring a minimised one.

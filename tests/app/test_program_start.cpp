@@ -11,6 +11,7 @@
 #include "toolkit/screen.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -19,6 +20,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -202,6 +207,53 @@ private Q_SLOTS:
         // It filled the class folder on its first start.
         QVERIFY(QFile::exists(theirs.filePath(QStringLiteral("msg.ini"))));
         QVERIFY(QFile::exists(theirs.filePath(QStringLiteral("seiseki.txt"))));
+    }
+
+    // Only the user may reach the claim; a caller with another line is hung up on, unanswered,
+    // and the copy goes on answering its own.
+    void theClaimIsTheUsersAndIgnoresStrangers() {
+        QTemporaryDir folder;
+        int raised = 0;
+        App::SingleInstance first(folder.path(), [&] { ++raised; });
+        QVERIFY(first.Claim());
+        const QByteArray path = QFile::encodeName(
+            App::SingleInstance::SocketPath(App::SingleInstance::ServerName(folder.path())));
+        struct stat info {};
+        QCOMPARE(stat(path.constData(), &info), 0);
+        QVERIFY(S_ISSOCK(info.st_mode));
+        QCOMPARE(info.st_mode & 077, 0u);
+
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        qstrncpy(address.sun_path, path.constData(), sizeof(address.sun_path));
+        // Sends a line and gathers the answer until the copy hangs up.
+        const auto call = [&address](const QByteArray& line) {
+            const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+            QByteArray answer;
+            if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0 &&
+                send(fd, line.constData(), static_cast<std::size_t>(line.size()), 0) ==
+                    static_cast<ssize_t>(line.size())) {
+                QDeadlineTimer deadline(10000);
+                while (!deadline.hasExpired()) {
+                    char buffer[16];
+                    const ssize_t n = recv(fd, buffer, sizeof(buffer), MSG_DONTWAIT);
+                    if (n == 0) {
+                        break;
+                    }
+                    if (n > 0) {
+                        answer.append(buffer, n);
+                    }
+                    QTest::qWait(5);
+                }
+            }
+            close(fd);
+            return answer;
+        };
+        QCOMPARE(call(QByteArrayLiteral("hello\n")), QByteArray());
+        QCOMPARE(call(QByteArray(100, 'x')), QByteArray());
+        QCOMPARE(raised, 0);
+        QCOMPARE(call(QByteArrayLiteral("raise\n")), QByteArrayLiteral("raised\n"));
+        QCOMPARE(raised, 1);
     }
 
     void aCopyThatDiedLeavesNoClaim() {

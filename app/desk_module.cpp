@@ -6,6 +6,7 @@
 #include "toolkit/shared_library.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 
 namespace App {
@@ -59,10 +60,12 @@ QStringList DeskModuleCandidates() {
     if (!State().forTesting.isEmpty()) {
         return {State().forTesting};
     }
+    const QString folder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
     const QString file = QLatin1String(kDeskModuleFile);
-    QStringList candidates{QCoreApplication::applicationDirPath() + QLatin1Char('/') + file};
-#ifdef SANSU_DESK_MODULE_DIR
-    candidates << QStringLiteral(SANSU_DESK_MODULE_DIR "/") + file;
+    QStringList candidates{folder + file};
+#ifdef SANSU_DESK_MODULE_FROM_PROGRAM
+    candidates << QDir::cleanPath(folder + QStringLiteral(SANSU_DESK_MODULE_FROM_PROGRAM "/") +
+                                  file);
 #endif
     return candidates;
 }

@@ -9,7 +9,8 @@
 
 namespace App {
 
-// The module's file name, looked for beside the program, then in the system's library folder.
+// The module's file name, looked for beside the program, then in the system layout's library
+// folder (lib/.../sansu/ beside the program's bin/).
 inline constexpr char kDeskModuleFile[] = "sansu-teacher.so";
 
 // Registers the desk's screen names; their first Load loads the module.

@@ -20,7 +20,8 @@ ldflags=$(dpkg-buildflags --get LDFLAGS)
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
   -DSANSU_INSTALL_LAYOUT=system -DSANSU_BUILD_TESTS=OFF -DSANSU_BUILD_BENCH=OFF \
   -DSANSU_WERROR="${SANSU_WERROR:-OFF}" \
-  -DCMAKE_CXX_FLAGS="$cflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" >"$log" 2>&1 || quiet_failed
+  -DCMAKE_CXX_FLAGS="$cflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" \
+  -DCMAKE_MODULE_LINKER_FLAGS="$ldflags" >"$log" 2>&1 || quiet_failed
 cmake --build "$build" -j "${JOBS:-$(nproc)}" >"$log" 2>&1 || quiet_failed
 rm -f "$build"/*.deb
 (cd "$build" && cpack -G DEB >"$log" 2>&1) || quiet_failed

@@ -2,7 +2,8 @@
 # CI: builds the Debian package, checks its contents and lintian, unpacks it into a temporary
 # root and starts it there as an unprivileged user with a private home under Xvfb: the start
 # screen shows, a problem set saved and a finished drill's line land in the user's data folder,
-# a second start hands over to the first, and nothing is written under the installation.
+# the teacher's desk opens from its module, a second start hands over to the first, and nothing
+# is written under the installation.
 #   bash tools/test-package.sh [build dir, default build-package]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,9 +16,10 @@ fail() {
 deb=$(SANSU_WERROR=ON bash tools/package.sh "$build")
 echo "== $deb"
 
-# Contents: the program, the shipped data and the system files, nothing else.
+# Contents: the program, its desk module, the shipped data and the system files, nothing else.
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|; s|/$||')
-expected=(/usr/bin/sansu /usr/share/applications/jp.fumorin.sansu.desktop
+libdir=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/sansu
+expected=(/usr/bin/sansu "$libdir/sansu-teacher.so" /usr/share/applications/jp.fumorin.sansu.desktop
   /usr/share/icons/hicolor/scalable/apps/jp.fumorin.sansu.svg
   /usr/share/metainfo/jp.fumorin.sansu.metainfo.xml /usr/share/man/man6/sansu.6.gz
   /usr/share/doc/sansu/copyright /usr/share/doc/sansu/changelog.Debian.gz)
@@ -28,12 +30,14 @@ expected+=(/usr/share/sansu/pictures/apple.png)
 for f in "${expected[@]}"; do
   grep -qxF "$f" <<<"$contents" || fail "$f is missing from the package"
 done
-if grep -v -e '^/usr/bin' -e '^/usr/share' -e '^/usr$' <<<"$contents" | grep -q .; then
-  fail "files outside /usr/bin and /usr/share: $(grep -v -e '^/usr/bin' -e '^/usr/share' <<<"$contents")"
+outside() { grep -v -e '^/usr/bin' -e '^/usr/share' -e "^$libdir" -e '^/usr$' -e '^/usr/lib$' \
+  -e "^${libdir%/sansu}\$" <<<"$contents"; }
+if outside | grep -q .; then
+  fail "files outside /usr/bin, $libdir and /usr/share: $(outside)"
 fi
 grep -q seiseki <<<"$contents" && fail "the package ships a grade record"
 depends=$(dpkg-deb -f "$deb" Depends)
-for p in libsndfile1 libpulse0 libglib2.0-0 libqt6widgets6; do
+for p in libsndfile1 libpulse0 libglib2.0-0 libqt6widgets6 libqt6charts6 libqt6printsupport6; do
   grep -qE "(^|, )$p( |,|$)" <<<"$depends" || fail "Depends lacks $p: $depends"
 done
 
@@ -52,6 +56,10 @@ trap cleanup EXIT
 chmod 755 "$tmp"
 root="$tmp/root"
 dpkg-deb -x "$deb" "$root"
+# A child's start loads none of the desk's libraries; the desk's module is built hardened too.
+needed=$(readelf -d "$root/usr/bin/sansu" | grep NEEDED)
+grep -qi -e charts -e printsupport -e network <<<"$needed" && fail "the program links more than a start needs: $needed"
+readelf -d "$root$libdir/sansu-teacher.so" | grep -q 'BIND_NOW\|FLAGS.*NOW' || fail "the desk module is not bound at load"
 desktop-file-validate "$root/usr/share/applications/jp.fumorin.sansu.desktop"
 appstreamcli validate --no-net "$root/usr/share/metainfo/jp.fumorin.sansu.metainfo.xml" >/dev/null
 snapshot() { (cd "$root" && find . -printf '%p %s %m %T@\n' | sort); }
@@ -114,6 +122,12 @@ click "$editor" 896 595
 [ -n "$(window 設定保存)" ] || fail "the save said nothing"
 xdotool key Return
 settings=$(window 設定メニュー画面)
+# The teacher's desk opens from its module: せいせき, then もどる (Alt+B) back to the menu.
+click "$settings" 444 307
+[ -n "$(window せいせき画面)" ] || fail "せいせき did not open: $(cat "$tmp/sansu.log")"
+xdotool key alt+b
+settings=$(window 設定メニュー画面)
+[ -n "$settings" ] || fail "not back at the settings menu from せいせき"
 click "$settings" 443 379
 [ -n "$(window ふもりんさんすう)" ] || fail "not back at the start screen"
 iconv -f CP932 -t UTF-8 "$data/tashizan.ini" | grep -q '５までX' || fail "the edited set did not land in the data folder"

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <array>
 #include <dlfcn.h>
 
 namespace {
@@ -27,6 +28,13 @@ void PressDesk(int index) {
     Toolkit::Show(Toolkit::kSettingsMenu);
     auto* menu = Toolkit::LoadedAs<Screens::SettingsMenu>(Toolkit::kSettingsMenu);
     QTest::mouseClick(menu->DeskButton(index), Qt::LeftButton);
+}
+
+// The libraries only the desk needs.
+constexpr std::array<const char*, 2> kDeskLibraries{"libQt6Charts.so.6", "libQt6PrintSupport.so.6"};
+
+bool Loaded(const char* library) {
+    return dlopen(library, RTLD_NOW | RTLD_NOLOAD) != nullptr;
 }
 
 void* LoadedDeskModule() {
@@ -47,6 +55,9 @@ private Q_SLOTS:
         Module1::LoadDrillSettings();
         // Registering the screens loads nothing of the desk.
         QVERIFY(LoadedDeskModule() == nullptr);
+        for (const char* library : kDeskLibraries) {
+            QVERIFY2(!Loaded(library), library);
+        }
     }
     void cleanup() {
         Toolkit::UnloadAll();
@@ -79,6 +90,9 @@ private Q_SLOTS:
         QCOMPARE(opened->objectName(), screen);
         void* module = LoadedDeskModule();
         QVERIFY(module != nullptr);
+        for (const char* library : kDeskLibraries) {
+            QVERIFY2(Loaded(library), library);
+        }
         QVERIFY(Toolkit::Loaded(Toolkit::kSettingsMenu) == nullptr);
         QCOMPARE(boxes.calls.size(), std::size_t{0});
         // The module works on the program's own state, not on a copy of it.

@@ -256,6 +256,28 @@ private Q_SLOTS:
         QCOMPARE(raised, 1);
     }
 
+    // The teacher's desk and the claim's socket need none of these; a child's start loads none.
+    void aStartLoadsOnlyWhatTheStartScreenNeeds() {
+        QTemporaryDir folder;
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        program.setProcessEnvironment(env);
+        program.start(kProgram, {QStringLiteral("--data-dir"), folder.path()});
+        QVERIFY(program.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(App::SingleInstance::AskToFront(folder.path()), 30000);
+        QFile maps(QStringLiteral("/proc/%1/maps").arg(program.processId()));
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        const QByteArray mapped = maps.readAll();
+        program.kill();
+        program.waitForFinished();
+        QVERIFY(mapped.contains("libQt6Widgets.so"));
+        for (const char* library : {"libQt6Charts", "libQt6PrintSupport", "libQt6OpenGLWidgets",
+                                    "libQt6Network", "sansu-teacher.so"}) {
+            QVERIFY2(!mapped.contains(library), library);
+        }
+    }
+
     void aCopyThatDiedLeavesNoClaim() {
         QTemporaryDir folder;
         {

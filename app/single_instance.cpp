@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -101,6 +103,9 @@ SingleInstance::~SingleInstance() {
         // Only while the lock is held: the file may be a later copy's once it is released.
         QFile::remove(SocketPath(name_));
     }
+    if (lock_ >= 0) {
+        close(lock_); // the file stays: removing it could let two copies lock two files
+    }
 }
 
 QString SingleInstance::ServerName(const QString& dataDir) {
@@ -123,20 +128,26 @@ bool SingleInstance::AskToFront(const QString& dataDir) {
 }
 
 bool SingleInstance::Claim() {
-    if (lock_) {
+    if (lock_ >= 0) {
         return true;
     }
-    const QString lockPath = QDir::temp().filePath(name_ + QStringLiteral(".lock"));
+    const QByteArray lockPath =
+        QFile::encodeName(QDir::temp().filePath(name_ + QStringLiteral(".lock")));
     // The copy holding the lock may not listen yet: ask again for a while before giving up.
     for (int attempt = 0; attempt < 30; ++attempt) {
-        lock_ = std::make_unique<QLockFile>(lockPath);
-        lock_->setStaleLockTime(0); // stale only when its process is gone
-        if (lock_->tryLock(0)) {
+        const int fd = open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW,
+                            S_IRUSR | S_IWUSR);
+        // Held until this process ends, however it ends. The file stays empty: writing to it
+        // costs a journal commit on a disk-backed temporary folder.
+        if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            lock_ = fd;
             // Should listening fail, this copy still runs; later starts then run beside it.
             Listen();
             return true;
         }
-        lock_.reset();
+        if (fd >= 0) {
+            close(fd);
+        }
         if (AskToRaise(name_)) {
             return false;
         }

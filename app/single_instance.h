@@ -1,11 +1,10 @@
 #pragma once
 // One running copy per data folder on this machine: a later start asks the running copy to come
 // to the front and ends. The claim is a lock file beside a local socket, both named from the
-// user and the data folder, so a crashed copy leaves no claim behind. The socket is a plain
-// Unix one (a line "raise" answered by "raised"), so a start does not load Qt Network.
+// user and the data folder. The lock is the kernel's (flock), so a crashed copy leaves no claim
+// behind; the socket is a plain Unix one (a line "raise" answered by "raised").
 
 #include <QByteArray>
-#include <QLockFile>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -49,7 +48,7 @@ private:
 
     QString name_;
     std::function<void()> onRaise_;
-    std::unique_ptr<QLockFile> lock_;
+    int lock_ = -1;
     int listening_ = -1;
     QSocketNotifier* notifier_ = nullptr;
     std::vector<std::unique_ptr<Caller>> callers_;

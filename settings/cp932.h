@@ -1,5 +1,6 @@
 #pragma once
-// Code page 932 (Windows Shift-JIS) through glibc iconv.
+// Code page 932 (Windows Shift-JIS): decoded through a table taken from glibc iconv when
+// building, encoded through iconv itself.
 
 #include <QByteArray>
 #include <QByteArrayView>

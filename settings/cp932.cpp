@@ -70,15 +70,6 @@ const Converter& Encoder() {
     return conv;
 }
 
-bool IsAscii(const char* data, qsizetype size) {
-    return std::all_of(data, data + size,
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
-bool IsAscii(const QString& text) {
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
-}
-
 } // namespace
 
 std::optional<QByteArray> EncodeCp932(const QString& text) {
@@ -113,7 +104,7 @@ QString DecodeCp932(QByteArrayView bytes) {
     if (bytes.isEmpty()) {
         return {};
     }
-    if (IsAscii(bytes.data(), bytes.size())) {
+    if (IsAscii(bytes)) {
         return QString::fromLatin1(bytes.data(), bytes.size());
     }
     // Every character of code page 932 lies in the basic plane and takes one or two bytes, so
@@ -138,6 +129,15 @@ QString DecodeCp932(QByteArrayView bytes) {
     }
     out.truncate(static_cast<qsizetype>(dst - begin));
     return out;
+}
+
+bool IsAscii(QByteArrayView bytes) {
+    return std::all_of(bytes.begin(), bytes.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+bool IsAscii(QStringView text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
 bool IsCp932Encodable(const QString& text) {

@@ -17,4 +17,8 @@ QString DecodeCp932(QByteArrayView bytes);
 
 bool IsCp932Encodable(const QString& text);
 
+// Code page 932 agrees with ASCII on its first 128 codes, so such text converts by itself.
+bool IsAscii(QByteArrayView bytes);
+bool IsAscii(QStringView text);
+
 } // namespace Module1

@@ -1,22 +1,22 @@
 // Loading settings files beside the floor of reading their bytes and converting them with one
 // iconv call: the six shipped files, a 30 MB file and one of 10 000 sections; and an editor's
 // save of five sets into the large file. Time per run comes from the benchmark; the peak
-// resident memory of one load, measured in a fresh child process, is printed at the end.
+// resident memory of one load, measured in a fresh process of its own, is printed at the end.
 //   bench_load_settings [--benchmark_filter=...]
 
 #include "bench/ratio_reporter.h"
 #include "settings/cp932.h"
 #include "settings/ini_file.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <functional>
+#include <cstdio>
+#include <cstdlib>
 #include <iconv.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -90,8 +90,13 @@ std::size_t ReadAndConvert(const QString& path) {
     std::size_t inLeft = static_cast<std::size_t>(bytes.size());
     char* out = reinterpret_cast<char*>(text.data());
     std::size_t outLeft = static_cast<std::size_t>(text.size()) * 2;
-    iconv(cd, &in, &inLeft, &out, &outLeft);
+    const std::size_t rc = iconv(cd, &in, &inLeft, &out, &outLeft);
     iconv_close(cd);
+    // A floor that stopped at a bad byte would be cheaper than converting the whole file.
+    if (rc == static_cast<std::size_t>(-1) || inLeft != 0) {
+        std::fprintf(stderr, "the floor did not convert all of %s\n", qPrintable(path));
+        std::exit(1);
+    }
     return outLeft;
 }
 
@@ -168,23 +173,42 @@ void BM_SaveFiveSetsLarge(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveFiveSetsLarge)->Unit(benchmark::kMillisecond);
 
-// Peak resident memory (KiB) of a fresh child that runs work once.
-long ChildPeakKiB(const std::function<void()>& work) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        work();
-        _exit(0);
+// The peak resident memory (VmHWM, KiB) of this process so far.
+long PeakKiB() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return -1;
     }
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    return usage.ru_maxrss;
+    const QByteArray text = status.readAll();
+    const qsizetype at = text.indexOf("VmHWM:");
+    return at < 0 ? -1 : text.mid(at + 6).trimmed().split(' ')[0].toLong();
+}
+
+// One piece of work in a process of its own: a forked child would inherit the heap that the
+// timed runs left behind and reuse its resident pages, which hides or adds tens of MB.
+//   bench_load_settings --peak-of idle|floor|load FILE
+int RunForPeak(const QByteArray& work, const QString& path) {
+    if (work == "floor") {
+        ReadAndConvert(path);
+    } else if (work == "load") {
+        Load(path);
+    }
+    std::printf("%ld\n", PeakKiB());
+    return 0;
+}
+
+long FreshPeakKiB(const char* work, const QString& path) {
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--peak-of"), QString::fromLatin1(work), path});
+    child.waitForFinished(-1);
+    return child.readAllStandardOutput().trimmed().toLong();
 }
 
 void PrintMemory(const char* label, const QString& path) {
-    const long idle = ChildPeakKiB([] {});
-    const long floor = ChildPeakKiB([&path] { ReadAndConvert(path); });
-    const long load = ChildPeakKiB([&path] { Load(path); });
+    const long idle = FreshPeakKiB("idle", path);
+    const long floor = FreshPeakKiB("floor", path);
+    const long load = FreshPeakKiB("load", path);
     std::printf("%s peak memory above idle: load %ld KiB, floor %ld KiB: %.2fx\n", label,
                 load - idle, floor - idle,
                 static_cast<double>(load - idle) / static_cast<double>(floor - idle));
@@ -193,6 +217,10 @@ void PrintMemory(const char* label, const QString& path) {
 } // namespace
 
 int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (argc == 4 && QByteArray(argv[1]) == "--peak-of") {
+        return RunForPeak(argv[2], QString::fromLocal8Bit(argv[3]));
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;

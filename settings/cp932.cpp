@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 namespace Module1 {
 
 namespace {
+
+// Reading needs no iconv: the table holds what iconv's code page 932 decodes, byte by byte.
+#include "cp932_table.inc"
 
 // Input methods on Linux produce the JIS forms of these characters, which Windows' code page
 // 932 table lacks; Windows users type the code page's own forms. Mapping them keeps a teacher's
@@ -42,8 +44,9 @@ QString ToCp932Forms(const QString& text) {
     return out;
 }
 
-// One descriptor per direction for the whole run: opening one costs far more than converting
-// a line. Code page 932 keeps no shift state, so a reset after an error is all a reuse needs.
+// One encoding descriptor for the whole run, opened on the first write: opening one costs far more
+// than converting a line. Code page 932 keeps no shift state, so a reset after an error is all a
+// reuse needs.
 class Converter {
 public:
     Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
@@ -65,20 +68,6 @@ private:
 const Converter& Encoder() {
     thread_local const Converter conv("CP932", kUtf16);
     return conv;
-}
-
-const Converter& Decoder() {
-    thread_local const Converter conv(kUtf16, "CP932");
-    return conv;
-}
-
-bool IsAscii(const char* data, qsizetype size) {
-    return std::all_of(data, data + size,
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
-bool IsAscii(const QString& text) {
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
 } // namespace
@@ -115,38 +104,40 @@ QString DecodeCp932(QByteArrayView bytes) {
     if (bytes.isEmpty()) {
         return {};
     }
-    if (IsAscii(bytes.data(), bytes.size())) {
-        return QString::fromLatin1(bytes.data(), bytes.size());
-    }
-    const Converter& conv = Decoder();
-    if (!conv.ok()) {
+    if (IsAscii(bytes)) {
         return QString::fromLatin1(bytes.data(), bytes.size());
     }
     // Every character of code page 932 lies in the basic plane and takes one or two bytes, so
     // the text never has more units than the input has bytes.
     QString out(bytes.size(), Qt::Uninitialized);
-    char* in = const_cast<char*>(bytes.data());
-    std::size_t inLeft = static_cast<std::size_t>(bytes.size());
-    char* const begin = reinterpret_cast<char*>(out.data());
-    char* dst = begin;
-    std::size_t outLeft = static_cast<std::size_t>(out.size()) * sizeof(char16_t);
-    while (inLeft > 0) {
-        if (iconv(conv.get(), &in, &inLeft, &dst, &outLeft) != static_cast<std::size_t>(-1)) {
-            break;
+    char16_t* const begin = reinterpret_cast<char16_t*>(out.data());
+    char16_t* dst = begin;
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* const end = in + bytes.size();
+    while (in < end) {
+        const char16_t single = kSingle[*in];
+        if (single != kLead) {
+            *dst++ = single == kInvalid ? u'\uFFFD' : single;
+            ++in;
+            continue;
         }
-        // An invalid or truncated byte sequence: one replacement character, then go on.
-        conv.reset();
-        const char16_t replacement = u'\uFFFD';
-        std::memcpy(dst, &replacement, sizeof replacement);
-        dst += sizeof replacement;
-        outLeft -= sizeof replacement;
-        ++in;
-        --inLeft;
+        const char16_t pair = in + 1 < end ? kPairs[kRowOf[*in]][in[1]] : kInvalid;
+        // An invalid or truncated pair: one replacement character for the lead byte, and the
+        // next byte is read afresh, as iconv resumes there.
+        *dst++ = pair == kInvalid ? u'\uFFFD' : pair;
+        in += pair == kInvalid ? 1 : 2;
     }
-    conv.reset();
-    out.truncate(
-        static_cast<qsizetype>((dst - begin) / static_cast<std::ptrdiff_t>(sizeof(char16_t))));
+    out.truncate(static_cast<qsizetype>(dst - begin));
     return out;
+}
+
+bool IsAscii(QByteArrayView bytes) {
+    return std::all_of(bytes.begin(), bytes.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+bool IsAscii(QStringView text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
 bool IsCp932Encodable(const QString& text) {

@@ -1,5 +1,6 @@
 #pragma once
-// Code page 932 (Windows Shift-JIS) through glibc iconv.
+// Code page 932 (Windows Shift-JIS): decoded through a table taken from glibc iconv when
+// building, encoded through iconv itself.
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -15,5 +16,9 @@ std::optional<QByteArray> EncodeCp932(const QString& text);
 QString DecodeCp932(QByteArrayView bytes);
 
 bool IsCp932Encodable(const QString& text);
+
+// Code page 932 agrees with ASCII on its first 128 codes, so such text converts by itself.
+bool IsAscii(QByteArrayView bytes);
+bool IsAscii(QStringView text);
 
 } // namespace Module1

@@ -6,6 +6,7 @@
 #include <QByteArrayView>
 #include <QFileInfo>
 #include <QHash>
+#include <algorithm>
 #include <optional>
 #include <unistd.h>
 
@@ -39,18 +40,26 @@ QByteArrayView TextOf(QByteArrayView bytes, const Line& line) {
 }
 
 // A header is "[name]" (blanks around the line allowed). '[' is never a trail byte in code
-// page 932 at the start of a line, so the raw test is safe.
+// page 932 at the start of a line, so the raw test is safe; ']' can be one, so only an ASCII
+// line is searched for it raw.
 std::optional<QString> HeaderName(QByteArrayView line) {
     const QByteArrayView trimmed = line.trimmed();
     if (!trimmed.startsWith('[')) {
         return std::nullopt;
+    }
+    if (IsAscii(trimmed)) {
+        const qsizetype close = trimmed.indexOf(']');
+        if (close < 0) {
+            return std::nullopt;
+        }
+        return QString::fromLatin1(trimmed.sliced(1, close - 1).trimmed());
     }
     const QString decoded = DecodeCp932(trimmed);
     const qsizetype close = decoded.indexOf(QLatin1Char(']'));
     if (close < 0) {
         return std::nullopt;
     }
-    return decoded.mid(1, close - 1).trimmed();
+    return QStringView(decoded).sliced(1, close - 1).trimmed().toString();
 }
 
 // Blank lines and ";" comments are not entries.
@@ -130,17 +139,13 @@ struct Profile {
     QByteArrayView bytes;
     std::vector<Header> headers;
     QHash<QString, qsizetype> first; // lower-cased name -> index in headers
-
-    const Header* Find(const QString& name) const {
-        const auto found = first.constFind(name.toLower());
-        return found == first.constEnd() ? nullptr : &headers[static_cast<std::size_t>(*found)];
-    }
 };
 
 // Whether the platform's list of section names still has room for the name: an empty name would
 // end the list early, as would a full buffer.
 bool NameFits(const QString& name, qsizetype& used) {
-    const qsizetype bytes = EncodeCp932(name).value_or(name.toUtf8()).size();
+    const qsizetype bytes =
+        IsAscii(name) ? name.size() : EncodeCp932(name).value_or(name.toUtf8()).size();
     if (name.isEmpty() || used + bytes + 1 > kBufferBytes) {
         return false;
     }
@@ -175,7 +180,7 @@ Profile ParseProfile(QByteArrayView bytes, Listing listing = Listing::All) {
     p.first.reserve(static_cast<qsizetype>(p.headers.size()));
     for (qsizetype i = 0; i < static_cast<qsizetype>(p.headers.size()); ++i) {
         const QString& folded = p.headers[static_cast<std::size_t>(i)].folded;
-        if (!p.first.contains(folded)) {
+        if (const auto found = p.first.constFind(folded); found == p.first.constEnd()) {
             p.first.insert(folded, i);
         }
     }
@@ -193,35 +198,124 @@ qsizetype WrittenSize(qsizetype rawSize, bool hasEquals, const QString& stored,
     return size;
 }
 
-IniSection ExtractSection(const Profile& profile, const QString& name) {
-    IniSection section;
-    section.name = name;
-    const Profile::Header* header = profile.Find(name);
-    if (header == nullptr) {
-        return section;
+// Sections of one file mostly repeat the keys, and many of the values, of the section before:
+// text equal to the earlier one shares its storage instead of a copy of its own.
+struct Earlier {
+    const QStringList* texts = nullptr;
+
+    const QString* At(qsizetype i) const {
+        return texts != nullptr && i < texts->size() ? &(*texts)[i] : nullptr;
     }
+};
+
+// What an entry line holds, found in one scan of its bytes. A plain text is ASCII without a
+// backslash or a CR: it reads as its bytes, with nothing to unescape.
+struct EntryFacts {
+    qsizetype eq = -1; // the first "="
+    bool keyAscii = false;
+    bool valuePlain = false;
+};
+
+EntryFacts ScanEntry(QByteArrayView raw) {
+    EntryFacts facts;
+    bool ascii = true;
+    bool plain = true;
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        const auto c = static_cast<unsigned char>(raw[i]);
+        if (c == '=' && facts.eq < 0) {
+            facts.eq = i;
+            facts.keyAscii = ascii;
+            plain = true;
+            continue;
+        }
+        ascii = ascii && c < 0x80;
+        plain = plain && c < 0x80 && c != '\\' && c != '\r';
+    }
+    if (facts.eq < 0) {
+        facts.keyAscii = ascii;
+    } else {
+        facts.valuePlain = plain;
+    }
+    return facts;
+}
+
+// ASCII bytes as text: the earlier text itself when it is the same.
+QString SharedAscii(QByteArrayView raw, const QString* earlier) {
+    if (raw.isEmpty()) {
+        return {};
+    }
+    if (earlier != nullptr && earlier->size() == raw.size() && QLatin1StringView(raw) == *earlier) {
+        return *earlier;
+    }
+    return QString::fromLatin1(raw);
+}
+
+// The list itself is shared when every text in it is the earlier one's.
+QStringList SharedList(std::vector<QString>& texts, const QStringList* earlier) {
+    const auto same = [](const QString& a, const QString& b) {
+        return a.isSharedWith(b) && a.size() == b.size();
+    };
+    if (earlier != nullptr &&
+        std::equal(texts.begin(), texts.end(), earlier->begin(), earlier->end(), same)) {
+        return *earlier;
+    }
+    QStringList list;
+    list.reserve(static_cast<qsizetype>(texts.size()));
+    for (QString& text : texts) {
+        list.append(std::move(text));
+    }
+    return list;
+}
+
+// Keys and values of the section being read, kept across sections so that reading one
+// allocates no buffer of its own.
+struct EntryScratch {
+    std::vector<QString> keys;
+    std::vector<QString> values;
+};
+
+IniSection ExtractSection(QByteArrayView bytes, const Profile::Header& header,
+                          const IniSection* before, EntryScratch& scratch) {
+    IniSection section;
+    section.name = header.name;
+    const Earlier keysBefore{before != nullptr ? &before->keys : nullptr};
+    const Earlier valuesBefore{before != nullptr ? &before->values : nullptr};
+    scratch.keys.clear();
+    scratch.values.clear();
     // Each entry is counted at the size it is written back with, so a section read whole is
     // also written back whole.
     qsizetype used = 1; // the final terminator
-    for (qsizetype at = header->body; at < header->limit;) {
-        const Line line = LineAt(profile.bytes, at);
+    for (qsizetype at = header.body; at < header.limit;) {
+        const Line line = LineAt(bytes, at);
         at = line.next;
-        const QByteArrayView raw = TextOf(profile.bytes, line);
+        const QByteArrayView raw = TextOf(bytes, line);
         if (!IsEntryLine(raw)) {
             continue;
         }
         // "=" is never a trail byte of code page 932, so the raw line splits safely.
-        const qsizetype eq = raw.indexOf('=');
-        const QString stored = eq < 0 ? QString() : DecodeCp932(raw.sliced(eq + 1));
-        const QString value = UnescapeValue(stored);
-        const qsizetype size = WrittenSize(raw.size(), eq >= 0, stored, value);
+        const EntryFacts facts = ScanEntry(raw);
+        const qsizetype eq = facts.eq;
+        const auto n = static_cast<qsizetype>(scratch.keys.size());
+        QString value;
+        qsizetype size = raw.size() + (eq < 0 ? 1 : 0);
+        if (facts.valuePlain) {
+            value = SharedAscii(raw.sliced(eq + 1), valuesBefore.At(n));
+        } else if (eq >= 0) {
+            const QString stored = DecodeCp932(raw.sliced(eq + 1));
+            value = UnescapeValue(stored);
+            size = WrittenSize(raw.size(), true, stored, value);
+        }
         if (used + size + 1 > kBufferBytes) {
             break;
         }
         used += size + 1;
-        section.keys.append(DecodeCp932(eq < 0 ? raw : raw.first(eq)));
-        section.values.append(value);
+        const QByteArrayView key = eq < 0 ? raw : raw.first(eq);
+        scratch.keys.push_back(facts.keyAscii ? SharedAscii(key, keysBefore.At(n))
+                                              : DecodeCp932(key));
+        scratch.values.push_back(std::move(value));
     }
+    section.keys = SharedList(scratch.keys, keysBefore.texts);
+    section.values = SharedList(scratch.values, valuesBefore.texts);
     section.count = static_cast<std::int32_t>(section.keys.size());
     return section;
 }
@@ -354,8 +448,18 @@ std::int32_t LoadIniFile(SectionArray& target, const QString& path) {
     }
     SectionArray loaded;
     loaded.reserve(profile.headers.size());
-    for (const Profile::Header& header : profile.headers) {
-        loaded.push_back(ExtractSection(profile, header.name));
+    EntryScratch scratch;
+    for (std::size_t h = 0; h < profile.headers.size(); ++h) {
+        const Profile::Header& header = profile.headers[h];
+        // A later header of a name reads as the first one, under its own spelling.
+        const auto first = static_cast<std::size_t>(profile.first.value(header.folded));
+        if (first != h) {
+            loaded.push_back(loaded[first]);
+            loaded.back().name = header.name;
+            continue;
+        }
+        loaded.push_back(
+            ExtractSection(*bytes, header, loaded.empty() ? nullptr : &loaded.back(), scratch));
     }
     target = std::move(loaded);
     return static_cast<std::int32_t>(target.size());

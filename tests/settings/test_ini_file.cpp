@@ -130,6 +130,63 @@ private Q_SLOTS:
         QCOMPARE(target[1].values, (QStringList{"たしざん", "2"}));
     }
 
+    // Sections in a row often repeat the keys and values of the one before; each still reads as
+    // exactly its own lines.
+    void sectionsAlikeReadAsTheirOwn_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QStringList>("records");
+        QTest::newRow("one value differs")
+            << QByteArray("[a]\r\nx=1\r\ny=2\r\n[b]\r\nx=1\r\ny=3\r\n")
+            << QStringList{"a: x=1 y=2", "b: x=1 y=3"};
+        QTest::newRow("shorter, then longer")
+            << QByteArray("[a]\r\nx=1\r\ny=2\r\n[b]\r\nx=1\r\n[c]\r\nx=1\r\ny=2\r\nz=3\r\n")
+            << QStringList{"a: x=1 y=2", "b: x=1", "c: x=1 y=2 z=3"};
+        QTest::newRow("same bytes, escaped")
+            << QByteArray("[a]\r\nv=p\\nq\r\n[b]\r\nv=p\\nq\r\nw=\\\\\r\n")
+            << QStringList{"a: v=p\nq", "b: v=p\nq w=\\"};
+        QTest::newRow("bare key, empty value, value")
+            << QByteArray("[a]\r\nk\r\n[b]\r\nk=\r\n[c]\r\nk=v\r\n[d]\r\nk\r\n")
+            << QStringList{"a: k=", "b: k=", "c: k=v", "d: k="};
+        QTest::newRow("empty section between") << QByteArray("[a]\r\nx=1\r\n[b]\r\n[c]\r\nx=1\r\n")
+                                               << QStringList{"a: x=1", "b:", "c: x=1"};
+        QTest::newRow("a later header of a name reads as the first")
+            << QByteArray("[a]\r\nx=1\r\n[b]\r\nx=2\r\n[A]\r\nx=3\r\n")
+            << QStringList{"a: x=1", "b: x=2", "A: x=1"};
+        QTest::newRow("kana values alike")
+            << Cp932(QStringLiteral("[a]\r\nt=かず\r\n[b]\r\nt=かず\r\n[c]\r\nt=かずい\r\n"))
+            << QStringList{"a: t=かず", "b: t=かず", "c: t=かずい"};
+    }
+    void sectionsAlikeReadAsTheirOwn() {
+        QFETCH(QByteArray, content);
+        QFETCH(QStringList, records);
+        TestSupport::TestAppDir dir(TestSupport::TestAppDir::Contents::Empty);
+        const QString path = dir.file(QStringLiteral("x.ini"));
+        WriteBytes(path, content);
+        Module1::SectionArray sections;
+        QCOMPARE(Module1::LoadIniFile(sections, path), records.size());
+        const auto describe = [](const IniSection& s) {
+            QString text = s.name + QLatin1Char(':');
+            for (qsizetype i = 0; i < s.keys.size(); ++i) {
+                text += QLatin1Char(' ') + s.keys[i] + QLatin1Char('=') + s.values[i];
+            }
+            return text;
+        };
+        QStringList described;
+        for (const IniSection& s : sections) {
+            QCOMPARE(s.count, s.keys.size());
+            QCOMPARE(s.values.size(), s.keys.size());
+            described.append(describe(s));
+        }
+        QCOMPARE(described, records);
+        // A change to one record, as an editor makes it, leaves the others as they were read.
+        const Module1::SectionArray before = sections;
+        sections[0].keys[0] += QLatin1Char('!');
+        sections[0].values[0] += QLatin1Char('!');
+        for (std::size_t i = 1; i < sections.size(); ++i) {
+            QCOMPARE(describe(sections[i]), describe(before[i]));
+        }
+    }
+
     void invalidBytesDecodeToReplacementAndNeverCrash() {
         TestSupport::TestAppDir dir(TestSupport::TestAppDir::Contents::Empty);
         const QString path = dir.file(QStringLiteral("x.ini"));

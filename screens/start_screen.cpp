@@ -297,8 +297,9 @@ void StartScreen::BuildDecorations() {
     Toolkit::ReadPicturesAhead(shown);
 }
 
-// Drawing the pictures from the emoji font is the slowest part of the first start, so the
-// screen paints its buttons and message first and the pictures follow at the next turn.
+// Drawing a picture whose file is missing, from the emoji font, is the slowest part of a start,
+// so unless the pictures were read in time the screen paints its buttons and message first and
+// the pictures follow at the next turn.
 void StartScreen::DrawPictures() {
     const auto set = [this](const QString& name, const Decoration& d) {
         findChild<Toolkit::ImageBox*>(name)->SetPicture(Toolkit::GetPicture(d.picture));
@@ -344,7 +345,12 @@ void StartScreen::paintEvent(QPaintEvent* event) {
     PaintBackground(painter, size(), event->rect());
     if (!picturesDrawn_) {
         picturesDrawn_ = true;
-        QTimer::singleShot(0, this, &StartScreen::DrawPictures);
+        // Pictures read in time are drawn with this paint, sparing the child a second one.
+        if (Toolkit::PicturesReadAheadReady()) {
+            DrawPictures();
+        } else {
+            QTimer::singleShot(0, this, &StartScreen::DrawPictures);
+        }
     }
 }
 

@@ -8,6 +8,8 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
+#include <chrono>
 #include <future>
 #include <utility>
 
@@ -148,6 +150,7 @@ QImage ReadPictureFile(const PictureSpec& spec, const QString& folder) {
 struct ReadAhead {
     std::vector<PictureId> ids;
     std::future<std::vector<QImage>> images;
+    std::vector<QImage> read; // the images once read; a taken one is null
 };
 
 ReadAhead& Ahead() {
@@ -155,13 +158,23 @@ ReadAhead& Ahead() {
     return ahead;
 }
 
+// The pictures read ahead, waiting for the reading when wait is set; nullptr while they are
+// still being read and wait is not set.
+std::vector<QImage>* ReadAheadImages(bool wait) {
+    ReadAhead& ahead = Ahead();
+    if (ahead.images.valid()) {
+        if (!wait && ahead.images.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            return nullptr;
+        }
+        ahead.read = ahead.images.get();
+    }
+    return &ahead.read;
+}
+
 // The picture read ahead, waiting for the reading if need be; null when it was not read ahead.
 QImage TakeReadAhead(PictureId id) {
-    ReadAhead& ahead = Ahead();
-    static std::vector<QImage> read;
-    if (ahead.images.valid()) {
-        read = ahead.images.get();
-    }
+    const ReadAhead& ahead = Ahead();
+    std::vector<QImage>& read = *ReadAheadImages(true);
     for (std::size_t i = 0; i < ahead.ids.size() && i < read.size(); ++i) {
         if (ahead.ids[i] == id) {
             return std::exchange(read[i], QImage());
@@ -244,7 +257,9 @@ void ReadPicturesAhead(const std::vector<PictureId>& ids) {
     }
     std::vector<const PictureSpec*> specs;
     for (const PictureId id : ids) {
-        if (const PictureSpec* spec = FindSpec(id); spec != nullptr && spec->file != nullptr) {
+        const PictureSpec* spec = FindSpec(id);
+        if (spec != nullptr && spec->file != nullptr &&
+            std::find(ahead.ids.begin(), ahead.ids.end(), id) == ahead.ids.end()) {
             ahead.ids.push_back(id);
             specs.push_back(spec);
         }
@@ -256,6 +271,12 @@ void ReadPicturesAhead(const std::vector<PictureId>& ids) {
         }
         return images;
     });
+}
+
+bool PicturesReadAheadReady() {
+    const std::vector<QImage>* read = ReadAheadImages(false);
+    return read != nullptr && !read->empty() &&
+           std::none_of(read->begin(), read->end(), [](const QImage& i) { return i.isNull(); });
 }
 
 Picture GetPicture(PictureId id) {

@@ -50,6 +50,9 @@ QString ProgramIconFileName(int size); // "window_icon_16.png"
 // Starts reading these pictures' PNGs on another thread, so that the first screen's pictures
 // are ready when it has painted; GetPicture takes them from there. Only the first call counts.
 void ReadPicturesAhead(const std::vector<PictureId>& ids);
+// Whether every picture read ahead is read, usable and not yet taken, so that GetPicture gives
+// each at once; false while they are being read, when one must be drawn, or none were read.
+bool PicturesReadAheadReady();
 // The picture as drawn without its PNG: from the font, a stand-in, or a mark.
 QImage DrawPicture(PictureId id);
 // The picture from its PNG in folder, or drawn when the PNG is missing, unreadable or of

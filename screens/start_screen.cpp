@@ -107,12 +107,9 @@ QString DisplayLines(QString text) {
     return text;
 }
 
-// Few enough antialiased spans per band that the painter draws them on this thread.
-constexpr int kCloudBandRows = 2;
-
 // Painted straight onto the screen: a cached copy would hold a megabyte for the life of the
 // program to spare repainting small areas.
-void PaintBackground(QPainter& p, QSize size, const QRect& dirty) {
+void PaintBackground(QPainter& p, QSize size) {
     p.setRenderHint(QPainter::Antialiasing);
     const qreal w = size.width();
     const qreal h = size.height();
@@ -120,24 +117,13 @@ void PaintBackground(QPainter& p, QSize size, const QRect& dirty) {
     sky.setColorAt(0.0, QColor(0x9E, 0xD8, 0xFF));
     sky.setColorAt(0.85, QColor(0xF0, 0xFA, 0xFF));
     p.fillRect(QRect(QPoint(0, 0), size), sky);
-    // A cloud drifting beside the title. An antialiased fill of many spans at once is shared out
-    // to a pool of threads; drawn a few rows at a time, the cloud looks the same and no threads
-    // start before the first paint.
+    // A cloud drifting beside the title.
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(255, 255, 255, 210));
     const QPointF cloud(w * 0.73, h * 0.15);
-    const QRect cloudBounds = QRectF(cloud - QPointF(36, 20), QSizeF(76, 32)).toAlignedRect();
-    for (int row = cloudBounds.top(); row <= cloudBounds.bottom(); row += kCloudBandRows) {
-        const QRect band(cloudBounds.left(), row, cloudBounds.width(), kCloudBandRows);
-        if (!band.intersects(dirty)) {
-            continue;
-        }
-        p.setClipRect(band);
-        p.drawEllipse(cloud, 30, 11);
-        p.drawEllipse(cloud + QPointF(20, -7), 19, 12);
-        p.drawEllipse(cloud + QPointF(-20, -3), 15, 9);
-    }
-    p.setClipping(false);
+    p.drawEllipse(cloud, 30, 11);
+    p.drawEllipse(cloud + QPointF(20, -7), 19, 12);
+    p.drawEllipse(cloud + QPointF(-20, -3), 15, 9);
     // Rolling grass along the bottom.
     const qreal top = h - 64;
     QPainterPath hills(QPointF(0, h));
@@ -340,9 +326,9 @@ void StartScreen::ClosedByCloseBox() {
     Toolkit::EndProgram();
 }
 
-void StartScreen::paintEvent(QPaintEvent* event) {
+void StartScreen::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    PaintBackground(painter, size(), event->rect());
+    PaintBackground(painter, size());
     if (!picturesDrawn_) {
         picturesDrawn_ = true;
         // Pictures read in time are drawn with this paint, sparing the child a second one.

@@ -2,6 +2,7 @@
 
 #include "settings/data_folder.h"
 #include "toolkit/platform.h"
+#include "toolkit/raw_image.h"
 
 #include <QFontDatabase>
 #include <QHash>
@@ -129,9 +130,16 @@ QPixmap Draw(const PictureSpec& spec) {
 
 constexpr int kIconSizes[] = {16, 32, 64, 128}; // those the X11 window icon is sent in
 
-// The square PNG of this size, or a null image when it cannot stand in for the drawing.
-QImage ReadPng(const QString& path, int size = kSize) {
-    QImageReader reader(path, "png");
+// The square picture of this size from the folder's file: its raw copy when usable, else the
+// PNG; a null image when neither can stand in for the drawing.
+QImage ReadPictureImage(const QString& folder, const QString& pngName, int size = kSize) {
+    const QString png = folder + QLatin1Char('/') + pngName;
+    QImage raw =
+        ReadRawImage(folder + QLatin1Char('/') + RawPictureFileName(pngName), QSize(size, size));
+    if (!raw.isNull()) {
+        return raw;
+    }
+    QImageReader reader(png, "png");
     // Guessing the format would load every image plugin of the system to ask it first.
     reader.setAutoDetectImageFormat(false);
     if (reader.size() != QSize(size, size)) {
@@ -142,11 +150,10 @@ QImage ReadPng(const QString& path, int size = kSize) {
 }
 
 QImage ReadPictureFile(const PictureSpec& spec, const QString& folder) {
-    return spec.file == nullptr ? QImage()
-                                : ReadPng(folder + QLatin1Char('/') + PictureFileName(spec.id));
+    return spec.file == nullptr ? QImage() : ReadPictureImage(folder, PictureFileName(spec.id));
 }
 
-// PNGs being read on another thread; GetPicture takes them from here.
+// Pictures being read on another thread; GetPicture takes them from here.
 struct ReadAhead {
     std::vector<PictureId> ids;
     std::future<std::vector<QImage>> images;
@@ -206,6 +213,14 @@ QString PictureFileName(PictureId id) {
                : QString::fromLatin1(spec->file) + QStringLiteral(".png");
 }
 
+QString RawPictureFileName(const QString& pngFileName) {
+    QString name = pngFileName;
+    if (name.endsWith(QLatin1String(".png"))) {
+        name.chop(4);
+    }
+    return name + QStringLiteral(".argb");
+}
+
 QString PictureFolder() {
     // An installed program reads them from its shipped data, as it does its sounds.
     if (!Module1::ShippedDataFolder.isEmpty()) {
@@ -226,11 +241,11 @@ QIcon ProgramIcon(const QString& folder) {
     // The SVG costs an image plugin, the SVG library and four renderings at every start.
     QIcon icon;
     for (const int size : kIconSizes) {
-        QImage png = ReadPng(folder + QLatin1Char('/') + ProgramIconFileName(size), size);
-        if (png.isNull()) {
+        QImage image = ReadPictureImage(folder, ProgramIconFileName(size), size);
+        if (image.isNull()) {
             return QIcon(kProgramIconSvg);
         }
-        icon.addPixmap(QPixmap::fromImage(std::move(png)));
+        icon.addPixmap(QPixmap::fromImage(std::move(image)));
     }
     return icon;
 }
@@ -245,9 +260,9 @@ QPixmap LoadPicture(PictureId id, const QString& folder) {
     if (spec == nullptr) {
         return {};
     }
-    // Reading a small PNG spares opening the emoji font, the slowest part of a start.
-    QImage png = ReadPictureFile(*spec, folder);
-    return png.isNull() ? Draw(*spec) : QPixmap::fromImage(std::move(png));
+    // Reading a file spares opening the emoji font, the slowest part of a start.
+    QImage image = ReadPictureFile(*spec, folder);
+    return image.isNull() ? Draw(*spec) : QPixmap::fromImage(std::move(image));
 }
 
 void ReadPicturesAhead(const std::vector<PictureId>& ids) {

@@ -138,6 +138,19 @@ void PaintBackground(QPainter& p, QSize size) {
     p.fillPath(hills, grass);
 }
 
+// Read while the whole window is being made, to be ready for its first paint.
+void ReadShownPicturesAhead() {
+    std::vector<Toolkit::PictureId> shown;
+    for (const auto& d : kImage1) {
+        shown.push_back(d.picture);
+    }
+    for (const auto& d : kImage4) {
+        shown.push_back(d.picture);
+    }
+    shown.insert(shown.end(), {kImage2.picture, kImage3.picture, Toolkit::PictureId::GradeBook});
+    Toolkit::ReadPicturesAhead(shown);
+}
+
 } // namespace
 
 QString StartDateText(const QDate& date) {
@@ -150,6 +163,7 @@ QString StartDateText(const QDate& date) {
 }
 
 StartScreen::StartScreen() : Toolkit::Screen(Toolkit::kStartScreen) {
+    ReadShownPicturesAhead();
     setWindowTitle(QStringLiteral("ふもりんさんすう"));
     // Kept in the task bar and the window list: it is the program's main window, and a child
     // whose start screen got covered (by the grade viewer, say) must be able to find it again.
@@ -271,16 +285,6 @@ void StartScreen::BuildDecorations() {
     }
     MakeDecoration(this, QStringLiteral("Image2"), kImage2);
     MakeDecoration(this, QStringLiteral("Image3"), kImage3);
-    // Read while the window is being made and painted, ready for DrawPictures.
-    std::vector<Toolkit::PictureId> shown;
-    for (const auto& d : kImage1) {
-        shown.push_back(d.picture);
-    }
-    for (const auto& d : kImage4) {
-        shown.push_back(d.picture);
-    }
-    shown.insert(shown.end(), {kImage2.picture, kImage3.picture, Toolkit::PictureId::GradeBook});
-    Toolkit::ReadPicturesAhead(shown);
 }
 
 // Drawing a picture whose file is missing, from the emoji font, is the slowest part of a start,

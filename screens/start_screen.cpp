@@ -315,6 +315,7 @@ void StartScreen::FormLoad() {
 
 void StartScreen::FormActivate() {
     ShowMessageAndDate();
+    DrawPicturesWhenRead(false);
 }
 
 void StartScreen::ShowMessageAndDate() {
@@ -333,14 +334,21 @@ void StartScreen::ClosedByCloseBox() {
 void StartScreen::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     PaintBackground(painter, size());
-    if (!picturesDrawn_) {
+    DrawPicturesWhenRead(true);
+}
+
+void StartScreen::DrawPicturesWhenRead(bool painting) {
+    if (picturesDrawn_) {
+        return;
+    }
+    // Set before the first paint, they are drawn with it; set while it is under way, they would
+    // cost a second one.
+    if (Toolkit::PicturesReadAheadReady()) {
         picturesDrawn_ = true;
-        // Pictures read in time are drawn with this paint, sparing the child a second one.
-        if (Toolkit::PicturesReadAheadReady()) {
-            DrawPictures();
-        } else {
-            QTimer::singleShot(0, this, &StartScreen::DrawPictures);
-        }
+        DrawPictures();
+    } else if (painting) {
+        picturesDrawn_ = true;
+        QTimer::singleShot(0, this, &StartScreen::DrawPictures);
     }
 }
 

@@ -40,7 +40,7 @@ std::vector<PictureId> FontPictures();
 QString PictureFileName(PictureId id);
 // The name of a PNG's raw copy, which is read in its place when usable ("apple.argb").
 QString RawPictureFileName(const QString& pngFileName);
-// The folder GetPicture reads the PNGs from: "pictures" beside the program.
+// The folder GetPicture reads the pictures from: "pictures" beside the program.
 QString PictureFolder();
 // The program's window icon, from its SVG (kProgramIconSvg) rendered by the build into a PNG
 // (and its raw copy) for each of ProgramIconSizes(), read from folder (PictureFolder() for the

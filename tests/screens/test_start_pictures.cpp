@@ -1,6 +1,6 @@
-// The start screen's pictures, read ahead from their files, are drawn with its first paint, so
-// the child never sees the screen without them. Runs in a process of its own: the pictures are
-// read ahead once, for the program's first screen.
+// The start screen's pictures, read ahead from their files, are set as it is shown and drawn with
+// its first paint, so the child never sees the screen without them. Runs in a process of its own:
+// the pictures are read ahead once, for the program's first screen.
 
 #include "screens/screens.h"
 #include "settings/data_folder.h"
@@ -40,7 +40,8 @@ private Q_SLOTS:
         for (const Toolkit::ImageBox* box : boxes) {
             QVERIFY(!box->GetPicture());
         }
-        // One paint, no event in between.
+        // Shown, before any paint, and then one paint with no event in between.
+        QCOMPARE(Toolkit::Show(Toolkit::kStartScreen), start);
         const QImage shown = start->grab().toImage();
         for (const Toolkit::ImageBox* box : boxes) {
             QVERIFY2(box->GetPicture() && !box->GetPicture()->isNull(),

@@ -222,11 +222,15 @@ QString RawPictureFileName(const QString& pngFileName) {
 }
 
 QString PictureFolder() {
+    return PictureFolderFor(ExecutableDir());
+}
+
+QString PictureFolderFor(const QString& programDir) {
     // An installed program reads them from its shipped data, as it does its sounds.
-    if (!Module1::ShippedDataFolder.isEmpty()) {
-        return Module1::ShippedDataDir() + QStringLiteral("pictures");
-    }
-    return ExecutableDir() + QStringLiteral("/pictures");
+    const QString shipped = Module1::ShippedDataFolder.isEmpty()
+                                ? Module1::ShippedDataDirFor(programDir)
+                                : Module1::ShippedDataDir();
+    return shipped + QStringLiteral("pictures");
 }
 
 std::vector<int> ProgramIconSizes() {

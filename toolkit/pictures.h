@@ -40,8 +40,11 @@ std::vector<PictureId> FontPictures();
 QString PictureFileName(PictureId id);
 // The name of a PNG's raw copy, which is read in its place when usable ("apple.argb").
 QString RawPictureFileName(const QString& pngFileName);
-// The folder GetPicture reads the pictures from: "pictures" beside the program.
+// The folder GetPicture reads the pictures from: PictureFolderFor(ExecutableDir()).
 QString PictureFolder();
+// "pictures" in the chosen shipped data, or in the program's own before it is chosen (as the
+// window icon is read): beside the program, or an installed program's share/sansu.
+QString PictureFolderFor(const QString& programDir);
 // The program's window icon, from its SVG (kProgramIconSvg) rendered by the build into a PNG
 // (and its raw copy) for each of ProgramIconSizes(), read from folder (PictureFolder() for the
 // program); the SVG itself when one is missing or unusable.

@@ -187,6 +187,24 @@ private Q_SLOTS:
         QVERIFY(SameAsDrawn(PictureId::Dog, *Toolkit::GetPicture(PictureId::Dog)));
     }
 
+    // An installed program's pictures, the window icon's among them, lie in its shipped data
+    // even before the folders are chosen; any other program carries them beside it.
+    void PictureFolderIsInTheShippedData() {
+        QTemporaryDir prefix;
+        QVERIFY(QDir(prefix.path()).mkpath(QStringLiteral("bin")));
+        QVERIFY(QDir(prefix.path()).mkpath(QStringLiteral("share/sansu/pictures")));
+        QCOMPARE(Toolkit::PictureFolderFor(prefix.filePath(QStringLiteral("bin"))),
+                 prefix.filePath(QStringLiteral("share/sansu/pictures")));
+        QVERIFY(QDir(prefix.path()).mkpath(QStringLiteral("portable")));
+        QCOMPARE(Toolkit::PictureFolderFor(prefix.filePath(QStringLiteral("portable"))),
+                 prefix.filePath(QStringLiteral("portable/pictures")));
+        QTemporaryDir chosen;
+        Module1::ShippedDataFolder = chosen.path();
+        QCOMPARE(Toolkit::PictureFolderFor(prefix.filePath(QStringLiteral("bin"))),
+                 chosen.filePath(QStringLiteral("pictures")));
+        Module1::ShippedDataFolder.clear();
+    }
+
     // The window icon is the SVG's rendering in every size it is sent in, read from the PNGs
     // when all are usable, the SVG itself otherwise.
     void ProgramIconIsTheSvgsRendering_data() {

@@ -107,12 +107,9 @@ QString DisplayLines(QString text) {
     return text;
 }
 
-// Few enough antialiased spans per band that the painter draws them on this thread.
-constexpr int kCloudBandRows = 2;
-
 // Painted straight onto the screen: a cached copy would hold a megabyte for the life of the
 // program to spare repainting small areas.
-void PaintBackground(QPainter& p, QSize size, const QRect& dirty) {
+void PaintBackground(QPainter& p, QSize size) {
     p.setRenderHint(QPainter::Antialiasing);
     const qreal w = size.width();
     const qreal h = size.height();
@@ -120,24 +117,13 @@ void PaintBackground(QPainter& p, QSize size, const QRect& dirty) {
     sky.setColorAt(0.0, QColor(0x9E, 0xD8, 0xFF));
     sky.setColorAt(0.85, QColor(0xF0, 0xFA, 0xFF));
     p.fillRect(QRect(QPoint(0, 0), size), sky);
-    // A cloud drifting beside the title. An antialiased fill of many spans at once is shared out
-    // to a pool of threads; drawn a few rows at a time, the cloud looks the same and no threads
-    // start before the first paint.
+    // A cloud drifting beside the title.
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(255, 255, 255, 210));
     const QPointF cloud(w * 0.73, h * 0.15);
-    const QRect cloudBounds = QRectF(cloud - QPointF(36, 20), QSizeF(76, 32)).toAlignedRect();
-    for (int row = cloudBounds.top(); row <= cloudBounds.bottom(); row += kCloudBandRows) {
-        const QRect band(cloudBounds.left(), row, cloudBounds.width(), kCloudBandRows);
-        if (!band.intersects(dirty)) {
-            continue;
-        }
-        p.setClipRect(band);
-        p.drawEllipse(cloud, 30, 11);
-        p.drawEllipse(cloud + QPointF(20, -7), 19, 12);
-        p.drawEllipse(cloud + QPointF(-20, -3), 15, 9);
-    }
-    p.setClipping(false);
+    p.drawEllipse(cloud, 30, 11);
+    p.drawEllipse(cloud + QPointF(20, -7), 19, 12);
+    p.drawEllipse(cloud + QPointF(-20, -3), 15, 9);
     // Rolling grass along the bottom.
     const qreal top = h - 64;
     QPainterPath hills(QPointF(0, h));
@@ -152,6 +138,19 @@ void PaintBackground(QPainter& p, QSize size, const QRect& dirty) {
     p.fillPath(hills, grass);
 }
 
+// Read while the whole window is being made, to be ready for its first paint.
+void ReadShownPicturesAhead() {
+    std::vector<Toolkit::PictureId> shown;
+    for (const auto& d : kImage1) {
+        shown.push_back(d.picture);
+    }
+    for (const auto& d : kImage4) {
+        shown.push_back(d.picture);
+    }
+    shown.insert(shown.end(), {kImage2.picture, kImage3.picture, Toolkit::PictureId::GradeBook});
+    Toolkit::ReadPicturesAhead(shown);
+}
+
 } // namespace
 
 QString StartDateText(const QDate& date) {
@@ -164,6 +163,7 @@ QString StartDateText(const QDate& date) {
 }
 
 StartScreen::StartScreen() : Toolkit::Screen(Toolkit::kStartScreen) {
+    ReadShownPicturesAhead();
     setWindowTitle(QStringLiteral("ふもりんさんすう"));
     // Kept in the task bar and the window list: it is the program's main window, and a child
     // whose start screen got covered (by the grade viewer, say) must be able to find it again.
@@ -285,20 +285,11 @@ void StartScreen::BuildDecorations() {
     }
     MakeDecoration(this, QStringLiteral("Image2"), kImage2);
     MakeDecoration(this, QStringLiteral("Image3"), kImage3);
-    // Read while the window is being made and painted, ready for DrawPictures.
-    std::vector<Toolkit::PictureId> shown;
-    for (const auto& d : kImage1) {
-        shown.push_back(d.picture);
-    }
-    for (const auto& d : kImage4) {
-        shown.push_back(d.picture);
-    }
-    shown.insert(shown.end(), {kImage2.picture, kImage3.picture, Toolkit::PictureId::GradeBook});
-    Toolkit::ReadPicturesAhead(shown);
 }
 
-// Drawing the pictures from the emoji font is the slowest part of the first start, so the
-// screen paints its buttons and message first and the pictures follow at the next turn.
+// Drawing a picture whose file is missing, from the emoji font, is the slowest part of a start,
+// so unless the pictures were read in time the screen paints its buttons and message first and
+// the pictures follow at the next turn.
 void StartScreen::DrawPictures() {
     const auto set = [this](const QString& name, const Decoration& d) {
         findChild<Toolkit::ImageBox*>(name)->SetPicture(Toolkit::GetPicture(d.picture));
@@ -324,6 +315,7 @@ void StartScreen::FormLoad() {
 
 void StartScreen::FormActivate() {
     ShowMessageAndDate();
+    DrawPicturesWhenRead(false);
 }
 
 void StartScreen::ShowMessageAndDate() {
@@ -339,10 +331,22 @@ void StartScreen::ClosedByCloseBox() {
     Toolkit::EndProgram();
 }
 
-void StartScreen::paintEvent(QPaintEvent* event) {
+void StartScreen::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    PaintBackground(painter, size(), event->rect());
-    if (!picturesDrawn_) {
+    PaintBackground(painter, size());
+    DrawPicturesWhenRead(true);
+}
+
+void StartScreen::DrawPicturesWhenRead(bool painting) {
+    if (picturesDrawn_) {
+        return;
+    }
+    // Set before the first paint, they are drawn with it; set while it is under way, they would
+    // cost a second one.
+    if (Toolkit::PicturesReadAheadReady()) {
+        picturesDrawn_ = true;
+        DrawPictures();
+    } else if (painting) {
         picturesDrawn_ = true;
         QTimer::singleShot(0, this, &StartScreen::DrawPictures);
     }

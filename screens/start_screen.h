@@ -38,6 +38,9 @@ private:
     void BuildGrade();
     void BuildDecorations();
     void DrawPictures();
+    // Draws the pictures once: at once when they were all read ahead, else (while painting) at
+    // the next turn.
+    void DrawPicturesWhenRead(bool painting);
     void ShowMessageAndDate();
 
     void Command2Click(int index);

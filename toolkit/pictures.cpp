@@ -2,12 +2,15 @@
 
 #include "settings/data_folder.h"
 #include "toolkit/platform.h"
+#include "toolkit/raw_image.h"
 
 #include <QFontDatabase>
 #include <QHash>
 #include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
+#include <chrono>
 #include <future>
 #include <utility>
 
@@ -127,9 +130,16 @@ QPixmap Draw(const PictureSpec& spec) {
 
 constexpr int kIconSizes[] = {16, 32, 64, 128}; // those the X11 window icon is sent in
 
-// The square PNG of this size, or a null image when it cannot stand in for the drawing.
-QImage ReadPng(const QString& path, int size = kSize) {
-    QImageReader reader(path, "png");
+// The square picture of this size from the folder's file: its raw copy when usable, else the
+// PNG; a null image when neither can stand in for the drawing.
+QImage ReadPictureImage(const QString& folder, const QString& pngName, int size = kSize) {
+    const QString png = folder + QLatin1Char('/') + pngName;
+    QImage raw =
+        ReadRawImage(folder + QLatin1Char('/') + RawPictureFileName(pngName), QSize(size, size));
+    if (!raw.isNull()) {
+        return raw;
+    }
+    QImageReader reader(png, "png");
     // Guessing the format would load every image plugin of the system to ask it first.
     reader.setAutoDetectImageFormat(false);
     if (reader.size() != QSize(size, size)) {
@@ -140,14 +150,14 @@ QImage ReadPng(const QString& path, int size = kSize) {
 }
 
 QImage ReadPictureFile(const PictureSpec& spec, const QString& folder) {
-    return spec.file == nullptr ? QImage()
-                                : ReadPng(folder + QLatin1Char('/') + PictureFileName(spec.id));
+    return spec.file == nullptr ? QImage() : ReadPictureImage(folder, PictureFileName(spec.id));
 }
 
-// PNGs being read on another thread; GetPicture takes them from here.
+// Pictures being read on another thread; GetPicture takes them from here.
 struct ReadAhead {
     std::vector<PictureId> ids;
     std::future<std::vector<QImage>> images;
+    std::vector<QImage> read; // the images once read; a taken one is null
 };
 
 ReadAhead& Ahead() {
@@ -155,13 +165,23 @@ ReadAhead& Ahead() {
     return ahead;
 }
 
+// The pictures read ahead, waiting for the reading when wait is set; nullptr while they are
+// still being read and wait is not set.
+std::vector<QImage>* ReadAheadImages(bool wait) {
+    ReadAhead& ahead = Ahead();
+    if (ahead.images.valid()) {
+        if (!wait && ahead.images.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            return nullptr;
+        }
+        ahead.read = ahead.images.get();
+    }
+    return &ahead.read;
+}
+
 // The picture read ahead, waiting for the reading if need be; null when it was not read ahead.
 QImage TakeReadAhead(PictureId id) {
-    ReadAhead& ahead = Ahead();
-    static std::vector<QImage> read;
-    if (ahead.images.valid()) {
-        read = ahead.images.get();
-    }
+    const ReadAhead& ahead = Ahead();
+    std::vector<QImage>& read = *ReadAheadImages(true);
     for (std::size_t i = 0; i < ahead.ids.size() && i < read.size(); ++i) {
         if (ahead.ids[i] == id) {
             return std::exchange(read[i], QImage());
@@ -193,12 +213,24 @@ QString PictureFileName(PictureId id) {
                : QString::fromLatin1(spec->file) + QStringLiteral(".png");
 }
 
-QString PictureFolder() {
-    // An installed program reads them from its shipped data, as it does its sounds.
-    if (!Module1::ShippedDataFolder.isEmpty()) {
-        return Module1::ShippedDataDir() + QStringLiteral("pictures");
+QString RawPictureFileName(const QString& pngFileName) {
+    QString name = pngFileName;
+    if (name.endsWith(QLatin1String(".png"))) {
+        name.chop(4);
     }
-    return ExecutableDir() + QStringLiteral("/pictures");
+    return name + QStringLiteral(".argb");
+}
+
+QString PictureFolder() {
+    return PictureFolderFor(ExecutableDir());
+}
+
+QString PictureFolderFor(const QString& programDir) {
+    // An installed program reads them from its shipped data, as it does its sounds.
+    const QString shipped = Module1::ShippedDataFolder.isEmpty()
+                                ? Module1::ShippedDataDirFor(programDir)
+                                : Module1::ShippedDataDir();
+    return shipped + QStringLiteral("pictures");
 }
 
 std::vector<int> ProgramIconSizes() {
@@ -213,11 +245,11 @@ QIcon ProgramIcon(const QString& folder) {
     // The SVG costs an image plugin, the SVG library and four renderings at every start.
     QIcon icon;
     for (const int size : kIconSizes) {
-        QImage png = ReadPng(folder + QLatin1Char('/') + ProgramIconFileName(size), size);
-        if (png.isNull()) {
+        QImage image = ReadPictureImage(folder, ProgramIconFileName(size), size);
+        if (image.isNull()) {
             return QIcon(kProgramIconSvg);
         }
-        icon.addPixmap(QPixmap::fromImage(std::move(png)));
+        icon.addPixmap(QPixmap::fromImage(std::move(image)));
     }
     return icon;
 }
@@ -232,9 +264,9 @@ QPixmap LoadPicture(PictureId id, const QString& folder) {
     if (spec == nullptr) {
         return {};
     }
-    // Reading a small PNG spares opening the emoji font, the slowest part of a start.
-    QImage png = ReadPictureFile(*spec, folder);
-    return png.isNull() ? Draw(*spec) : QPixmap::fromImage(std::move(png));
+    // Reading a file spares opening the emoji font, the slowest part of a start.
+    QImage image = ReadPictureFile(*spec, folder);
+    return image.isNull() ? Draw(*spec) : QPixmap::fromImage(std::move(image));
 }
 
 void ReadPicturesAhead(const std::vector<PictureId>& ids) {
@@ -244,7 +276,9 @@ void ReadPicturesAhead(const std::vector<PictureId>& ids) {
     }
     std::vector<const PictureSpec*> specs;
     for (const PictureId id : ids) {
-        if (const PictureSpec* spec = FindSpec(id); spec != nullptr && spec->file != nullptr) {
+        const PictureSpec* spec = FindSpec(id);
+        if (spec != nullptr && spec->file != nullptr &&
+            std::find(ahead.ids.begin(), ahead.ids.end(), id) == ahead.ids.end()) {
             ahead.ids.push_back(id);
             specs.push_back(spec);
         }
@@ -256,6 +290,12 @@ void ReadPicturesAhead(const std::vector<PictureId>& ids) {
         }
         return images;
     });
+}
+
+bool PicturesReadAheadReady() {
+    const std::vector<QImage>* read = ReadAheadImages(false);
+    return read != nullptr && !read->empty() &&
+           std::none_of(read->begin(), read->end(), [](const QImage& i) { return i.isNull(); });
 }
 
 Picture GetPicture(PictureId id) {

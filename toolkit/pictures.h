@@ -1,7 +1,8 @@
 #pragma once
-// Shared pictures. Each is read once from its PNG in the pictures folder beside the program
-// (rendered from the colour emoji font when the program is built); a missing or unreadable PNG
-// is drawn from the font instead, and plain stand-ins are drawn when the font is missing too.
+// Shared pictures. Each is read once from its file in the pictures folder beside the program
+// (rendered from the colour emoji font when the program is built): the raw copy (raw_image.h),
+// else the PNG; a picture without a usable file is drawn from the font instead, and plain
+// stand-ins are drawn when the font is missing too.
 // A picture's identity is the object: every control given PictureId::Apple shows the same one.
 
 #include <QIcon>
@@ -37,23 +38,31 @@ bool HaveEmojiFont();
 std::vector<PictureId> FontPictures();
 // The PNG's file name in the pictures folder ("apple.png"); empty for a drawn mark.
 QString PictureFileName(PictureId id);
-// The folder GetPicture reads the PNGs from: "pictures" beside the program.
+// The name of a PNG's raw copy, which is read in its place when usable ("apple.argb").
+QString RawPictureFileName(const QString& pngFileName);
+// The folder GetPicture reads the pictures from: PictureFolderFor(ExecutableDir()).
 QString PictureFolder();
+// "pictures" in the chosen shipped data, or in the program's own before it is chosen (as the
+// window icon is read): beside the program, or an installed program's share/sansu.
+QString PictureFolderFor(const QString& programDir);
 // The program's window icon, from its SVG (kProgramIconSvg) rendered by the build into a PNG
-// for each of ProgramIconSizes(), read from folder (PictureFolder() for the program); the SVG
-// itself when one is missing or unusable.
+// (and its raw copy) for each of ProgramIconSizes(), read from folder (PictureFolder() for the
+// program); the SVG itself when one is missing or unusable.
 inline const QString kProgramIconSvg = QStringLiteral(":/sansu/jp.fumorin.sansu.svg");
 QIcon ProgramIcon(const QString& folder);
 std::vector<int> ProgramIconSizes();
 QString ProgramIconFileName(int size); // "window_icon_16.png"
 
-// Starts reading these pictures' PNGs on another thread, so that the first screen's pictures
+// Starts reading these pictures' files on another thread, so that the first screen's pictures
 // are ready when it has painted; GetPicture takes them from there. Only the first call counts.
 void ReadPicturesAhead(const std::vector<PictureId>& ids);
+// Whether every picture read ahead is read, usable and not yet taken, so that GetPicture gives
+// each at once; false while they are being read, when one must be drawn, or none were read.
+bool PicturesReadAheadReady();
 // The picture as drawn without its PNG: from the font, a stand-in, or a mark.
 QImage DrawPicture(PictureId id);
-// The picture from its PNG in folder, or drawn when the PNG is missing, unreadable or of
-// another size. Not cached: GetPicture is.
+// The picture from its file in folder, or drawn when none is usable (missing, unreadable or of
+// another size). Not cached: GetPicture is.
 QPixmap LoadPicture(PictureId id, const QString& folder);
 
 } // namespace Toolkit

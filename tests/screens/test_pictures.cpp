@@ -3,6 +3,7 @@
 
 #include "settings/data_folder.h"
 #include "toolkit/pictures.h"
+#include "toolkit/raw_image.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -27,6 +28,16 @@ bool SameAsDrawn(PictureId id, const QPixmap& loaded) {
 
 QString PathIn(const QTemporaryDir& dir, PictureId id) {
     return dir.filePath(Toolkit::PictureFileName(id));
+}
+
+QString RawPathIn(const QTemporaryDir& dir, PictureId id) {
+    return dir.filePath(Toolkit::RawPictureFileName(Toolkit::PictureFileName(id)));
+}
+
+QImage Flat(QColor colour, int size = 128) {
+    QImage image(size, size, QImage::Format_ARGB32);
+    image.fill(colour);
+    return image;
 }
 
 } // namespace
@@ -82,6 +93,66 @@ private Q_SLOTS:
         QVERIFY(SameAsDrawn(PictureId::Bear, shown));
     }
 
+    // The raw copy beside a PNG is what the program shows; reading it needs no decoding.
+    void RawCopyIsShownBeforeThePng() {
+        QTemporaryDir dir;
+        QVERIFY(Flat(Qt::blue).save(PathIn(dir, PictureId::Apple), "PNG"));
+        const QImage red = Flat(QColor(200, 0, 0, 128));
+        QVERIFY(Toolkit::WriteRawImage(red, RawPathIn(dir, PictureId::Apple)));
+        QCOMPARE(Pixels(Toolkit::LoadPicture(PictureId::Apple, dir.path()).toImage()), Pixels(red));
+        // Alone, without its PNG, too.
+        QVERIFY(QFile::remove(PathIn(dir, PictureId::Apple)));
+        QCOMPARE(Pixels(Toolkit::LoadPicture(PictureId::Apple, dir.path()).toImage()), Pixels(red));
+    }
+
+    void UnusableRawCopyGivesWayToThePng_data() {
+        QTest::addColumn<int>("at");           // byte to change; -1 to cut the file short
+        QTest::addColumn<QByteArray>("bytes"); // what it becomes
+        QTest::addColumn<int>("size");         // the side of the picture written
+        QTest::newRow("cut short") << -1 << QByteArray() << 128;
+        QTest::newRow("empty") << 0 << QByteArray() << 0;
+        QTest::newRow("another tag") << 0 << QByteArray("X") << 128;
+        QTest::newRow("another byte order") << 4 << QByteArray("\x01\x02\x03\x04", 4) << 128;
+        QTest::newRow("another size") << 0 << QByteArray() << 64;
+        // Blue and red brighter than the pixel is opaque: no premultiplied pixel.
+        QTest::newRow("not premultiplied") << 16 << QByteArray("\xFF\x00\xFF\x10", 4) << 128;
+    }
+    void UnusableRawCopyGivesWayToThePng() {
+        QFETCH(int, at);
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, size);
+        QTemporaryDir dir;
+        const QImage blue = Flat(Qt::blue);
+        QVERIFY(blue.save(PathIn(dir, PictureId::Bear), "PNG"));
+        const QString raw = RawPathIn(dir, PictureId::Bear);
+        QFile file(raw);
+        if (size == 0) {
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        } else {
+            QVERIFY(Toolkit::WriteRawImage(Flat(Qt::green, size), raw));
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            if (at < 0) {
+                QVERIFY(file.resize(file.size() - 1));
+            } else if (!bytes.isEmpty()) {
+                QVERIFY(file.seek(at));
+                QCOMPARE(file.write(bytes), bytes.size());
+            }
+        }
+        file.close();
+        QCOMPARE(Pixels(Toolkit::LoadPicture(PictureId::Bear, dir.path()).toImage()), Pixels(blue));
+        QVERIFY(Toolkit::ReadRawImage(raw, QSize(128, 128)).isNull());
+    }
+
+    // Every picture, translucent edges included, survives the trip through its raw copy.
+    void RawCopyIsPixelForPixelThePicture() {
+        QTemporaryDir dir;
+        for (const PictureId id : Toolkit::FontPictures()) {
+            const QImage drawn = Toolkit::DrawPicture(id);
+            QVERIFY(Toolkit::WriteRawImage(drawn, RawPathIn(dir, id)));
+            QCOMPARE(Toolkit::ReadRawImage(RawPathIn(dir, id), drawn.size()), Pixels(drawn));
+        }
+    }
+
     // The marks are drawn, never read: no file name, the same drawing with or without a folder.
     void MarksAreDrawn() {
         for (const PictureId id : {PictureId::RedCircle, PictureId::RedCross}) {
@@ -114,6 +185,24 @@ private Q_SLOTS:
         QVERIFY(SameAsDrawn(PictureId::Cat, *Toolkit::GetPicture(PictureId::Cat)));
         QVERIFY(SameAsDrawn(PictureId::RedCross, *Toolkit::GetPicture(PictureId::RedCross)));
         QVERIFY(SameAsDrawn(PictureId::Dog, *Toolkit::GetPicture(PictureId::Dog)));
+    }
+
+    // An installed program's pictures, the window icon's among them, lie in its shipped data
+    // even before the folders are chosen; any other program carries them beside it.
+    void PictureFolderIsInTheShippedData() {
+        QTemporaryDir prefix;
+        QVERIFY(QDir(prefix.path()).mkpath(QStringLiteral("bin")));
+        QVERIFY(QDir(prefix.path()).mkpath(QStringLiteral("share/sansu/pictures")));
+        QCOMPARE(Toolkit::PictureFolderFor(prefix.filePath(QStringLiteral("bin"))),
+                 prefix.filePath(QStringLiteral("share/sansu/pictures")));
+        QVERIFY(QDir(prefix.path()).mkpath(QStringLiteral("portable")));
+        QCOMPARE(Toolkit::PictureFolderFor(prefix.filePath(QStringLiteral("portable"))),
+                 prefix.filePath(QStringLiteral("portable/pictures")));
+        QTemporaryDir chosen;
+        Module1::ShippedDataFolder = chosen.path();
+        QCOMPARE(Toolkit::PictureFolderFor(prefix.filePath(QStringLiteral("bin"))),
+                 chosen.filePath(QStringLiteral("pictures")));
+        Module1::ShippedDataFolder.clear();
     }
 
     // The window icon is the SVG's rendering in every size it is sent in, read from the PNGs
@@ -168,6 +257,9 @@ private Q_SLOTS:
             QImage png;
             QVERIFY(png.load(path, "PNG"));
             QVERIFY2(Pixels(png) == Pixels(Toolkit::DrawPicture(id)), qPrintable(path));
+            const QString raw = folder + QLatin1Char('/') +
+                                Toolkit::RawPictureFileName(Toolkit::PictureFileName(id));
+            QVERIFY2(Toolkit::ReadRawImage(raw, png.size()) == Pixels(png), qPrintable(raw));
         }
         QCOMPARE(Toolkit::ProgramIcon(folder).availableSizes().size(),
                  qsizetype(Toolkit::ProgramIconSizes().size()));

@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QSet>
 #include <QTest>
+#include <algorithm>
 
 namespace {
 
@@ -172,6 +173,20 @@ private Q_SLOTS:
         QVERIFY(!Control(QStringLiteral("Text1"))->accessibleName().isEmpty());
         QVERIFY(!Control(QStringLiteral("Text2(0)"))->accessibleName().isEmpty());
         QVERIFY(!Control(QStringLiteral("Label4"))->accessibleDescription().isEmpty());
+    }
+
+    // Pictures without their files (none lie beside this test) are drawn from the font: the
+    // first paint shows the buttons and the message, and the pictures follow at the next turn.
+    void picturesToDrawFollowTheFirstPaint() {
+        const QList<Toolkit::ImageBox*> boxes = start_->findChildren<Toolkit::ImageBox*>();
+        QCOMPARE(boxes.size(), 14);
+        start_->grab();
+        for (const Toolkit::ImageBox* box : boxes) {
+            QVERIFY2(!box->GetPicture(), qPrintable(box->objectName()));
+        }
+        QTRY_VERIFY(std::all_of(boxes.begin(), boxes.end(), [](const Toolkit::ImageBox* box) {
+            return bool(box->GetPicture());
+        }));
     }
 
     // Each kind has its own colour, and やめる stands out from 設定.

@@ -1,17 +1,35 @@
 // Renders the pictures that come from the colour emoji font into PNGs, once, when the program is
 // built; the program reads them instead of opening the font at every start.
-// The window icon is rendered there too, in the sizes it is sent to the window system.
+// The window icon is rendered there too, in the sizes it is sent to the window system. Each
+// picture is written as a PNG and as its raw copy, which the program reads first.
 //   render_pictures FOLDER
 // Without the font nothing is written (the program then draws its stand-ins itself), so a
 // build machine without the font never ships stand-ins in place of pictures.
 
 #include "toolkit/pictures.h"
+#include "toolkit/raw_image.h"
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QPixmap>
 #include <cstdio>
+
+namespace {
+
+// The PNG and its raw copy, which the program reads without decoding; the PNG, read only when
+// the raw copy is unusable, is compressed.
+bool Save(const QImage& image, const QString& folder, const QString& pngName) {
+    const QString png = folder + QLatin1Char('/') + pngName;
+    const QString raw = folder + QLatin1Char('/') + Toolkit::RawPictureFileName(pngName);
+    if (!image.save(png, "PNG") || !Toolkit::WriteRawImage(image, raw)) {
+        std::fprintf(stderr, "render_pictures: cannot write %s\n", qPrintable(png));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     if (argc != 2) {
@@ -28,12 +46,11 @@ int main(int argc, char* argv[]) {
     Q_INIT_RESOURCE(icon);
     const QIcon icon(Toolkit::kProgramIconSvg);
     for (const int size : Toolkit::ProgramIconSizes()) {
-        const QString path = folder + QLatin1Char('/') + Toolkit::ProgramIconFileName(size);
         // Rendered as the window system is sent it; a build that cannot read the SVG leaves
         // the program to read it itself.
         const QPixmap pixmap = icon.pixmap(QSize(size, size));
-        if (pixmap.size() == QSize(size, size) && !pixmap.save(path, "PNG", 100)) {
-            std::fprintf(stderr, "render_pictures: cannot write %s\n", qPrintable(path));
+        if (pixmap.size() == QSize(size, size) &&
+            !Save(pixmap.toImage(), folder, Toolkit::ProgramIconFileName(size))) {
             return 1;
         }
     }
@@ -43,10 +60,7 @@ int main(int argc, char* argv[]) {
         return 0;
     }
     for (const Toolkit::PictureId id : Toolkit::FontPictures()) {
-        const QString path = folder + QLatin1Char('/') + Toolkit::PictureFileName(id);
-        // Stored without compression: inflating them was a fifth of the start's picture time.
-        if (!Toolkit::DrawPicture(id).save(path, "PNG", 100)) {
-            std::fprintf(stderr, "render_pictures: cannot write %s\n", qPrintable(path));
+        if (!Save(Toolkit::DrawPicture(id), folder, Toolkit::PictureFileName(id))) {
             return 1;
         }
     }

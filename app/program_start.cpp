@@ -1,5 +1,6 @@
 #include "app/program_start.h"
 #include "app/all_screens.h"
+#include "app/font_warm_up.h"
 #include "app/single_instance.h"
 #include "settings/command_line.h"
 #include "settings/data_folder.h"
@@ -84,6 +85,7 @@ int RunProgram(int argc, char* argv[], const StartScreenHook& shown) {
     qtArgv.push_back(nullptr);
     int qtArgc = static_cast<int>(passedOn.size());
 
+    FontConfigWarmUp fonts;
     gDefaultHandler = qInstallMessageHandler(HoldWhileStarting);
     QApplication app(qtArgc, qtArgv.data());
     qInstallMessageHandler(gDefaultHandler);
@@ -112,6 +114,7 @@ int RunProgram(int argc, char* argv[], const StartScreenHook& shown) {
     if (!instance.Claim()) {
         return 0;
     }
+    fonts.Join();
     QWidget* start = ShowStartScreen();
     if (start == nullptr) {
         return 1;

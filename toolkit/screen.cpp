@@ -6,10 +6,12 @@
 #include "toolkit/widgets.h"
 
 #include <QAbstractButton>
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHash>
+#include <QPainter>
 #include <QPointer>
 #include <QSet>
 #include <QTimer>
@@ -176,6 +178,18 @@ void Screen::FitToAvailableArea() {
 void Screen::PrepareToShow() {
     create();
     ensurePolished();
+    // The window's drawing buffer made and written once now: a new buffer costs its first paint
+    // the zero-filling of every page.
+    QBackingStore* store = backingStore();
+    if (store != nullptr) {
+        const QRect all = rect();
+        store->resize(all.size());
+        store->beginPaint(all);
+        if (QPaintDevice* device = store->paintDevice()) {
+            QPainter(device).fillRect(all, palette().window());
+        }
+        store->endPaint();
+    }
 }
 
 void Screen::ClosedByCloseBox() {

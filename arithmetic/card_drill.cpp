@@ -40,6 +40,9 @@ CardDrill::CardDrill(const CardLayout& layout) : Toolkit::Screen(*layout.screen)
     SetBackgroundBgr(kCardBackgroundBgr);
     SetClientSizeTwips(layout.clientWidth, layout.clientHeight);
     BuildControls();
+    // Arranged ahead at the scale the screen is likely opened at; FormLoad checks it.
+    percent_ = DrillScalePercent();
+    ArrangeControls();
 }
 
 void CardDrill::BuildControls() {
@@ -154,8 +157,10 @@ void CardDrill::BuildSingles() {
 }
 
 void CardDrill::FormLoad() {
-    percent_ = DrillScalePercent();
-    ArrangeControls();
+    if (percent_ != DrillScalePercent()) {
+        percent_ = DrillScalePercent();
+        ArrangeControls();
+    }
     LoadSheet();
 }
 
@@ -290,6 +295,8 @@ void CardDrill::GoBack() {
 void RegisterCardScreens() {
     for (const CardLayout* layout : {&kCardLayout, &kRelationCardLayout}) {
         Toolkit::RegisterScreen(*layout->screen, [layout] { return new CardDrill(*layout); });
+        // A child who finished a drill most likely starts another.
+        Toolkit::BuildAheadAfterUnload(*layout->screen);
     }
 }
 

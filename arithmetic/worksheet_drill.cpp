@@ -37,6 +37,8 @@ WorksheetDrill::WorksheetDrill(const WorksheetLayout& layout)
     SetClientSizeTwips(layout_.clientWidth, layout_.clientHeight);
     SetBackgroundBgr(layout_.look.background);
     BuildControls();
+    // Arranged ahead at the scale the screen is likely opened at; FormLoad checks it.
+    ArrangeControls(DrillScalePercent());
 }
 
 void WorksheetDrill::BuildControls() {
@@ -129,6 +131,7 @@ void WorksheetDrill::BuildSingles() {
 }
 
 void WorksheetDrill::ArrangeControls(int percent) {
+    arrangedPercent_ = percent;
     for (std::size_t k = 0; k < kSheetRows; ++k) {
         const auto place = [&](QWidget* widget, RowControl control) {
             if (widget != nullptr) {
@@ -159,7 +162,9 @@ void WorksheetDrill::ArrangeControls(int percent) {
 }
 
 void WorksheetDrill::FormLoad() {
-    ArrangeControls(DrillScalePercent());
+    if (arrangedPercent_ != DrillScalePercent()) {
+        ArrangeControls(DrillScalePercent());
+    }
     LoadSheet();
 }
 
@@ -207,6 +212,9 @@ void RegisterWorksheetScreens() {
                             [] { return new WorksheetDrill(kOperatorWorksheet); });
     Toolkit::RegisterScreen(Toolkit::kRelationWorksheetScreen,
                             [] { return new WorksheetDrill(kRelationWorksheet); });
+    // A child who finished a sheet most likely starts another.
+    Toolkit::BuildAheadAfterUnload(Toolkit::kWorksheetScreen);
+    Toolkit::BuildAheadAfterUnload(Toolkit::kRelationWorksheetScreen);
 }
 
 } // namespace Arithmetic

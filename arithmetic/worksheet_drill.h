@@ -46,6 +46,7 @@ private:
 
     const WorksheetLayout& layout_;
     Module1::DrillProgress progress_;
+    int arrangedPercent_ = 0;
 
     Row<Toolkit::ShapeBox> cells_{};    // Shape3
     Row<QLabel> problemNumbers_{};      // Label_num

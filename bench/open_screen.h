@@ -56,7 +56,8 @@ inline void WaitForLastPaint(QWidget* window) {
     }
 }
 
-// Events posted by a close or hide, without waiting for a paint.
+// Events posted by a close or hide, and the idle turn after them (screens built ahead), without
+// waiting for a paint.
 inline void Settle() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();

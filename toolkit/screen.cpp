@@ -6,11 +6,15 @@
 #include "toolkit/widgets.h"
 
 #include <QAbstractButton>
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHash>
+#include <QPainter>
 #include <QPointer>
+#include <QSet>
+#include <QTimer>
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -27,6 +31,49 @@ QHash<QString, ScreenFactory>& Factories() {
 QHash<QString, QPointer<Screen>>& LoadedScreens() {
     static QHash<QString, QPointer<Screen>> loaded;
     return loaded;
+}
+
+// Screens built ahead by name, not yet loaded, and the names that get one.
+QHash<QString, QPointer<Screen>>& BuiltAhead() {
+    static QHash<QString, QPointer<Screen>> ready;
+    return ready;
+}
+
+QSet<QString>& BuildsAhead() {
+    static QSet<QString> names;
+    return names;
+}
+
+// Counts UnloadAll calls, so that a build asked for before one is dropped.
+int& Generation() {
+    static int generation = 0;
+    return generation;
+}
+
+void DropBuiltAhead(const QString& name) {
+    if (const QPointer<Screen> spare = BuiltAhead().take(name)) {
+        delete spare.data();
+    }
+}
+
+// Builds the screen on the event loop's next idle turn, after the events that are waiting.
+void ScheduleBuildAhead(const QString& name) {
+    if (!BuildsAhead().contains(name)) {
+        return;
+    }
+    QTimer::singleShot(0, qApp, [name, generation = Generation()] {
+        if (generation != Generation() || Loaded(name) != nullptr ||
+            !BuiltAhead().value(name).isNull()) {
+            return;
+        }
+        const auto factory = Factories().constFind(name);
+        if (factory != Factories().constEnd()) {
+            if (Screen* screen = (*factory)()) {
+                screen->PrepareToShow();
+                BuiltAhead().insert(name, screen);
+            }
+        }
+    });
 }
 
 // The window system's frame around a screen: measured on the first framed screen that became
@@ -129,6 +176,23 @@ void Screen::FitToAvailableArea() {
     }
 }
 
+void Screen::PrepareToShow() {
+    create();
+    ensurePolished();
+    // The window's drawing buffer made and written once now: a new buffer costs its first paint
+    // the zero-filling of every page.
+    QBackingStore* store = backingStore();
+    if (store != nullptr) {
+        const QRect all = rect();
+        store->resize(all.size());
+        store->beginPaint(all);
+        if (QPaintDevice* device = store->paintDevice()) {
+            QPainter(device).fillRect(all, palette().window());
+        }
+        store->endPaint();
+    }
+}
+
 void Screen::ClosedByCloseBox() {
     Unload(ScreenName());
 }
@@ -184,6 +248,11 @@ void Screen::showEvent(QShowEvent* event) {
 
 void RegisterScreen(const QString& name, ScreenFactory factory) {
     Factories().insert(name, std::move(factory));
+    DropBuiltAhead(name); // built by the factory replaced
+}
+
+void BuildAheadAfterUnload(const QString& name) {
+    BuildsAhead().insert(name);
 }
 
 bool IsRegistered(const QString& name) {
@@ -211,8 +280,9 @@ Screen* Load(const QString& name) {
         qWarning("No screen named %s", qUtf8Printable(name));
         return nullptr;
     }
+    const QPointer<Screen> spare = BuiltAhead().take(name);
     // A screen in a module that would not load does not come; its factory told the user.
-    Screen* screen = (*factory)();
+    Screen* screen = spare ? spare.data() : (*factory)();
     if (screen == nullptr) {
         return nullptr;
     }
@@ -253,12 +323,19 @@ void Unload(const QString& name) {
     LoadedScreens().remove(name);
     screen->hide();
     screen->deleteLater();
+    ScheduleBuildAhead(name);
 }
 
 void UnloadAll() {
+    ++Generation();
     const auto loaded = LoadedScreens();
     LoadedScreens().clear();
     for (const QPointer<Screen>& screen : loaded) {
+        delete screen.data();
+    }
+    const auto ready = BuiltAhead();
+    BuiltAhead().clear();
+    for (const QPointer<Screen>& screen : ready) {
         delete screen.data();
     }
 }

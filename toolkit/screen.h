@@ -36,6 +36,10 @@ public:
     // Load calls it once the screen has laid itself out.
     void FitToAvailableArea();
 
+    // Makes the native window and polishes every control while the screen is hidden, as its
+    // first show would.
+    void PrepareToShow();
+
     // Runs once, right after construction by Load.
     virtual void FormLoad() {}
     // Runs each time the screen becomes the active screen.
@@ -62,6 +66,10 @@ using ScreenFactory = std::function<Screen*()>;
 
 void RegisterScreen(const QString& name, ScreenFactory factory);
 bool IsRegistered(const QString& name);
+// Once a screen of that name is unloaded, the next one is built while the program is idle, so
+// that opening it again runs only its FormLoad and first paint. Every Load still gets a screen
+// nobody has used.
+void BuildAheadAfterUnload(const QString& name);
 
 // Creates the screen if it is not loaded and runs its FormLoad. nullptr for an unknown name or
 // a factory that gave no screen.
@@ -77,7 +85,7 @@ Screen* Loaded(const QString& name);
 template <class T> T* LoadedAs(const QString& name) {
     return qobject_cast<T*>(Loaded(name));
 }
-// Destroys every loaded screen now (tests).
+// Destroys every loaded screen, and every one built ahead, now (tests).
 void UnloadAll();
 
 } // namespace Toolkit

@@ -9,9 +9,13 @@
 #include "toolkit/screen.h"
 #include "toolkit/widgets.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <functional>
 #include <vector>
 
 namespace ArithmeticTest {
@@ -113,6 +117,86 @@ inline bool WholeTextInSight(QLineEdit* box) {
     const int middle = box->height() / 2;
     return box->cursorPositionAt(QPoint(0, middle)) == 0 &&
            box->cursorPositionAt(QPoint(box->width() - 1, middle)) == box->text().size();
+}
+
+// What a child can see and reach on a screen, control by control in stacking order: two
+// screens with the same state look and answer keys the same.
+inline QStringList StateOf(Toolkit::Screen* screen) {
+    const auto colours = [](const QWidget* w) {
+        QStringList names;
+        for (const QPalette::ColorRole role :
+             {QPalette::WindowText, QPalette::Window, QPalette::Text, QPalette::Base,
+              QPalette::Button, QPalette::ButtonText}) {
+            names << w->palette().color(role).name();
+        }
+        return names.join(QLatin1Char(' '));
+    };
+    QStringList state{
+        QStringLiteral("%1 %2x%3 scale %4 focus %5 modified %6")
+            .arg(screen->windowTitle())
+            .arg(screen->width())
+            .arg(screen->height())
+            .arg(screen->FitScale())
+            .arg(screen->focusWidget() ? screen->focusWidget()->objectName() : QString())
+            .arg(screen->isWindowModified())};
+    std::vector<QWidget*> controls;
+    const std::function<void(QObject*)> walk = [&](QObject* parent) {
+        for (QObject* child : parent->children()) {
+            if (child->isWidgetType()) {
+                controls.push_back(static_cast<QWidget*>(child));
+                walk(child);
+            }
+        }
+    };
+    walk(screen);
+    for (QWidget* w : controls) {
+        QString line =
+            QStringLiteral("%1 %2 %3,%4 %5x%6 shown %7 enabled %8 focus %9 [%10] %11 | %12")
+                .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName())
+                .arg(w->x())
+                .arg(w->y())
+                .arg(w->width())
+                .arg(w->height())
+                .arg(w->isVisibleTo(screen))
+                .arg(w->isEnabled())
+                .arg(static_cast<int>(w->focusPolicy()))
+                .arg(w->font().toString(), colours(w), w->accessibleName());
+        if (const auto* label = qobject_cast<const QLabel*>(w)) {
+            line += QStringLiteral(" text \"%1\" align %2")
+                        .arg(label->text())
+                        .arg(static_cast<int>(label->alignment()));
+        } else if (const auto* box = qobject_cast<const QLineEdit*>(w)) {
+            line += QStringLiteral(" text \"%1\" cursor %2 selected %3 modified %4 undo %5 %6 "
+                                   "read-only %7")
+                        .arg(box->text())
+                        .arg(box->cursorPosition())
+                        .arg(box->selectedText())
+                        .arg(box->isModified())
+                        .arg(box->isUndoAvailable())
+                        .arg(box->isRedoAvailable())
+                        .arg(box->isReadOnly());
+        } else if (const auto* button = qobject_cast<const QAbstractButton*>(w)) {
+            line += QStringLiteral(" text \"%1\" down %2 icon %3x%4")
+                        .arg(button->text())
+                        .arg(button->isDown())
+                        .arg(button->iconSize().width())
+                        .arg(button->iconSize().height());
+        }
+        state << line;
+    }
+    return state;
+}
+
+// The screen's built ahead successor: a hidden screen of that name that is not the loaded one.
+inline Toolkit::Screen* BuiltAhead(const QString& name) {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* screen = qobject_cast<Toolkit::Screen*>(w);
+        if (screen != nullptr && screen->ScreenName() == name && !screen->isVisible() &&
+            Toolkit::Loaded(name) != screen) {
+            return screen;
+        }
+    }
+    return nullptr;
 }
 
 } // namespace ArithmeticTest

@@ -12,6 +12,7 @@
 #include "toolkit/geometry.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <memory>
 #include <utility>
@@ -342,6 +343,60 @@ private Q_SLOTS:
         ExpectFinished(card, 98);
         QCOMPARE(Text(card, "Text_ans(9)"), Right(kAddition, 9));
         QCOMPARE(Text(card, "Label_batu(0)"), QStringLiteral("×"));
+    }
+
+    // Going back builds the next drill ahead; it opens exactly as a drill built at the click
+    // would, on its own sheet, whatever the last drill left and at the scale of its opening.
+    void openedAgainStartsAsNew_data() {
+        QTest::addColumn<const Kind*>("kind");
+        QTest::addColumn<bool>("finished");
+        QTest::addColumn<int>("screenWidth");
+        for (const Kind* kind : {&kAddition, &kRelation}) {
+            for (const bool finished : {false, true}) {
+                for (const int width : {1024, 800}) {
+                    QTest::addRow("%s %s, then %d wide", qPrintable(kind->card),
+                                  finished ? "finished" : "left early", width)
+                        << kind << finished << width;
+                }
+            }
+        }
+    }
+    void openedAgainStartsAsNew() {
+        QFETCH(const Kind*, kind);
+        QFETCH(bool, finished);
+        QFETCH(int, screenWidth);
+        const std::int16_t width = Module1::ScreenWidthPx;
+        CardDrill* used = Open(*kind);
+        Answer(Box(used, 10), Wrong(*kind, 0));
+        for (int i = 0; i < (finished ? 10 : 4); ++i) {
+            Answer(Box(used, 10), Right(*kind, i));
+        }
+        Type(Box(used, 10), QStringLiteral("77"));
+        QPointer<CardDrill> old(used);
+        Click(used, QStringLiteral("Command1"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        QVERIFY(old.isNull());
+        Toolkit::Screen* ahead = BuiltAhead(kind->card);
+        QVERIFY(ahead != nullptr);
+
+        Module1::ScreenWidthPx = static_cast<std::int16_t>(screenWidth);
+        {
+            TestSupport::ScriptedDraws draws(DrawsFor(SheetOf(*kind)));
+            Click(Toolkit::Loaded(kind->menu), QStringLiteral("カードボタン"));
+        }
+        auto* again = Toolkit::LoadedAs<CardDrill>(kind->card);
+        QCOMPARE(again, ahead);
+        QCoreApplication::processEvents();
+        const QStringList state = StateOf(again);
+        const QImage look = again->grab().toImage();
+
+        CardDrill* fresh = Open(*kind); // built at the click: nothing was built ahead
+        QCoreApplication::processEvents();
+        QCOMPARE(StateOf(fresh), state);
+        QCOMPARE(fresh->grab().toImage(), look);
+        QCOMPARE(fresh->ScalePercent(), screenWidth == 800 ? 80 : 100);
+        Module1::ScreenWidthPx = width;
     }
 
     void leavingEarlyWritesNothing_data() { Layouts(); }

@@ -15,6 +15,7 @@
 #include "toolkit/widgets.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <utility>
@@ -455,6 +456,55 @@ private Q_SLOTS:
         if (line.isEmpty()) {
             QCOMPARE(Module1::LastScore, kUntouchedScore);
         }
+    }
+
+    // Going back builds the next sheet ahead; it opens exactly as a sheet built at the click
+    // would, whatever the last sheet left and at the scale of its opening.
+    void openedAgainStartsAsNew_data() {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<int>("widthPx");
+        for (const int width : {1024, 800}) {
+            const QString row = QStringLiteral(" then %1 wide").arg(width);
+            AddBothLayouts(qPrintable(QStringLiteral("finished") + row),
+                           [&](QTestData& d) { d << kMixed << width; });
+            AddBothLayouts(qPrintable(QStringLiteral("left with a typed answer") + row),
+                           [&](QTestData& d) {
+                               d << QStringList{"3", "4", "12|5|"} << width;
+                           });
+        }
+    }
+    void openedAgainStartsAsNew() {
+        QFETCH(QString, screen);
+        QFETCH(QStringList, steps);
+        QFETCH(int, widthPx);
+        const std::int16_t width = Module1::ScreenWidthPx;
+        Arithmetic::WorksheetDrill* used = Open(screen);
+        for (const QString& step : steps) {
+            RunStep(used, step);
+        }
+        if (!used->Progress().IsFinished()) {
+            Type(AnswerBox(used, used->Progress().CurrentProblem()), QStringLiteral("9"));
+        }
+        QPointer<QWidget> old(used);
+        QTest::mouseClick(Control<QPushButton>(used, "Command1"), Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        QVERIFY(old.isNull());
+        Toolkit::Screen* ahead = ArithmeticTest::BuiltAhead(screen);
+        QVERIFY(ahead != nullptr);
+
+        Module1::ScreenWidthPx = static_cast<std::int16_t>(widthPx);
+        Arithmetic::WorksheetDrill* again = Open(screen);
+        QCOMPARE(again, ahead);
+        const QStringList state = ArithmeticTest::StateOf(again);
+        const QImage look = again->grab().toImage();
+
+        Toolkit::UnloadAll(); // nothing built ahead: the next one is built at the click
+        Arithmetic::WorksheetDrill* fresh = Open(screen);
+        QCOMPARE(ArithmeticTest::StateOf(fresh), state);
+        QCOMPARE(fresh->grab().toImage(), look);
+        Module1::ScreenWidthPx = width;
     }
 
     void closeBoxIsRefused_data() {

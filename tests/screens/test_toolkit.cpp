@@ -152,6 +152,64 @@ private Q_SLOTS:
         QCOMPARE(again->loads, 1);
     }
 
+    // Steps: show, unload, idle (the event loop runs), unloadAll, register (a new factory), load.
+    void builtAheadAfterUnload_data() {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<int>("built");      // by the first factory
+        QTest::addColumn<int>("builtByNew"); // by the one registered later
+        QTest::newRow("built while idle, taken by the next load")
+            << QStringList{"show", "unload", "idle", "load", "idle"} << 2 << 0;
+        QTest::newRow("loaded again before idle: built at the load, none while loaded")
+            << QStringList{"show", "unload", "load", "idle"} << 2 << 0;
+        QTest::newRow("a pending build dropped by unloading all")
+            << QStringList{"show", "unload", "unloadAll", "idle"} << 1 << 0;
+        QTest::newRow("a built one dropped by a new factory")
+            << QStringList{"show", "unload", "idle", "register", "load"} << 2 << 1;
+    }
+    void builtAheadAfterUnload() {
+        QFETCH(QStringList, steps);
+        QFETCH(int, built);
+        QFETCH(int, builtByNew);
+        const QString name = QStringLiteral("画面D");
+        int counts[2] = {0, 0};
+        const auto factory = [name, &counts](int which) {
+            return [name, &counts, which]() -> Toolkit::Screen* {
+                ++counts[which];
+                return new CountingScreen(name);
+            };
+        };
+        Toolkit::RegisterScreen(name, factory(0));
+        Toolkit::BuildAheadAfterUnload(name);
+        QPointer<Toolkit::Screen> first;
+        for (const QString& step : steps) {
+            if (step == QLatin1String("show")) {
+                first = Toolkit::Show(name);
+            } else if (step == QLatin1String("unload")) {
+                Toolkit::Unload(name);
+            } else if (step == QLatin1String("idle")) {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                QCoreApplication::processEvents();
+            } else if (step == QLatin1String("unloadAll")) {
+                Toolkit::UnloadAll();
+            } else if (step == QLatin1String("register")) {
+                Toolkit::RegisterScreen(name, factory(1));
+            } else if (step == QLatin1String("load")) {
+                auto* screen = static_cast<CountingScreen*>(Toolkit::Load(name));
+                QCOMPARE(screen->loads, 1);
+                QVERIFY(!screen->isVisible());
+                QVERIFY(screen != first.data());
+            }
+        }
+        QVERIFY(first.isNull());
+        QCOMPARE(counts[0], built);
+        QCOMPARE(counts[1], builtByNew);
+        Toolkit::UnloadAll();
+        QCoreApplication::processEvents();
+        QCOMPARE(counts[0], built);
+        // The counts die with this test.
+        Toolkit::RegisterScreen(name, [name] { return new CountingScreen(name); });
+    }
+
     void unknownScreenIsNoCrash() {
         QTest::ignoreMessage(QtWarningMsg, "No screen named 無い画面");
         QVERIFY(Toolkit::Show(QStringLiteral("無い画面")) == nullptr);

@@ -8,6 +8,7 @@
 #include "toolkit/screen.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QStringList>
 #include <csignal>
 #include <cstdio>
@@ -85,9 +86,12 @@ int RunProgram(int argc, char* argv[], const StartScreenHook& shown) {
     qtArgv.push_back(nullptr);
     int qtArgc = static_cast<int>(passedOn.size());
 
-    FontConfigWarmUp fonts;
+    FontWarmUp fonts;
     gDefaultHandler = qInstallMessageHandler(HoldWhileStarting);
     QApplication app(qtArgc, qtArgv.data());
+    // The warm-up works in the application's font database, so it ends before the application.
+    const auto endWarmUp = qScopeGuard([&fonts] { fonts.Join(); });
+    fonts.ApplicationReady();
     qInstallMessageHandler(gDefaultHandler);
     for (const auto& [type, text] : gHeldMessages) {
         qt_message_output(type, {}, text);

@@ -4,6 +4,7 @@
 // way. Both run warm: the first opening happens before the timing starts.
 
 #include "bench/ratio_reporter.h"
+#include "settings/data_folder.h"
 #include "settings/settings_state.h"
 #include "settings/startup.h"
 #include "toolkit/screen.h"
@@ -80,6 +81,8 @@ inline bool UseShippedSettings(const QString& folder) {
         }
     }
     Module1::SetAppDir(folder);
+    // Sounds and pictures come from the build's program folder, as an installed program's do.
+    Module1::ShippedDataFolder = QStringLiteral(SANSU_PROGRAM_DIR);
     Module1::LoadMessageSettings();
     Module1::LoadDrillSettings();
     return true;

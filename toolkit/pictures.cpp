@@ -4,6 +4,7 @@
 #include "toolkit/platform.h"
 #include "toolkit/raw_image.h"
 
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QHash>
 #include <QImageReader>
@@ -138,6 +139,9 @@ QImage ReadPictureImage(const QString& folder, const QString& pngName, int size 
         ReadRawImage(folder + QLatin1Char('/') + RawPictureFileName(pngName), QSize(size, size));
     if (!raw.isNull()) {
         return raw;
+    }
+    if (!QFileInfo::exists(png)) {
+        return {}; // drawn instead, without a decoder's complaint about a file that is not there
     }
     QImageReader reader(png, "png");
     // Guessing the format would load every image plugin of the system to ask it first.

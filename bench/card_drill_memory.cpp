@@ -5,8 +5,8 @@
 
 #include "app/all_screens.h"
 #include "bench/open_screen.h"
+#include "bench/proc_status.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
@@ -14,16 +14,6 @@
 namespace {
 
 constexpr int kWarmDrills = 200;
-
-long ResidentKb() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return -1;
-    }
-    const QByteArray text = status.readAll();
-    const qsizetype at = text.indexOf("VmRSS:");
-    return at < 0 ? -1 : text.mid(at + 6).trimmed().split(' ')[0].toLong();
-}
 
 } // namespace
 
@@ -46,14 +36,15 @@ int main(int argc, char** argv) {
         card.back();
         Bench::Settle();
         if (drill == kWarmDrills) {
-            warmKb = ResidentKb();
+            warmKb = Bench::SelfStatusKb("VmRSS:");
         }
         if (drill == 1 || drill == kWarmDrills || drill % 1000 == 0 || drill == drills) {
-            std::printf("%8d %12ld\n", drill, ResidentKb());
+            std::printf("%8d %12ld\n", drill, Bench::SelfStatusKb("VmRSS:"));
             std::fflush(stdout);
         }
     }
-    const double perDrill = static_cast<double>(ResidentKb() - warmKb) / (drills - kWarmDrills);
+    const double perDrill =
+        static_cast<double>(Bench::SelfStatusKb("VmRSS:") - warmKb) / (drills - kWarmDrills);
     std::printf("growth after %d drills: %.2f KB per drill (target under 0.5 KB)\n", kWarmDrills,
                 perDrill);
     return 0;

@@ -4,6 +4,7 @@
 // resident memory of one load, measured in a fresh process of its own, is printed at the end.
 //   bench_load_settings [--benchmark_filter=...]
 
+#include "bench/proc_status.h"
 #include "bench/ratio_reporter.h"
 #include "settings/cp932.h"
 #include "settings/ini_file.h"
@@ -173,17 +174,6 @@ void BM_SaveFiveSetsLarge(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveFiveSetsLarge)->Unit(benchmark::kMillisecond);
 
-// The peak resident memory (VmHWM, KiB) of this process so far.
-long PeakKiB() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return -1;
-    }
-    const QByteArray text = status.readAll();
-    const qsizetype at = text.indexOf("VmHWM:");
-    return at < 0 ? -1 : text.mid(at + 6).trimmed().split(' ')[0].toLong();
-}
-
 // One piece of work in a process of its own: a forked child would inherit the heap that the
 // timed runs left behind and reuse its resident pages, which hides or adds tens of MB.
 //   bench_load_settings --peak-of idle|floor|load FILE
@@ -193,7 +183,7 @@ int RunForPeak(const QByteArray& work, const QString& path) {
     } else if (work == "load") {
         Load(path);
     }
-    std::printf("%ld\n", PeakKiB());
+    std::printf("%ld\n", Bench::SelfStatusKb("VmHWM:"));
     return 0;
 }
 

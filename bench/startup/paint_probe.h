@@ -6,10 +6,11 @@
 //            once; the start screen counts once every picture box has painted its picture).
 // Then it optionally saves the window's image and ends the process at once.
 
+#include "bench/proc_status.h"
+
 #include <QApplication>
 #include <QByteArray>
 #include <QEvent>
-#include <QFile>
 #include <QPixmap>
 #include <QTimer>
 #include <QWidget>
@@ -19,14 +20,6 @@
 #include <unistd.h>
 
 namespace StartupProbe {
-
-inline long StatusKb(const QByteArray& status, const char* field) {
-    const qsizetype at = status.indexOf(field);
-    if (at < 0) {
-        return -1;
-    }
-    return status.mid(at + static_cast<qsizetype>(qstrlen(field))).trimmed().split(' ')[0].toLong();
-}
 
 class PaintProbe : public QObject {
 public:
@@ -73,12 +66,11 @@ private:
     void Report(const char* what) const {
         timespec now{};
         clock_gettime(CLOCK_MONOTONIC, &now);
-        QFile status(QStringLiteral("/proc/self/status"));
-        const QByteArray text = status.open(QIODevice::ReadOnly) ? status.readAll() : QByteArray();
+        const QByteArray text = Bench::SelfStatus();
         std::printf("%s %lld %d %d %ld %ld\n", what,
                     static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec,
-                    window_->width(), window_->height(), StatusKb(text, "VmRSS:"),
-                    StatusKb(text, "VmHWM:"));
+                    window_->width(), window_->height(), Bench::StatusKb(text, "VmRSS:"),
+                    Bench::StatusKb(text, "VmHWM:"));
         std::fflush(stdout);
     }
 

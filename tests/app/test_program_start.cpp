@@ -29,6 +29,14 @@ namespace {
 
 const QString kProgram = QStringLiteral(SANSU_PROGRAM);
 
+// Starts the program offscreen on the data folder, to run alongside the test.
+void StartOffscreen(QProcess& process, const QString& dataDir) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process.setProcessEnvironment(env);
+    process.start(kProgram, {QStringLiteral("--data-dir"), dataDir});
+}
+
 struct Run {
     int exitCode = -1;
     QString out;
@@ -172,10 +180,7 @@ private Q_SLOTS:
         QVERIFY(first.Claim());
 
         QProcess second;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        second.setProcessEnvironment(env);
-        second.start(kProgram, {QStringLiteral("--data-dir"), named});
+        StartOffscreen(second, named);
         QVERIFY(second.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 30000);
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
@@ -193,10 +198,7 @@ private Q_SLOTS:
         QVERIFY(first.Claim());
 
         QProcess other;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        other.setProcessEnvironment(env);
-        other.start(kProgram, {QStringLiteral("--data-dir"), theirs.path()});
+        StartOffscreen(other, theirs.path());
         QVERIFY(other.waitForStarted());
         // The other copy claims its own folder: a later start there is handed over to it.
         QTRY_VERIFY_WITH_TIMEOUT(App::SingleInstance::AskToFront(theirs.path()), 30000);
@@ -260,10 +262,7 @@ private Q_SLOTS:
     void aStartLoadsOnlyWhatTheStartScreenNeeds() {
         QTemporaryDir folder;
         QProcess program;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        program.setProcessEnvironment(env);
-        program.start(kProgram, {QStringLiteral("--data-dir"), folder.path()});
+        StartOffscreen(program, folder.path());
         QVERIFY(program.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(App::SingleInstance::AskToFront(folder.path()), 30000);
         QFile maps(QStringLiteral("/proc/%1/maps").arg(program.processId()));
@@ -282,10 +281,7 @@ private Q_SLOTS:
         QTemporaryDir folder;
         {
             QProcess dying;
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-            dying.setProcessEnvironment(env);
-            dying.start(kProgram, {QStringLiteral("--data-dir"), folder.path()});
+            StartOffscreen(dying, folder.path());
             QVERIFY(dying.waitForStarted());
             QTRY_VERIFY_WITH_TIMEOUT(App::SingleInstance::AskToFront(folder.path()), 30000);
             dying.kill(); // SIGKILL: no clean-up of the socket or the lock

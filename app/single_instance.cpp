@@ -139,15 +139,18 @@ bool SingleInstance::Claim() {
                             S_IRUSR | S_IWUSR);
         // Held until this process ends, however it ends. The file stays empty: writing to it
         // costs a journal commit on a disk-backed temporary folder.
-        if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        if (fd < 0) {
+            // A temporary folder that takes no file (full, read-only, gone) holds no claim:
+            // run unclaimed at once rather than make the child wait for nothing.
+            return !AskToRaise(name_);
+        }
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
             lock_ = fd;
             // Should listening fail, this copy still runs; later starts then run beside it.
             Listen();
             return true;
         }
-        if (fd >= 0) {
-            close(fd);
-        }
+        close(fd);
         if (AskToRaise(name_)) {
             return false;
         }

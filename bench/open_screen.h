@@ -3,6 +3,7 @@
 // with as many plain labels and buttons as the screen has widgets, shown and painted the same
 // way. Both run warm: the first opening happens before the timing starts.
 
+#include "app/all_screens.h"
 #include "bench/ratio_reporter.h"
 #include "settings/data_folder.h"
 #include "settings/settings_state.h"
@@ -15,6 +16,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -230,6 +232,20 @@ inline void RunOpenings(int* argc, char** argv, const std::vector<Opening>& open
 inline void RunOpenings(int* argc, char** argv, const std::vector<Opening>& openings) {
     RatioReporter reporter;
     RunOpenings(argc, argv, openings, reporter);
+}
+
+// The whole of a benchmark that times openings alone: the program's application set up with
+// the shipped settings, then the openings run and reported. The exit status of main.
+inline int RunShippedOpenings(int argc, char** argv, const std::vector<Opening>& openings) {
+    DefaultToOffscreen();
+    QApplication app(argc, argv);
+    App::PrepareApplication();
+    QTemporaryDir settings;
+    if (!UseShippedSettings(settings.path())) {
+        return 1;
+    }
+    RunOpenings(&argc, argv, openings);
+    return 0;
 }
 
 } // namespace Bench

@@ -180,7 +180,7 @@ Profile ParseProfile(QByteArrayView bytes, Listing listing = Listing::All) {
     p.first.reserve(static_cast<qsizetype>(p.headers.size()));
     for (qsizetype i = 0; i < static_cast<qsizetype>(p.headers.size()); ++i) {
         const QString& folded = p.headers[static_cast<std::size_t>(i)].folded;
-        if (const auto found = p.first.constFind(folded); found == p.first.constEnd()) {
+        if (!p.first.contains(folded)) {
             p.first.insert(folded, i);
         }
     }

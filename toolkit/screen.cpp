@@ -333,10 +333,8 @@ void UnloadAll() {
     for (const QPointer<Screen>& screen : loaded) {
         delete screen.data();
     }
-    const auto ready = BuiltAhead();
-    BuiltAhead().clear();
-    for (const QPointer<Screen>& screen : ready) {
-        delete screen.data();
+    for (const QString& name : BuiltAhead().keys()) {
+        DropBuiltAhead(name);
     }
 }
 

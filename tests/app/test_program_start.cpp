@@ -23,6 +23,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -289,6 +290,32 @@ private Q_SLOTS:
         }
         App::SingleInstance next(folder.path(), {});
         QVERIFY(next.Claim());
+    }
+
+    // A temporary folder that takes no file holds no claim: every copy runs, and at once.
+    void aTemporaryFolderThatTakesNoFileClaimsNothing() {
+        QTemporaryDir data;
+        QTemporaryDir temp;
+        const QByteArray tempName = QFile::encodeName(temp.path());
+        // Root passes every permission, so the claims run as an unprivileged user then.
+        const bool root = geteuid() == 0;
+        QCOMPARE(chmod(tempName.constData(), 0555), 0);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            if (root && (setgid(65534) != 0 || setuid(65534) != 0)) {
+                _exit(100);
+            }
+            qputenv("TMPDIR", tempName);
+            App::SingleInstance first(data.path(), {});
+            App::SingleInstance second(data.path(), {});
+            _exit(first.Claim() && second.Claim() ? 0 : 1);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        chmod(tempName.constData(), 0755);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
+        QVERIFY(QDir(temp.path()).isEmpty());
     }
 };
 

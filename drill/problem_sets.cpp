@@ -3,6 +3,7 @@
 #include "drill/numbers.h"
 #include "drill/sheet.h"
 #include "settings/settings_state.h"
+#include "settings/title_text.h"
 
 namespace Module1 {
 
@@ -47,7 +48,7 @@ bool LoadSet(std::int16_t kindCode, int set) {
     if (sections != nullptr && column - 1 < sections->size()) {
         values = (*sections)[column - 1].values;
     }
-    SetTitles[column] = values.isEmpty() ? QString() : values[0];
+    SetTitles[column] = values.isEmpty() ? QString() : WithoutControlCharacters(values[0]);
     SetParams[kRowKind][column] = kindCode;
     const bool numbers = StoreSetNumbers(values, kindCode, set);
     return values.size() > kRowXYMin && numbers;
@@ -62,10 +63,11 @@ bool RangesInOrder(const QStringList& v) {
 }
 
 bool SetGenerates(std::int16_t kindCode, int set) {
-    MakeSheetForColumn(kindCode, set);
-    const bool filled = GenError != 1;
+    // Into a sheet of its own: a check never leaves its problems where a drill reads them.
+    Sheet sheet;
+    MakeSheetForColumnInto(sheet, kindCode, set);
     GenError = 0;
-    return filled;
+    return sheet.genError != 1;
 }
 
 QString BrokenSetMessage(std::int16_t kindCode, int set) {

@@ -21,7 +21,8 @@ bool StoreSetNumbers(const QStringList& values, std::int16_t kindCode, int set);
 // The editors' range check: each maximum at least its minimum, read by their leading numbers.
 bool RangesInOrder(const QStringList& values);
 
-// Whether the generator fills ten problems from column `set` of SetParams; clears GenError.
+// Whether the generator fills ten problems from column `set` of SetParams, generated into a
+// sheet of the check's own; clears GenError.
 bool SetGenerates(std::int16_t kindCode, int set);
 
 // The messages of a set that cannot be used: damaged in its file, or one the generator cannot

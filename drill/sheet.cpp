@@ -47,7 +47,7 @@ bool FitsInt16(std::int32_t value) {
            value <= std::numeric_limits<std::int16_t>::max();
 }
 
-void Generate(const Kind& kind, const Ranges& p) {
+void Generate(const Kind& kind, const Ranges& p, Sheet& out) {
     std::int32_t rejections = 0; // shared by all ten problems of the sheet
     for (int i = 0; i < kProblemCount; ++i) {
         std::int32_t x = 0;
@@ -59,23 +59,50 @@ void Generate(const Kind& kind, const Ranges& p) {
             r = Compute(kind.result, x, y);
             // A result beyond 16 bits is simply a pair that does not pass.
             if (FitsInt16(r) && p.xyMax >= r && r >= p.xyMin) {
-                GenError = 0;
+                out.genError = 0;
                 break;
             }
             if (++rejections > kMaxRejections) {
-                GenError = 1;
+                out.genError = 1;
                 break;
             }
         }
         const bool swap = kind.swaps && p.swapXY == 1 && i % 2 == 0;
-        OperandA[i] = static_cast<std::int16_t>(swap ? y : x);
-        OperandB[i] = static_cast<std::int16_t>(swap ? x : y);
+        out.operandA[i] = static_cast<std::int16_t>(swap ? y : x);
+        out.operandB[i] = static_cast<std::int16_t>(swap ? x : y);
         // Only a rejected pair taken on the cap can carry a result beyond 16 bits; it is held at
         // the nearest bound, and the sheet is not used for a drill anyway.
-        Answers[i] = static_cast<std::int16_t>(std::clamp<std::int32_t>(
+        out.answers[i] = static_cast<std::int16_t>(std::clamp<std::int32_t>(
             r, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()));
-        OperatorMark = QString::fromUtf16(kind.operatorMark);
-        EqualsMark = QString::fromUtf16(kind.equalsMark);
+        out.operatorMark = QString::fromUtf16(kind.operatorMark);
+        out.equalsMark = QString::fromUtf16(kind.equalsMark);
+    }
+}
+
+// The drills' sheet takes a generated one whole.
+void Generate(const Kind& kind, const Ranges& p) {
+    Sheet sheet;
+    Generate(kind, p, sheet);
+    OperandA = sheet.operandA;
+    OperandB = sheet.operandB;
+    Answers = sheet.answers;
+    OperatorMark = sheet.operatorMark;
+    EqualsMark = sheet.equalsMark;
+    GenError = sheet.genError;
+}
+
+const Kind* KindOfCode(std::int16_t kindCode) {
+    switch (kindCode) {
+    case kKindAddition:
+        return &kAddition;
+    case kKindSubtraction:
+        return &kSubtraction;
+    case kKindRelation:
+        return &kRelation;
+    case kKindMultiplication:
+        return &kMultiplication;
+    default:
+        return nullptr;
     }
 }
 
@@ -131,6 +158,21 @@ bool MakeSheetForColumn(std::int16_t kindCode, int column) {
     };
     make(row(kRowXMax), row(kRowXMin), row(kRowYMax), row(kRowYMin), row(kRowXYMax), row(kRowXYMin),
          row(kRowSwap));
+    return true;
+}
+
+bool MakeSheetForColumnInto(Sheet& sheet, std::int16_t kindCode, int column) {
+    const Kind* kind = KindOfCode(kindCode);
+    if (kind == nullptr || column < 0 || static_cast<std::size_t>(column) >= SetParams[0].size()) {
+        return false;
+    }
+    const auto row = [column](int r) {
+        return SetParams[static_cast<std::size_t>(r)][static_cast<std::size_t>(column)];
+    };
+    Generate(*kind,
+             {row(kRowXMax), row(kRowXMin), row(kRowYMax), row(kRowYMin), row(kRowXYMax),
+              row(kRowXYMin), row(kRowSwap)},
+             sheet);
     return true;
 }
 

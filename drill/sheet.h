@@ -32,6 +32,19 @@ void MakeMultiplicationSheet(std::int16_t xMax, std::int16_t xMin, std::int16_t 
 // Returns false (and generates nothing) for a code other than 1 to 4.
 bool MakeSheetForColumn(std::int16_t kindCode, int column);
 
+// A sheet of a caller's own, for a check that must leave the drills' sheet as it is.
+struct Sheet {
+    std::array<std::int16_t, kProblemCount> operandA{};
+    std::array<std::int16_t, kProblemCount> operandB{};
+    std::array<std::int16_t, kProblemCount> answers{};
+    QString operatorMark;
+    QString equalsMark;
+    std::int16_t genError = 0;
+};
+
+// As MakeSheetForColumn, into sheet; OperandA, Answers, GenError and the rest stay untouched.
+bool MakeSheetForColumnInto(Sheet& sheet, std::int16_t kindCode, int column);
+
 void ResetSheetState();
 
 } // namespace Module1

@@ -1,5 +1,7 @@
 #include "settings/settings_state.h"
 
+#include "settings/file_stamp.h"
+
 namespace Module1 {
 
 std::size_t CurrentSetColumn() {
@@ -68,6 +70,7 @@ void ResetSettingsState() {
     SetParams = {};
     SetTitles = {};
     CurrentSet = 0;
+    ForgetStamps();
 }
 
 } // namespace Module1

@@ -1,5 +1,6 @@
 #include "settings/startup.h"
 
+#include "settings/reload.h"
 #include "settings/settings_state.h"
 
 #include <QFileInfo>
@@ -37,15 +38,15 @@ void LoadMessageSettings() {
         MsgSections = SectionArray{notice};
         return;
     }
-    LoadIniFile(MsgSections, AppDir + QStringLiteral("msg.ini"));
+    LoadSettingsFile(MsgSections, QStringLiteral("msg.ini"));
 }
 
 void LoadDrillSettings() {
-    LoadIniFile(KazuSections, AppDir + QStringLiteral("kazu.ini"));
-    LoadIniFile(TashizanSections, AppDir + QStringLiteral("tashizan.ini"));
-    LoadIniFile(HikizanSections, AppDir + QStringLiteral("hikizan.ini"));
-    LoadIniFile(KankeiSections, AppDir + QStringLiteral("kankei.ini"));
-    LoadIniFile(KakezanSections, AppDir + QStringLiteral("kakezan.ini"));
+    LoadSettingsFile(KazuSections, QStringLiteral("kazu.ini"));
+    LoadSettingsFile(TashizanSections, QStringLiteral("tashizan.ini"));
+    LoadSettingsFile(HikizanSections, QStringLiteral("hikizan.ini"));
+    LoadSettingsFile(KankeiSections, QStringLiteral("kankei.ini"));
+    LoadSettingsFile(KakezanSections, QStringLiteral("kakezan.ini"));
 }
 
 std::int16_t ScreenWidthFromTwips(double widthTwips, double twipsPerPixel) {

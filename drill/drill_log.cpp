@@ -1,0 +1,34 @@
+#include "drill/drill_log.h"
+
+#include "drill/grade_record.h"
+#include "settings/title_text.h"
+
+namespace Module1 {
+
+namespace {
+
+void StoreDateAndTitle(const QString& title) {
+    StoreGradeDate(GradeDateText());
+    StoreGradeTitle(WithoutControlCharacters(title));
+}
+
+} // namespace
+
+bool LogScoreAs(const QString& title) {
+    StoreDateAndTitle(title);
+    StoreGradeScore(QString::number(LastScore) + QStringLiteral("てん"));
+    return AppendGradeRecord();
+}
+
+bool LogCountAs(const QString& title, int count) {
+    StoreDateAndTitle(title);
+    StoreGradeScore(QString::number(count) + QStringLiteral("かい"));
+    return AppendGradeRecord();
+}
+
+bool LogTextAs(const QString& title, const QString& text) {
+    StoreDateAndTitle(title);
+    return AppendGradeText(text);
+}
+
+} // namespace Module1

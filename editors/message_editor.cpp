@@ -3,6 +3,7 @@
 #include "editors/editor_records.h"
 #include "settings/settings_state.h"
 #include "settings/startup.h"
+#include "settings/title_text.h"
 #include "toolkit/colours.h"
 #include "toolkit/geometry.h"
 #include "toolkit/heading.h"
@@ -57,7 +58,9 @@ constexpr std::array<Note, 5> kNotes{{
 
 } // namespace
 
-MessageEditor::MessageEditor() : Toolkit::Screen(Toolkit::kMessageEditor) {
+MessageEditor::MessageEditor()
+    : Toolkit::Screen(Toolkit::kMessageEditor),
+      file_(&Module1::MsgSections, QStringLiteral("msg.ini")) {
     setWindowTitle(QStringLiteral("メッセージ設定画面"));
     SetClientSizeTwips(8850, 6255);
 
@@ -112,17 +115,28 @@ void MessageEditor::BuildTexts() {
 }
 
 void MessageEditor::FormLoad() {
-    // What is in memory; a missing record or entry shows as an empty box.
-    lastSaved_ = Module1::MsgSections;
-    body_->setPlainText(Module1::MessageBody());
-    title_->setText(Module1::MessageTitle());
+    // What the file holds now, which another teacher may have changed since the start.
+    file_.Open();
+    ShowRecord();
+}
+
+void MessageEditor::ShowRecord() {
+    // A missing record or entry shows as an empty box.
+    const Module1::SectionArray& records = file_.Copy();
+    const QStringList values = records.empty() ? QStringList() : records[0].values;
+    body_->setPlainText(values.value(1));
+    title_->setText(values.value(0));
 }
 
 bool MessageEditor::Save() {
-    Editors::MakeRecordsWhole(Module1::MsgSections, 1, kDefaults, u"メッセージ");
-    Module1::IniSection& record = Module1::MsgSections[0];
+    Editors::MakeRecordsWhole(file_.Copy(), 1, kDefaults, u"メッセージ");
+    Module1::IniSection& record = file_.Copy()[0];
     record.values[1] = body_->toPlainText();
-    record.values[0] = title_->text();
+    // The title is one line of text; the box shows what is kept of it.
+    record.values[0] = Module1::WithoutControlCharacters(title_->text());
+    if (record.values[0] != title_->text()) {
+        title_->setText(record.values[0]);
+    }
     if (const auto character = Editors::FirstUnstorableCharacter(record)) {
         Editors::ShowError(kNotSaved + Editors::UnstorableCharacterMessage(*character));
         return false;
@@ -131,18 +145,22 @@ bool MessageEditor::Save() {
         Editors::ShowError(kNotSaved + kTooLong);
         return false;
     }
-    const QString fileName = QStringLiteral("msg.ini");
-    if (const auto failed = Editors::WriteRecords(Module1::MsgSections, 1, fileName)) {
+    if (!file_.MayWrite()) {
+        // The teacher keeps the other message: it is on screen now, nothing was written.
+        ShowRecord();
+        return false;
+    }
+    const QString& fileName = file_.FileName();
+    if (const auto failed = Editors::WriteRecords(file_.Copy(), 1, fileName)) {
         Editors::ShowError(kNotSaved + Editors::WriteFailureMessage(*failed, fileName));
         return false;
     }
-    lastSaved_ = Module1::MsgSections;
+    file_.Written();
     return true;
 }
 
 void MessageEditor::GoBack() {
-    // Whatever was typed since the last save is dropped from memory too, as the file never had it.
-    Module1::MsgSections = lastSaved_;
+    // Whatever was typed since the last save stays in the editor's copy, which goes with it.
     Toolkit::Unload(ScreenName());
     Toolkit::Show(Toolkit::kSettingsMenu);
 }

@@ -2,6 +2,7 @@
 // メッセージ設定: the title and body of the teacher's message that the start screen shows,
 // saved to msg.ini exactly as typed.
 
+#include "editors/edited_file.h"
 #include "settings/ini_file.h"
 #include "toolkit/screen.h"
 #include "toolkit/screen_names.h"
@@ -27,14 +28,18 @@ public:
     // "もどる": back to the settings menu without saving.
     void GoBack();
 
+    // The editor's own copy of msg.ini's records, which the boxes are stored into.
+    const Module1::SectionArray& EditedRecords() const { return file_.Copy(); }
+
 private:
     void BuildTexts();
+    void ShowRecord();
 
     QPlainTextEdit* body_ = nullptr;
     Toolkit::TextBox* title_ = nullptr;
     Toolkit::CommandButton* save_ = nullptr;
     Toolkit::CommandButton* back_ = nullptr;
-    Module1::SectionArray lastSaved_; // msg.ini as loaded or last written
+    EditedFile file_;
 };
 
 } // namespace Editors

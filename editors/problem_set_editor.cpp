@@ -2,6 +2,7 @@
 
 #include "editors/editor_records.h"
 #include "settings/settings_state.h"
+#include "settings/title_text.h"
 #include "toolkit/colours.h"
 #include "toolkit/geometry.h"
 #include "toolkit/message_box.h"
@@ -36,8 +37,8 @@ int FittingPercent(QSize designTwips) {
 
 ProblemSetEditor::ProblemSetEditor(const QString& name, const Records& records,
                                    const EditorLayout& layout)
-    : Toolkit::Screen(name), records_(records), layout_(layout),
-      percent_(FittingPercent(layout.designTwips)) {
+    : Toolkit::Screen(name), records_(records), file_(records.sections, records.fileName),
+      layout_(layout), percent_(FittingPercent(layout.designTwips)) {
     SetClientSizeTwips(layout.designTwips.width() * percent_ / 100,
                        layout.designTwips.height() * percent_ / 100);
 }
@@ -145,19 +146,24 @@ Toolkit::TextBox* ProblemSetEditor::Box(int set, int index) const {
 }
 
 const Module1::IniSection* ProblemSetEditor::LoadedRecord(int set) const {
-    const Module1::SectionArray& sections = *records_.sections;
+    const Module1::SectionArray& sections = file_.Copy();
     return static_cast<std::size_t>(set) <= sections.size()
                ? &sections[static_cast<std::size_t>(set - 1)]
                : nullptr;
 }
 
 Module1::IniSection& ProblemSetEditor::Record(int set) {
-    return (*records_.sections)[static_cast<std::size_t>(set - 1)];
+    return file_.Copy()[static_cast<std::size_t>(set - 1)];
 }
 
 void ProblemSetEditor::FormLoad() {
-    lastSaved_ = *records_.sections;
-    // Shows what is in memory; a missing record or entry shows as an empty box.
+    // What the file holds now, which another teacher may have changed since the start.
+    file_.Open();
+    ShowRecords();
+}
+
+void ProblemSetEditor::ShowRecords() {
+    // A missing record or entry shows as an empty box.
     for (int s = 1; s <= Module1::kSetCount; ++s) {
         const Module1::IniSection* record = LoadedRecord(s);
         for (int i = 0; i < records_.boxCount; ++i) {
@@ -168,21 +174,35 @@ void ProblemSetEditor::FormLoad() {
     }
 }
 
-bool ProblemSetEditor::Save(bool returning) {
-    MakeRecordsWhole(*records_.sections, Module1::kSetCount, records_.defaults,
-                     records_.sectionStem);
+void ProblemSetEditor::StoreBoxes() {
+    MakeRecordsWhole(file_.Copy(), Module1::kSetCount, records_.defaults, records_.sectionStem);
     for (int s = 1; s <= Module1::kSetCount; ++s) {
         Module1::IniSection& record = Record(s);
         for (int i = 0; i < records_.boxCount; ++i) {
             record.values[i] = Box(s, i)->text();
         }
+        // A title is one line of text; the box shows what is kept of it.
+        const QString title = Module1::WithoutControlCharacters(record.values[0]);
+        if (title != record.values[0]) {
+            record.values[0] = title;
+            Box(s, 0)->setText(title);
+        }
         StoreExtras(s, record);
     }
+}
+
+bool ProblemSetEditor::Save(bool returning) {
+    StoreBoxes();
     if (!CheckSets(returning) || !CheckStorable()) {
         return Refused(returning);
     }
+    if (!file_.MayWrite()) {
+        // The teacher keeps the other values: they are on screen now, nothing was written.
+        ShowRecords();
+        return false;
+    }
     const QString& fileName = records_.fileName;
-    if (const auto failed = WriteRecords(*records_.sections, Module1::kSetCount, fileName)) {
+    if (const auto failed = WriteRecords(file_.Copy(), Module1::kSetCount, fileName)) {
         const QString text =
             QStringLiteral("設定を保存できませんでした。") + WriteFailureMessage(*failed, fileName);
         if (failed->record >= 0) {
@@ -192,7 +212,7 @@ bool ProblemSetEditor::Save(bool returning) {
         }
         return Refused(returning);
     }
-    lastSaved_ = *records_.sections;
+    file_.Written();
     Toolkit::MsgBox(QStringLiteral("問題設定にエラーはありませんでした。設定は保存されました。"),
                     Toolkit::MsgStyle::OkOnly, QStringLiteral("設定保存"));
     if (returning) {
@@ -204,8 +224,7 @@ bool ProblemSetEditor::Save(bool returning) {
 
 bool ProblemSetEditor::Refused(bool returning) {
     if (returning && AskLeaveWithoutSaving()) {
-        // The file is untouched, so the drills go on with what it holds.
-        *records_.sections = lastSaved_;
+        // The file is untouched, and so are the drills' records.
         Toolkit::Unload(ScreenName());
         Toolkit::Show(Toolkit::kSettingsMenu);
     }

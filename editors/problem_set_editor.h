@@ -4,6 +4,7 @@
 // that stores the typed texts in memory, checks them, writes the five sections and reports the
 // outcome.
 
+#include "editors/edited_file.h"
 #include "editors/editor_records.h"
 #include "settings/ini_file.h"
 #include "settings/settings_state.h"
@@ -66,9 +67,12 @@ public:
     void FormLoad() override;
 
     // Both save buttons: copy, check, write, report. Returns true when all five were written.
-    // After a refusal the return button offers to leave without saving; leaving puts the
-    // records in memory back to what was last saved.
+    // After a refusal the return button offers to leave without saving. The drills' records
+    // change only when the file was written.
     bool Save(bool returning);
+
+    // The editor's own copy of the file's records, which the boxes are stored into.
+    const Module1::SectionArray& EditedRecords() const { return file_.Copy(); }
 
 protected:
     // The heading and the two buttons, after the sets so that Tab reaches the buttons last.
@@ -106,11 +110,13 @@ protected:
     const Module1::IniSection* LoadedRecord(int set) const;
 
 private:
+    void ShowRecords();
+    void StoreBoxes();
     bool CheckStorable();
     bool Refused(bool returning);
 
     Records records_;
-    Module1::SectionArray lastSaved_; // the records as loaded or last written
+    EditedFile file_;
     EditorLayout layout_;
     std::array<std::vector<Toolkit::TextBox*>, Module1::kSetCount> boxes_;
     Toolkit::CommandButton* saveButton_ = nullptr;

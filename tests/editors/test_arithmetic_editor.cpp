@@ -287,9 +287,11 @@ private Q_SLOTS:
         Press(editor, false);
         QCOMPARE(boxes.calls.size(), std::size_t{1});
         QCOMPARE(ReadBytes(FileOf("たしざん設定")), shipped);
-        QCOMPARE(Module1::TashizanSections[0].values[0], QStringLiteral("あたらしい"));
-        QCOMPARE(Module1::TashizanSections[0].values[7], QStringLiteral("1"));
-        QCOMPARE(Module1::TashizanSections[3].values[6], QStringLiteral("100"));
+        // The editor's copy holds them; the drills go on with what the file holds.
+        QCOMPARE(editor->EditedRecords()[0].values[0], QStringLiteral("あたらしい"));
+        QCOMPARE(editor->EditedRecords()[0].values[7], QStringLiteral("1"));
+        QCOMPARE(editor->EditedRecords()[3].values[6], QStringLiteral("100"));
+        QVERIFY(Module1::TashizanSections[0].values[0] != QStringLiteral("あたらしい"));
 
         TestSupport::TypeInto(editor->Box(4, 5), "10");
         TestSupport::TypeInto(editor->Box(4, 6), "2");
@@ -322,7 +324,8 @@ private Q_SLOTS:
         QCOMPARE(boxes.calls[0].style, Toolkit::MsgStyle::ErrorOk);
         QCOMPARE(boxes.calls[0].title, QStringLiteral("エラー"));
         QCOMPARE(ReadBytes(file), shipped);
-        QCOMPARE(Module1::KankeiSections[1].values[0], QStringLiteral("かきかえ"));
+        QCOMPARE(editor->EditedRecords()[1].values[0], QStringLiteral("かきかえ"));
+        QVERIFY(Module1::KankeiSections[1].values[0] != QStringLiteral("かきかえ"));
         QCOMPARE(Toolkit::Loaded("かんけい設定"), editor); // stays, so nothing is lost
     }
 

@@ -130,14 +130,20 @@ private Q_SLOTS:
         QFETCH(bool, passes);
         TestSupport::MessageBoxRecorder boxes;
         const QByteArray shipped = ReadBytes(KazuFile());
+        const Module1::IniSection before = Module1::KazuSections[2];
         NumberEditor* editor = Open();
         TestSupport::TypeInto(editor->Box(3, 1), xMin);
         TestSupport::TypeInto(editor->Box(3, 2), xMax);
         QTest::mouseClick(editor->ReturnButton(), Qt::LeftButton);
         QCOMPARE(boxes.calls.size(), TestSupport::BoxesAfterRefusal(!passes));
-        // The typed texts are in memory either way.
-        QCOMPARE(Module1::KazuSections[2].values[1], xMin);
-        QCOMPARE(Module1::KazuSections[2].values[2], xMax);
+        // The typed texts are in the editor's copy either way, in the drills' records once saved.
+        const Module1::IniSection& kept =
+            passes ? Module1::KazuSections[2] : editor->EditedRecords()[2];
+        QCOMPARE(kept.values[1], xMin);
+        QCOMPARE(kept.values[2], xMax);
+        if (!passes) {
+            QCOMPARE(Module1::KazuSections[2].values, before.values);
+        }
         if (passes) {
             QCOMPARE(boxes.calls[0].text, kSaved);
             QVERIFY(Toolkit::Loaded(Toolkit::kNumberEditor) == nullptr);
@@ -198,7 +204,8 @@ private Q_SLOTS:
         QCOMPARE(boxes.calls[1].text, TestSupport::kLeaveQuestion);
         QCOMPARE(boxes.calls[0].style, Toolkit::MsgStyle::ErrorOk);
         QCOMPARE(ReadBytes(KazuFile()), shipped);
-        QCOMPARE(Module1::KazuSections[4].values[0], QStringLiteral("いくつ　かな"));
+        QCOMPARE(editor->EditedRecords()[4].values[0], QStringLiteral("いくつ　かな"));
+        QVERIFY(Module1::KazuSections[4].values[0] != QStringLiteral("いくつ　かな"));
         QCOMPARE(Toolkit::Loaded(Toolkit::kNumberEditor), editor);
     }
 

@@ -139,7 +139,9 @@ private Q_SLOTS:
         QCOMPARE(boxes.calls[0].style, Toolkit::MsgStyle::ErrorOk);
         QCOMPARE(boxes.calls[0].title, QStringLiteral("エラー"));
         QCOMPARE(ReadBytes(MsgFile()), before);
-        QCOMPARE(Module1::MessageTitle(), QStringLiteral("かけない")); // kept for this run
+        // Kept in the editor; the start screen goes on with the message the file holds.
+        QCOMPARE(editor->EditedRecords()[0].values[0], QStringLiteral("かけない"));
+        QVERIFY(Module1::MessageTitle() != QStringLiteral("かけない"));
     }
 
     void fullDiskSaysTheMessageWasNotSaved_thenBackKeepsTheSavedMessage() {

@@ -7,6 +7,7 @@
 #include "drill/numbers.h"
 #include "drill/problem_sets.h"
 #include "drill/sheet.h"
+#include "settings/reload.h"
 #include "settings/settings_state.h"
 #include "toolkit/colours.h"
 #include "toolkit/geometry.h"
@@ -178,6 +179,9 @@ void ArithmeticMenu::BuildSetRows() {
 }
 
 void ArithmeticMenu::FormLoad() {
+    // A teacher elsewhere may have saved new sets since this copy last read them.
+    Module1::ReloadIfChanged(*Module1::SectionsOfKind(kind_.code),
+                             Module1::FileNameOfKind(kind_.code));
     for (int set = 1; set <= Module1::kSetCount; ++set) {
         usable_[static_cast<std::size_t>(set)] = Module1::LoadSet(kind_.code, set);
     }

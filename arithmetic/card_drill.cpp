@@ -157,6 +157,7 @@ void CardDrill::BuildSingles() {
 }
 
 void CardDrill::FormLoad() {
+    chosen_ = TakeChosenSet();
     if (percent_ != DrillScalePercent()) {
         percent_ = DrillScalePercent();
         ArrangeControls();
@@ -227,7 +228,8 @@ void CardDrill::LoadSheet() {
     LoadSheetTexts({std::span(problemNumbers_).first<n>(), std::span(signs_).first<n>(),
                     std::span(equalsSigns_).first<n>(), marks_, misses_,
                     std::span(operandsA_).first<n>(), std::span(operandsB_).first<n>(), title_,
-                    score_, scoreUnit_});
+                    score_, scoreUnit_},
+                   chosen_);
     progress_ = Module1::DrillProgress();
     problemNumbers_[kCard]->setText(QStringLiteral("1"));
     signs_[kCard]->setText(Module1::OperatorMark);
@@ -289,7 +291,7 @@ void CardDrill::Finish() {
 }
 
 void CardDrill::GoBack() {
-    LeaveDrill(this, progress_.IsFinished());
+    LeaveDrill(this, progress_.IsFinished(), chosen_);
 }
 
 void RegisterCardScreens() {

@@ -4,6 +4,7 @@
 // layouts, カード and カード1.
 
 #include "arithmetic/card_layouts.h"
+#include "arithmetic/drill_common.h"
 #include "drill/answer_rule.h"
 #include "drill/sheet.h"
 #include "toolkit/colours.h"
@@ -61,6 +62,7 @@ private:
     const CardLayout& layout_;
     int percent_ = 100;
     Module1::DrillProgress progress_;
+    ChosenSet chosen_; // taken from the menu at every load
 
     Members<QLabel> problemNumbers_{};                                // Label_num
     Members<Toolkit::TextBox> operandsA_{};                           // Text_a

@@ -1,10 +1,13 @@
 #include "arithmetic/drill_common.h"
 
+#include "drill/drill_log.h"
 #include "drill/grade_record.h"
 #include "drill/sheet.h"
 #include "settings/settings_state.h"
+#include "settings/title_text.h"
 #include "toolkit/colours.h"
 #include "toolkit/geometry.h"
+#include "toolkit/grade_notice.h"
 #include "toolkit/screen.h"
 #include "toolkit/screen_names.h"
 #include "toolkit/widgets.h"
@@ -153,7 +156,12 @@ void KeepTextInSight(QLabel* label, Fit fit) {
     label->installEventFilter(new TextFitter(label, fit));
 }
 
-void LoadSheetTexts(const SheetControls& c) {
+ChosenSet TakeChosenSet() {
+    return {CurrentKindCode(),
+            Module1::WithoutControlCharacters(Module1::SetTitles[Module1::CurrentSetColumn()])};
+}
+
+void LoadSheetTexts(const SheetControls& c, const ChosenSet& chosen) {
     for (std::size_t k = 0; k < c.num.size(); ++k) {
         c.num[k]->setText(QString::number(k + 1));
         c.a[k]->setText(QString::number(Module1::OperandA[k]));
@@ -161,7 +169,7 @@ void LoadSheetTexts(const SheetControls& c) {
         c.cal[k]->setText(Module1::OperatorMark);
         c.equ[k]->setText(Module1::EqualsMark);
     }
-    c.title->setText(Module1::SetTitles[Module1::CurrentSetColumn()]);
+    c.title->setText(chosen.title);
     for (std::size_t k = 0; k < c.chk.size(); ++k) {
         ShowResult(c.chk[k], {});
         ShowResult(c.batu[k], {});
@@ -221,11 +229,12 @@ std::int16_t CurrentKindCode() {
     return set == 0 ? std::int16_t{0} : Module1::SetParams[Module1::kRowKind][set];
 }
 
-void LeaveDrill(Toolkit::Screen* drill, bool finished) {
-    Toolkit::Show(MenuScreenOfKind(CurrentKindCode()));
+void LeaveDrill(Toolkit::Screen* drill, bool finished, const ChosenSet& chosen) {
+    // Logged while the drill is still in sight, so that a lost line is told on the drill.
     if (finished) {
-        Module1::LogScore();
+        Toolkit::TellIfGradeLost(Module1::LogScoreAs(chosen.title));
     }
+    Toolkit::Show(MenuScreenOfKind(chosen.kind));
     Toolkit::Unload(drill->ScreenName());
 }
 

@@ -68,9 +68,17 @@ struct SheetControls {
     QLabel* ten = nullptr;
 };
 
+// What a drill takes from its menu when it loads: the kind it goes back to and the title it
+// shows and logs, so that nothing another screen sets later changes either.
+struct ChosenSet {
+    std::int16_t kind = 0;
+    QString title;
+};
+ChosenSet TakeChosenSet();
+
 // Fills the problems from the sheet, the title from the chosen set, and empties the marks,
 // tallies and score, in this order.
-void LoadSheetTexts(const SheetControls& controls);
+void LoadSheetTexts(const SheetControls& controls, const ChosenSet& chosen);
 
 // What the screen does with its answer box after Enter.
 enum class AfterEnter { Nothing, EmptyAnswer, MoveOn };
@@ -90,8 +98,8 @@ QString WorksheetScreenOfKind(std::int16_t kindCode);
 // The kind code of the chosen set (row 0 of SetParams for CurrentSet).
 std::int16_t CurrentKindCode();
 
-// Back to the menu of the current kind: shows it, appends the score line when the drill was
-// finished, and unloads the drill screen.
-void LeaveDrill(Toolkit::Screen* drill, bool finished);
+// Back to the menu of the drill's kind: appends the score line when the drill was finished
+// (telling the child when it was lost), shows the menu and unloads the drill screen.
+void LeaveDrill(Toolkit::Screen* drill, bool finished, const ChosenSet& chosen);
 
 } // namespace Arithmetic

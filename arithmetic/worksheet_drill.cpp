@@ -118,7 +118,7 @@ void WorksheetDrill::BuildSingles() {
     back_->SetFaceColor(Toolkit::Bgr(layout_.look.backFaceColor));
     back_->setAccessibleName(QStringLiteral("もどる"));
     connect(back_, &QPushButton::clicked, this,
-            [this] { LeaveDrill(this, progress_.IsFinished()); });
+            [this] { LeaveDrill(this, progress_.IsFinished(), chosen_); });
 
     for (std::size_t i = 0; i < kImages; ++i) {
         const auto control =
@@ -162,6 +162,7 @@ void WorksheetDrill::ArrangeControls(int percent) {
 }
 
 void WorksheetDrill::FormLoad() {
+    chosen_ = TakeChosenSet();
     if (arrangedPercent_ != DrillScalePercent()) {
         ArrangeControls(DrillScalePercent());
     }
@@ -170,7 +171,8 @@ void WorksheetDrill::FormLoad() {
 
 void WorksheetDrill::LoadSheet() {
     LoadSheetTexts({problemNumbers_, signs_, equalsSigns_, marks_, misses_, operandsA_, operandsB_,
-                    title_, score_, scoreUnit_});
+                    title_, score_, scoreUnit_},
+                   chosen_);
     progress_ = Module1::DrillProgress{};
 }
 

@@ -4,6 +4,7 @@
 // answer or the fifth wrong try, and the closed sheet shows the score. The two screens differ
 // only in their layout table.
 
+#include "arithmetic/drill_common.h"
 #include "arithmetic/worksheet_layout.h"
 #include "drill/answer_rule.h"
 #include "toolkit/screen.h"
@@ -46,6 +47,7 @@ private:
 
     const WorksheetLayout& layout_;
     Module1::DrillProgress progress_;
+    ChosenSet chosen_; // taken from the menu at every load
     int arrangedPercent_ = 0;
 
     Row<Toolkit::ShapeBox> cells_{};    // Shape3

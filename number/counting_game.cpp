@@ -1,12 +1,14 @@
 #include "number/counting_game.h"
 
 #include "drill/count_range.h"
+#include "drill/drill_log.h"
 #include "drill/grade_record.h"
 #include "drill/random_source.h"
 #include "number/number_menu.h"
 #include "number/picture_grid.h"
 #include "toolkit/colours.h"
 #include "toolkit/geometry.h"
+#include "toolkit/grade_notice.h"
 #include "toolkit/platform.h"
 #include "toolkit/play_wave.h"
 #include "toolkit/screen_names.h"
@@ -318,10 +320,7 @@ void CountingGame::NextGame() {
 void CountingGame::Stop() {
     stopped_ = true;
     held_.clear();
-    Module1::StoreGradeDate(Module1::GradeDateText());
-    Module1::StoreGradeScore(QString::number(gamesDone_) + QStringLiteral("かい"));
-    Module1::StoreGradeTitle(Module1::CountDrillTitle(0));
-    Module1::AppendGradeRecord();
+    Toolkit::TellIfGradeLost(Module1::LogCountAs(Module1::CountDrillTitle(0), gamesDone_));
     Toolkit::Unload(ScreenName());
     Toolkit::Show(Toolkit::kNumberMenu);
 }

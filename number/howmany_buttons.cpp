@@ -1,11 +1,13 @@
 #include "number/howmany_buttons.h"
 
 #include "drill/count_range.h"
+#include "drill/drill_log.h"
 #include "drill/grade_record.h"
 #include "drill/random_source.h"
 #include "number/picture_grid.h"
 #include "toolkit/colours.h"
 #include "toolkit/geometry.h"
+#include "toolkit/grade_notice.h"
 #include "toolkit/play_wave.h"
 #include "toolkit/screen_names.h"
 
@@ -310,9 +312,9 @@ void HowManyButtons::Next() {
 }
 
 void HowManyButtons::Stop() {
-    Module1::StoreGradeDate(Module1::GradeDateText());
-    Module1::StoreGradeTitle(Module1::CountDrillTitle(design_.section));
-    Module1::AppendGradeText(Module1::HowManyGradeText(wins_, losses_, missedCounts_));
+    Toolkit::TellIfGradeLost(
+        Module1::LogTextAs(Module1::CountDrillTitle(design_.section),
+                           Module1::HowManyGradeText(wins_, losses_, missedCounts_)));
     Toolkit::Unload(ScreenName());
     Toolkit::Show(Toolkit::kNumberMenu);
 }

@@ -1,12 +1,14 @@
 #include "number/howmany_typed.h"
 
 #include "drill/count_range.h"
+#include "drill/drill_log.h"
 #include "drill/grade_record.h"
 #include "drill/random_source.h"
 #include "number/picture_grid.h"
 #include "settings/settings_state.h"
 #include "toolkit/colours.h"
 #include "toolkit/geometry.h"
+#include "toolkit/grade_notice.h"
 #include "toolkit/screen_names.h"
 
 #include <algorithm>
@@ -154,9 +156,10 @@ Toolkit::ImageBox* HowManyTyped::Cell(int index) const {
 
 void HowManyTyped::FormLoad() {
     // Module1's shared state: the typed drills keep their score as set 1 of the arithmetic
-    // drills do, so LogScore writes this drill's title from SetTitles[1].
+    // drills do; the line is written from the title taken here all the same.
+    gradeTitle_ = Module1::CountDrillTitle(design_.section);
     Module1::CurrentSet = 1;
-    Module1::SetTitles[1] = Module1::CountDrillTitle(design_.section);
+    Module1::SetTitles[1] = gradeTitle_;
     score_->clear();
     points_->clear();
     questionNumber_->setText(QStringLiteral("1"));
@@ -230,10 +233,11 @@ void HowManyTyped::Finish() {
 }
 
 void HowManyTyped::GoBack() {
-    Toolkit::Show(Toolkit::kNumberMenu);
+    // Logged while the drill is still in sight, so that a lost line is told on the drill.
     if (progress_.IsFinished()) {
-        Module1::LogScore();
+        Toolkit::TellIfGradeLost(Module1::LogScoreAs(gradeTitle_));
     }
+    Toolkit::Show(Toolkit::kNumberMenu);
     Toolkit::Unload(ScreenName());
 }
 

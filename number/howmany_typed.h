@@ -50,6 +50,7 @@ public:
     std::int16_t TargetCount() const { return targetCount_; }
 
 private:
+    QString gradeTitle_; // taken from kazu.ini at every load, written with the grade
     void Build();
     void BuildGrid();
     void BuildAnswerRow();

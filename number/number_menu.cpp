@@ -1,6 +1,8 @@
 #include "number/number_menu.h"
 
 #include "drill/count_range.h"
+#include "settings/reload.h"
+#include "settings/settings_state.h"
 #include "toolkit/colours.h"
 #include "toolkit/geometry.h"
 #include "toolkit/message_box.h"
@@ -118,6 +120,8 @@ QString NumberMenu::DrillScreen(int index) {
 }
 
 void NumberMenu::FormLoad() {
+    // A teacher elsewhere may have saved new sets since this copy last read them.
+    Module1::ReloadIfChanged(Module1::KazuSections, QStringLiteral("kazu.ini"));
     // A missing kazu.ini or a short section leaves the title empty; the button still works.
     for (int k = 0; k < kDrills; ++k) {
         drillTitles_[k]->setText(Module1::CountDrillTitle(k));

@@ -7,6 +7,7 @@
 #include "settings/startup.h"
 #include "toolkit/colours.h"
 #include "toolkit/geometry.h"
+#include "toolkit/grade_notice.h"
 #include "toolkit/grade_viewer.h"
 #include "toolkit/message_box.h"
 #include "toolkit/platform.h"
@@ -48,6 +49,9 @@ constexpr QRect kQuit{1860, 5220, 1200, 510};
 constexpr QRect kDate{3840, 1320, 5250, 390};
 constexpr QRect kMessageTitle{3840, 1740, 5250, 450};
 constexpr QRect kMessageBody{3840, 2250, 5250, 2010};
+// While the results are not being kept the message gives up its last lines to say so.
+constexpr QRect kNotKeptNotice{3840, 3900, 5250, 360};
+constexpr QRect kShortMessageBody{3840, 2250, 5250, 1590};
 
 constexpr QRect kLabel4{3660, 4500, 3150, 330};
 constexpr QRect kImage5{4755, 4860, 960, 960};
@@ -311,10 +315,13 @@ void StartScreen::FormLoad() {
     Module1::LoadMessageSettings();
     ShowMessageAndDate();
     Module1::LoadDrillSettings();
+    ShowGradesNotice();
 }
 
 void StartScreen::FormActivate() {
     ShowMessageAndDate();
+    // Every drill starts from here, so the child learns before the next one whether it counts.
+    ShowGradesNotice();
     DrawPicturesWhenRead(false);
 }
 
@@ -325,6 +332,23 @@ void StartScreen::ShowMessageAndDate() {
     date_->setText(StartDateText(Module1::Today()));
     Module1::ScreenWidthPx =
         Module1::ScreenWidthFromTwips(Toolkit::ScreenWidthTwips(), Toolkit::TwipsPerPixelX());
+}
+
+void StartScreen::ShowGradesNotice() {
+    const bool kept = Toolkit::GradesKept();
+    if (kept && notKeptNotice_ == nullptr) {
+        return;
+    }
+    // Made the first time it is needed: until then the message has all of its panel.
+    if (notKeptNotice_ == nullptr) {
+        notKeptNotice_ = Toolkit::NewLabel(
+            this, QStringLiteral("Label5"), Toolkit::kGradesNotKept,
+            Toolkit::ProportionalGothic(12, true), Toolkit::Bgr(Toolkit::kRed),
+            {.twips = kNotKeptNotice, .alignment = Qt::AlignLeft | Qt::AlignVCenter});
+        notKeptNotice_->setAccessibleDescription(QStringLiteral("せいせきの おしらせ"));
+    }
+    notKeptNotice_->setVisible(!kept);
+    Toolkit::Place(message_, kept ? kMessageBody : kShortMessageBody);
 }
 
 void StartScreen::ClosedByCloseBox() {

@@ -42,6 +42,8 @@ private:
     // the next turn.
     void DrawPicturesWhenRead(bool painting);
     void ShowMessageAndDate();
+    // The notice that the results are not being kept, shown only while that is so.
+    void ShowGradesNotice();
 
     void Command2Click(int index);
     void Command1Click();
@@ -59,6 +61,7 @@ private:
     Toolkit::TextBox* date_ = nullptr;          // Text2(0)
     Toolkit::ImageBox* gradePicture_ = nullptr; // Image5
     QLabel* gradeNotice_ = nullptr;             // Label4
+    QLabel* notKeptNotice_ = nullptr;           // Label5, below the message
     Toolkit::ClickLabel* titleLabel_ = nullptr; // Label1
     bool picturesDrawn_ = false;
 };

@@ -1,0 +1,19 @@
+#include "toolkit/grade_notice.h"
+
+#include "drill/grade_record.h"
+#include "toolkit/message_box.h"
+
+namespace Toolkit {
+
+bool GradesKept() {
+    return Module1::CheckGradeRecord() == Module1::GradeRecordState::Writable;
+}
+
+bool TellIfGradeLost(bool appended) {
+    if (!appended) {
+        MsgBox(kGradesNotKept, MsgStyle::ErrorOk, QStringLiteral("せいせき"));
+    }
+    return appended;
+}
+
+} // namespace Toolkit

@@ -1,0 +1,19 @@
+#pragma once
+// What the child is told when the results are not being kept: the same short words on the
+// start screen while the record cannot be written, and at the end of a drill whose line was
+// lost.
+
+#include <QString>
+
+namespace Toolkit {
+
+inline const QString kGradesNotKept = QStringLiteral("いま せいせきは きろく されません。");
+
+// Whether a line appended now would reach the grade record.
+bool GradesKept();
+
+// At the end of a drill: when its line did not reach the record, says so in a box. Returns
+// appended.
+bool TellIfGradeLost(bool appended);
+
+} // namespace Toolkit

@@ -109,8 +109,15 @@ private Q_SLOTS:
         const auto code = static_cast<std::int16_t>(kind);
         QCOMPARE(Module1::StoreSetNumbers(values, code, 2), numbers);
         if (numbers) {
+            // The drills' sheet as a menu left it: the check must not take its place.
+            Module1::OperandA.fill(7);
+            Module1::Answers.fill(9);
+            Module1::OperatorMark = QStringLiteral("?");
             QCOMPARE(Module1::SetGenerates(code, 2), generates);
             QCOMPARE(int(Module1::GenError), 0);
+            QCOMPARE(Module1::OperandA[0], std::int16_t{7});
+            QCOMPARE(Module1::Answers[9], std::int16_t{9});
+            QCOMPARE(Module1::OperatorMark, QStringLiteral("?"));
         }
     }
 

@@ -23,13 +23,6 @@ bool ReloadIfChanged(SectionArray& sections, const QString& fileName) {
     return true;
 }
 
-void ReloadChangedDrillSettings() {
-    ReloadIfChanged(KazuSections, QStringLiteral("kazu.ini"));
-    for (std::int16_t kind = kKindAddition; kind <= kKindMultiplication; ++kind) {
-        ReloadIfChanged(*SectionsOfKind(kind), FileNameOfKind(kind));
-    }
-}
-
 void RememberWritten(const QString& fileName) {
     const QString path = AppDir + fileName;
     RememberStamp(path, StampOf(path));

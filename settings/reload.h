@@ -18,10 +18,6 @@ void LoadSettingsFile(SectionArray& sections, const QString& fileName);
 // is what is in memory when the file went missing or holds no section.
 bool ReloadIfChanged(SectionArray& sections, const QString& fileName);
 
-// The settings files of the drills (kazu.ini and the four arithmetic kinds), each reread when
-// it changed since it was last read.
-void ReloadChangedDrillSettings();
-
 // Remembers the stamp of AppDir + fileName as it is now: this process has just written it.
 void RememberWritten(const QString& fileName);
 

@@ -7,6 +7,13 @@ namespace Module1 {
 
 namespace {
 
+bool lastLineLost = false;
+
+bool Kept(bool appended) {
+    lastLineLost = !appended;
+    return appended;
+}
+
 void StoreDateAndTitle(const QString& title) {
     StoreGradeDate(GradeDateText());
     StoreGradeTitle(WithoutControlCharacters(title));
@@ -17,18 +24,26 @@ void StoreDateAndTitle(const QString& title) {
 bool LogScoreAs(const QString& title) {
     StoreDateAndTitle(title);
     StoreGradeScore(QString::number(LastScore) + QStringLiteral("てん"));
-    return AppendGradeRecord();
+    return Kept(AppendGradeRecord());
 }
 
 bool LogCountAs(const QString& title, int count) {
     StoreDateAndTitle(title);
     StoreGradeScore(QString::number(count) + QStringLiteral("かい"));
-    return AppendGradeRecord();
+    return Kept(AppendGradeRecord());
 }
 
 bool LogTextAs(const QString& title, const QString& text) {
     StoreDateAndTitle(title);
-    return AppendGradeText(text);
+    return Kept(AppendGradeText(text));
+}
+
+bool LastDrillLineLost() {
+    return lastLineLost;
+}
+
+void ForgetLostDrillLine() {
+    lastLineLost = false;
 }
 
 } // namespace Module1

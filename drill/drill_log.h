@@ -13,4 +13,9 @@ bool LogCountAs(const QString& title, int count);
 // A text line: today, the title and the text (the how-many button drills).
 bool LogTextAs(const QString& title, const QString& text);
 
+// Whether the last of these lines was lost (a full disk lets the record be opened and still
+// loses the line); false again once one lands.
+bool LastDrillLineLost();
+void ForgetLostDrillLine();
+
 } // namespace Module1

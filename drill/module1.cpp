@@ -1,5 +1,6 @@
 #include "drill/module1.h"
 
+#include "drill/drill_log.h"
 #include "drill/grade_record.h"
 #include "drill/random_source.h"
 #include "drill/sheet.h"
@@ -11,6 +12,7 @@ void ResetModule1() {
     ResetSettingsState();
     ResetSheetState();
     ResetGradeState();
+    ForgetLostDrillLine();
     SetDrawsForTesting(nullptr);
     SetClockForTesting(nullptr);
     SetTodayForTesting({});

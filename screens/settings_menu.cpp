@@ -1,5 +1,6 @@
 #include "screens/settings_menu.h"
 
+#include "drill/drill_log.h"
 #include "drill/grade_record.h"
 #include "settings/settings_state.h"
 #include "toolkit/colours.h"
@@ -185,12 +186,15 @@ SettingsMenu::SettingsMenu() : Toolkit::Screen(Toolkit::kSettingsMenu) {
 
 namespace {
 
-// The drills say nothing when a grade is lost, so the teacher is told here; empty while grades
-// can be written.
+// Why grades are not being kept, told where the teacher can act on it; empty while they are.
 QString GradeRecordLine() {
     switch (Module1::CheckGradeRecord()) {
     case Module1::GradeRecordState::Writable:
-        return {};
+        // It opens, yet the last drill's line did not fit: a full disk or a quota.
+        return Module1::LastDrillLineLost()
+                   ? QStringLiteral("最後の成績を seiseki.txt に書き込めませんでした。"
+                                    "ディスクの空きと、書き込みが許されているか確かめてください。")
+                   : QString();
     case Module1::GradeRecordState::Missing:
         return QStringLiteral("seiseki.txt がないため、成績は記録されません。"
                               "このフォルダに空のファイル seiseki.txt を作ってください。");

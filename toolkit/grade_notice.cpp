@@ -1,12 +1,14 @@
 #include "toolkit/grade_notice.h"
 
+#include "drill/drill_log.h"
 #include "drill/grade_record.h"
 #include "toolkit/message_box.h"
 
 namespace Toolkit {
 
 bool GradesKept() {
-    return Module1::CheckGradeRecord() == Module1::GradeRecordState::Writable;
+    return Module1::CheckGradeRecord() == Module1::GradeRecordState::Writable &&
+           !Module1::LastDrillLineLost();
 }
 
 bool TellIfGradeLost(bool appended) {

@@ -9,7 +9,8 @@ namespace Toolkit {
 
 inline const QString kGradesNotKept = QStringLiteral("いま せいせきは きろく されません。");
 
-// Whether a line appended now would reach the grade record.
+// Whether a line appended now would reach the grade record, as far as can be told without
+// writing one: the record can be opened for appending and the last drill's line landed.
 bool GradesKept();
 
 // At the end of a drill: when its line did not reach the record, says so in a box. Returns

@@ -7,6 +7,7 @@
 #include "drill/random_source.h"
 #include "drill/sheet.h"
 #include "editors/edited_file.h"
+#include "screens/settings_menu.h"
 #include "settings/data_folder.h"
 #include "settings/settings_state.h"
 #include "settings/startup.h"
@@ -204,11 +205,18 @@ void ClassFolder::aDrillWhoseLineIsLostSaysSo() {
     QCOMPARE(boxes.calls[0].style, Toolkit::MsgStyle::ErrorOk);
     QCOMPARE(Record(), before);
     QVERIFY(Toolkit::Loaded(drill) == nullptr);
+    // The record still opens, so only the lost line tells the teacher and the child.
+    QVERIFY(!Toolkit::GradesKept());
+    const auto* menu = qobject_cast<Screens::SettingsMenu*>(Toolkit::Show(Toolkit::kSettingsMenu));
+    QVERIFY(menu->GradeRecordWarning()->isVisible());
+    QVERIFY(menu->GradeRecordWarning()->text().startsWith(QStringLiteral("最後の成績を")));
+    Toolkit::Unload(Toolkit::kSettingsMenu);
 
     // With room again the next drill's line lands, and nothing is said.
     Click(PlayToTheEnd(drill), back);
     QCOMPARE(boxes.calls.size(), std::size_t{1});
     QCOMPARE(Record().count("\r\n"), before.count("\r\n") + 1);
+    QVERIFY(Toolkit::GradesKept());
 }
 
 void ClassFolder::startScreenSaysWhileGradesAreNotKept_data() {

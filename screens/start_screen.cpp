@@ -3,6 +3,7 @@
 #include "drill/grade_record.h"
 #include "drill/sheet.h"
 #include "settings/data_folder.h"
+#include "settings/reload.h"
 #include "settings/settings_state.h"
 #include "settings/startup.h"
 #include "toolkit/colours.h"
@@ -319,6 +320,8 @@ void StartScreen::FormLoad() {
 }
 
 void StartScreen::FormActivate() {
+    // A message another teacher saved meanwhile; an unchanged msg.ini is not read again.
+    Module1::ReloadIfChanged(Module1::MsgSections, QStringLiteral("msg.ini"));
     ShowMessageAndDate();
     // Every drill starts from here, so the child learns before the next one whether it counts.
     ShowGradesNotice();

@@ -169,6 +169,7 @@ private Q_SLOTS:
     void startScreenSaysWhileGradesAreNotKept();
     void menuOpenedLaterShowsSetsSavedElsewhere_data();
     void menuOpenedLaterShowsSetsSavedElsewhere();
+    void startScreenShowsAMessageSavedElsewhere();
     void editorOpensOnWhatTheFileHoldsNow();
     void editMadeElsewhereIsNotOverwrittenUnasked_data();
     void editMadeElsewhereIsNotOverwrittenUnasked();
@@ -294,6 +295,17 @@ void ClassFolder::menuOpenedLaterShowsSetsSavedElsewhere() {
         Click(menu, QStringLiteral("カードボタン"));
         QCOMPARE(Control<QLabel>(Toolkit::kCardScreen, QStringLiteral("Label1"))->text(), shown);
     }
+}
+
+void ClassFolder::startScreenShowsAMessageSavedElsewhere() {
+    Toolkit::Screen* start = Toolkit::Show(Toolkit::kStartScreen);
+    auto* title = Control<QLabel>(start, QStringLiteral("Label9(0)"));
+    const QString shipped = title->text();
+    Click(start, QStringLiteral("Command2(0)"));
+    OtherCopyWrites(QStringLiteral("msg.ini"), QStringLiteral("あしたは　えんそく"), true);
+    Click(Toolkit::kNumberMenu, QStringLiteral("メニュー"));
+    QCOMPARE(title->text(), QStringLiteral("あしたは　えんそく"));
+    QVERIFY(shipped != title->text());
 }
 
 void ClassFolder::editorOpensOnWhatTheFileHoldsNow() {

@@ -1,6 +1,8 @@
 #include "drill/grade_record.h"
 
+#include "drill/child_record.h"
 #include "settings/cp932.h"
+#include "settings/data_folder.h"
 #include "settings/settings_state.h"
 
 #include <QFile>
@@ -81,15 +83,25 @@ bool LockRecord(int fd) {
     }
 }
 
-// One line is one write() to a file opened for appending and never created here. Should the
-// write stop short (a full disk), the part that did land is cut off again from the file's end
-// as it is after the write: the record holds whole lines only.
-bool AppendLine(const QString& line) {
+} // namespace
+
+// One line is one write() to a file opened for appending. Should the write stop short (a full
+// disk), the part that did land is cut off again from the file's end as it is after the write:
+// the record holds whole lines only.
+bool AppendLineToFile(const QString& filePath, const QString& line, bool createIfMissing) {
     QString oneLine = line;
     oneLine.replace(QLatin1Char('\r'), QLatin1Char(' '))
         .replace(QLatin1Char('\n'), QLatin1Char(' '));
     const QByteArray bytes = EncodeLine(oneLine) + "\r\n";
-    const QByteArray path = QFile::encodeName(AppDir + QStringLiteral("seiseki.txt"));
+    const QByteArray path = QFile::encodeName(filePath);
+    if (createIfMissing) {
+        // Never through a link: a file made here is the program's own.
+        const int made =
+            ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (made >= 0) {
+            ::close(made);
+        }
+    }
     int openError = 0;
     const int fd = OpenRecord(path, openError);
     if (fd < 0) {
@@ -119,6 +131,15 @@ bool AppendLine(const QString& line) {
         qWarning("grade record not written: %s: %s", path.constData(), reason);
     }
     return whole && closed;
+}
+
+namespace {
+
+// Appends with the child's own record beside seiseki.txt when a child is chosen; both are
+// tried, and a line lost in either counts as lost.
+bool AppendLine(const QString& line) {
+    const bool record = AppendLineToFile(AppDir + kGradeRecordFile, line);
+    return AppendToChildRecord(line) && record;
 }
 
 QString ScoreLine() {
@@ -202,10 +223,12 @@ bool LogGenerationError() {
     const std::size_t set = CurrentSetColumn();
     const QString kind = set == 0 ? QString() : KindName(SetParams[kRowKind][set]);
     const QString& title = SetTitles[set];
-    return AppendLine(
+    // A set the generator refused is the teacher's to mend, not a child's result.
+    return AppendLineToFile(
+        AppDir + kGradeRecordFile,
         GradeDateText() + QStringLiteral("   ") + kind + QLatin1Char(' ') +
-        QString::number(CurrentSet) + QStringLiteral(" 「") + title +
-        QStringLiteral("」 で、問題作成エラーが発生しました。設定を確認してください"));
+            QString::number(CurrentSet) + QStringLiteral(" 「") + title +
+            QStringLiteral("」 で、問題作成エラーが発生しました。設定を確認してください"));
 }
 
 GradeRecordState CheckGradeRecord() {

@@ -46,6 +46,10 @@ bool AppendGradeRecord();
 bool AppendGradeText(const QString& text);
 bool LogGenerationError();
 
+// Appends one line (CR LF added) to the file at path under the record's lock, whole or not at
+// all. With createIfMissing a missing file is made first; otherwise it must exist.
+bool AppendLineToFile(const QString& path, const QString& line, bool createIfMissing = false);
+
 // Whether a line appended now could reach seiseki.txt; nothing is created or written.
 enum class GradeRecordState { Writable, Missing, NotWritable };
 GradeRecordState CheckGradeRecord();

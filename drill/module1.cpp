@@ -4,6 +4,7 @@
 #include "drill/grade_record.h"
 #include "drill/random_source.h"
 #include "drill/sheet.h"
+#include "settings/class_list.h"
 #include "settings/settings_state.h"
 
 namespace Module1 {
@@ -13,6 +14,7 @@ void ResetModule1() {
     ResetSheetState();
     ResetGradeState();
     ForgetLostDrillLine();
+    ResetClassState();
     SetDrawsForTesting(nullptr);
     SetClockForTesting(nullptr);
     SetTodayForTesting({});

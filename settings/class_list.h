@@ -1,0 +1,87 @@
+#pragma once
+// The class list (名簿): the children's attendance numbers and names, kept in meibo.ini in the
+// data folder as one section [名簿] of "number=name" entries in list order. A school without
+// the file, or with an empty list, never meets any of it.
+
+#include "settings/ini_file.h"
+
+#include <QString>
+#include <vector>
+
+namespace Module1 {
+
+inline const QString kClassListFile = QStringLiteral("meibo.ini");
+inline const QString kClassListSection = QStringLiteral("名簿");
+inline const QString kChildRecordFolder = QStringLiteral("seiseki");
+inline constexpr int kMaxClassSize = 45;
+inline constexpr int kMinAttendanceNumber = 1;
+inline constexpr int kMaxAttendanceNumber = 99;
+// Long enough for a family and a given name in kana with the space between them, short enough
+// for a name button on a small screen.
+inline constexpr int kMaxNameLength = 10;
+
+struct ClassMember {
+    int number = 0; // 出席番号 1..99
+    QString name;   // in kana
+};
+
+// The list in file order; empty when the file is missing, unreadable or has no entries. Entries
+// a hand edit spoilt (no number, a number out of range or given twice, no name) are left out,
+// and so is every child past kMaxClassSize.
+std::vector<ClassMember> LoadClassList(const QString& folder);
+
+// "seiseki/03.txt": the child's own record, relative to the data folder.
+QString ChildRecordFileName(int number);
+
+// The child practising now (0: nobody chosen). Lines of the grade record also go to this
+// child's own record.
+inline int ChosenChild = 0;
+
+// The chosen child in the list, or nullptr when nobody is chosen or the child is no longer in
+// it.
+const ClassMember* FindChild(const std::vector<ClassMember>& list, int number);
+
+// Forgets the chosen child unless the list still holds them.
+void KeepChosenChildIn(const std::vector<ClassMember>& list);
+
+// "3ばん　あおき　はるとさん".
+QString ChildCaption(const ClassMember& child);
+
+// The class list editor's side: every entry as written, spoilt ones included, so that a
+// teacher sees and mends them rather than losing them on the next save.
+struct ClassListEntry {
+    QString number; // as typed
+    QString name;
+};
+std::vector<ClassListEntry> LoadClassListEntries(const QString& folder);
+
+enum class ClassListProblem {
+    None,
+    NoNumber,        // a name without a number
+    BadNumber,       // not a whole number from 1 to 99
+    SameNumber,      // the number of an earlier line
+    NoName,          // a number without a name
+    SameName,        // the name of an earlier line
+    NameTooLong,     // more than kMaxNameLength characters
+    Unstorable,      // a character code page 932 cannot store
+    TooManyChildren, // more than kMaxClassSize
+};
+
+struct ClassListCheck {
+    ClassListProblem problem = ClassListProblem::None;
+    int line = 0;        // 1-based line of the entries given
+    int earlierLine = 0; // for SameNumber and SameName
+    QString character;   // for Unstorable
+};
+
+// Entries with both texts blank are skipped (they are counted as lines all the same); the
+// others are checked in order and the first problem is returned.
+ClassListCheck CheckClassList(const std::vector<ClassListEntry>& entries);
+
+// The entries as the [名簿] section, blank lines dropped and surrounding blanks trimmed, numbers
+// written without leading zeros.
+IniSection ClassListSection(const std::vector<ClassListEntry>& entries);
+
+void ResetClassState();
+
+} // namespace Module1

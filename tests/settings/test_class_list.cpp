@@ -1,0 +1,193 @@
+// The class list meibo.ini: what the program reads from it, what the editor's check refuses and
+// how a list is written back, byte for byte.
+
+#include "settings/class_list.h"
+#include "settings/ini_file.h"
+#include "support/test_support.h"
+
+#include <QFile>
+#include <QTest>
+
+using Module1::ClassListEntry;
+using Module1::ClassListProblem;
+
+Q_DECLARE_METATYPE(ClassListProblem)
+
+namespace {
+
+std::vector<ClassListEntry> Entries(const QStringList& lines) {
+    std::vector<ClassListEntry> entries;
+    for (const QString& line : lines) {
+        const qsizetype bar = line.indexOf(QLatin1Char('|'));
+        entries.push_back({line.left(bar), line.mid(bar + 1)});
+    }
+    return entries;
+}
+
+QString Listed(const std::vector<Module1::ClassMember>& list) {
+    QStringList out;
+    for (const Module1::ClassMember& child : list) {
+        out << QString::number(child.number) + QLatin1Char('=') + child.name;
+    }
+    return out.join(QLatin1Char(','));
+}
+
+} // namespace
+
+class ClassListTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { dir_ = std::make_unique<TestSupport::TestAppDir>(); }
+    void cleanup() { dir_.reset(); }
+
+    void missingOrEmptyListHasNobody_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("exists");
+        QTest::newRow("no file") << QByteArray() << false;
+        QTest::newRow("empty file") << QByteArray() << true;
+        QTest::newRow("section without entries") << TestSupport::Cp932("[名簿]\r\n") << true;
+        QTest::newRow("another section only")
+            << TestSupport::Cp932("[ほか]\r\n1=だれか\r\n") << true;
+        QTest::newRow("only spoilt entries")
+            << TestSupport::Cp932("[名簿]\r\n0=ぜろ\r\nabc=だれ\r\n5=\r\n") << true;
+    }
+    void missingOrEmptyListHasNobody() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, exists);
+        if (exists) {
+            TestSupport::WriteBytes(dir_->file(Module1::kClassListFile), bytes);
+        }
+        QVERIFY(Module1::LoadClassList(dir_->path()).empty());
+    }
+
+    // A list mended by hand: spoilt entries are left out of the program's list, and kept for
+    // the editor to show.
+    void handEditedListReadsWhatCanBeUsed() {
+        QFile::copy(TestSupport::Fixture(QStringLiteral("meibo_hand_edited.ini")),
+                    dir_->file(Module1::kClassListFile));
+        QCOMPARE(
+            Listed(Module1::LoadClassList(dir_->path())),
+            QStringLiteral("1=あおき　はると,3=いとう　ゆい,5=うえだ　そうた,7=えんどう　めい"));
+        const auto entries = Module1::LoadClassListEntries(dir_->path());
+        QCOMPARE(entries.size(), std::size_t{8});
+        QCOMPARE(entries[2].number, QStringLiteral("x"));
+        QCOMPARE(entries[5].number, QStringLiteral("100"));
+    }
+
+    void listStopsAtTheClassSize() {
+        QString text = QStringLiteral("[名簿]\r\n");
+        for (int n = 1; n <= 50; ++n) {
+            text += QStringLiteral("%1=こ%1\r\n").arg(n);
+        }
+        TestSupport::WriteBytes(dir_->file(Module1::kClassListFile), TestSupport::Cp932(text));
+        const auto list = Module1::LoadClassList(dir_->path());
+        QCOMPARE(static_cast<int>(list.size()), Module1::kMaxClassSize);
+        QCOMPARE(list.back().number, 45);
+    }
+
+    void childRecordIsNamedByNumber_data() {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("one digit") << 3 << "seiseki/03.txt";
+        QTest::newRow("two digits") << 12 << "seiseki/12.txt";
+        QTest::newRow("largest") << 99 << "seiseki/99.txt";
+    }
+    void childRecordIsNamedByNumber() {
+        QFETCH(int, number);
+        QFETCH(QString, file);
+        QCOMPARE(Module1::ChildRecordFileName(number), file);
+    }
+
+    void checkRefusesTheFirstBadLine_data() {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<ClassListProblem>("problem");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<int>("earlier");
+        QTest::newRow("good list") << QStringList{"1|あおき　はると", "2|いとう　ゆい"}
+                                   << ClassListProblem::None << 0 << 0;
+        QTest::newRow("blank line skipped, still counted")
+            << QStringList{"1|あおき", " | 　", "2|いとう"} << ClassListProblem::None << 0 << 0;
+        QTest::newRow("name without number")
+            << QStringList{"1|あおき", "|いとう"} << ClassListProblem::NoNumber << 2 << 0;
+        QTest::newRow("number of letters")
+            << QStringList{"a|あおき"} << ClassListProblem::BadNumber << 1 << 0;
+        QTest::newRow("zero") << QStringList{"0|あおき"} << ClassListProblem::BadNumber << 1 << 0;
+        QTest::newRow("hundred") << QStringList{"100|あおき"} << ClassListProblem::BadNumber << 1
+                                 << 0;
+        QTest::newRow("fraction") << QStringList{"2.5|あおき"} << ClassListProblem::BadNumber << 1
+                                  << 0;
+        QTest::newRow("same number, leading zero")
+            << QStringList{"3|あおき", "4|いとう", "03|うえだ"} << ClassListProblem::SameNumber << 3
+            << 1;
+        QTest::newRow("number without name")
+            << QStringList{"1|あおき", "2|　"} << ClassListProblem::NoName << 2 << 0;
+        QTest::newRow("same name, blanks around")
+            << QStringList{"1|あおき", "2|いとう", "3| あおき　"} << ClassListProblem::SameName << 3
+            << 1;
+        QTest::newRow("eleven characters")
+            << QStringList{"1|あいうえお　かきくけこ"} << ClassListProblem::NameTooLong << 1 << 0;
+        QTest::newRow("ten characters pass")
+            << QStringList{"1|あいうえ　かきくけこ"} << ClassListProblem::None << 0 << 0;
+        QTest::newRow("character code page 932 lacks")
+            << QStringList{"1|あおき", "2|😀ゆい"} << ClassListProblem::Unstorable << 2 << 0;
+    }
+    void checkRefusesTheFirstBadLine() {
+        QFETCH(QStringList, lines);
+        QFETCH(ClassListProblem, problem);
+        QFETCH(int, line);
+        QFETCH(int, earlier);
+        const Module1::ClassListCheck check = Module1::CheckClassList(Entries(lines));
+        QCOMPARE(check.problem, problem);
+        QCOMPARE(check.line, line);
+        QCOMPARE(check.earlierLine, earlier);
+    }
+
+    void unstorableNamesItsCharacter() {
+        const auto check = Module1::CheckClassList(Entries({"1|たろう", "2|はな😀こ"}));
+        QCOMPARE(check.character, QStringLiteral("😀"));
+    }
+
+    void moreThanAClassIsRefused() {
+        QStringList lines;
+        for (int n = 1; n <= 46; ++n) {
+            lines << QStringLiteral("%1|こ%1").arg(n);
+        }
+        const auto check = Module1::CheckClassList(Entries(lines));
+        QCOMPARE(check.problem, ClassListProblem::TooManyChildren);
+        QCOMPARE(check.line, 46);
+    }
+
+    // Written through the settings files' own writer: code page 932, CR LF, the other sections
+    // of the file kept where they were.
+    void sectionIsWrittenInListOrder() {
+        TestSupport::WriteBytes(dir_->file(Module1::kClassListFile),
+                                TestSupport::Cp932("[名簿]\r\n1=まえ\r\n[ほか]\r\nx=y\r\n"));
+        const Module1::IniSection section =
+            Module1::ClassListSection(Entries({"03|あおき　はると", " | ", "１２| いとう　ゆい "}));
+        QCOMPARE(Module1::WriteIniSection(section, dir_->file(Module1::kClassListFile)),
+                 Module1::IniWriteResult::Ok);
+        QCOMPARE(TestSupport::ReadBytes(dir_->file(Module1::kClassListFile)),
+                 TestSupport::Cp932(
+                     "[名簿]\r\n3=あおき　はると\r\n12=いとう　ゆい\r\n[ほか]\r\nx=y\r\n"));
+        QCOMPARE(Listed(Module1::LoadClassList(dir_->path())),
+                 QStringLiteral("3=あおき　はると,12=いとう　ゆい"));
+    }
+
+    void chosenChildIsForgottenWhenLeftOut() {
+        const std::vector<Module1::ClassMember> list{{3, QStringLiteral("あおき")},
+                                                     {5, QStringLiteral("いとう")}};
+        Module1::ChosenChild = 5;
+        Module1::KeepChosenChildIn(list);
+        QCOMPARE(Module1::ChosenChild, 5);
+        QCOMPARE(Module1::ChildCaption(*Module1::FindChild(list, 5)),
+                 QStringLiteral("5ばん　いとうさん"));
+        Module1::KeepChosenChildIn({list.front()});
+        QCOMPARE(Module1::ChosenChild, 0);
+    }
+
+private:
+    std::unique_ptr<TestSupport::TestAppDir> dir_;
+};
+
+QTEST_GUILESS_MAIN(ClassListTest)
+#include "test_class_list.moc"

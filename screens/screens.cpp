@@ -1,5 +1,6 @@
 #include "screens/screens.h"
 
+#include "screens/name_chooser.h"
 #include "screens/settings_menu.h"
 #include "screens/start_screen.h"
 #include "toolkit/screen_names.h"
@@ -8,6 +9,7 @@ namespace Screens {
 
 void RegisterStartScreens() {
     Toolkit::RegisterScreen(Toolkit::kStartScreen, [] { return new StartScreen; });
+    Toolkit::RegisterScreen(Toolkit::kNameChooser, [] { return new NameChooser; });
 }
 
 void RegisterTeacherScreens() {

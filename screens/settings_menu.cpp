@@ -121,8 +121,9 @@ SettingsMenu::SettingsMenu() : Toolkit::Screen(Toolkit::kSettingsMenu) {
     setWindowTitle(QStringLiteral("設定メニュー画面"));
     SetClientSizeTwips(7740, kClientHeight);
 
+    // The heading leaves the top right to the class list's button.
     Toolkit::AddTeacherHeading(this, QStringLiteral("設定メニュー画面"),
-                               QRect(240, 120, 7200, 540));
+                               QRect(240, 120, 3000, 540));
     for (int i = 0; i < kLabelCount; ++i) {
         // The general information lines are blue, the descriptions black.
         labels_[static_cast<std::size_t>(i)] = Toolkit::NewLabel(
@@ -182,6 +183,25 @@ SettingsMenu::SettingsMenu() : Toolkit::Screen(Toolkit::kSettingsMenu) {
     recordLine_->setWordWrap(true);
     recordLine_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     recordLine_->hide();
+    BuildClassListButton();
+}
+
+void SettingsMenu::BuildClassListButton() {
+    const QString description = QStringLiteral("名簿を設定します。");
+    classList_ = new Toolkit::CommandButton(this, QStringLiteral("名簿"),
+                                            Toolkit::IndexedName("Command1", 9));
+    classList_->setFont(Toolkit::ProportionalGothic(12, true));
+    classList_->SetFaceColor(Toolkit::Bgr(Toolkit::kPaleGreen));
+    classList_->setAccessibleDescription(description);
+    Toolkit::Place(classList_, 5880, 150, 1560, 450);
+    QLabel* label = Toolkit::NewLabel(this, Toolkit::IndexedName("Label3", 2), description,
+                                      Toolkit::ProportionalGothic(11));
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Toolkit::Place(label, 3360, 150, 2400, 450);
+    connect(classList_, &QPushButton::clicked, this, [this] {
+        Toolkit::Unload(ScreenName());
+        Toolkit::Show(Toolkit::kClassListEditor);
+    });
 }
 
 namespace {

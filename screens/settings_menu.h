@@ -1,5 +1,6 @@
 #pragma once
-// 設定メニュー: the teacher's way to the problem-set editors and the message editor, with the
+// 設定メニュー: the teacher's way to the problem-set editors, the message editor and the class
+// list, with the
 // screen resolution, the program's folder and, when grades cannot be kept, why.
 
 #include "toolkit/screen.h"
@@ -32,14 +33,20 @@ public:
         return desk_.at(static_cast<std::size_t>(index));
     }
 
+    // 名簿 (Command1(9)), at the top right: the class list editor.
+    Toolkit::CommandButton* ClassListButton() const { return classList_; }
+
     // Opens the screen of button index, unloading the menu first.
     void Command1Click(int index);
 
 private:
+    void BuildClassListButton();
+
     std::array<Toolkit::CommandButton*, kButtonCount> buttons_{};
     std::array<QLabel*, kLabelCount> labels_{};
     QLabel* recordLine_ = nullptr;
     std::array<Toolkit::CommandButton*, 2> desk_{};
+    Toolkit::CommandButton* classList_ = nullptr;
 };
 
 // A single-precision value in its shortest decimal form ("1024", "1280.5").

@@ -1,7 +1,9 @@
 #include "screens/start_screen.h"
 
+#include "drill/child_record.h"
 #include "drill/grade_record.h"
 #include "drill/sheet.h"
+#include "screens/name_chooser.h"
 #include "settings/data_folder.h"
 #include "settings/reload.h"
 #include "settings/settings_state.h"
@@ -53,6 +55,12 @@ constexpr QRect kMessageBody{3840, 2250, 5250, 2010};
 // While the results are not being kept the message gives up its last lines to say so.
 constexpr QRect kNotKeptNotice{3840, 3900, 5250, 360};
 constexpr QRect kShortMessageBody{3840, 2250, 5250, 1590};
+// With a class list it makes room for who is practising as well, above the notice.
+constexpr QRect kMessageBodyAboveChild{3840, 2250, 5250, 1470};
+constexpr QRect kMessageBodyAboveBoth{3840, 2250, 5250, 1080};
+constexpr QRect kChildLabel{3840, 3780, 3990, 480};
+constexpr QRect kChooseButton{7920, 3780, 1170, 480};
+constexpr int kChildAboveNoticeTop = 3390;
 
 constexpr QRect kLabel4{3660, 4500, 3150, 330};
 constexpr QRect kImage5{4755, 4860, 960, 960};
@@ -325,6 +333,7 @@ void StartScreen::FormActivate() {
     ShowMessageAndDate();
     // Every drill starts from here, so the child learns before the next one whether it counts.
     ShowGradesNotice();
+    ShowChild();
     DrawPicturesWhenRead(false);
 }
 
@@ -351,7 +360,7 @@ void StartScreen::ShowGradesNotice() {
         notKeptNotice_->setAccessibleDescription(QStringLiteral("せいせきの おしらせ"));
     }
     notKeptNotice_->setVisible(!kept);
-    Toolkit::Place(message_, kept ? kMessageBody : kShortMessageBody);
+    LayOutMessageFoot();
 }
 
 void StartScreen::ClosedByCloseBox() {
@@ -380,8 +389,84 @@ void StartScreen::DrawPicturesWhenRead(bool painting) {
 }
 
 void StartScreen::Command2Click(int index) {
+    const QString menu = QString::fromUtf16(kMenuButtons[static_cast<std::size_t>(index)].screen);
+    if (AskWhoFirst(menu)) {
+        return;
+    }
     Toolkit::Hide(Toolkit::kStartScreen);
-    Toolkit::Show(QString::fromUtf16(kMenuButtons[static_cast<std::size_t>(index)].screen));
+    Toolkit::Show(menu);
+}
+
+void StartScreen::BuildChild() {
+    childLabel_ = Toolkit::NewLabel(this, QStringLiteral("Label10"), {},
+                                    Toolkit::ProportionalGothic(12, true), QColor(0xC0, 0x39, 0x2B),
+                                    {.twips = kChildLabel});
+    childLabel_->setAccessibleDescription(QStringLiteral("いま れんしゅうしている ひと"));
+    chooseButton_ =
+        new Toolkit::CommandButton(this, QStringLiteral("えらぶ"), QStringLiteral("Command3"));
+    chooseButton_->setAccessibleName(QStringLiteral("なまえを えらぶ"));
+    chooseButton_->SetFaceColor(Toolkit::Bgr(Toolkit::kPink));
+    chooseButton_->setFont(Toolkit::ProportionalGothic(12, true));
+    Toolkit::Place(chooseButton_, kChooseButton);
+    connect(chooseButton_, &QPushButton::clicked, this, &StartScreen::ChooseClick);
+}
+
+void StartScreen::ShowChild() {
+    // Read at every return, so that a list the teacher just saved is in use at once.
+    classList_ = Module1::LoadClassList(Module1::AppDir);
+    Module1::KeepChosenChildIn(classList_);
+    const bool withList = !classList_.empty();
+    if (childLabel_ == nullptr) {
+        if (!withList) {
+            return;
+        }
+        // Made only when a list first appears: a school without one has the screen as ever.
+        BuildChild();
+    }
+    childLabel_->setVisible(withList);
+    chooseButton_->setVisible(withList);
+    LayOutMessageFoot();
+    const Module1::ClassMember* child = Module1::FindChild(classList_, Module1::ChosenChild);
+    childLabel_->setText(child != nullptr ? Module1::ChildCaption(*child)
+                                          : QStringLiteral("なまえを えらんでね"));
+}
+
+void StartScreen::LayOutMessageFoot() {
+    const bool notice = notKeptNotice_ != nullptr && !notKeptNotice_->isHidden();
+    const bool child = childLabel_ != nullptr && !childLabel_->isHidden();
+    if (child) {
+        const int top = notice ? kChildAboveNoticeTop : kChildLabel.top();
+        Toolkit::Place(childLabel_, QRect(kChildLabel).translated(0, top - kChildLabel.top()));
+        Toolkit::Place(chooseButton_,
+                       QRect(kChooseButton).translated(0, top - kChooseButton.top()));
+    }
+    const QRect& body = child ? (notice ? kMessageBodyAboveBoth : kMessageBodyAboveChild)
+                              : (notice ? kShortMessageBody : kMessageBody);
+    Toolkit::Place(message_, body);
+}
+
+void StartScreen::ChooseClick() {
+    Toolkit::Hide(Toolkit::kStartScreen);
+    Toolkit::Show(Toolkit::kNameChooser);
+}
+
+bool StartScreen::AskWhoFirst(const QString& next) {
+    if (classList_.empty() || Module1::ChosenChild != 0) {
+        return false;
+    }
+    Toolkit::Hide(Toolkit::kStartScreen);
+    if (auto* chooser = qobject_cast<NameChooser*>(Toolkit::Load(Toolkit::kNameChooser))) {
+        chooser->SetNext(next);
+    }
+    Toolkit::Show(Toolkit::kNameChooser);
+    return true;
+}
+
+QString StartScreen::ShownGradeRecord() const {
+    if (Module1::FindChild(classList_, Module1::ChosenChild) != nullptr) {
+        return Module1::ChildRecordPath(Module1::ChosenChild);
+    }
+    return Module1::AppDir + QStringLiteral("seiseki.txt");
 }
 
 void StartScreen::Command1Click() {
@@ -421,8 +506,12 @@ void StartScreen::Image5Click() {
 }
 
 int StartScreen::StartGradeViewer() {
-    const QString path = Module1::AppDir + QStringLiteral("seiseki.txt");
+    const QString path = ShownGradeRecord();
     // A viewer handed a missing file would offer to create it; the record is never created here.
+    if (Module1::ChosenChild != 0 && !QFileInfo::exists(path)) {
+        Toolkit::MsgBox(QStringLiteral("まだ せいせきが ありません。"), Toolkit::MsgStyle::OkOnly);
+        return 0;
+    }
     if (!QFileInfo(path).isFile()) {
         Toolkit::MsgBox(QStringLiteral("せいせきのファイル（seiseki.txt）がみつかりません。"),
                         Toolkit::MsgStyle::ErrorOk, kErrorTitle);

@@ -2,6 +2,7 @@
 // スタート: the hub. Runs the start-up sequence, shows the teacher's message and today's date,
 // opens the menus, the settings menu and the grade record, and ends the program.
 
+#include "settings/class_list.h"
 #include "toolkit/screen.h"
 #include "toolkit/screen_names.h"
 #include "toolkit/widgets.h"
@@ -9,6 +10,7 @@
 #include <QDate>
 #include <QPixmap>
 #include <array>
+#include <vector>
 
 class QPlainTextEdit;
 
@@ -44,6 +46,18 @@ private:
     void ShowMessageAndDate();
     // The notice that the results are not being kept, shown only while that is so.
     void ShowGradesNotice();
+    // Who is practising, made and shown only while the class list has names.
+    void BuildChild();
+    void ShowChild();
+    void ChooseClick();
+    // With a class list and nobody chosen, opens the name chooser on the way to next; false
+    // when there is nothing to ask.
+    bool AskWhoFirst(const QString& next);
+    // The chosen child's own record, else seiseki.txt.
+    QString ShownGradeRecord() const;
+    // The message gives up its last lines to who is practising and to the notice, whichever
+    // are shown.
+    void LayOutMessageFoot();
 
     void Command2Click(int index);
     void Command1Click();
@@ -63,6 +77,9 @@ private:
     QLabel* gradeNotice_ = nullptr;             // Label4
     QLabel* notKeptNotice_ = nullptr;           // Label5, below the message
     Toolkit::ClickLabel* titleLabel_ = nullptr; // Label1
+    QLabel* childLabel_ = nullptr;              // Label10: "3ばん　あおき　はるとさん"
+    Toolkit::CommandButton* chooseButton_ = nullptr; // Command3
+    std::vector<Module1::ClassMember> classList_;
     bool picturesDrawn_ = false;
 };
 

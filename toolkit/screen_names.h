@@ -9,6 +9,7 @@ namespace Toolkit {
 // screens/
 inline const QString kStartScreen = QStringLiteral("スタート");
 inline const QString kSettingsMenu = QStringLiteral("設定メニュー");
+inline const QString kNameChooser = QStringLiteral("なまえ");
 
 // arithmetic/: the four menus are named after their kind (たしざん, ひきざん, かんけい, かけざん).
 inline const QString kCardScreen = QStringLiteral("カード");
@@ -31,6 +32,7 @@ inline const QString kRelationEditor = QStringLiteral("かんけい設定");
 inline const QString kMultiplicationEditor = QStringLiteral("かけざん設定");
 inline const QString kNumberEditor = QStringLiteral("かず設定");
 inline const QString kMessageEditor = QStringLiteral("メッセージ設定");
+inline const QString kClassListEditor = QStringLiteral("名簿設定");
 
 // teacher/
 inline const QString kGradeChart = QStringLiteral("せいせき");

@@ -3,6 +3,7 @@
 
 #include "screens/screens.h"
 #include "screens/start_screen.h"
+#include "settings/class_list.h"
 #include "settings/settings_state.h"
 #include "support/test_support.h"
 #include "support/ui_support.h"
@@ -13,6 +14,7 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -253,6 +255,39 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(desktop_.Args()));
         QVERIFY(Control(QStringLiteral("Image5"))->isEnabled());
         QCOMPARE(Label4(), QStringLiteral("せいせき"));
+    }
+
+    // With a child chosen from the class list, the picture opens that child's own record.
+    void chosenChildSeesTheirOwnRecord() {
+        TestSupport::MessageBoxRecorder boxes;
+        TestSupport::WriteBytes(
+            Module1::AppDir + Module1::kClassListFile,
+            TestSupport::Cp932(QStringLiteral("[名簿]\r\n3=あおき　はると\r\n")));
+        QVERIFY(QDir().mkpath(Module1::AppDir + Module1::kChildRecordFolder));
+        const QString own = Module1::AppDir + QStringLiteral("seiseki/03.txt");
+        TestSupport::WriteBytes(own, TestSupport::Cp932(QStringLiteral("あおき\r\n")));
+        Module1::ChosenChild = 3;
+        start_ = Toolkit::Show(Toolkit::kStartScreen);
+        QVERIFY(ClickImage5WhileViewerOpen([] {}));
+        QCOMPARE(TestSupport::ReadBytes(desktop_.Args()), "1\n" + QFile::encodeName(own) + "\n");
+    }
+
+    // A child who has not finished a drill yet has no record: nothing is made, and the child is
+    // told so gently rather than with an error.
+    void chosenChildWithoutARecordYet() {
+        TestSupport::MessageBoxRecorder boxes;
+        TestSupport::WriteBytes(
+            Module1::AppDir + Module1::kClassListFile,
+            TestSupport::Cp932(QStringLiteral("[名簿]\r\n3=あおき　はると\r\n")));
+        Module1::ChosenChild = 3;
+        start_ = Toolkit::Show(Toolkit::kStartScreen);
+        QTest::mouseClick(Control(QStringLiteral("Image5")), Qt::LeftButton);
+        QCOMPARE(boxes.calls.size(), std::size_t{2});
+        QCOMPARE(boxes.calls[1].text, QStringLiteral("まだ せいせきが ありません。"));
+        QCOMPARE(boxes.calls[1].style, Toolkit::MsgStyle::OkOnly);
+        QVERIFY(!QFile::exists(desktop_.Args()));
+        QVERIFY(!QFileInfo::exists(Module1::AppDir + Module1::kChildRecordFolder));
+        QVERIFY(Control(QStringLiteral("Image5"))->isEnabled());
     }
 
     // Last: takes the test viewer away for good.

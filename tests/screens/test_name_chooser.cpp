@@ -1,0 +1,285 @@
+// Choosing who is practising: the start screen shows the child and asks before the first drill
+// while the class list has names, and is as it always was without one; the name chooser's big
+// numbered buttons fit a small screen and answer the keyboard and a screen reader.
+
+#include "screens/name_chooser.h"
+#include "screens/screens.h"
+#include "screens/start_screen.h"
+#include "settings/class_list.h"
+#include "settings/settings_state.h"
+#include "support/test_support.h"
+#include "support/ui_support.h"
+#include "support/widget_driver.h"
+#include "toolkit/screen_names.h"
+#include "toolkit/test_seams.h"
+#include "toolkit/widgets.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTest>
+
+namespace {
+
+class StandInScreen : public Toolkit::Screen {
+public:
+    explicit StandInScreen(const QString& name) : Toolkit::Screen(name) {
+        SetClientSizeTwips(3000, 2000);
+    }
+};
+
+const QStringList kMenus{QStringLiteral("かず"), QStringLiteral("たしざん"),
+                         QStringLiteral("ひきざん"), QStringLiteral("かんけい"),
+                         QStringLiteral("かけざん")};
+
+// "3=あおき　はると" lines into meibo.ini.
+void WriteList(const QStringList& entries) {
+    QString text = QStringLiteral("[名簿]\r\n");
+    for (const QString& entry : entries) {
+        text += entry + QStringLiteral("\r\n");
+    }
+    TestSupport::WriteBytes(Module1::AppDir + Module1::kClassListFile, TestSupport::Cp932(text));
+}
+
+// A class of count, each with the longest name allowed.
+QStringList LongNames(int count) {
+    QStringList entries;
+    for (int n = 1; n <= count; ++n) {
+        entries << QStringLiteral("%1=ながさわ　しんのすけ")
+                       .arg(n + 54)
+                       .replace(QStringLiteral("け"), QString(QChar(u'あ' + n % 40)));
+    }
+    return entries;
+}
+
+Screens::NameChooser* Chooser() {
+    return Toolkit::LoadedAs<Screens::NameChooser>(Toolkit::kNameChooser);
+}
+
+} // namespace
+
+class NameChooserTest : public QObject {
+    Q_OBJECT
+    Toolkit::Screen* start_ = nullptr;
+    std::unique_ptr<TestSupport::TestAppDir> dir_;
+
+    // The start screen shown again, as after coming back from a menu: it reads the list anew.
+    void ShowStart() {
+        start_ = Toolkit::Show(Toolkit::kStartScreen);
+        TestSupport::Settle();
+    }
+    QLabel* ChildLabel() { return TestSupport::Find<QLabel>(start_, QStringLiteral("Label10")); }
+    bool Visible(const QString& screen) {
+        return Toolkit::Loaded(screen) != nullptr && Toolkit::Loaded(screen)->isVisible();
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        TestSupport::UseProgramStyle();
+        Screens::RegisterStartScreens();
+        for (const QString& name : kMenus) {
+            Toolkit::RegisterScreen(name, [name] { return new StandInScreen(name); });
+        }
+        Toolkit::SetEndOfProgramForTesting([] {});
+    }
+    void init() {
+        start_ = Toolkit::Show(Toolkit::kStartScreen);
+        dir_ = std::make_unique<TestSupport::TestAppDir>();
+    }
+    void cleanup() {
+        Toolkit::UnloadAll();
+        Toolkit::ResetTestSeams();
+        Toolkit::SetEndOfProgramForTesting([] {});
+        dir_.reset();
+    }
+
+    // No list, or one without a usable name: the same controls in the same places, and every
+    // drill kind opens at once.
+    void withoutNamesTheStartScreenIsAsBefore_data() {
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<bool>("file");
+        QTest::newRow("no list") << QStringList{} << false;
+        QTest::newRow("empty list") << QStringList{} << true;
+        QTest::newRow("spoilt entries only") << QStringList{"0=ぜろ", "x=だれ", "4="} << true;
+    }
+    void withoutNamesTheStartScreenIsAsBefore() {
+        QFETCH(QStringList, entries);
+        QFETCH(bool, file);
+        const QList<QWidget*> before = start_->findChildren<QWidget*>();
+        const QRect message = TestSupport::Control(start_, QStringLiteral("Text1"))->geometry();
+        if (file) {
+            WriteList(entries);
+        }
+        for (int i = 0; i < kMenus.size(); ++i) {
+            ShowStart();
+            QCOMPARE(start_->findChildren<QWidget*>(), before);
+            QCOMPARE(TestSupport::Control(start_, QStringLiteral("Text1"))->geometry(), message);
+            TestSupport::Click(Toolkit::kStartScreen, Toolkit::IndexedName("Command2", i));
+            QVERIFY(Visible(kMenus[i]));
+            QVERIFY(Toolkit::Loaded(Toolkit::kNameChooser) == nullptr);
+        }
+    }
+
+    void firstDrillAsksWhoFirst() {
+        WriteList({"3=あおき　はると", "5=いとう　ゆい", "8=うえだ　そうた"});
+        ShowStart();
+        QVERIFY(ChildLabel()->isVisible());
+        QCOMPARE(ChildLabel()->text(), QStringLiteral("なまえを えらんでね"));
+        QVERIFY(TestSupport::Control(start_, QStringLiteral("Command3"))->isVisible());
+
+        TestSupport::Click(Toolkit::kStartScreen, QStringLiteral("Command2(1)"));
+        QVERIFY(!start_->isVisible());
+        QVERIFY(Visible(Toolkit::kNameChooser));
+        QVERIFY(Toolkit::Loaded(QStringLiteral("たしざん")) == nullptr);
+        TestSupport::Click(Toolkit::kNameChooser, QStringLiteral("Command1(1)"));
+        QCOMPARE(Module1::ChosenChild, 5);
+        QVERIFY(Toolkit::Loaded(Toolkit::kNameChooser) == nullptr);
+        QVERIFY(Visible(QStringLiteral("たしざん")));
+        QVERIFY(!start_->isVisible());
+
+        Toolkit::Unload(QStringLiteral("たしざん"));
+        ShowStart();
+        QCOMPARE(ChildLabel()->text(), QStringLiteral("5ばん　いとう　ゆいさん"));
+        // Chosen once, the next drill starts without asking.
+        TestSupport::Click(Toolkit::kStartScreen, QStringLiteral("Command2(2)"));
+        QVERIFY(Visible(QStringLiteral("ひきざん")));
+        QVERIFY(Toolkit::Loaded(Toolkit::kNameChooser) == nullptr);
+    }
+
+    void chooseButtonChangesWhoIsPractising() {
+        WriteList({"3=あおき　はると", "5=いとう　ゆい"});
+        Module1::ChosenChild = 3;
+        ShowStart();
+        QCOMPARE(ChildLabel()->text(), QStringLiteral("3ばん　あおき　はるとさん"));
+        TestSupport::Click(Toolkit::kStartScreen, QStringLiteral("Command3"));
+        Screens::NameChooser* chooser = Chooser();
+        QVERIFY(chooser != nullptr && chooser->isVisible());
+        // The child chosen now is marked and has the focus.
+        QCOMPARE(chooser->focusWidget(), chooser->NameButtons()[0]);
+        QVERIFY(chooser->NameButtons()[0]->FaceColor() != chooser->NameButtons()[1]->FaceColor());
+        TestSupport::Click(Toolkit::kNameChooser, QStringLiteral("Command1(1)"));
+        QVERIFY(start_->isVisible());
+        QCOMPARE(ChildLabel()->text(), QStringLiteral("5ばん　いとう　ゆいさん"));
+    }
+
+    void backChoosesNobody() {
+        WriteList({"3=あおき　はると"});
+        ShowStart();
+        TestSupport::Click(Toolkit::kStartScreen, QStringLiteral("Command2(0)"));
+        TestSupport::Click(Toolkit::kNameChooser, QStringLiteral("Command2"));
+        QCOMPARE(Module1::ChosenChild, 0);
+        QVERIFY(start_->isVisible());
+        QVERIFY(Toolkit::Loaded(QStringLiteral("かず")) == nullptr);
+        QVERIFY(Toolkit::Loaded(Toolkit::kNameChooser) == nullptr);
+    }
+
+    // The list is read at every return to the start screen: a renamed child keeps being chosen
+    // under the new name, a removed one is no longer chosen, and an emptied list gives the
+    // screen back as it was.
+    void listChangesAreFollowed() {
+        WriteList({"3=あおき　はると", "5=いとう　ゆい"});
+        Module1::ChosenChild = 3;
+        ShowStart();
+        WriteList({"3=あおき　はるか", "5=いとう　ゆい"});
+        ShowStart();
+        QCOMPARE(ChildLabel()->text(), QStringLiteral("3ばん　あおき　はるかさん"));
+        WriteList({"5=いとう　ゆい"});
+        ShowStart();
+        QCOMPARE(Module1::ChosenChild, 0);
+        QCOMPARE(ChildLabel()->text(), QStringLiteral("なまえを えらんでね"));
+        const QRect shortMessage =
+            TestSupport::Control(start_, QStringLiteral("Text1"))->geometry();
+        WriteList({});
+        ShowStart();
+        QVERIFY(!ChildLabel()->isVisible());
+        QVERIFY(!TestSupport::Control(start_, QStringLiteral("Command3"))->isVisible());
+        QVERIFY(TestSupport::Control(start_, QStringLiteral("Text1"))->height() >
+                shortMessage.height());
+    }
+
+    // On a screen of 800 × 600 the window with its frame stays inside the free area, and every
+    // name button shows its whole number and name, for any size of class.
+    void chooserFitsASmallScreen_data() {
+        QTest::addColumn<int>("children");
+        for (const int n : {1, 12, 13, 24, 25, 45}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1 children").arg(n))) << n;
+        }
+    }
+    void chooserFitsASmallScreen() {
+        QFETCH(int, children);
+        TestSupport::FakeScreen small(QSize(800, 600));
+        Toolkit::SetAvailableAreaForTesting(QRect(0, 0, 800, 572));
+        WriteList(LongNames(children));
+        ShowStart();
+        TestSupport::Click(Toolkit::kStartScreen, QStringLiteral("Command2(1)"));
+        Screens::NameChooser* chooser = Chooser();
+        QVERIFY(chooser != nullptr);
+        QVERIFY(QRect(0, 0, 800, 572).contains(chooser->frameGeometry()));
+        const auto& buttons = chooser->NameButtons();
+        QCOMPARE(static_cast<int>(buttons.size()), children);
+        const auto list = Module1::LoadClassList(Module1::AppDir);
+        QWidget* previous = nullptr;
+        for (std::size_t i = 0; i < buttons.size(); ++i) {
+            Toolkit::CommandButton* b = buttons[i];
+            QVERIFY(chooser->rect().contains(b->geometry()));
+            QCOMPARE(b->accessibleName(), Module1::ChildCaption(list[i]));
+            QVERIFY(b->text().startsWith(QString::number(list[i].number) + QLatin1Char('\n')));
+            const QRect ink =
+                b->fontMetrics().boundingRect(QRect(0, 0, 1000, 1000), Qt::AlignCenter, b->text());
+            QVERIFY2(ink.width() <= b->width() - 6 && ink.height() <= b->height() - 4,
+                     qPrintable(b->text()));
+            QVERIFY(b->height() >= 30);
+            for (std::size_t j = 0; j < i; ++j) {
+                QVERIFY(!b->geometry().intersects(buttons[j]->geometry()));
+            }
+            QVERIFY(!b->geometry().intersects(chooser->BackButton()->geometry()));
+            // Tab walks the names in list order.
+            if (previous != nullptr) {
+                QCOMPARE(previous->nextInFocusChain(), b);
+            }
+            previous = b;
+        }
+        QCOMPARE(previous->nextInFocusChain(), chooser->BackButton());
+    }
+
+    // The arrow keys walk the grid as it is seen, Enter chooses.
+    void keyboardChooses() {
+        WriteList({"1=あ", "2=い", "3=う", "4=え", "5=お", "6=か", "7=き"});
+        ShowStart();
+        TestSupport::Click(Toolkit::kStartScreen, QStringLiteral("Command2(3)"));
+        Screens::NameChooser* chooser = Chooser();
+        QCOMPARE(chooser->focusWidget(), chooser->NameButtons()[0]);
+        QTest::keyClick(chooser->focusWidget(), Qt::Key_Right);
+        QTest::keyClick(chooser->focusWidget(), Qt::Key_Down);
+        QCOMPARE(chooser->focusWidget(), chooser->NameButtons()[4]);
+        QTest::keyClick(chooser->focusWidget(), Qt::Key_Down); // no button below: stays
+        QTest::keyClick(chooser->focusWidget(), Qt::Key_Left);
+        QCOMPARE(chooser->focusWidget(), chooser->NameButtons()[3]);
+        QTest::keyClick(chooser->focusWidget(), Qt::Key_Return);
+        TestSupport::Settle();
+        QCOMPARE(Module1::ChosenChild, 4);
+        QVERIFY(Visible(QStringLiteral("かんけい")));
+    }
+
+    // The longest name of the largest number fits beside the button, clear of every control.
+    void startScreenFitsTheLongestName() {
+        WriteList({"99=ながさわ　しんのすけ"});
+        Module1::ChosenChild = 99;
+        ShowStart();
+        QLabel* label = ChildLabel();
+        QCOMPARE(label->text(), QStringLiteral("99ばん　ながさわ　しんのすけさん"));
+        QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->width());
+        auto* button = TestSupport::Control<QPushButton>(start_, QStringLiteral("Command3"));
+        QVERIFY(button->fontMetrics().horizontalAdvance(button->text()) <= button->width() - 8);
+        for (QWidget* w : start_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (w == label || w == button || w->objectName().startsWith(QStringLiteral("Shape1"))) {
+                continue;
+            }
+            QVERIFY2(!label->geometry().intersects(w->geometry()), qPrintable(w->objectName()));
+            QVERIFY2(!button->geometry().intersects(w->geometry()), qPrintable(w->objectName()));
+        }
+        QVERIFY(start_->rect().contains(label->geometry()));
+    }
+};
+
+QTEST_MAIN(NameChooserTest)
+#include "test_name_chooser.moc"

@@ -52,6 +52,11 @@ std::optional<QString> FirstUnstorableIn(const QString& text) {
     return text;
 }
 
+// The message, an empty line and where the fault is, between asterisks.
+QString ErrorAt(const QString& message, const QString& place) {
+    return message + QStringLiteral("\r\r＊＊＊　") + place + QStringLiteral("　＊＊＊");
+}
+
 } // namespace
 
 void MakeRecordsWhole(Module1::SectionArray& sections, int records,
@@ -96,8 +101,11 @@ std::optional<QString> FirstUnstorableCharacter(const Module1::IniSection& recor
 }
 
 QString SetErrorText(const QString& message, int set) {
-    return message + QStringLiteral("\r\r＊＊＊　問題番号　") + QString::number(set) +
-           QStringLiteral("　＊＊＊");
+    return ErrorAt(message, QStringLiteral("問題番号　") + QString::number(set));
+}
+
+QString LineErrorText(const QString& message, int line) {
+    return ErrorAt(message, QString::number(line) + QStringLiteral("行目"));
 }
 
 void ShowSetError(const QString& message, int set) {

@@ -32,6 +32,8 @@ std::optional<QString> FirstUnstorableCharacter(const Module1::IniSection& recor
 
 // The settings error text: message, two carriage returns, then the set number line.
 QString SetErrorText(const QString& message, int set);
+// The same for a line of a list: the line number line "＊＊＊　3行目　＊＊＊".
+QString LineErrorText(const QString& message, int line);
 // Error icon, OK only, title "エラー".
 void ShowSetError(const QString& message, int set);
 void ShowError(const QString& text);

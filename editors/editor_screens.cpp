@@ -1,5 +1,6 @@
 #include "editors/editor_screens.h"
 #include "editors/arithmetic_editor.h"
+#include "editors/class_list_editor.h"
 #include "editors/message_editor.h"
 #include "editors/number_editor.h"
 #include "toolkit/screen_names.h"
@@ -12,6 +13,7 @@ void RegisterEditorScreens() {
     }
     Toolkit::RegisterScreen(Toolkit::kNumberEditor, [] { return new NumberEditor; });
     Toolkit::RegisterScreen(Toolkit::kMessageEditor, [] { return new MessageEditor; });
+    Toolkit::RegisterScreen(Toolkit::kClassListEditor, [] { return new ClassListEditor; });
 }
 
 } // namespace Editors

@@ -1,0 +1,56 @@
+#pragma once
+// 名簿設定: the class list, one line per child (attendance number and name), in up to three
+// columns of fifteen. Lines are added, renamed, moved and removed here, checked on saving and
+// written to meibo.ini whole.
+
+#include "settings/class_list.h"
+#include "toolkit/screen.h"
+#include "toolkit/screen_names.h"
+#include "toolkit/widgets.h"
+
+#include <array>
+#include <vector>
+
+namespace Editors {
+
+class ClassListEditor : public Toolkit::Screen {
+    Q_OBJECT
+public:
+    ClassListEditor();
+    void FormLoad() override;
+
+    int LineCount() const { return count_; }
+    // The boxes of line (1-based): Text1 the number, Text2 the name.
+    Toolkit::TextBox* NumberBox(int line) const;
+    Toolkit::TextBox* NameBox(int line) const;
+    // The line the buttons act on (1-based), 0 for none.
+    int CurrentLine() const { return current_ + 1; }
+
+    void AddLine();
+    void MoveLine(int by);
+    void RemoveLine();
+    // Both save buttons: check, write, report. true when the list was written.
+    bool Save(bool returning);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildLines();
+    void BuildButtons();
+    void ShowEntries(const std::vector<Module1::ClassListEntry>& entries);
+    std::vector<Module1::ClassListEntry> Entries() const;
+    void SetCurrent(int slot);
+    void FocusLine(int slot, bool name);
+    void Leave();
+
+    std::array<Toolkit::TextBox*, Module1::kMaxClassSize> numbers_{};
+    std::array<Toolkit::TextBox*, Module1::kMaxClassSize> names_{};
+    std::array<QLabel*, Module1::kMaxClassSize> lineLabels_{};
+    Toolkit::ShapeBox* currentMark_ = nullptr;
+    Toolkit::CommandButton* addButton_ = nullptr;
+    int count_ = 0;
+    int current_ = -1;
+};
+
+} // namespace Editors

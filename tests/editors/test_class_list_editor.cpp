@@ -1,0 +1,265 @@
+// 名簿設定 as the teacher meets it: reached from 設定メニュー, lines added, renamed, moved and
+// removed, refused lines named in the error box, and meibo.ini written whole.
+
+#include "editors/class_list_editor.h"
+#include "editors/editor_screens.h"
+#include "screens/screens.h"
+#include "screens/settings_menu.h"
+#include "settings/class_list.h"
+#include "settings/settings_state.h"
+#include "support/test_support.h"
+#include "support/ui_support.h"
+#include "support/widget_driver.h"
+#include "teacher_support.h"
+#include "toolkit/screen_names.h"
+
+#include <QFile>
+#include <QTest>
+
+using Editors::ClassListEditor;
+using TestSupport::Cp932;
+using TestSupport::ReadBytes;
+using TestSupport::TypeInto;
+
+namespace {
+
+const QString kStart = QStringLiteral("スタート");
+
+QString ListFile() {
+    return Module1::AppDir + Module1::kClassListFile;
+}
+
+ClassListEditor* Editor() {
+    return Toolkit::LoadedAs<ClassListEditor>(Toolkit::kClassListEditor);
+}
+
+ClassListEditor* Open() {
+    Toolkit::Show(Toolkit::kClassListEditor);
+    return Editor();
+}
+
+void Press(const QString& control) {
+    TestSupport::Click(Toolkit::kClassListEditor, control);
+}
+
+// Each line "number|name" on a new line of the editor.
+void AddLines(ClassListEditor* editor, const QStringList& lines) {
+    for (const QString& line : lines) {
+        Press(QStringLiteral("ついか"));
+        const int n = editor->LineCount();
+        const qsizetype bar = line.indexOf(QLatin1Char('|'));
+        TypeInto(editor->NumberBox(n), line.left(bar));
+        TypeInto(editor->NameBox(n), line.mid(bar + 1));
+    }
+}
+
+void OnLine(ClassListEditor* editor, int line) {
+    QTest::mouseClick(editor->NameBox(line), Qt::LeftButton);
+}
+
+} // namespace
+
+class ClassListEditorTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestSupport::TestAppDir> dir_;
+    std::unique_ptr<TestSupport::MessageBoxRecorder> boxes_;
+
+private Q_SLOTS:
+    void initTestCase() {
+        TestSupport::UseProgramStyle();
+        Screens::RegisterTeacherScreens();
+        Editors::RegisterEditorScreens();
+        Toolkit::RegisterScreen(kStart, [] { return new Toolkit::Screen(kStart); });
+    }
+    void init() {
+        dir_ = std::make_unique<TestSupport::TestAppDir>();
+        boxes_ = std::make_unique<TestSupport::MessageBoxRecorder>();
+    }
+    void cleanup() {
+        Toolkit::UnloadAll();
+        boxes_.reset();
+        dir_.reset();
+    }
+
+    void reachedFromTheSettingsMenuAndBack() {
+        auto* menu = static_cast<Screens::SettingsMenu*>(Toolkit::Show(Toolkit::kSettingsMenu));
+        Toolkit::CommandButton* button = menu->ClassListButton();
+        QCOMPARE(button->text(), QStringLiteral("名簿"));
+        QCOMPARE(button->objectName(), QStringLiteral("Command1(9)"));
+        for (int i = 0; i <= 8; ++i) {
+            QWidget* other =
+                i < Screens::SettingsMenu::kButtonCount ? menu->Button(i) : menu->DeskButton(i - 7);
+            QVERIFY(!button->geometry().intersects(other->geometry()));
+            QVERIFY(!button->geometry().intersects(menu->Label2(i)->geometry()));
+        }
+        QVERIFY(menu->rect().contains(button->geometry()));
+        QTest::mouseClick(button, Qt::LeftButton);
+        TestSupport::Settle();
+        QVERIFY(Toolkit::Loaded(Toolkit::kSettingsMenu) == nullptr);
+        ClassListEditor* editor = Editor();
+        QVERIFY(editor != nullptr && editor->isVisible());
+        QCOMPARE(editor->windowTitle(), QStringLiteral("名簿設定画面"));
+        QCOMPARE(editor->LineCount(), 0);
+
+        AddLines(editor, {"3|あおき　はると"});
+        QCOMPARE(editor->NameBox(1)->accessibleName(), QStringLiteral("1行目の 名前"));
+        Press(QStringLiteral("Command2"));
+        QCOMPARE(boxes_->calls.back().text,
+                 QStringLiteral("名簿にエラーはありませんでした。設定は保存されました。"));
+        QVERIFY(Toolkit::Loaded(Toolkit::kSettingsMenu)->isVisible());
+        QVERIFY(Toolkit::Loaded(Toolkit::kClassListEditor) == nullptr);
+        QCOMPARE(ReadBytes(ListFile()), Cp932(QStringLiteral("[名簿]\r\n3=あおき　はると\r\n")));
+    }
+
+    // Add, rename, move up, remove: the file holds the list as it reads on the screen.
+    void linesAreAddedRenamedMovedAndRemoved() {
+        TestSupport::WriteBytes(ListFile(),
+                                Cp932(QStringLiteral("[名簿]\r\n1=あおき　はると\r\n"
+                                                     "2=いとう　ゆい\r\n3=うえだ　そうた\r\n")));
+        ClassListEditor* editor = Open();
+        QCOMPARE(editor->LineCount(), 3);
+        QCOMPARE(editor->NameBox(2)->text(), QStringLiteral("いとう　ゆい"));
+
+        Press(QStringLiteral("ついか"));
+        QCOMPARE(editor->LineCount(), 4);
+        QCOMPARE(editor->NumberBox(4)->text(), QStringLiteral("4")); // the next number
+        QCOMPARE(editor->focusWidget(), editor->NameBox(4));
+        TypeInto(editor->NameBox(4), QStringLiteral("えんどう　めい"));
+        TypeInto(editor->NameBox(2), QStringLiteral("いとう　ゆうな"));
+
+        OnLine(editor, 4);
+        Press(QStringLiteral("うえへ"));
+        QCOMPARE(editor->CurrentLine(), 3);
+        QCOMPARE(editor->NameBox(3)->text(), QStringLiteral("えんどう　めい"));
+        QCOMPARE(editor->focusWidget(), editor->NameBox(3));
+        Press(QStringLiteral("したへ"));
+        Press(QStringLiteral("うえへ"));
+        Press(QStringLiteral("したへ"));
+        Press(QStringLiteral("したへ")); // already last: nothing moves
+        QCOMPARE(editor->NameBox(4)->text(), QStringLiteral("えんどう　めい"));
+        Press(QStringLiteral("うえへ"));
+
+        OnLine(editor, 1);
+        Press(QStringLiteral("うえへ")); // already first
+        Press(QStringLiteral("けす"));
+        QCOMPARE(editor->LineCount(), 3);
+        QCOMPARE(editor->CurrentLine(), 1);
+
+        Press(QStringLiteral("Command3"));
+        QCOMPARE(boxes_->calls.size(), std::size_t{1});
+        QCOMPARE(boxes_->calls[0].title, QStringLiteral("設定保存"));
+        QCOMPARE(ReadBytes(ListFile()),
+                 Cp932(QStringLiteral("[名簿]\r\n2=いとう　ゆうな\r\n"
+                                      "4=えんどう　めい\r\n3=うえだ　そうた\r\n")));
+        QVERIFY(editor->isVisible()); // 設定の保存 stays
+    }
+
+    void removingEveryLineLeavesNoList() {
+        TestSupport::WriteBytes(ListFile(),
+                                Cp932(QStringLiteral("[名簿]\r\n1=あおき\r\n2=いとう\r\n")));
+        ClassListEditor* editor = Open();
+        OnLine(editor, 2);
+        Press(QStringLiteral("けす"));
+        Press(QStringLiteral("けす"));
+        QCOMPARE(editor->LineCount(), 0);
+        Press(QStringLiteral("けす")); // nothing left to remove
+        Press(QStringLiteral("Command3"));
+        QCOMPARE(ReadBytes(ListFile()), Cp932(QStringLiteral("[名簿]\r\n")));
+        QVERIFY(Module1::LoadClassList(Module1::AppDir).empty());
+    }
+
+    void refusalsSayWhichLine_data() {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("line");
+        QTest::newRow("name without a number")
+            << QStringList{"1|あおき", "|いとう"} << "出席番号がありません。" << 2;
+        QTest::newRow("letters for a number")
+            << QStringList{"a|あおき"} << "出席番号は 1 から 99 までの数字にしてください。" << 1;
+        QTest::newRow("number past 99") << QStringList{"1|あおき", "2|いとう", "100|うえだ"}
+                                        << "出席番号は 1 から 99 までの数字にしてください。" << 3;
+        QTest::newRow("number given twice") << QStringList{"3|あおき", "4|いとう", "03|うえだ"}
+                                            << "出席番号が 1行目と同じです。" << 3;
+        QTest::newRow("number without a name")
+            << QStringList{"1|あおき", "2|"} << "名前がありません。" << 2;
+        QTest::newRow("name given twice")
+            << QStringList{"1|あおき", "2|いとう", "3|いとう"} << "名前が 2行目と同じです。" << 3;
+        QTest::newRow("name too long") << QStringList{"1|あいうえお　かきくけこ"}
+                                       << "名前が長すぎます。10文字までにしてください。" << 1;
+        QTest::newRow("character code page 932 lacks")
+            << QStringList{"1|あおき", "2|はな😀"}
+            << "保存できない文字「😀」があります。ほかの文字に書きかえてください" << 2;
+    }
+    void refusalsSayWhichLine() {
+        QFETCH(QStringList, lines);
+        QFETCH(QString, message);
+        QFETCH(int, line);
+        const QByteArray before = Cp932(QStringLiteral("[名簿]\r\n9=まえから\r\n"));
+        TestSupport::WriteBytes(ListFile(), before);
+        ClassListEditor* editor = Open();
+        OnLine(editor, 1);
+        Press(QStringLiteral("けす"));
+        AddLines(editor, lines);
+        Press(QStringLiteral("Command3"));
+        QCOMPARE(boxes_->calls.size(), std::size_t{1});
+        QCOMPARE(boxes_->calls[0].text,
+                 message + QStringLiteral("\r\r＊＊＊　%1行目　＊＊＊").arg(line));
+        QCOMPARE(boxes_->calls[0].style, Toolkit::MsgStyle::ErrorOk);
+        QCOMPARE(boxes_->calls[0].title, QStringLiteral("エラー"));
+        QCOMPARE(ReadBytes(ListFile()), before);
+        // The teacher is put on the line to mend, with everything typed still there.
+        QCOMPARE(editor->CurrentLine(), line);
+        QCOMPARE(editor->LineCount(), static_cast<int>(lines.size()));
+    }
+
+    // Leaving after a refusal asks first; leaving then keeps the file as it was.
+    void refusedReturnAsksBeforeLeaving_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("leaves");
+        QTest::newRow("stay") << Toolkit::kMsgNo << false;
+        QTest::newRow("leave without saving") << Toolkit::kMsgYes << true;
+    }
+    void refusedReturnAsksBeforeLeaving() {
+        QFETCH(int, answer);
+        QFETCH(bool, leaves);
+        ClassListEditor* editor = Open();
+        AddLines(editor, {"1|あおき", "1|いとう"});
+        boxes_->answers = {Toolkit::kMsgOk, answer};
+        Press(QStringLiteral("Command2"));
+        QCOMPARE(boxes_->calls.size(), std::size_t{2});
+        QCOMPARE(boxes_->calls[1].text, QStringLiteral("保存しないで もどりますか？"));
+        QCOMPARE(Toolkit::Loaded(Toolkit::kClassListEditor) == nullptr, leaves);
+        QCOMPARE(Toolkit::Loaded(Toolkit::kSettingsMenu) != nullptr, leaves);
+        QVERIFY(!QFile::exists(ListFile()));
+    }
+
+    void fullClassTakesNoMore() {
+        QString text = QStringLiteral("[名簿]\r\n");
+        for (int n = 1; n <= Module1::kMaxClassSize; ++n) {
+            text += QStringLiteral("%1=こ%1\r\n").arg(n);
+        }
+        TestSupport::WriteBytes(ListFile(), Cp932(text));
+        ClassListEditor* editor = Open();
+        QCOMPARE(editor->LineCount(), 45);
+        QVERIFY(editor->NameBox(45)->isVisible());
+        QVERIFY(editor->rect().contains(editor->NameBox(45)->geometry()));
+        Press(QStringLiteral("ついか"));
+        QCOMPARE(editor->LineCount(), 45);
+        QCOMPARE(boxes_->calls.back().text, QStringLiteral("名簿は 45人までです。"));
+    }
+
+    void unwritableListIsTold() {
+        TestSupport::WriteBytes(ListFile(), Cp932(QStringLiteral("[名簿]\r\n1=あおき\r\n")));
+        QVERIFY(QFile::setPermissions(ListFile(), QFile::ReadOwner));
+        ClassListEditor* editor = Open();
+        TypeInto(editor->NameBox(1), QStringLiteral("あおき　はると"));
+        Press(QStringLiteral("Command3"));
+        QCOMPARE(
+            boxes_->calls.back().text,
+            QStringLiteral("名簿を保存できませんでした。ファイル meibo.ini に書き込めません。"));
+        QCOMPARE(ReadBytes(ListFile()), Cp932(QStringLiteral("[名簿]\r\n1=あおき\r\n")));
+    }
+};
+
+QTEST_MAIN(ClassListEditorTest)
+#include "test_class_list_editor.moc"

@@ -166,7 +166,10 @@ void ClassListEditor::BuildButtons() {
         button->setFont(Toolkit::ProportionalGothic(12));
         button->SetFaceColor(Toolkit::Bgr(Toolkit::kPaleBlue));
         Toolkit::Place(button, place.twips);
+        // A click leaves the focus on the line it acts on; Tab still reaches the button.
+        button->setFocusPolicy(Qt::TabFocus);
         connect(button, &QPushButton::clicked, this, [this, b] {
+            FollowFocus();
             switch (b) {
             case 0:
                 AddLine();
@@ -257,6 +260,17 @@ void ClassListEditor::FocusLine(int slot, bool name) {
     SetCurrent(slot);
     if (slot >= 0) {
         (name ? names_ : numbers_)[static_cast<std::size_t>(slot)]->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+// The line whose box has the focus; the focus events that also say so arrive only while the
+// window is active.
+void ClassListEditor::FollowFocus() {
+    for (int slot = 0; slot < count_; ++slot) {
+        const std::size_t i = static_cast<std::size_t>(slot);
+        if (focusWidget() == numbers_[i] || focusWidget() == names_[i]) {
+            SetCurrent(slot);
+        }
     }
 }
 

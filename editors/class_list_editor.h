@@ -41,6 +41,7 @@ private:
     void ShowEntries(const std::vector<Module1::ClassListEntry>& entries);
     std::vector<Module1::ClassListEntry> Entries() const;
     void SetCurrent(int slot);
+    void FollowFocus();
     void FocusLine(int slot, bool name);
     void Leave();
 

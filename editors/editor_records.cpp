@@ -36,22 +36,6 @@ QString KeyAt(const Module1::SectionArray& sections, int entry, QStringView fall
     return fallback.toString();
 }
 
-std::optional<QString> FirstUnstorableIn(const QString& text) {
-    if (Module1::IsCp932Encodable(text)) {
-        return std::nullopt;
-    }
-    // Walk by code point so a character outside the basic plane is named whole.
-    for (qsizetype i = 0; i < text.size();) {
-        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        const QString character = text.mid(i, length);
-        if (!Module1::IsCp932Encodable(character)) {
-            return character;
-        }
-        i += length;
-    }
-    return text;
-}
-
 // The message, an empty line and where the fault is, between asterisks.
 QString ErrorAt(const QString& message, const QString& place) {
     return message + QStringLiteral("\r\r＊＊＊　") + place + QStringLiteral("　＊＊＊");
@@ -87,12 +71,12 @@ void MakeRecordsWhole(Module1::SectionArray& sections, int records,
 }
 
 std::optional<QString> FirstUnstorableCharacter(const Module1::IniSection& record) {
-    if (auto c = FirstUnstorableIn(record.name)) {
+    if (auto c = Module1::FirstCharacterNotInCp932(record.name)) {
         return c;
     }
     for (const QStringList* list : {&record.keys, &record.values}) {
         for (const QString& text : *list) {
-            if (auto c = FirstUnstorableIn(text)) {
+            if (auto c = Module1::FirstCharacterNotInCp932(text)) {
                 return c;
             }
         }

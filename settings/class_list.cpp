@@ -42,21 +42,6 @@ int CharacterCount(const QString& text) {
     return count;
 }
 
-std::optional<QString> FirstUnstorable(const QString& text) {
-    if (IsCp932Encodable(text)) {
-        return std::nullopt;
-    }
-    for (qsizetype i = 0; i < text.size();) {
-        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        const QString character = text.mid(i, length);
-        if (!IsCp932Encodable(character)) {
-            return character;
-        }
-        i += length;
-    }
-    return text;
-}
-
 bool IsBlank(const ClassListEntry& entry) {
     return entry.number.trimmed().isEmpty() && entry.name.trimmed().isEmpty();
 }
@@ -159,7 +144,7 @@ ClassListCheck CheckClassList(const std::vector<ClassListEntry>& entries) {
         if (name.isEmpty()) {
             return Problem(ClassListProblem::NoName, line);
         }
-        if (auto character = FirstUnstorable(name)) {
+        if (auto character = FirstCharacterNotInCp932(name)) {
             return Problem(ClassListProblem::Unstorable, line, 0, *character);
         }
         if (CharacterCount(name) > kMaxNameLength) {

@@ -144,4 +144,19 @@ bool IsCp932Encodable(const QString& text) {
     return EncodeCp932(text).has_value();
 }
 
+std::optional<QString> FirstCharacterNotInCp932(const QString& text) {
+    if (IsCp932Encodable(text)) {
+        return std::nullopt;
+    }
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString character = text.mid(i, length);
+        if (!IsCp932Encodable(character)) {
+            return character;
+        }
+        i += length;
+    }
+    return text;
+}
+
 } // namespace Module1

@@ -17,6 +17,10 @@ QString DecodeCp932(QByteArrayView bytes);
 
 bool IsCp932Encodable(const QString& text);
 
+// The first character (a whole surrogate pair outside the basic plane) that code page 932
+// cannot store; nullopt when it stores the whole text.
+std::optional<QString> FirstCharacterNotInCp932(const QString& text);
+
 // Code page 932 agrees with ASCII on its first 128 codes, so such text converts by itself.
 bool IsAscii(QByteArrayView bytes);
 bool IsAscii(QStringView text);

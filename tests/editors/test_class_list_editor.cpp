@@ -248,6 +248,21 @@ private Q_SLOTS:
         QCOMPARE(boxes_->calls.back().text, QStringLiteral("名簿は 45人までです。"));
     }
 
+    // Only a hand edit makes a longer list; the teacher hears at once which lines a save drops.
+    void overlongListIsToldOnOpening() {
+        QString text = QStringLiteral("[名簿]\r\n");
+        for (int n = 1; n <= 47; ++n) {
+            text += QStringLiteral("%1=こ%1\r\n").arg(n);
+        }
+        TestSupport::WriteBytes(ListFile(), Cp932(text));
+        ClassListEditor* editor = Open();
+        QCOMPARE(boxes_->calls.size(), std::size_t{1});
+        QCOMPARE(boxes_->calls[0].text,
+                 QStringLiteral("名簿は 45人までです。46行目から後は、保存すると消えます。"));
+        QCOMPARE(editor->LineCount(), 45);
+        QCOMPARE(ReadBytes(ListFile()), Cp932(text)); // nothing is dropped until a save
+    }
+
     void unwritableListIsTold() {
         TestSupport::WriteBytes(ListFile(), Cp932(QStringLiteral("[名簿]\r\n1=あおき\r\n")));
         QVERIFY(QFile::setPermissions(ListFile(), QFile::ReadOwner));

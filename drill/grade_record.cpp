@@ -6,6 +6,7 @@
 #include "settings/settings_state.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QtDebug>
 #include <cerrno>
 #include <chrono>
@@ -99,6 +100,14 @@ bool AppendLineToFile(const QString& filePath, const QString& line, bool createI
         const int made =
             ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (made >= 0) {
+            // In a folder the group writes to, the group may add to the file as well.
+            struct stat folder {};
+            struct stat file {};
+            const QByteArray parent = QFile::encodeName(QFileInfo(filePath).absolutePath());
+            if (::stat(parent.constData(), &folder) == 0 && (folder.st_mode & S_IWGRP) != 0 &&
+                ::fstat(made, &file) == 0) {
+                ::fchmod(made, (file.st_mode & 0777) | S_IRGRP | S_IWGRP);
+            }
             ::close(made);
         }
     }

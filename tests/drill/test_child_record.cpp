@@ -172,6 +172,9 @@ private Q_SLOTS:
         QCOMPARE((st.st_mode & S_IWGRP) != 0, groupWrites);
         QCOMPARE((st.st_mode & S_ISGID) != 0, groupWrites);
         QCOMPARE(st.st_mode & S_IWOTH, mode_t{0});
+        QCOMPARE(::stat(QFile::encodeName(Module1::ChildRecordPath(7)).constData(), &st), 0);
+        QCOMPARE((st.st_mode & S_IWGRP) != 0, groupWrites);
+        QCOMPARE(st.st_mode & S_IWOTH, mode_t{0});
     }
 
 private:

@@ -121,10 +121,11 @@ void ClassListEditor::BuildLines() {
     const QFont font = Toolkit::ProportionalGothic(12);
     for (int column = 0; column * kLinesPerColumn < Module1::kMaxClassSize; ++column) {
         const int left = kColumnLeft + column * kColumnStride;
-        Toolkit::NewLabel(this, Toolkit::IndexedName("Label3", column), QStringLiteral("出席番号"),
-                          Toolkit::ProportionalGothic(10.5), Qt::black,
-                          {.twips = {left + kNumberLeft - 120, kHeadTop, kNumberWidth + 240, 330},
-                           .alignment = Qt::AlignCenter});
+        Toolkit::NewLabel(
+            this, Toolkit::IndexedName("Label3", column), QStringLiteral("出席番号"),
+            Toolkit::ProportionalGothic(10), Qt::black,
+            {.twips = {left + kLineLabelWidth, kHeadTop, kNameLeft - kLineLabelWidth, 330},
+             .alignment = Qt::AlignCenter});
         Toolkit::NewLabel(
             this, Toolkit::IndexedName("Label4", column), QStringLiteral("名前"),
             Toolkit::ProportionalGothic(10.5), Qt::black,

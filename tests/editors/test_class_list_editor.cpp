@@ -14,6 +14,7 @@
 #include "toolkit/screen_names.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QTest>
 
 using Editors::ClassListEditor;
@@ -241,8 +242,26 @@ private Q_SLOTS:
         TestSupport::WriteBytes(ListFile(), Cp932(text));
         ClassListEditor* editor = Open();
         QCOMPARE(editor->LineCount(), 45);
-        QVERIFY(editor->NameBox(45)->isVisible());
-        QVERIFY(editor->rect().contains(editor->NameBox(45)->geometry()));
+        // Every line in sight at once, no two controls on top of each other (the mark of the
+        // current line lies behind its boxes).
+        QList<QWidget*> controls;
+        for (QWidget* w : editor->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (w->isVisible() && w->objectName() != QStringLiteral("Shape1")) {
+                controls.append(w);
+            }
+        }
+        QVERIFY(controls.size() > 3 * 45);
+        for (QWidget* w : controls) {
+            QVERIFY2(editor->rect().contains(w->geometry()), qPrintable(w->objectName()));
+            if (auto* label = qobject_cast<QLabel*>(w); label != nullptr && !label->wordWrap()) {
+                QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(),
+                         qPrintable(w->objectName()));
+            }
+            for (QWidget* other : controls) {
+                QVERIFY2(w == other || !w->geometry().intersects(other->geometry()),
+                         qPrintable(w->objectName() + QStringLiteral(" / ") + other->objectName()));
+            }
+        }
         Press(QStringLiteral("ついか"));
         QCOMPARE(editor->LineCount(), 45);
         QCOMPARE(boxes_->calls.back().text, QStringLiteral("名簿は 45人までです。"));
@@ -261,6 +280,12 @@ private Q_SLOTS:
                  QStringLiteral("名簿は 45人までです。46行目から後は、保存すると消えます。"));
         QCOMPARE(editor->LineCount(), 45);
         QCOMPARE(ReadBytes(ListFile()), Cp932(text)); // nothing is dropped until a save
+    }
+
+    void closeBoxIsRefused() {
+        ClassListEditor* editor = Open();
+        QVERIFY(!editor->close());
+        QCOMPARE(Editor(), editor);
     }
 
     void unwritableListIsTold() {

@@ -241,6 +241,14 @@ private Q_SLOTS:
         QCOMPARE(previous->nextInFocusChain(), chooser->BackButton());
     }
 
+    void closeBoxIsRefused() {
+        WriteList({"3=あおき　はると"});
+        ShowStart();
+        TestSupport::Click(Toolkit::kStartScreen, QStringLiteral("Command3"));
+        QVERIFY(!Chooser()->close());
+        QVERIFY(Visible(Toolkit::kNameChooser));
+    }
+
     // The arrow keys walk the grid as it is seen, Enter chooses.
     void keyboardChooses() {
         WriteList({"1=あ", "2=い", "3=う", "4=え", "5=お", "6=か", "7=き"});

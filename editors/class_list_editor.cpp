@@ -2,6 +2,7 @@
 
 #include "editors/editor_records.h"
 #include "settings/ini_file.h"
+#include "settings/reload.h"
 #include "settings/settings_state.h"
 #include "toolkit/colours.h"
 #include "toolkit/geometry.h"
@@ -204,7 +205,10 @@ void ClassListEditor::BuildButtons() {
 }
 
 void ClassListEditor::FormLoad() {
-    std::vector<Module1::ClassListEntry> entries = Module1::LoadClassListEntries(Module1::AppDir);
+    // What the file holds now, which another teacher may have changed since the start.
+    Module1::LoadSettingsFile(read_, Module1::kClassListFile);
+    file_.Open();
+    std::vector<Module1::ClassListEntry> entries = Module1::ClassListEntriesOf(file_.Copy());
     if (static_cast<int>(entries.size()) > Module1::kMaxClassSize) {
         // Only a hand edit gets here; the teacher hears of it before a save drops those lines.
         ShowError(
@@ -343,6 +347,11 @@ bool ClassListEditor::Save(bool returning) {
         }
         return false;
     }
+    if (!file_.MayWrite()) {
+        // The teacher keeps the other list: it is on screen now, nothing was written.
+        ShowEntries(Module1::ClassListEntriesOf(file_.Copy()));
+        return false;
+    }
     const Module1::SectionArray sections{Module1::ClassListSection(entries)};
     if (const auto failed = WriteRecords(sections, 1, Module1::kClassListFile)) {
         ShowError(QStringLiteral("名簿を保存できませんでした。") +
@@ -352,7 +361,9 @@ bool ClassListEditor::Save(bool returning) {
         }
         return false;
     }
-    ShowEntries(Module1::LoadClassListEntries(Module1::AppDir));
+    Module1::PutClassListSection(file_.Copy(), sections.front());
+    file_.Written();
+    ShowEntries(Module1::ClassListEntriesOf(file_.Copy()));
     Toolkit::MsgBox(QStringLiteral("名簿にエラーはありませんでした。設定は保存されました。"),
                     Toolkit::MsgStyle::OkOnly, QStringLiteral("設定保存"));
     if (returning) {

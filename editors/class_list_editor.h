@@ -3,6 +3,7 @@
 // columns of fifteen. Lines are added, renamed, moved and removed here, checked on saving and
 // written to meibo.ini whole.
 
+#include "editors/edited_file.h"
 #include "settings/class_list.h"
 #include "toolkit/screen.h"
 #include "toolkit/screen_names.h"
@@ -52,6 +53,9 @@ private:
     Toolkit::CommandButton* addButton_ = nullptr;
     int count_ = 0;
     int current_ = -1;
+    // meibo.ini as read on opening: only this editor needs it whole.
+    Module1::SectionArray read_;
+    EditedFile file_{&read_, Module1::kClassListFile};
 };
 
 } // namespace Editors

@@ -57,9 +57,7 @@ const IniSection* ListSection(const SectionArray& sections) {
 
 } // namespace
 
-std::vector<ClassListEntry> LoadClassListEntries(const QString& folder) {
-    SectionArray sections;
-    LoadIniFile(sections, folder + kClassListFile);
+std::vector<ClassListEntry> ClassListEntriesOf(const SectionArray& sections) {
     std::vector<ClassListEntry> entries;
     if (const IniSection* list = ListSection(sections)) {
         for (qsizetype i = 0; i < list->keys.size() && i < list->values.size(); ++i) {
@@ -67,6 +65,22 @@ std::vector<ClassListEntry> LoadClassListEntries(const QString& folder) {
         }
     }
     return entries;
+}
+
+std::vector<ClassListEntry> LoadClassListEntries(const QString& folder) {
+    SectionArray sections;
+    LoadIniFile(sections, folder + kClassListFile);
+    return ClassListEntriesOf(sections);
+}
+
+void PutClassListSection(SectionArray& sections, const IniSection& list) {
+    for (IniSection& s : sections) {
+        if (s.name.compare(kClassListSection, Qt::CaseInsensitive) == 0) {
+            s = list;
+            return;
+        }
+    }
+    sections.push_back(list);
 }
 
 std::vector<ClassMember> LoadClassList(const QString& folder) {

@@ -54,6 +54,11 @@ struct ClassListEntry {
     QString name;
 };
 std::vector<ClassListEntry> LoadClassListEntries(const QString& folder);
+// The same from the sections of meibo.ini already read.
+std::vector<ClassListEntry> ClassListEntriesOf(const SectionArray& sections);
+
+// The sections with the [名簿] section replaced by list, or list added after them.
+void PutClassListSection(SectionArray& sections, const IniSection& list);
 
 enum class ClassListProblem {
     None,

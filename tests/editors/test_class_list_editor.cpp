@@ -282,6 +282,33 @@ private Q_SLOTS:
         QCOMPARE(ReadBytes(ListFile()), Cp932(text)); // nothing is dropped until a save
     }
 
+    // Another teacher saved a list while this one was open: asked first, and either list is kept
+    // whole, never a mix.
+    void changeMadeElsewhereIsAskedAbout_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("overwrite") << Toolkit::kMsgYes << "[名簿]\r\n1=あおき\r\n";
+        QTest::newRow("keep the other list") << Toolkit::kMsgNo << "[名簿]\r\n7=ほかのせんせい\r\n";
+    }
+    void changeMadeElsewhereIsAskedAbout() {
+        QFETCH(int, answer);
+        QFETCH(QString, kept);
+        TestSupport::WriteBytes(ListFile(), Cp932(QStringLiteral("[名簿]\r\n1=まえ\r\n")));
+        ClassListEditor* editor = Open();
+        TestSupport::WriteBytes(ListFile(),
+                                Cp932(QStringLiteral("[名簿]\r\n7=ほかのせんせい\r\n")));
+        TypeInto(editor->NameBox(1), QStringLiteral("あおき"));
+        boxes_->answers = {answer};
+        Press(QStringLiteral("Command3"));
+        QCOMPARE(boxes_->calls[0].text,
+                 QStringLiteral("ほかの ところで せっていが かわりました。うわがきしますか？"));
+        QCOMPARE(ReadBytes(ListFile()), Cp932(kept));
+        const bool overwrote = answer == Toolkit::kMsgYes;
+        QCOMPARE(editor->NumberBox(1)->text(), QString::number(overwrote ? 1 : 7));
+        QCOMPARE(editor->NameBox(1)->text(),
+                 overwrote ? QStringLiteral("あおき") : QStringLiteral("ほかのせんせい"));
+    }
+
     void closeBoxIsRefused() {
         ClassListEditor* editor = Open();
         QVERIFY(!editor->close());

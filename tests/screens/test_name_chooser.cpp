@@ -14,6 +14,7 @@
 #include "toolkit/test_seams.h"
 #include "toolkit/widgets.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -84,6 +85,7 @@ private Q_SLOTS:
     void init() {
         start_ = Toolkit::Show(Toolkit::kStartScreen);
         dir_ = std::make_unique<TestSupport::TestAppDir>();
+        ShowStart();
     }
     void cleanup() {
         Toolkit::UnloadAll();
@@ -268,8 +270,18 @@ private Q_SLOTS:
         QVERIFY(Visible(QStringLiteral("かんけい")));
     }
 
-    // The longest name of the largest number fits beside the button, clear of every control.
+    // The longest name of the largest number fits beside the button, clear of every control,
+    // also while the notice that results are not kept takes the line below.
+    void startScreenFitsTheLongestName_data() {
+        QTest::addColumn<bool>("recordWritable");
+        QTest::newRow("results kept") << true;
+        QTest::newRow("results not kept") << false;
+    }
     void startScreenFitsTheLongestName() {
+        QFETCH(bool, recordWritable);
+        if (!recordWritable) {
+            QVERIFY(QFile::remove(Module1::AppDir + QStringLiteral("seiseki.txt")));
+        }
         WriteList({"99=ながさわ　しんのすけ"});
         Module1::ChosenChild = 99;
         ShowStart();
@@ -278,14 +290,24 @@ private Q_SLOTS:
         QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->width());
         auto* button = TestSupport::Control<QPushButton>(start_, QStringLiteral("Command3"));
         QVERIFY(button->fontMetrics().horizontalAdvance(button->text()) <= button->width() - 8);
+        auto* notice = TestSupport::Find<QLabel>(start_, QStringLiteral("Label5"));
+        QCOMPARE(notice != nullptr && !notice->isHidden(), !recordWritable);
+        auto* message = TestSupport::Control(start_, QStringLiteral("Text1"));
+        QVERIFY(message->height() >= 60); // room for three lines of the message still
         for (QWidget* w : start_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            if (w == label || w == button || w->objectName().startsWith(QStringLiteral("Shape1"))) {
+            if (w == label || w == button || w->isHidden() ||
+                w->objectName().startsWith(QStringLiteral("Shape1"))) {
                 continue;
             }
             QVERIFY2(!label->geometry().intersects(w->geometry()), qPrintable(w->objectName()));
             QVERIFY2(!button->geometry().intersects(w->geometry()), qPrintable(w->objectName()));
         }
         QVERIFY(start_->rect().contains(label->geometry()));
+        // Without the list again, the message has back all the room it had.
+        const int withChild = message->height();
+        WriteList({});
+        ShowStart();
+        QVERIFY(message->height() > withChild);
     }
 };
 

@@ -258,4 +258,13 @@ QString CsvText(const std::vector<const GradeLine*>& lines,
     return csv;
 }
 
+QString CsvRow(const QStringList& fields) {
+    QStringList quoted;
+    quoted.reserve(fields.size());
+    for (const QString& field : fields) {
+        quoted << CsvField(field);
+    }
+    return quoted.join(u',') + QStringLiteral("\r\n");
+}
+
 } // namespace Grades

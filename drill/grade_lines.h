@@ -89,4 +89,7 @@ QString IsoDate(QDate date);
 QString CsvText(const std::vector<const GradeLine*>& lines,
                 const std::function<QString(const GradeLine&)>& kindOf);
 
+// One CSV row of any fields, quoted as CsvText quotes them, with its CR LF.
+QString CsvRow(const QStringList& fields);
+
 } // namespace Grades

@@ -2,6 +2,7 @@
 
 #include "drill/drill_log.h"
 #include "drill/grade_record.h"
+#include "settings/class_list.h"
 #include "settings/settings_state.h"
 #include "toolkit/colours.h"
 #include "toolkit/geometry.h"
@@ -84,7 +85,7 @@ struct DeskEntry {
     int top;
     const QString* opens;
 };
-constexpr std::array<DeskEntry, 2> kDeskButtons{{
+constexpr std::array<DeskEntry, 3> kDeskButtons{{
     {.caption = u"せいせき",
      .description = u"成績をグラフと表で見ます。",
      .top = 4380,
@@ -93,7 +94,13 @@ constexpr std::array<DeskEntry, 2> kDeskButtons{{
      .description = u"プリントを印刷します。",
      .top = 4890,
      .opens = &Toolkit::kWorksheetPrint},
+    // Only while the class list has names; もどる and the red line then sit one row lower.
+    {.caption = u"クラス",
+     .description = u"クラスの成績を一覧で見ます。",
+     .top = 5400,
+     .opens = &Toolkit::kClassView},
 }};
+constexpr int kClassRow = 510;
 
 constexpr int kClientHeight = 6285;
 // Below the folder line; the window grows by this much while the line is shown.
@@ -238,8 +245,15 @@ void SettingsMenu::FormLoad() {
     const QString recordLine = GradeRecordLine();
     recordLine_->setText(recordLine);
     recordLine_->setVisible(!recordLine.isEmpty());
-    SetClientSizeTwips(7740,
-                       recordLine.isEmpty() ? kClientHeight : kClientHeight + kRecordLine.height());
+    const bool classList = !Module1::LoadClassList(Module1::AppDir).empty();
+    const int classRow = classList ? kClassRow : 0;
+    desk_[2]->setVisible(classList);
+    findChild<QLabel*>(QStringLiteral("Label3(2)"))->setVisible(classList);
+    Toolkit::Place(Button(5), 5880, ButtonOf(5).top + classRow, 1560, 600);
+    Toolkit::Place(recordLine_, kRecordLine.translated(0, classRow));
+    SetClientSizeTwips(
+        7740,
+        classRow + (recordLine.isEmpty() ? kClientHeight : kClientHeight + kRecordLine.height()));
 }
 
 void SettingsMenu::Command1Click(int index) {

@@ -28,7 +28,8 @@ public:
     // Red, below the general information, shown only while seiseki.txt is missing or unwritable.
     QLabel* GradeRecordWarning() const { return recordLine_; }
 
-    // The teacher's desk: 0 せいせき, 1 プリント (Command1(7), Command1(8)).
+    // The teacher's desk: 0 せいせき, 1 プリント, 2 クラス (Command1(7) to Command1(9)); クラス
+    // only while the class list has names.
     Toolkit::CommandButton* DeskButton(int index) const {
         return desk_.at(static_cast<std::size_t>(index));
     }
@@ -45,7 +46,7 @@ private:
     std::array<Toolkit::CommandButton*, kButtonCount> buttons_{};
     std::array<QLabel*, kLabelCount> labels_{};
     QLabel* recordLine_ = nullptr;
-    std::array<Toolkit::CommandButton*, 2> desk_{};
+    std::array<Toolkit::CommandButton*, 3> desk_{};
     Toolkit::CommandButton* classList_ = nullptr;
 };
 

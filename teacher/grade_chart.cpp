@@ -300,13 +300,16 @@ void GradeChart::UpdateChart() {
         return;
     }
     chart_->setTitle({});
-    const std::vector<const Grades::GradeLine*> lines = filter_->ShownLines();
+    FillResultChart(*chart_, filter_->ShownLines());
+}
+
+void FillResultChart(QChart& chart, const std::vector<const Grades::GradeLine*>& lines) {
     auto* xAxis = new QDateTimeAxis;
     xAxis->setFormat(QStringLiteral("MM/dd"));
     auto* yAxis = new QValueAxis;
     yAxis->setLabelFormat(QStringLiteral("%d"));
-    chart_->addAxis(xAxis, Qt::AlignBottom);
-    chart_->addAxis(yAxis, Qt::AlignLeft);
+    chart.addAxis(xAxis, Qt::AlignBottom);
+    chart.addAxis(yAxis, Qt::AlignLeft);
     int top = 0;
     bool hasScores = false;
     qint64 first = 0;
@@ -336,7 +339,7 @@ void GradeChart::UpdateChart() {
             continue;
         }
         hasScores = hasScores || kind.kind == Grades::LineKind::Score;
-        chart_->addSeries(series);
+        chart.addSeries(series);
         series->attachAxis(xAxis);
         series->attachAxis(yAxis);
     }

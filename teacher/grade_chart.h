@@ -27,6 +27,10 @@ namespace Teacher {
 class GradeFilter;
 class GradeTable;
 
+// One series per kind of result (てん, かい, しょう, ぱい) over the days of the lines, on an
+// empty chart.
+void FillResultChart(QChart& chart, const std::vector<const Grades::GradeLine*>& lines);
+
 class GradeChart : public Toolkit::Screen {
     Q_OBJECT
 public:

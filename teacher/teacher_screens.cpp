@@ -1,4 +1,5 @@
 #include "teacher/teacher_screens.h"
+#include "teacher/class_view.h"
 #include "teacher/grade_chart.h"
 #include "teacher/worksheet_print.h"
 #include "toolkit/screen.h"
@@ -11,6 +12,9 @@ Toolkit::Screen* NewDeskScreen(const QString& name) {
     }
     if (name == Toolkit::kWorksheetPrint) {
         return new WorksheetPrint;
+    }
+    if (name == Toolkit::kClassView) {
+        return new ClassView;
     }
     return nullptr;
 }

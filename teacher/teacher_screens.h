@@ -12,12 +12,12 @@ class Screen;
 }
 
 namespace Teacher {
-inline const std::array<const QString*, 2> kDeskScreens{&Toolkit::kGradeChart,
-                                                        &Toolkit::kWorksheetPrint};
+inline const std::array<const QString*, 3> kDeskScreens{
+    &Toolkit::kGradeChart, &Toolkit::kWorksheetPrint, &Toolkit::kClassView};
 
 // A new screen of that name, not yet loaded; nullptr for a name not in kDeskScreens.
 Toolkit::Screen* NewDeskScreen(const QString& name);
-void RegisterTeacherDeskScreens(); // せいせき, プリント印刷
+void RegisterTeacherDeskScreens(); // せいせき, プリント印刷, クラス
 } // namespace Teacher
 
 // The module's one entry, looked up by this name: NewDeskScreen.

@@ -37,5 +37,6 @@ inline const QString kClassListEditor = QStringLiteral("名簿設定");
 // teacher/
 inline const QString kGradeChart = QStringLiteral("せいせき");
 inline const QString kWorksheetPrint = QStringLiteral("プリント印刷");
+inline const QString kClassView = QStringLiteral("クラス");
 
 } // namespace Toolkit

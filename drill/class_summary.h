@@ -1,0 +1,79 @@
+#pragma once
+// The class at a glance: each listed child's own records from every data folder, merged, and
+// per child the figures of each set title (or kind) for the teacher's grid, its CSV and a
+// child's report. Nothing here writes a record.
+
+#include "drill/grade_lines.h"
+#include "settings/class_list.h"
+
+#include <QDate>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <span>
+#include <vector>
+
+namespace Grades {
+
+struct ChildRecord {
+    Module1::ClassMember member;
+    std::vector<GradeLine> lines; // by date; one day's lines in folder order, then file order
+    int unreadable = 0;           // lines of the child's files in none of the formats
+    int files = 0;                // folders that hold a record of this child
+};
+
+// Each child's seiseki/NN.txt of every folder, read once; a missing file is no lines, and a
+// FIFO or a folder in its place is never waited on.
+std::vector<ChildRecord> ReadClassRecords(const std::vector<Module1::ClassMember>& members,
+                                          const QStringList& folders);
+
+// Both ends included; an invalid date leaves that end open.
+struct DateRange {
+    QDate from;
+    QDate to;
+    bool Contains(QDate date) const {
+        return (!from.isValid() || date >= from) && (!to.isValid() || date <= to);
+    }
+};
+
+enum class ClassColumns { ByTitle, ByKind };
+
+// The column a drill line falls in: its title, or its kind. A kind's counts and how-many tallies
+// get columns of their own ("かず（かい）"), as their means do not mix with scores.
+QString ColumnOf(const GradeLine& line, ClassColumns columns,
+                 const QHash<QString, QString>& titleKinds);
+
+struct ClassGrid {
+    QStringList columns;
+    std::vector<bool> scored; // per column: every result is in てん, so its mean reads on 0–100
+    // [child][column]: the figures of that child's drills there; drills 0 where there are none.
+    std::vector<std::vector<TitleFigures>> cells;
+};
+
+// Columns by kind (かず, たしざん, ひきざん, かんけい, かけざん, then the rest), within a kind
+// in the order they were first drilled.
+ClassGrid SummariseClass(std::span<const ChildRecord> records, ClassColumns columns,
+                         DateRange range, const QHash<QString, QString>& titleKinds);
+
+// The drills of one child in one column and the range, by date: what the chart shows.
+std::vector<const GradeLine*> CellLines(const ChildRecord& record, const QString& column,
+                                        ClassColumns columns, DateRange range,
+                                        const QHash<QString, QString>& titleKinds);
+
+// The first and last date of every child's lines; invalid dates when there are none.
+DateRange DatesOf(const std::vector<ChildRecord>& records);
+
+// What the cell's mean tells: 80 and above, 60 to 79, below 60; None without a score mean.
+enum class MeanBand { None, Good, Fair, Low };
+MeanBand BandOf(const TitleFigures& cell, bool scored);
+
+// "3ばん　あおき　はると"
+QString ChildLabel(const Module1::ClassMember& member);
+// A mean as the desk shows it: one decimal.
+QString MeanText(double mean);
+
+// A header row, then one row per child: number, name, and per column the drills, the mean (a
+// plain number, empty without one) and the latest result; CR LF between rows.
+QString ClassCsvText(const ClassGrid& grid, const std::vector<ChildRecord>& records);
+
+} // namespace Grades

@@ -1,0 +1,120 @@
+#include "teacher/class_report.h"
+
+#include "teacher/grade_chart.h"
+#include "toolkit/geometry.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QPageLayout>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <array>
+
+namespace Teacher {
+
+QString BandMark(Grades::MeanBand band) {
+    switch (band) {
+    case Grades::MeanBand::Good:
+        return QStringLiteral("◎");
+    case Grades::MeanBand::Fair:
+        return QStringLiteral("○");
+    case Grades::MeanBand::Low:
+        return QStringLiteral("△");
+    case Grades::MeanBand::None:
+        break;
+    }
+    return {};
+}
+
+namespace {
+
+QString DayText(QDate date) {
+    return date.isValid() ? date.toString(QStringLiteral("yyyy/MM/dd")) : QString();
+}
+
+void DrawChart(QPainter& painter, const QRect& rect, const ChildReport& report) {
+    auto* chart = new QChart;
+    chart->legend()->setAlignment(Qt::AlignRight);
+    FillResultChart(*chart, report.chartLines);
+    // The view owns the chart; unshown, it is laid out for the size it is rendered at.
+    QChartView view(chart);
+    view.setRenderHint(QPainter::Antialiasing);
+    view.resize(640, static_cast<int>(640.0 * rect.height() / std::max(1, rect.width())));
+    view.render(&painter, rect);
+}
+
+} // namespace
+
+bool PaintChildReport(QPagedPaintDevice& device, const ChildReport& report) {
+    device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                     QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
+    QPainter painter;
+    if (!painter.begin(&device)) {
+        return false;
+    }
+    const int w = painter.device()->width();
+    const int h = painter.device()->height();
+    const double mm = painter.device()->logicalDpiY() / 25.4;
+    const auto at = [mm](double millimetres) { return static_cast<int>(millimetres * mm); };
+
+    painter.setFont(Toolkit::ProportionalGothic(18, true));
+    painter.drawText(QRect(0, 0, w, at(11)), Qt::AlignLeft | Qt::AlignVCenter,
+                     report.child + QStringLiteral("さん　のせいせき"));
+    painter.setFont(Toolkit::ProportionalGothic(10));
+    painter.drawText(
+        QRect(0, at(12), w, at(6)), Qt::AlignLeft | Qt::AlignVCenter,
+        QStringLiteral("期間　%1 〜 %2").arg(DayText(report.range.from), DayText(report.range.to)));
+    painter.drawText(QRect(0, at(12), w, at(6)), Qt::AlignRight | Qt::AlignVCenter,
+                     QStringLiteral("印刷日　%1").arg(DayText(report.printed)));
+
+    // The chart keeps the lower part of the page; the table takes what is above it.
+    const int chartTop = report.chartTitle.isEmpty() ? h : h - at(95);
+    const std::array<double, 5> columns{0.0, 0.52, 0.64, 0.78, 1.0};
+    const QStringList header{QStringLiteral("タイトル"), QStringLiteral("回数"),
+                             QStringLiteral("平均"), QStringLiteral("さいご")};
+    const int rowH = at(7);
+    int y = at(21);
+    const auto drawRow = [&](const QStringList& cells) {
+        for (int c = 0; c < cells.size(); ++c) {
+            const int x = static_cast<int>(columns[static_cast<std::size_t>(c)] * w);
+            const int right = static_cast<int>(columns[static_cast<std::size_t>(c) + 1] * w);
+            const Qt::Alignment align = c == 1 || c == 2 ? Qt::AlignRight : Qt::AlignLeft;
+            painter.drawText(QRect(x, y, right - x - at(2), rowH), align | Qt::AlignVCenter,
+                             cells[c]);
+        }
+        y += rowH;
+    };
+    painter.setFont(Toolkit::ProportionalGothic(10, true));
+    drawRow(header);
+    painter.drawLine(0, y, w, y);
+    painter.setFont(Toolkit::ProportionalGothic(10));
+    const int fitting = std::max(0, (chartTop - at(8) - y) / rowH - 1);
+    const std::vector<Grades::TitleFigures> none;
+    const std::vector<Grades::TitleFigures>& figures =
+        report.titles.cells.empty() ? none : report.titles.cells.front();
+    const int total = static_cast<int>(figures.size());
+    const int shown = total <= fitting + 1 ? total : fitting;
+    for (int i = 0; i < shown; ++i) {
+        const Grades::TitleFigures& f = figures[static_cast<std::size_t>(i)];
+        // The mark says what the screen's colour says, on a page printed in black.
+        const QString mark =
+            BandMark(Grades::BandOf(f, report.titles.scored[static_cast<std::size_t>(i)]));
+        const QString mean = f.withValue > 0 ? mark + u' ' + Grades::MeanText(f.mean) : QString();
+        drawRow({f.title, QString::number(f.drills), mean, f.latestResult});
+    }
+    if (shown < total) {
+        drawRow({QStringLiteral("ほかに %1 タイトル").arg(total - shown)});
+    }
+    if (total == 0) {
+        drawRow({QStringLiteral("この期間のきろくはありません")});
+    }
+    if (!report.chartTitle.isEmpty()) {
+        painter.setFont(Toolkit::ProportionalGothic(11, true));
+        painter.drawText(QRect(0, chartTop, w, at(8)), Qt::AlignLeft | Qt::AlignVCenter,
+                         QStringLiteral("グラフ　") + report.chartTitle);
+        DrawChart(painter, QRect(0, chartTop + at(9), w, h - chartTop - at(9)), report);
+    }
+    return painter.end();
+}
+
+} // namespace Teacher

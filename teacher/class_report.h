@@ -1,0 +1,30 @@
+#pragma once
+// One child's page for a parents' meeting: the titles drilled with their counts, means and
+// latest results over the chosen dates, and the chart of one of them.
+
+#include "drill/class_summary.h"
+
+#include <QDate>
+#include <QString>
+#include <vector>
+
+class QPagedPaintDevice;
+
+namespace Teacher {
+
+struct ChildReport {
+    QString child; // "3ばん　あおき　はると"
+    Grades::DateRange range;
+    QDate printed;
+    Grades::ClassGrid titles; // the child alone, a column per title
+    QString chartTitle;       // what the chart shows; empty for no chart
+    std::vector<const Grades::GradeLine*> chartLines;
+};
+
+// A4 portrait, one page whatever the number of titles: rows that do not fit are counted below.
+bool PaintChildReport(QPagedPaintDevice& device, const ChildReport& report);
+
+// The mark a mean's band carries beside its colour: ◎, ○, △; empty for None.
+QString BandMark(Grades::MeanBand band);
+
+} // namespace Teacher

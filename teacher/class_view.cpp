@@ -1,0 +1,480 @@
+#include "teacher/class_view.h"
+
+#include "drill/grade_record.h"
+#include "settings/record_folders.h"
+#include "settings/settings_state.h"
+#include "settings/whole_file.h"
+#include "teacher/class_folders.h"
+#include "teacher/class_report.h"
+#include "teacher/desk_controls.h"
+#include "teacher/grade_chart.h"
+#include "teacher/teacher_output.h"
+#include "toolkit/colours.h"
+#include "toolkit/geometry.h"
+#include "toolkit/message_box.h"
+#include "toolkit/screen_names.h"
+#include "toolkit/widgets.h"
+
+#include <QBuffer>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace Teacher {
+
+namespace {
+
+constexpr int kDesignWidth = 14400; // twips
+constexpr int kDesignHeight = 10200;
+
+struct BandLook {
+    Grades::MeanBand band;
+    Toolkit::BgrColor colour;
+    const char* meaning;
+};
+constexpr BandLook kBands[] = {
+    {Grades::MeanBand::Good, Toolkit::kPaleGreen, "80点以上"},
+    {Grades::MeanBand::Fair, Toolkit::kPaleYellow, "60〜79点"},
+    {Grades::MeanBand::Low, Toolkit::kRose, "60点未満"},
+};
+
+const BandLook* LookOf(Grades::MeanBand band) {
+    for (const BandLook& look : kBands) {
+        if (look.band == band) {
+            return &look;
+        }
+    }
+    return nullptr;
+}
+
+QLabel* Caption(QWidget* parent, const QString& text, QWidget* buddy) {
+    auto* label = new QLabel(text, parent);
+    label->setBuddy(buddy);
+    return label;
+}
+
+// The old file, when there is one, lends its mode to the new one.
+void SaveWhole(const QString& path, const QByteArray& bytes) {
+    struct stat old {};
+    const bool had = ::stat(QFile::encodeName(path).constData(), &old) == 0;
+    if (Module1::ReplaceFile(path, bytes, had ? &old : nullptr) != Module1::ReplaceResult::Ok) {
+        ReportNotSaved(path);
+    }
+}
+
+} // namespace
+
+ClassView::ClassView() : Toolkit::Screen(Toolkit::kClassView) {
+    setWindowTitle(QStringLiteral("クラス画面"));
+    SetClientSizeTwips(kDesignWidth, kDesignHeight, Border::Sizable);
+    titleKinds_ = Grades::KindsOfSettingsTitles();
+    BuildControls();
+}
+
+void ClassView::BuildControls() {
+    setFont(Toolkit::ProportionalGothic(10));
+    auto* heading = Toolkit::NewLabel(this, QStringLiteral("Label1"), QStringLiteral("クラス"),
+                                      Toolkit::ProportionalGothic(16, true));
+    status_ = Toolkit::NewLabel(this, QStringLiteral("Label_status"), {},
+                                Toolkit::ProportionalGothic(10));
+    status_->setWordWrap(true);
+
+    columns_ = new QComboBox(this);
+    columns_->setObjectName(QStringLiteral("Combo_columns"));
+    columns_->setAccessibleName(QStringLiteral("列"));
+    columns_->addItems({QStringLiteral("タイトルごと"), QStringLiteral("しゅるいごと")});
+    connect(columns_, &QComboBox::currentIndexChanged, this, &ClassView::FillGrid);
+    from_ = new QDateEdit(this);
+    from_->setObjectName(QStringLiteral("Date_from"));
+    from_->setAccessibleName(QStringLiteral("いつから"));
+    to_ = new QDateEdit(this);
+    to_->setObjectName(QStringLiteral("Date_to"));
+    to_->setAccessibleName(QStringLiteral("いつまで"));
+    for (QDateEdit* edit : {from_, to_}) {
+        edit->setCalendarPopup(true);
+        edit->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+        connect(edit, &QDateEdit::dateChanged, this, &ClassView::FillGrid);
+    }
+
+    table_ = new QTableWidget(this);
+    table_->setObjectName(QStringLiteral("Table_class"));
+    table_->setAccessibleName(QStringLiteral("クラスの表"));
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Tab leaves the table; the arrows move inside it.
+    table_->setTabKeyNavigation(false);
+    table_->setWordWrap(false);
+    table_->verticalHeader()->hide();
+    table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table_->verticalHeader()->setDefaultSectionSize(2 * table_->fontMetrics().height() + 8);
+    table_->horizontalHeader()->setDefaultSectionSize(132);
+    connect(table_, &QTableWidget::currentCellChanged, this,
+            [this](int row, int column) { ShowCell(row, column); });
+
+    // The colours and the marks that say the same, for the screen and for a black print.
+    auto* legend = new QHBoxLayout;
+    int index = 0;
+    for (const BandLook& look : kBands) {
+        auto* swatch =
+            Toolkit::NewLabel(this, Toolkit::IndexedName("Label_legend", index++),
+                              BandMark(look.band) + u' ' + QString::fromUtf8(look.meaning),
+                              Toolkit::ProportionalGothic(10));
+        swatch->setAutoFillBackground(true);
+        QPalette palette = swatch->palette();
+        palette.setColor(QPalette::Window, Toolkit::Bgr(look.colour));
+        palette.setColor(QPalette::WindowText, Qt::black);
+        swatch->setPalette(palette);
+        swatch->setContentsMargins(6, 2, 6, 2);
+        legend->addWidget(swatch);
+    }
+    legend->addWidget(
+        Toolkit::NewLabel(this, QStringLiteral("Label_legend_note"),
+                          QStringLiteral("しるしと色は平均点（かい・しょうの列は色なし）。"
+                                         "セルは　平均　／　回数・さいごの結果"),
+                          Toolkit::ProportionalGothic(10)));
+    legend->addStretch(1);
+
+    cell_ = Toolkit::NewLabel(this, QStringLiteral("Label_cell"), {},
+                              Toolkit::ProportionalGothic(10, true));
+    chartView_ = new QChartView(new QChart, this);
+    chartView_->setObjectName(QStringLiteral("Chart"));
+    chartView_->setAccessibleName(QStringLiteral("えらんだセルのグラフ"));
+    chartView_->setRenderHint(QPainter::Antialiasing);
+    chartView_->setMinimumSize(240, 160);
+    auto* chartPane = new QWidget(this);
+    auto* chartLayout = new QVBoxLayout(chartPane);
+    chartLayout->setContentsMargins(0, 0, 0, 0);
+    chartLayout->addWidget(cell_);
+    chartLayout->addWidget(chartView_, 1);
+
+    auto* folders = DeskButton(this, QStringLiteral("フォルダ(&O)"), "Command_folders",
+                               QStringLiteral("ほかのデータフォルダ"), 11);
+    auto* print = DeskButton(this, QStringLiteral("印刷(&P)"), "Command_print",
+                             QStringLiteral("えらんだ子のレポートを印刷"), 11);
+    auto* pdf = DeskButton(this, QStringLiteral("PDF(&D)"), "Command_pdf",
+                           QStringLiteral("えらんだ子のレポートをPDFにほぞん"), 11);
+    auto* csv = DeskButton(this, QStringLiteral("CSV(&C)"), "Command_csv",
+                           QStringLiteral("表をCSVにほぞん"), 11);
+    auto* back = DeskButton(this, QStringLiteral("もどる(&B)"), "Command_back",
+                            QStringLiteral("もどる"), 11);
+    connect(folders, &QPushButton::clicked, this, &ClassView::EditFolders);
+    connect(print, &QPushButton::clicked, this, &ClassView::Print);
+    connect(pdf, &QPushButton::clicked, this, &ClassView::SavePdf);
+    connect(csv, &QPushButton::clicked, this, &ClassView::SaveCsv);
+    connect(back, &QPushButton::clicked, this, [this] {
+        Toolkit::Unload(ScreenName());
+        Toolkit::Show(Toolkit::kSettingsMenu);
+    });
+
+    auto* filters = new QHBoxLayout;
+    filters->addWidget(Caption(this, QStringLiteral("列(&L)"), columns_));
+    filters->addWidget(columns_);
+    filters->addSpacing(16);
+    filters->addWidget(Caption(this, QStringLiteral("日付(&F)"), from_));
+    filters->addWidget(from_);
+    filters->addWidget(new QLabel(QStringLiteral("〜"), this));
+    filters->addWidget(to_);
+    filters->addStretch(1);
+
+    auto* split = new QSplitter(Qt::Vertical, this);
+    split->setObjectName(QStringLiteral("Split"));
+    split->addWidget(table_);
+    split->addWidget(chartPane);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
+    split->setChildrenCollapsible(false);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(status_, 1);
+    for (QWidget* b :
+         {static_cast<QWidget*>(folders), static_cast<QWidget*>(print), static_cast<QWidget*>(pdf),
+          static_cast<QWidget*>(csv), static_cast<QWidget*>(back)}) {
+        buttons->addWidget(b);
+    }
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(heading);
+    layout->addLayout(filters);
+    layout->addLayout(legend);
+    layout->addWidget(split, 1);
+    layout->addLayout(buttons);
+    setTabOrder(columns_, from_);
+    setTabOrder(from_, to_);
+    setTabOrder(to_, table_);
+}
+
+void ClassView::FormLoad() {
+    FitToScreen(this);
+    Reload();
+    table_->setFocus();
+}
+
+void ClassView::Reload() {
+    folders_ = Module1::AllRecordFolders(Module1::AppDir);
+    missingFolders_.clear();
+    for (const QString& folder : folders_) {
+        if (!QFileInfo(folder).isDir()) {
+            missingFolders_ << folder;
+        }
+    }
+    records_ = Grades::ReadClassRecords(Module1::LoadClassList(Module1::AppDir), folders_);
+    const Grades::DateRange dates = Grades::DatesOf(records_);
+    {
+        const QSignalBlocker blockFrom(from_);
+        const QSignalBlocker blockTo(to_);
+        if (dates.from.isValid()) {
+            from_->setDateRange(dates.from, dates.to);
+            to_->setDateRange(dates.from, dates.to);
+            from_->setDate(dates.from);
+            to_->setDate(dates.to);
+        }
+        from_->setEnabled(dates.from.isValid());
+        to_->setEnabled(dates.from.isValid());
+    }
+    FillGrid();
+    UpdateStatus();
+}
+
+Grades::DateRange ClassView::Range() const {
+    if (!from_->isEnabled()) {
+        return {};
+    }
+    return {from_->date(), to_->date()};
+}
+
+Grades::ClassColumns ClassView::Columns() const {
+    return columns_->currentIndex() == 1 ? Grades::ClassColumns::ByKind
+                                         : Grades::ClassColumns::ByTitle;
+}
+
+void ClassView::FillGrid() {
+    // The chosen cell stays on its child and, where it is still shown, its column.
+    const int row = table_->currentRow();
+    const QString column = table_->currentColumn() > kNameColumn
+                               ? grid_.columns.value(table_->currentColumn() - 1)
+                               : QString();
+    grid_ = Grades::SummariseClass(records_, Columns(), Range(), titleKinds_);
+
+    const QSignalBlocker block(table_);
+    table_->clear();
+    table_->setRowCount(static_cast<int>(records_.size()));
+    table_->setColumnCount(static_cast<int>(grid_.columns.size()) + 1);
+    table_->setHorizontalHeaderLabels(QStringList{QStringLiteral("名前")} + grid_.columns);
+    for (int r = 0; r < static_cast<int>(records_.size()); ++r) {
+        const Grades::ChildRecord& record = records_[static_cast<std::size_t>(r)];
+        const QString child = Grades::ChildLabel(record.member);
+        auto* name = new QTableWidgetItem(child);
+        if (record.files == 0) {
+            name->setToolTip(QStringLiteral("きろくのファイルがありません"));
+        }
+        table_->setItem(r, kNameColumn, name);
+        const auto& cells = grid_.cells[static_cast<std::size_t>(r)];
+        for (std::size_t c = 0; c < cells.size(); ++c) {
+            const Grades::TitleFigures& f = cells[c];
+            auto* item = new QTableWidgetItem;
+            if (f.drills == 0) {
+                item->setData(Qt::AccessibleTextRole,
+                              child + QStringLiteral("、") + f.title + QStringLiteral("、なし"));
+                table_->setItem(r, static_cast<int>(c) + 1, item);
+                continue;
+            }
+            const Grades::MeanBand band = Grades::BandOf(f, grid_.scored[c]);
+            const QString mean = f.withValue > 0 ? Grades::MeanText(f.mean) : QStringLiteral("—");
+            const QString mark = BandMark(band);
+            item->setText((mark.isEmpty() ? mean : mark + u' ' + mean) + u'\n' +
+                          QStringLiteral("%1回・%2").arg(f.drills).arg(f.latestResult));
+            item->setToolTip(QStringLiteral("%1\n%2\n回数 %3　平均 %4　さいご %5")
+                                 .arg(child, f.title)
+                                 .arg(f.drills)
+                                 .arg(mean, f.latestResult));
+            item->setData(Qt::AccessibleTextRole,
+                          QStringLiteral("%1、%2、%3回、平均 %4%5、さいご %6")
+                              .arg(child, f.title)
+                              .arg(f.drills)
+                              .arg(mean,
+                                   LookOf(band) != nullptr
+                                       ? QStringLiteral("（") +
+                                             QString::fromUtf8(LookOf(band)->meaning) +
+                                             QStringLiteral("）")
+                                       : QString(),
+                                   f.latestResult));
+            if (const BandLook* look = LookOf(band)) {
+                item->setBackground(Toolkit::Bgr(look->colour));
+                item->setForeground(Qt::black);
+            }
+            table_->setItem(r, static_cast<int>(c) + 1, item);
+        }
+    }
+    table_->setColumnWidth(kNameColumn, 180);
+    const int newColumn = column.isEmpty() ? -1 : static_cast<int>(grid_.columns.indexOf(column));
+    if (row >= 0 && row < table_->rowCount()) {
+        table_->setCurrentCell(row, newColumn >= 0 ? newColumn + 1 : kNameColumn);
+    }
+    ShowCell(table_->currentRow(), table_->currentColumn());
+}
+
+void ClassView::ShowCell(int row, int column) {
+    auto* chart = new QChart;
+    chart->legend()->setAlignment(Qt::AlignRight);
+    chart->setMargins(QMargins(2, 2, 2, 2));
+    const bool cell = row >= 0 && row < static_cast<int>(records_.size()) && column > kNameColumn &&
+                      column <= grid_.columns.size();
+    if (cell) {
+        const Grades::ChildRecord& record = records_[static_cast<std::size_t>(row)];
+        const QString title = grid_.columns[column - 1];
+        const auto lines = Grades::CellLines(record, title, Columns(), Range(), titleKinds_);
+        cell_->setText(QStringLiteral("%1　—　%2（%3回）")
+                           .arg(Grades::ChildLabel(record.member), title)
+                           .arg(lines.size()));
+        if (!lines.empty()) {
+            FillResultChart(*chart, lines);
+        }
+    } else {
+        cell_->setText(QStringLiteral("表のセルをえらぶと、その子のそのタイトルのグラフがでます"));
+    }
+    QChart* old = chartView_->chart();
+    chartView_->setChart(chart);
+    delete old;
+}
+
+QChart* ClassView::Chart() const {
+    return chartView_->chart();
+}
+
+void ClassView::UpdateStatus() {
+    int unreadable = 0;
+    for (const Grades::ChildRecord& record : records_) {
+        unreadable += record.unreadable;
+    }
+    QString text = QStringLiteral("名簿 %1人　フォルダ %2")
+                       .arg(records_.size())
+                       .arg(folders_.size() - missingFolders_.size());
+    if (!missingFolders_.isEmpty()) {
+        text += QStringLiteral("　見つからないフォルダ %1").arg(missingFolders_.size());
+    }
+    if (unreadable > 0) {
+        text += QStringLiteral("　よめない行 %1").arg(unreadable);
+    }
+    status_->setText(text);
+    status_->setToolTip(folders_.join(u'\n'));
+}
+
+int ClassView::ChosenChild() const {
+    const int row = table_->currentRow();
+    return row >= 0 && row < static_cast<int>(records_.size()) ? row : -1;
+}
+
+bool ClassView::PaintChildReport(QPagedPaintDevice& device) {
+    const int child = ChosenChild();
+    if (child < 0) {
+        return false;
+    }
+    const Grades::ChildRecord& record = records_[static_cast<std::size_t>(child)];
+    ChildReport report;
+    report.child = Grades::ChildLabel(record.member);
+    report.range = Range();
+    report.printed = Module1::Today();
+    report.titles = Grades::SummariseClass(std::span(&record, 1), Grades::ClassColumns::ByTitle,
+                                           report.range, titleKinds_);
+    // The chart of the chosen cell; else of the title the child drilled last.
+    const int column = table_->currentColumn();
+    if (column > kNameColumn && column <= grid_.columns.size()) {
+        report.chartTitle = grid_.columns[column - 1];
+        report.chartLines =
+            Grades::CellLines(record, report.chartTitle, Columns(), report.range, titleKinds_);
+    }
+    if (report.chartLines.empty()) {
+        report.chartTitle.clear();
+        for (auto it = record.lines.rbegin(); it != record.lines.rend(); ++it) {
+            if (it->kind != Grades::LineKind::GenerationError && report.range.Contains(it->date)) {
+                report.chartTitle = it->title;
+                report.chartLines = Grades::CellLines(
+                    record, it->title, Grades::ClassColumns::ByTitle, report.range, titleKinds_);
+                break;
+            }
+        }
+    }
+    return Teacher::PaintChildReport(device, report);
+}
+
+QString ClassView::CsvOfGrid() const {
+    return Grades::ClassCsvText(grid_, records_);
+}
+
+void ClassView::EditFolders() {
+    auto* dialog = new ClassFolders(this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::finished, this, &ClassView::Reload);
+    dialog->open();
+}
+
+namespace {
+bool ChildChosen(int child) {
+    if (child >= 0) {
+        return true;
+    }
+    Toolkit::MsgBox(QStringLiteral("レポートにする子を、表でえらんでください。"),
+                    Toolkit::MsgStyle::OkOnly, QStringLiteral("クラス"));
+    return false;
+}
+} // namespace
+
+void ClassView::Print() {
+    if (!ChildChosen(ChosenChild())) {
+        return;
+    }
+    OpenPrintPreview(this, QStringLiteral("クラス　レポート"),
+                     [this](QPrinter* printer) { PaintChildReport(*printer); });
+}
+
+void ClassView::SavePdf() {
+    const int child = ChosenChild();
+    if (!ChildChosen(child)) {
+        return;
+    }
+    const QString suggested =
+        QStringLiteral("seiseki-%1.pdf")
+            .arg(records_[static_cast<std::size_t>(child)].member.number, 2, 10, QLatin1Char('0'));
+    const QString path = ChooseSaveFile(this, suggested, QStringLiteral("PDF (*.pdf)"));
+    if (path.isEmpty()) {
+        return;
+    }
+    // Painted into memory first: the file is replaced whole, or not at all.
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    bool painted = false;
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(300);
+        writer.setTitle(QStringLiteral("せいせき"));
+        painted = PaintChildReport(writer);
+    }
+    if (!painted) {
+        ReportNotSaved(path);
+        return;
+    }
+    SaveWhole(path, buffer.data());
+}
+
+void ClassView::SaveCsv() {
+    const QString path =
+        ChooseSaveFile(this, QStringLiteral("kurasu.csv"), QStringLiteral("CSV (*.csv)"));
+    if (path.isEmpty()) {
+        return;
+    }
+    // The byte order mark tells spreadsheets the text is UTF-8.
+    SaveWhole(path, QByteArrayLiteral("\xEF\xBB\xBF") + CsvOfGrid().toUtf8());
+}
+
+} // namespace Teacher

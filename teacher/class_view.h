@@ -1,0 +1,70 @@
+#pragma once
+// クラス: the class at a glance. A row per child of the class list and a column per set title
+// (or kind), each cell the child's number of drills, mean and latest result, coloured by the
+// mean; the chosen cell's chart below; the grade screen's date filter; CSV of the grid and a
+// one-page report of one child. It reads the children's own records of this data folder and of
+// the further folders the teacher added, and never writes them.
+
+#include "drill/class_summary.h"
+#include "toolkit/screen.h"
+
+class QChart;
+class QChartView;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QPagedPaintDevice;
+class QTableWidget;
+
+namespace Teacher {
+
+class ClassView : public Toolkit::Screen {
+    Q_OBJECT
+public:
+    // The grid's first column holds the children's names; the columns of the summary follow.
+    static constexpr int kNameColumn = 0;
+
+    ClassView();
+    void FormLoad() override;
+
+    // Reads the list, the folders and every child's records again.
+    void Reload();
+    // The chosen child's report on paper or in a PDF; false when nobody is chosen or the device
+    // cannot be painted on.
+    bool PaintChildReport(QPagedPaintDevice& device);
+    QString CsvOfGrid() const;
+
+    const std::vector<Grades::ChildRecord>& Records() const { return records_; }
+    const Grades::ClassGrid& Grid() const { return grid_; }
+    QChart* Chart() const;
+
+private:
+    void BuildControls();
+    void FillGrid();
+    void ShowCell(int row, int column);
+    void UpdateStatus();
+    Grades::DateRange Range() const;
+    Grades::ClassColumns Columns() const;
+    // The chosen child, and the column whose chart the report shows; -1 for none.
+    int ChosenChild() const;
+    QString ReportColumn(int child) const;
+    void EditFolders();
+    void Print();
+    void SavePdf();
+    void SaveCsv();
+
+    std::vector<Grades::ChildRecord> records_;
+    Grades::ClassGrid grid_;
+    QHash<QString, QString> titleKinds_;
+    QStringList folders_;
+    QStringList missingFolders_;
+    QLabel* status_ = nullptr;        // Label_status
+    QComboBox* columns_ = nullptr;    // Combo_columns
+    QDateEdit* from_ = nullptr;       // Date_from
+    QDateEdit* to_ = nullptr;         // Date_to
+    QTableWidget* table_ = nullptr;   // Table_class
+    QLabel* cell_ = nullptr;          // Label_cell: whose chart is shown
+    QChartView* chartView_ = nullptr; // Chart
+};
+
+} // namespace Teacher

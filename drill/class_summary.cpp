@@ -1,6 +1,8 @@
 #include "drill/class_summary.h"
 
+#include "drill/grade_record.h"
 #include "settings/cp932.h"
+#include "settings/settings_state.h"
 #include "settings/whole_file.h"
 
 #include <QDir>
@@ -18,12 +20,37 @@ bool IsDrill(const GradeLine& line) {
     return line.kind != LineKind::GenerationError;
 }
 
-// Where a column stands: its kind's place, then when it was first drilled.
+// Where a column stands: its kind's place, its set's place in the settings, then when it was
+// first drilled.
 struct ColumnPlace {
     qsizetype kind = 0;
+    qsizetype set = 0;
     QDate first;
     std::size_t seen = 0;
 };
+
+// The set's position among its kind's sets in the settings; past them for a title not there.
+qsizetype SetPlace(const QString& title, const QString& kind) {
+    const Module1::SectionArray* sections = nullptr;
+    if (kind == kKindOrder.front()) {
+        sections = &Module1::KazuSections;
+    }
+    for (std::int16_t code = Module1::kKindAddition; code <= Module1::kKindMultiplication; ++code) {
+        if (Module1::KindName(code) == kind) {
+            sections = Module1::SectionsOfKind(code);
+        }
+    }
+    if (sections == nullptr) {
+        return 0;
+    }
+    for (std::size_t i = 0; i < sections->size(); ++i) {
+        const QStringList& values = (*sections)[i].values;
+        if (!values.isEmpty() && values[0].left(Module1::kTitleWidth).trimmed() == title) {
+            return static_cast<qsizetype>(i);
+        }
+    }
+    return static_cast<qsizetype>(sections->size());
+}
 
 } // namespace
 
@@ -90,8 +117,10 @@ ClassGrid SummariseClass(std::span<const ChildRecord> records, ClassColumns colu
             if (place == places.end()) {
                 const QString kind = KindOfLine(line, titleKinds);
                 const qsizetype rank = kKindOrder.indexOf(kind);
-                place = places.insert(cell.title,
-                                      {rank < 0 ? kKindOrder.size() : rank, line.date, seen++});
+                const qsizetype set =
+                    columns == ClassColumns::ByTitle ? SetPlace(line.title, kind) : 0;
+                place = places.insert(
+                    cell.title, {rank < 0 ? kKindOrder.size() : rank, set, line.date, seen++});
                 scored.insert(cell.title, true);
             } else if (line.date < place->first) {
                 place->first = line.date;
@@ -104,12 +133,13 @@ ClassGrid SummariseClass(std::span<const ChildRecord> records, ClassColumns colu
     }
     ClassGrid grid;
     grid.columns = places.keys();
-    std::sort(
-        grid.columns.begin(), grid.columns.end(), [&places](const QString& a, const QString& b) {
-            const ColumnPlace& pa = places[a];
-            const ColumnPlace& pb = places[b];
-            return std::tie(pa.kind, pa.first, pa.seen) < std::tie(pb.kind, pb.first, pb.seen);
-        });
+    std::sort(grid.columns.begin(), grid.columns.end(),
+              [&places](const QString& a, const QString& b) {
+                  const ColumnPlace& pa = places[a];
+                  const ColumnPlace& pb = places[b];
+                  return std::tie(pa.kind, pa.set, pa.first, pa.seen) <
+                         std::tie(pb.kind, pb.set, pb.first, pb.seen);
+              });
     QHash<QString, qsizetype> at;
     for (qsizetype i = 0; i < grid.columns.size(); ++i) {
         at.insert(grid.columns[i], i);

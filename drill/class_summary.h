@@ -51,7 +51,7 @@ struct ClassGrid {
 };
 
 // Columns by kind (かず, たしざん, ひきざん, かんけい, かけざん, then the rest), within a kind
-// in the order they were first drilled.
+// in the order of the sets in the settings, then in the order they were first drilled.
 ClassGrid SummariseClass(std::span<const ChildRecord> records, ClassColumns columns,
                          DateRange range, const QHash<QString, QString>& titleKinds);
 

@@ -4,7 +4,8 @@
 #include "toolkit/geometry.h"
 
 #include <QChart>
-#include <QChartView>
+#include <QGraphicsLayout>
+#include <QGraphicsScene>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -33,14 +34,18 @@ QString DayText(QDate date) {
 }
 
 void DrawChart(QPainter& painter, const QRect& rect, const ChildReport& report) {
+    // Laid out at a screen's size and scaled onto the page, so that its fonts keep their
+    // proportions.
+    QGraphicsScene scene;
     auto* chart = new QChart;
+    scene.addItem(chart);
     chart->legend()->setAlignment(Qt::AlignRight);
     FillResultChart(*chart, report.chartLines);
-    // The view owns the chart; unshown, it is laid out for the size it is rendered at.
-    QChartView view(chart);
-    view.setRenderHint(QPainter::Antialiasing);
-    view.resize(640, static_cast<int>(640.0 * rect.height() / std::max(1, rect.width())));
-    view.render(&painter, rect);
+    const QSizeF size(640.0, 640.0 * rect.height() / std::max(1, rect.width()));
+    chart->resize(size);
+    chart->layout()->activate();
+    scene.setSceneRect(QRectF(QPointF(0, 0), size));
+    scene.render(&painter, QRectF(rect), scene.sceneRect());
 }
 
 } // namespace
@@ -67,8 +72,9 @@ bool PaintChildReport(QPagedPaintDevice& device, const ChildReport& report) {
     painter.drawText(QRect(0, at(12), w, at(6)), Qt::AlignRight | Qt::AlignVCenter,
                      QStringLiteral("印刷日　%1").arg(DayText(report.printed)));
 
-    // The chart keeps the lower part of the page; the table takes what is above it.
-    const int chartTop = report.chartTitle.isEmpty() ? h : h - at(95);
+    // The chart and the marks' meaning keep the lower part of the page; the table takes what
+    // is above it.
+    const int kept = at(8) + (report.chartTitle.isEmpty() ? 0 : at(95));
     const std::array<double, 5> columns{0.0, 0.52, 0.64, 0.78, 1.0};
     const QStringList header{QStringLiteral("タイトル"), QStringLiteral("回数"),
                              QStringLiteral("平均"), QStringLiteral("さいご")};
@@ -88,7 +94,7 @@ bool PaintChildReport(QPagedPaintDevice& device, const ChildReport& report) {
     drawRow(header);
     painter.drawLine(0, y, w, y);
     painter.setFont(Toolkit::ProportionalGothic(10));
-    const int fitting = std::max(0, (chartTop - at(8) - y) / rowH - 1);
+    const int fitting = std::max(0, (h - kept - y) / rowH - 1);
     const std::vector<Grades::TitleFigures> none;
     const std::vector<Grades::TitleFigures>& figures =
         report.titles.cells.empty() ? none : report.titles.cells.front();
@@ -108,11 +114,16 @@ bool PaintChildReport(QPagedPaintDevice& device, const ChildReport& report) {
     if (total == 0) {
         drawRow({QStringLiteral("この期間のきろくはありません")});
     }
+    painter.setFont(Toolkit::ProportionalGothic(9));
+    painter.drawText(QRect(0, y + at(1), w, at(6)), Qt::AlignLeft | Qt::AlignVCenter,
+                     QStringLiteral("平均のしるし　◎ 80点以上　○ 60〜79点　△ 60点未満"
+                                    "（かい・しょうは しるしなし）"));
+    y += at(12);
     if (!report.chartTitle.isEmpty()) {
         painter.setFont(Toolkit::ProportionalGothic(11, true));
-        painter.drawText(QRect(0, chartTop, w, at(8)), Qt::AlignLeft | Qt::AlignVCenter,
+        painter.drawText(QRect(0, y, w, at(8)), Qt::AlignLeft | Qt::AlignVCenter,
                          QStringLiteral("グラフ　") + report.chartTitle);
-        DrawChart(painter, QRect(0, chartTop + at(9), w, h - chartTop - at(9)), report);
+        DrawChart(painter, QRect(0, y + at(9), w, at(84)), report);
     }
     return painter.end();
 }

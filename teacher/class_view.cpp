@@ -187,13 +187,10 @@ void ClassView::BuildControls() {
     filters->addWidget(to_);
     filters->addStretch(1);
 
-    auto* split = new QSplitter(Qt::Vertical, this);
-    split->setObjectName(QStringLiteral("Split"));
-    split->addWidget(table_);
-    split->addWidget(chartPane);
-    split->setStretchFactor(0, 3);
-    split->setStretchFactor(1, 2);
-    split->setChildrenCollapsible(false);
+    split_ = new QSplitter(Qt::Vertical, this);
+    split_->addWidget(table_);
+    split_->addWidget(chartPane);
+    split_->setChildrenCollapsible(false);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(status_, 1);
@@ -207,7 +204,7 @@ void ClassView::BuildControls() {
     layout->addWidget(heading);
     layout->addLayout(filters);
     layout->addLayout(legend);
-    layout->addWidget(split, 1);
+    layout->addWidget(split_, 1);
     layout->addLayout(buttons);
     setTabOrder(columns_, from_);
     setTabOrder(from_, to_);
@@ -216,6 +213,8 @@ void ClassView::BuildControls() {
 
 void ClassView::FormLoad() {
     FitToScreen(this);
+    // The grid takes the larger part; a splitter alone would give it only its size hint.
+    split_->setSizes({height() * 3 / 5, height() * 2 / 5});
     Reload();
     table_->setFocus();
 }
@@ -320,6 +319,9 @@ void ClassView::FillGrid() {
     const int newColumn = column.isEmpty() ? -1 : static_cast<int>(grid_.columns.indexOf(column));
     if (row >= 0 && row < table_->rowCount()) {
         table_->setCurrentCell(row, newColumn >= 0 ? newColumn + 1 : kNameColumn);
+    } else if (table_->rowCount() > 0) {
+        // A first look shows a chart.
+        table_->setCurrentCell(0, table_->columnCount() > 1 ? 1 : kNameColumn);
     }
     ShowCell(table_->currentRow(), table_->currentColumn());
 }

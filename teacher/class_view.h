@@ -14,6 +14,7 @@ class QComboBox;
 class QDateEdit;
 class QLabel;
 class QPagedPaintDevice;
+class QSplitter;
 class QTableWidget;
 
 namespace Teacher {
@@ -65,6 +66,7 @@ private:
     QTableWidget* table_ = nullptr;   // Table_class
     QLabel* cell_ = nullptr;          // Label_cell: whose chart is shown
     QChartView* chartView_ = nullptr; // Chart
+    QSplitter* split_ = nullptr;      // the grid above the chart
 };
 
 } // namespace Teacher

@@ -1,0 +1,428 @@
+// クラス as a class uses it: three children on the list, drills finished on two machines'
+// data folders, the grid's counts, means and latest results, the chosen cell's chart, the date
+// filter, the columns by kind, a child's report as PDF, the grid as CSV, the further folders
+// kept in the data folder, and a desk without a class list as it always was.
+
+#include "desk_support.h"
+#include "drill/grade_record.h"
+#include "screens/settings_menu.h"
+#include "settings/class_list.h"
+#include "settings/cp932.h"
+#include "settings/record_folders.h"
+#include "settings/startup.h"
+#include "support/test_support.h"
+#include "support/ui_support.h"
+#include "teacher/class_folders.h"
+#include "teacher/class_view.h"
+#include "teacher/teacher_output.h"
+#include "toolkit/colours.h"
+#include "toolkit/geometry.h"
+
+#include <QChart>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QLabel>
+#include <QLineSeries>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <sys/stat.h>
+
+namespace {
+
+const QString kAdd5 = QStringLiteral("たしざん　５まで");
+const QString kSub5 = QStringLiteral("ひきざん　５まで");
+const QString kTimes2 = QStringLiteral("２の　だん");
+const QString kCounting = QStringLiteral("かぞえよう");
+
+// A line as a drill appends it: the date and title widened to their fields, a TAB, the result.
+QString Line(const char* date, const QString& title, const QString& result) {
+    return QString::fromLatin1(date).leftJustified(15) + title.leftJustified(25) + u'\t' +
+           result.leftJustified(8);
+}
+
+void WriteCp932(const QString& path, const QStringList& lines) {
+    QDir().mkpath(QFileInfo(path).path());
+    TestSupport::WriteBytes(
+        path, TestSupport::Cp932(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+}
+
+void WriteChild(const QString& folder, int number, const QStringList& lines) {
+    WriteCp932(QDir(folder).filePath(Module1::ChildRecordFileName(number)), lines);
+}
+
+QStringList HeaderLabels(QTableWidget* table) {
+    QStringList labels;
+    for (int c = 0; c < table->columnCount(); ++c) {
+        labels << table->horizontalHeaderItem(c)->text();
+    }
+    return labels;
+}
+
+// Each row as the teacher reads it: the name, then every cell's text.
+QList<QStringList> Rows(QTableWidget* table) {
+    QList<QStringList> rows;
+    for (int r = 0; r < table->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < table->columnCount(); ++c) {
+            cells << table->item(r, c)->text();
+        }
+        rows << cells;
+    }
+    return rows;
+}
+
+QList<qreal> Values(QChart* chart, int series) {
+    QList<qreal> values;
+    for (const QPointF& p : static_cast<QLineSeries*>(chart->series().at(series))->points()) {
+        values << p.y();
+    }
+    return values;
+}
+
+void ClickCell(QTableWidget* table, int row, int column) {
+    table->scrollToItem(table->item(row, column));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                      table->visualItemRect(table->item(row, column)).center());
+}
+
+} // namespace
+
+class TestClassView : public QObject {
+    Q_OBJECT
+
+    Teacher::ClassView* Open() {
+        return TestSupport::OpenFromSettingsMenu<Teacher::ClassView>(2, Toolkit::kClassView);
+    }
+    static QTableWidget* Table(QWidget* screen) {
+        return TestSupport::Control<QTableWidget>(screen, "Table_class");
+    }
+    QString Home() const { return dir_->path(); }
+    QString Other() const { return other_->path() + u'/'; }
+
+    // Three children; the first two drilled on both machines, the third on this one only.
+    void WriteClass() {
+        WriteCp932(Home() + Module1::kClassListFile,
+                   {QStringLiteral("[名簿]"), QStringLiteral("1=あおき　はると"),
+                    QStringLiteral("2=いとう　ゆい"), QStringLiteral("3=うえだ　そうた")});
+        WriteChild(Home(), 1,
+                   {Line("10-01-2026", kAdd5, QStringLiteral("80てん")),
+                    Line("10-05-2026", kAdd5, QStringLiteral("100てん"))});
+        WriteChild(Other(), 1,
+                   {Line("10-03-2026", kAdd5, QStringLiteral("60てん")),
+                    Line("10-04-2026", kCounting, QStringLiteral("12かい"))});
+        WriteChild(Home(), 2, {Line("10-02-2026", kSub5, QStringLiteral("50てん"))});
+        WriteChild(Other(), 2,
+                   {Line("10-06-2026", kSub5, QStringLiteral("70てん")),
+                    Line("10-06-2026", kAdd5, QStringLiteral("90てん"))});
+        WriteChild(Home(), 3, {Line("10-04-2026", kTimes2, QStringLiteral("40てん"))});
+        // Not on the list: no row.
+        WriteChild(Other(), 7, {Line("10-04-2026", kTimes2, QStringLiteral("100てん"))});
+    }
+
+    void AddOtherFolderThroughTheDialog(Teacher::ClassView* screen) {
+        Teacher::SetFolderChooser([this] { return other_->path(); });
+        QTest::mouseClick(TestSupport::Control<QPushButton>(screen, "Command_folders"),
+                          Qt::LeftButton);
+        auto* dialog = screen->findChild<Teacher::ClassFolders*>();
+        QVERIFY(dialog != nullptr && dialog->isVisible());
+        QTest::mouseClick(TestSupport::Control<QPushButton>(dialog, "Command_add"), Qt::LeftButton);
+        QCOMPARE(TestSupport::Control<QListWidget>(dialog, "List_folders")->count(), 1);
+        QTest::mouseClick(TestSupport::Control<QPushButton>(dialog, "Command_close"),
+                          Qt::LeftButton);
+        QTRY_VERIFY(screen->findChild<Teacher::ClassFolders*>() == nullptr);
+    }
+
+private Q_SLOTS:
+    void initTestCase() { TestSupport::PrepareDeskScreens(); }
+    void init() {
+        dir_ = std::make_unique<TestSupport::TestAppDir>();
+        other_ = std::make_unique<QTemporaryDir>();
+        Module1::LoadDrillSettings();
+        Module1::SetTodayForTesting(QDate(2026, 12, 20));
+        out_ = dir_->file(QStringLiteral("out"));
+        Teacher::SetSaveFileChooser([this](const QString& suggested) {
+            return out_ + suggested.mid(suggested.lastIndexOf(u'.'));
+        });
+    }
+    void cleanup() {
+        Teacher::SetSaveFileChooser(nullptr);
+        Teacher::SetFolderChooser(nullptr);
+        Module1::SetTodayForTesting({});
+        Toolkit::UnloadAll();
+        other_.reset();
+        dir_.reset();
+    }
+
+    void showsEachChildAcrossTwoFolders() {
+        WriteClass();
+        const QByteArray record = TestSupport::ReadBytes(Home() + QStringLiteral("seiseki.txt"));
+        TestSupport::MessageBoxRecorder boxes;
+        Teacher::ClassView* screen = Open();
+        QVERIFY(screen != nullptr && screen->isVisible());
+        QTableWidget* table = Table(screen);
+        // This folder alone at first.
+        QCOMPARE(table->item(0, 1)->text(), QStringLiteral("◎ 90.0\n2回・100てん"));
+
+        AddOtherFolderThroughTheDialog(screen);
+        const QString kept = Module1::DecodeCp932(
+            TestSupport::ReadBytes(Home() + Module1::kRecordFoldersFile).replace("\r\n", "\n"));
+        QCOMPARE(kept, QStringLiteral("[フォルダ]\n1=") + other_->path() + u'\n');
+        QCOMPARE(TestSupport::Control<QLabel>(screen, "Label_status")->text(),
+                 QStringLiteral("名簿 3人　フォルダ 2"));
+
+        QCOMPARE(HeaderLabels(table),
+                 (QStringList{QStringLiteral("名前"), kCounting, kAdd5, kSub5, kTimes2}));
+        // A day's drills on both machines are merged by date: the latest of child 1 is this
+        // folder's, though the other folder was read after it.
+        const QList<QStringList> expected{
+            {QStringLiteral("1ばん　あおき　はると"), QStringLiteral("12.0\n1回・12かい"),
+             QStringLiteral("◎ 80.0\n3回・100てん"), QString(), QString()},
+            {QStringLiteral("2ばん　いとう　ゆい"), QString(),
+             QStringLiteral("◎ 90.0\n1回・90てん"), QStringLiteral("○ 60.0\n2回・70てん"),
+             QString()},
+            {QStringLiteral("3ばん　うえだ　そうた"), QString(), QString(), QString(),
+             QStringLiteral("△ 40.0\n1回・40てん")},
+        };
+        QCOMPARE(Rows(table), expected);
+        // The colour says what the mark says.
+        QCOMPARE(table->item(0, 2)->background().color(), Toolkit::Bgr(Toolkit::kPaleGreen));
+        QCOMPARE(table->item(1, 3)->background().color(), Toolkit::Bgr(Toolkit::kPaleYellow));
+        QCOMPARE(table->item(2, 4)->background().color(), Toolkit::Bgr(Toolkit::kRose));
+        QCOMPARE(table->item(0, 1)->background().style(), Qt::NoBrush);
+
+        ClickCell(table, 0, 2);
+        QCOMPARE(screen->Chart()->series().size(), 1);
+        QCOMPARE(Values(screen->Chart(), 0), (QList<qreal>{80, 60, 100}));
+        QCOMPARE(TestSupport::Control<QLabel>(screen, "Label_cell")->text(),
+                 QStringLiteral("1ばん　あおき　はると　—　たしざん　５まで（3回）"));
+        QTest::keyClick(table, Qt::Key_Down);
+        QCOMPARE(Values(screen->Chart(), 0), (QList<qreal>{90}));
+
+        QCOMPARE(
+            screen->CsvOfGrid(),
+            QStringLiteral("番号,名前,かぞえよう 回数,かぞえよう 平均,かぞえよう さいご,"
+                           "たしざん　５まで 回数,たしざん　５まで 平均,たしざん　５まで さいご,"
+                           "ひきざん　５まで 回数,ひきざん　５まで 平均,ひきざん　５まで さいご,"
+                           "２の　だん 回数,２の　だん 平均,２の　だん さいご\r\n"
+                           "1,あおき　はると,1,12.0,12かい,3,80.0,100てん,0,,,0,,\r\n"
+                           "2,いとう　ゆい,0,,,1,90.0,90てん,2,60.0,70てん,0,,\r\n"
+                           "3,うえだ　そうた,0,,,0,,,0,,,1,40.0,40てん\r\n"));
+        QTest::mouseClick(TestSupport::Control<QPushButton>(screen, "Command_csv"), Qt::LeftButton);
+        QCOMPARE(TestSupport::ReadBytes(out_ + ".csv"),
+                 QByteArrayLiteral("\xEF\xBB\xBF") + screen->CsvOfGrid().toUtf8());
+
+        // The report of the chosen child: child 2, on the page of her chosen cell.
+        ClickCell(table, 1, 3);
+        QTest::mouseClick(TestSupport::Control<QPushButton>(screen, "Command_pdf"), Qt::LeftButton);
+        const QString pdf = out_ + ".pdf";
+        QCOMPARE(TestSupport::PdfPageCount(pdf), 1);
+        const QString page = TestSupport::PdfPageText(pdf, 1);
+        for (const QString& expectedText :
+             {QStringLiteral("2ばん いとう ゆいさん"),
+              QStringLiteral("期間 2026/10/01 〜 2026/10/06"), QStringLiteral("印刷日 2026/12/20"),
+              QStringLiteral("たしざん ５まで 1 ◎ 90.0 90てん"),
+              QStringLiteral("ひきざん ５まで 2 ○ 60.0 70てん"),
+              QStringLiteral("グラフ ひきざん ５まで")}) {
+            QVERIFY2(TestSupport::AsPdfText(page).contains(expectedText),
+                     qPrintable(expectedText + u'\n' + page));
+        }
+        QVERIFY(!page.contains(QStringLiteral("あおき")));
+        QCOMPARE(boxes.calls.size(), std::size_t{0});
+        // The desk only reads the records.
+        QCOMPARE(TestSupport::ReadBytes(Home() + QStringLiteral("seiseki.txt")), record);
+    }
+
+    void dateFilterAndColumnsByKind() {
+        WriteClass();
+        QVERIFY(Module1::SaveRecordFolders(Home(), {other_->path()}) ==
+                Module1::IniWriteResult::Ok);
+        Teacher::ClassView* screen = Open();
+        QTableWidget* table = Table(screen);
+        auto* from = TestSupport::Control<QDateEdit>(screen, "Date_from");
+        auto* to = TestSupport::Control<QDateEdit>(screen, "Date_to");
+        QCOMPARE(from->date(), QDate(2026, 10, 1));
+        QCOMPARE(to->date(), QDate(2026, 10, 6));
+        // From 10-03 on: child 1's first drill and child 2's first subtraction are left out.
+        from->setFocus();
+        from->setCurrentSection(QDateTimeEdit::DaySection);
+        QTest::keyClick(from, Qt::Key_Up);
+        QTest::keyClick(from, Qt::Key_Up);
+        QCOMPARE(from->date(), QDate(2026, 10, 3));
+        QCOMPARE(table->item(0, 2)->text(), QStringLiteral("◎ 80.0\n2回・100てん"));
+        QCOMPARE(table->item(1, 3)->text(), QStringLiteral("○ 70.0\n1回・70てん"));
+        ClickCell(table, 0, 2);
+        QCOMPARE(Values(screen->Chart(), 0), (QList<qreal>{60, 100}));
+        // Up to 10-04: child 2 has nothing left.
+        to->setFocus();
+        to->setCurrentSection(QDateTimeEdit::DaySection);
+        QTest::keyClick(to, Qt::Key_Down);
+        QTest::keyClick(to, Qt::Key_Down);
+        QCOMPARE(Rows(table)[1], (QStringList{QStringLiteral("2ばん　いとう　ゆい"), QString(),
+                                              QString(), QString()}));
+
+        auto* columns = TestSupport::Control<QComboBox>(screen, "Combo_columns");
+        QTest::keyClick(columns, Qt::Key_Down);
+        QCOMPARE(columns->currentText(), QStringLiteral("しゅるいごと"));
+        QCOMPARE(HeaderLabels(table),
+                 (QStringList{QStringLiteral("名前"), QStringLiteral("かず（かい）"),
+                              QStringLiteral("たしざん"), QStringLiteral("かけざん")}));
+        QCOMPARE(table->item(0, 2)->text(), QStringLiteral("○ 60.0\n1回・60てん"));
+        QCOMPARE(table->item(2, 3)->text(), QStringLiteral("△ 40.0\n1回・40てん"));
+        // The chosen cell stays on its child and, where it is still there, its column.
+        QCOMPARE(table->currentRow(), 0);
+    }
+
+    void reachableByKeyboardAndFits() {
+        WriteClass();
+        Teacher::ClassView* screen = Open();
+        TestSupport::ExpectFitsAndNamed(screen);
+        QTableWidget* table = Table(screen);
+        QCOMPARE(screen->focusWidget(), table);
+        QTest::keyClick(table, Qt::Key_Right);
+        QCOMPARE(table->currentColumn(), 2);
+        QTest::keyClick(table, Qt::Key_Tab);
+        QVERIFY(screen->focusWidget() != table);
+        QTest::keyClick(screen->focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(screen->focusWidget(), table);
+        QTest::mouseClick(TestSupport::Control<QPushButton>(screen, "Command_back"),
+                          Qt::LeftButton);
+        QTRY_VERIFY(Toolkit::Loaded(Toolkit::kClassView) == nullptr);
+        QVERIFY(Toolkit::Loaded(Toolkit::kSettingsMenu)->isVisible());
+    }
+
+    void oddFilesNeitherStopNorCount() {
+        WriteClass();
+        // A FIFO where a child's record should be is never waited on; a line in none of the
+        // formats is counted, not shown.
+        const QString fifo = Home() + Module1::ChildRecordFileName(2);
+        QFile::remove(fifo);
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        WriteChild(Home(), 3,
+                   {Line("10-04-2026", kTimes2, QStringLiteral("40てん")),
+                    QStringLiteral("けされた　ぎょう")});
+        QVERIFY(Module1::SaveRecordFolders(Home(), {other_->path(), Home() + "gone"}) ==
+                Module1::IniWriteResult::Ok);
+        Teacher::ClassView* screen = Open();
+        QCOMPARE(TestSupport::Control<QLabel>(screen, "Label_status")->text(),
+                 QStringLiteral("名簿 3人　フォルダ 2　見つからないフォルダ 1　よめない行 1"));
+        QCOMPARE(Table(screen)->item(1, 3)->text(), QStringLiteral("○ 70.0\n1回・70てん"));
+    }
+
+    void folderListRefusesWhatItCannotKeep() {
+        WriteClass();
+        TestSupport::MessageBoxRecorder boxes;
+        Teacher::ClassView* screen = Open();
+        QString chosen;
+        Teacher::SetFolderChooser([&chosen] { return chosen; });
+        QTest::mouseClick(TestSupport::Control<QPushButton>(screen, "Command_folders"),
+                          Qt::LeftButton);
+        auto* dialog = screen->findChild<Teacher::ClassFolders*>();
+        auto* add = TestSupport::Control<QPushButton>(dialog, "Command_add");
+        auto* list = TestSupport::Control<QListWidget>(dialog, "List_folders");
+        const QString kurasu = Home() + Module1::kRecordFoldersFile;
+
+        chosen = Home(); // this folder is read anyway
+        QTest::mouseClick(add, Qt::LeftButton);
+        QCOMPARE(boxes.calls.size(), std::size_t{1});
+        QVERIFY(boxes.calls.back().text.contains(QStringLiteral("もう読むフォルダに入っています")));
+        QVERIFY(!QFile::exists(kurasu));
+
+        chosen = other_->path() + QStringLiteral("/☃");
+        QVERIFY(QDir().mkpath(chosen));
+        QTest::mouseClick(add, Qt::LeftButton);
+        QCOMPARE(boxes.calls.size(), std::size_t{2});
+        QVERIFY(boxes.calls.back().text.contains(QStringLiteral("書けない文字")));
+        QCOMPARE(list->count(), 0);
+
+        chosen = other_->path();
+        QTest::mouseClick(add, Qt::LeftButton);
+        chosen = other_->path() + u'/'; // the same folder spelled otherwise
+        QTest::mouseClick(add, Qt::LeftButton);
+        QCOMPARE(boxes.calls.size(), std::size_t{3});
+        QCOMPARE(list->count(), 1);
+
+        list->setCurrentRow(0);
+        QTest::mouseClick(TestSupport::Control<QPushButton>(dialog, "Command_remove"),
+                          Qt::LeftButton);
+        QCOMPARE(list->count(), 0);
+        QVERIFY(Module1::LoadRecordFolders(Home()).isEmpty());
+    }
+
+    void aFailedSaveSaysSoAndLeavesNoFile() {
+        WriteClass();
+        TestSupport::MessageBoxRecorder boxes;
+        Teacher::ClassView* screen = Open();
+        out_ = Home() + QStringLiteral("no-such-folder/out");
+        for (const char* button : {"Command_pdf", "Command_csv"}) {
+            QTest::mouseClick(TestSupport::Control<QPushButton>(screen, button), Qt::LeftButton);
+        }
+        QCOMPARE(boxes.calls.size(), std::size_t{2});
+        for (const Toolkit::MessageBoxCall& call : boxes.calls) {
+            QVERIFY2(call.text.startsWith(out_), qPrintable(call.text));
+        }
+        QVERIFY(!QFile::exists(out_ + ".pdf"));
+        QVERIFY(!QFile::exists(out_ + ".csv"));
+    }
+
+    void aReportStaysOnOnePage() {
+        WriteClass();
+        QStringList lines;
+        for (int i = 1; i <= 40; ++i) {
+            lines << Line("10-07-2026", QStringLiteral("れんしゅう %1").arg(i),
+                          QStringLiteral("%1てん").arg(i));
+        }
+        WriteChild(Home(), 3, lines);
+        Teacher::ClassView* screen = Open();
+        ClickCell(Table(screen), 2, 1);
+        QTest::mouseClick(TestSupport::Control<QPushButton>(screen, "Command_pdf"), Qt::LeftButton);
+        QCOMPARE(TestSupport::PdfPageCount(out_ + ".pdf"), 1);
+        const QString page = TestSupport::PdfPageText(out_ + ".pdf", 1);
+        const QRegularExpressionMatch more =
+            QRegularExpression(QStringLiteral("ほかに (\\d+) タイトル")).match(page);
+        QVERIFY2(more.hasMatch(), qPrintable(page));
+        // Every title is either on the page or counted below it.
+        int listed = 0;
+        for (int i = 1; i <= 40; ++i) {
+            listed += page.contains(QStringLiteral("れんしゅう %1 1 ").arg(i)) ? 1 : 0;
+        }
+        QCOMPARE(listed + more.captured(1).toInt(), 40);
+    }
+
+    void withoutAClassListTheDeskIsAsBefore() {
+        Toolkit::Show(Toolkit::kSettingsMenu);
+        auto* menu = Toolkit::LoadedAs<Screens::SettingsMenu>(Toolkit::kSettingsMenu);
+        QVERIFY(!menu->DeskButton(2)->isVisible());
+        QVERIFY(!menu->findChild<QLabel*>(QStringLiteral("Label3(2)"))->isVisible());
+        const QSize before = menu->size();
+        const QRect back = menu->Button(5)->geometry();
+        Toolkit::UnloadAll();
+
+        WriteClass();
+        Toolkit::Show(Toolkit::kSettingsMenu);
+        menu = Toolkit::LoadedAs<Screens::SettingsMenu>(Toolkit::kSettingsMenu);
+        QVERIFY(menu->DeskButton(2)->isVisible());
+        QCOMPARE(menu->size().width(), before.width());
+        QVERIFY(menu->size().height() > before.height());
+        // もどる moves below the new row, clear of it.
+        QVERIFY(menu->Button(5)->geometry().top() >= menu->DeskButton(2)->geometry().bottom());
+        Toolkit::UnloadAll();
+
+        QVERIFY(QFile::remove(Home() + Module1::kClassListFile));
+        Toolkit::Show(Toolkit::kSettingsMenu);
+        menu = Toolkit::LoadedAs<Screens::SettingsMenu>(Toolkit::kSettingsMenu);
+        QVERIFY(!menu->DeskButton(2)->isVisible());
+        QCOMPARE(menu->size(), before);
+        QCOMPARE(menu->Button(5)->geometry(), back);
+    }
+
+private:
+    std::unique_ptr<TestSupport::TestAppDir> dir_;
+    std::unique_ptr<QTemporaryDir> other_;
+    QString out_;
+};
+
+QTEST_MAIN(TestClassView)
+#include "test_class_view.moc"

@@ -117,8 +117,10 @@ ClassGrid SummariseClass(std::span<const ChildRecord> records, ClassColumns colu
             if (place == places.end()) {
                 const QString kind = KindOfLine(line, titleKinds);
                 const qsizetype rank = kKindOrder.indexOf(kind);
-                const qsizetype set =
-                    columns == ClassColumns::ByTitle ? SetPlace(line.title, kind) : 0;
+                // A kind's scores, then its counts, then its tallies.
+                const qsizetype set = columns == ClassColumns::ByTitle
+                                          ? SetPlace(line.title, kind)
+                                          : static_cast<int>(line.kind);
                 place = places.insert(
                     cell.title, {rank < 0 ? kKindOrder.size() : rank, set, line.date, seen++});
                 scored.insert(cell.title, true);

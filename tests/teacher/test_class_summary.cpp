@@ -1,0 +1,177 @@
+// The class at a glance without a screen: each child's files from several folders merged by
+// date, the grid's columns in the settings' order, the bands of a mean, the kind columns that
+// keep counts and tallies apart, the CSV, and the further folders kept in the data folder.
+
+#include "drill/class_summary.h"
+#include "settings/cp932.h"
+#include "settings/record_folders.h"
+#include "settings/startup.h"
+#include "support/test_support.h"
+
+#include <QDir>
+#include <QTest>
+
+namespace {
+
+QString Line(const char* date, const QString& title, const QString& result) {
+    return QString::fromLatin1(date).leftJustified(15) + title.leftJustified(25) + u'\t' +
+           result.leftJustified(8);
+}
+
+void WriteChild(const QString& folder, int number, const QStringList& lines) {
+    const QString path = QDir(folder).filePath(Module1::ChildRecordFileName(number));
+    QDir().mkpath(QFileInfo(path).path());
+    TestSupport::WriteBytes(
+        path, TestSupport::Cp932(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+}
+
+QStringList Results(const Grades::ChildRecord& record) {
+    QStringList results;
+    for (const Grades::GradeLine& line : record.lines) {
+        results << line.result;
+    }
+    return results;
+}
+
+const std::vector<Module1::ClassMember> kTwo{{4, QStringLiteral("えんどう　めい")},
+                                             {12, QStringLiteral("おおの　りく")}};
+
+} // namespace
+
+class TestClassSummary : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() {
+        dir_ = std::make_unique<TestSupport::TestAppDir>();
+        Module1::LoadDrillSettings();
+    }
+    void cleanup() { dir_.reset(); }
+
+    void foldersMergeByDateKeepingEachDaysOrder() {
+        QTemporaryDir other;
+        const QString add = QStringLiteral("たしざん　５まで");
+        WriteChild(dir_->path(), 4,
+                   {Line("10-02-2026", add, "20てん"), Line("10-09-2026", add, "90てん"),
+                    QStringLiteral("よめない")});
+        WriteChild(other.path(), 4,
+                   {Line("10-01-2026", add, "10てん"), Line("10-02-2026", add, "30てん"),
+                    Line("10-02-2026", add, "40てん")});
+        const auto records = Grades::ReadClassRecords(kTwo, {dir_->path(), other.path()});
+        QCOMPARE(records.size(), std::size_t{2});
+        QCOMPARE(Results(records[0]),
+                 (QStringList{"10てん", "20てん", "30てん", "40てん", "90てん"}));
+        QCOMPARE(records[0].files, 2);
+        QCOMPARE(records[0].unreadable, 1);
+        // Number 12 has no file anywhere: a row without drills.
+        QCOMPARE(records[1].member.number, 12);
+        QCOMPARE(records[1].files, 0);
+        QVERIFY(records[1].lines.empty());
+        QCOMPARE(Module1::ChildRecordFileName(4), QStringLiteral("seiseki/04.txt"));
+    }
+
+    void columnsFollowTheSettings_data() {
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("by title") << static_cast<int>(Grades::ClassColumns::ByTitle)
+                                  << QStringList{"かぞえよう",       "いくつ　せいれつ",
+                                                 "たしざん　５まで", "たしざん　１０まで",
+                                                 "ひきざん　５まで", "とくべつ"};
+        QTest::newRow("by kind") << static_cast<int>(Grades::ClassColumns::ByKind)
+                                 << QStringList{"かず（かい）", "かず（しょう）", "たしざん",
+                                                "ひきざん", "さんすう"};
+    }
+    void columnsFollowTheSettings() {
+        QFETCH(int, columns);
+        QFETCH(QStringList, expected);
+        // Drilled in another order than the settings list them; とくべつ is in no settings.
+        WriteChild(dir_->path(), 4,
+                   {Line("10-01-2026", QStringLiteral("とくべつ"), "50てん"),
+                    Line("10-02-2026", QStringLiteral("ひきざん　５まで"), "60てん"),
+                    Line("10-03-2026", QStringLiteral("たしざん　１０まで"), "70てん")});
+        WriteChild(dir_->path(), 12,
+                   {Line("10-04-2026", QStringLiteral("いくつ　せいれつ"),
+                         QStringLiteral("3しょう 2ぱい （かぞえ間違えた数字は 3 5　）")),
+                    Line("10-05-2026", QStringLiteral("たしざん　５まで"), "80てん"),
+                    Line("10-06-2026", QStringLiteral("かぞえよう"), "12かい")});
+        const auto records = Grades::ReadClassRecords(kTwo, {dir_->path()});
+        const Grades::ClassGrid grid =
+            Grades::SummariseClass(records, static_cast<Grades::ClassColumns>(columns), {},
+                                   Grades::KindsOfSettingsTitles());
+        QCOMPARE(grid.columns, expected);
+        // Only the columns in てん are read on 0 to 100.
+        for (qsizetype c = 0; c < grid.columns.size(); ++c) {
+            QCOMPARE(grid.scored[static_cast<std::size_t>(c)],
+                     !grid.columns[c].startsWith(QStringLiteral("かず")) &&
+                         !grid.columns[c].startsWith(QStringLiteral("かぞえ")) &&
+                         !grid.columns[c].startsWith(QStringLiteral("いくつ")));
+        }
+    }
+
+    void bandOfAMean_data() {
+        QTest::addColumn<double>("mean");
+        QTest::addColumn<int>("withValue");
+        QTest::addColumn<bool>("scored");
+        QTest::addColumn<int>("band");
+        using B = Grades::MeanBand;
+        QTest::newRow("100") << 100.0 << 1 << true << static_cast<int>(B::Good);
+        QTest::newRow("80") << 80.0 << 2 << true << static_cast<int>(B::Good);
+        QTest::newRow("79.9") << 79.9 << 3 << true << static_cast<int>(B::Fair);
+        QTest::newRow("60") << 60.0 << 1 << true << static_cast<int>(B::Fair);
+        QTest::newRow("59.9") << 59.9 << 1 << true << static_cast<int>(B::Low);
+        QTest::newRow("0") << 0.0 << 1 << true << static_cast<int>(B::Low);
+        QTest::newRow("no value") << 0.0 << 0 << true << static_cast<int>(B::None);
+        QTest::newRow("counts") << 95.0 << 4 << false << static_cast<int>(B::None);
+    }
+    void bandOfAMean() {
+        QFETCH(double, mean);
+        QFETCH(int, withValue);
+        QFETCH(bool, scored);
+        QFETCH(int, band);
+        Grades::TitleFigures cell;
+        cell.mean = mean;
+        cell.withValue = withValue;
+        cell.drills = std::max(1, withValue);
+        QCOMPARE(static_cast<int>(Grades::BandOf(cell, scored)), band);
+    }
+
+    void csvQuotesWhatNeedsIt() {
+        const std::vector<Module1::ClassMember> one{{3, QStringLiteral("あおき　はると")}};
+        WriteChild(dir_->path(), 3,
+                   {Line("10-01-2026", QStringLiteral("ひく,たす"), "75てん"),
+                    Line("10-02-2026", QStringLiteral("ひく,たす"), "80てん")});
+        const auto records = Grades::ReadClassRecords(one, {dir_->path()});
+        const auto grid = Grades::SummariseClass(records, Grades::ClassColumns::ByTitle,
+                                                 Grades::DatesOf(records), {});
+        QCOMPARE(Grades::ClassCsvText(grid, records),
+                 QStringLiteral(
+                     "番号,名前,\"ひく,たす 回数\",\"ひく,たす 平均\",\"ひく,たす さいご\"\r\n"
+                     "3,あおき　はると,2,77.5,80てん\r\n"));
+    }
+
+    void furtherFoldersAreKeptHere() {
+        QTemporaryDir a;
+        QTemporaryDir b;
+        // No file: this folder alone.
+        QCOMPARE(Module1::AllRecordFolders(dir_->path()), QStringList{dir_->path()});
+        // This folder, and a folder twice over another spelling, are read once.
+        QVERIFY(Module1::SaveRecordFolders(dir_->path(),
+                                           {a.path(), dir_->path(), b.path(), a.path() + u'/'}) ==
+                Module1::IniWriteResult::Ok);
+        QCOMPARE(Module1::LoadRecordFolders(dir_->path()), (QStringList{a.path(), b.path()}));
+        QCOMPARE(Module1::AllRecordFolders(dir_->path()),
+                 (QStringList{dir_->path(), a.path(), b.path()}));
+        QCOMPARE(TestSupport::ReadBytes(dir_->file(Module1::kRecordFoldersFile)),
+                 TestSupport::Cp932(QStringLiteral("[フォルダ]\r\n1=%1\r\n2=%2\r\n3=%3\r\n4=%4\r\n")
+                                        .arg(a.path(), dir_->path(), b.path(), a.path() + u'/')));
+        QVERIFY(Module1::SaveRecordFolders(dir_->path(), {QStringLiteral("/mnt/☃")}) ==
+                Module1::IniWriteResult::Unencodable);
+        QCOMPARE(Module1::LoadRecordFolders(dir_->path()), (QStringList{a.path(), b.path()}));
+    }
+
+private:
+    std::unique_ptr<TestSupport::TestAppDir> dir_;
+};
+
+QTEST_MAIN(TestClassSummary)
+#include "test_class_summary.moc"

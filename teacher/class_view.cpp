@@ -270,6 +270,10 @@ void ClassView::FillGrid() {
     table_->setRowCount(static_cast<int>(records_.size()));
     table_->setColumnCount(static_cast<int>(grid_.columns.size()) + 1);
     table_->setHorizontalHeaderLabels(QStringList{QStringLiteral("名前")} + grid_.columns);
+    for (int c = 1; c < table_->columnCount(); ++c) {
+        // A long title is cut in its narrow column.
+        table_->horizontalHeaderItem(c)->setToolTip(grid_.columns[c - 1]);
+    }
     for (int r = 0; r < static_cast<int>(records_.size()); ++r) {
         const Grades::ChildRecord& record = records_[static_cast<std::size_t>(r)];
         const QString child = Grades::ChildLabel(record.member);

@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QListWidget>
+#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -365,6 +366,30 @@ private Q_SLOTS:
         }
         QVERIFY(!QFile::exists(out_ + ".pdf"));
         QVERIFY(!QFile::exists(out_ + ".csv"));
+    }
+
+    void printNeedsAChosenChild() {
+        TestSupport::MessageBoxRecorder boxes;
+        WriteClass();
+        Teacher::ClassView* screen = Open();
+        auto* print = TestSupport::Control<QPushButton>(screen, "Command_print");
+        QTest::mouseClick(print, Qt::LeftButton);
+        auto* preview = screen->findChild<QPrintPreviewDialog*>(QStringLiteral("PrintPreview"));
+        QVERIFY(preview != nullptr);
+        QTRY_VERIFY(preview->isVisible());
+        preview->reject();
+        QCOMPARE(boxes.calls.size(), std::size_t{0});
+        Toolkit::UnloadAll();
+
+        // A list whose every name was refused leaves nobody to choose.
+        WriteCp932(Home() + Module1::kClassListFile, {QStringLiteral("[名簿]")});
+        Toolkit::Show(Toolkit::kClassView);
+        screen = Toolkit::LoadedAs<Teacher::ClassView>(Toolkit::kClassView);
+        QCOMPARE(Table(screen)->rowCount(), 0);
+        QTest::mouseClick(TestSupport::Control<QPushButton>(screen, "Command_pdf"), Qt::LeftButton);
+        QCOMPARE(boxes.calls.size(), std::size_t{1});
+        QVERIFY(boxes.calls.back().text.contains(QStringLiteral("えらんでください")));
+        QVERIFY(!QFile::exists(out_ + ".pdf"));
     }
 
     void aReportStaysOnOnePage() {

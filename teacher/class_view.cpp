@@ -140,8 +140,8 @@ void ClassView::BuildControls() {
     }
     legend->addWidget(
         Toolkit::NewLabel(this, QStringLiteral("Label_legend_note"),
-                          QStringLiteral("しるしと色は平均点（かい・しょうの列は色なし）。"
-                                         "セルは　平均　／　回数・さいごの結果"),
+                          QStringLiteral("しるしと色は平均点（かい・しょうの列は色なし）"
+                                         "　セル：平均／回数・さいご"),
                           Toolkit::ProportionalGothic(10)));
     legend->addStretch(1);
 

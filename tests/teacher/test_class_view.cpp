@@ -29,6 +29,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -82,6 +84,21 @@ QList<qreal> Values(QChart* chart, int series) {
     }
     return values;
 }
+
+// While alive, no file this process writes grows past bytes: a disk that is full.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        std::signal(SIGXFSZ, SIG_IGN); // a write past the limit then fails instead of killing
+        getrlimit(RLIMIT_FSIZE, &old_);
+        const rlimit cut{bytes, old_.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &cut);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
+
+private:
+    rlimit old_{};
+};
 
 void ClickCell(QTableWidget* table, int row, int column) {
     table->scrollToItem(table->item(row, column));
@@ -366,6 +383,25 @@ private Q_SLOTS:
         }
         QVERIFY(!QFile::exists(out_ + ".pdf"));
         QVERIFY(!QFile::exists(out_ + ".csv"));
+
+        // A disk that fills up in the middle: the old files stay as they were.
+        out_ = Home() + QStringLiteral("out");
+        for (const char* suffix : {".pdf", ".csv"}) {
+            TestSupport::WriteBytes(out_ + suffix, "old");
+        }
+        boxes.calls.clear();
+        {
+            const FileSizeLimit room(64);
+            for (const char* button : {"Command_pdf", "Command_csv"}) {
+                QTest::mouseClick(TestSupport::Control<QPushButton>(screen, button),
+                                  Qt::LeftButton);
+            }
+        }
+        QCOMPARE(boxes.calls.size(), std::size_t{2});
+        for (const char* suffix : {".pdf", ".csv"}) {
+            QCOMPARE(TestSupport::ReadBytes(out_ + suffix), QByteArray("old"));
+        }
+        QCOMPARE(QDir(Home()).entryList({QStringLiteral("out*")}, QDir::Files).size(), 2);
     }
 
     void printNeedsAChosenChild() {

@@ -80,22 +80,27 @@ constexpr std::array<QStringView, 6> kDescriptions{
 // The teacher's desk, above もどる in the lower right: its buttons with their descriptions to
 // their left, beside the general information.
 struct DeskEntry {
+    int index; // Command1(index); its description is Label3(index - kButtonCount)
     QStringView caption;
     QStringView description;
     int top;
     const QString* opens;
 };
 constexpr std::array<DeskEntry, 3> kDeskButtons{{
-    {.caption = u"せいせき",
+    {.index = 7,
+     .caption = u"せいせき",
      .description = u"成績をグラフと表で見ます。",
      .top = 4380,
      .opens = &Toolkit::kGradeChart},
-    {.caption = u"プリント",
+    {.index = 8,
+     .caption = u"プリント",
      .description = u"プリントを印刷します。",
      .top = 4890,
      .opens = &Toolkit::kWorksheetPrint},
     // Only while the class list has names; もどる and the red line then sit one row lower.
-    {.caption = u"クラス",
+    // Command1(9) is the class list's own button.
+    {.index = 10,
+     .caption = u"クラス",
      .description = u"クラスの成績を一覧で見ます。",
      .top = 5400,
      .opens = &Toolkit::kClassView},
@@ -156,7 +161,7 @@ SettingsMenu::SettingsMenu() : Toolkit::Screen(Toolkit::kSettingsMenu) {
     }
     for (std::size_t i = 0; i < kDeskButtons.size(); ++i) {
         const DeskEntry& d = kDeskButtons[i];
-        const int index = kButtonCount + static_cast<int>(i);
+        const int index = d.index;
         auto* button = new Toolkit::CommandButton(this, d.caption.toString(),
                                                   Toolkit::IndexedName("Command1", index));
         button->setFont(Toolkit::ProportionalGothic(12, true));
@@ -164,7 +169,7 @@ SettingsMenu::SettingsMenu() : Toolkit::Screen(Toolkit::kSettingsMenu) {
         button->setAccessibleDescription(d.description.toString());
         Toolkit::Place(button, 5880, d.top, 1560, 450);
         QLabel* description =
-            Toolkit::NewLabel(this, Toolkit::IndexedName("Label3", static_cast<int>(i)),
+            Toolkit::NewLabel(this, Toolkit::IndexedName("Label3", index - kButtonCount),
                               d.description.toString(), Toolkit::ProportionalGothic(11));
         description->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         Toolkit::Place(description, 2760, d.top, 3000, 450);
@@ -248,7 +253,8 @@ void SettingsMenu::FormLoad() {
     const bool classList = !Module1::LoadClassList(Module1::AppDir).empty();
     const int classRow = classList ? kClassRow : 0;
     desk_[2]->setVisible(classList);
-    findChild<QLabel*>(QStringLiteral("Label3(2)"))->setVisible(classList);
+    findChild<QLabel*>(Toolkit::IndexedName("Label3", kDeskButtons[2].index - kButtonCount))
+        ->setVisible(classList);
     Toolkit::Place(Button(5), 5880, ButtonOf(5).top + classRow, 1560, 600);
     Toolkit::Place(recordLine_, kRecordLine.translated(0, classRow));
     SetClientSizeTwips(

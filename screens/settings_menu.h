@@ -28,8 +28,8 @@ public:
     // Red, below the general information, shown only while seiseki.txt is missing or unwritable.
     QLabel* GradeRecordWarning() const { return recordLine_; }
 
-    // The teacher's desk: 0 せいせき, 1 プリント, 2 クラス (Command1(7) to Command1(9)); クラス
-    // only while the class list has names.
+    // The teacher's desk: 0 せいせき, 1 プリント, 2 クラス (Command1(7), Command1(8),
+    // Command1(10)); クラス only while the class list has names.
     Toolkit::CommandButton* DeskButton(int index) const {
         return desk_.at(static_cast<std::size_t>(index));
     }

@@ -456,7 +456,7 @@ private Q_SLOTS:
         Toolkit::Show(Toolkit::kSettingsMenu);
         auto* menu = Toolkit::LoadedAs<Screens::SettingsMenu>(Toolkit::kSettingsMenu);
         QVERIFY(!menu->DeskButton(2)->isVisible());
-        QVERIFY(!menu->findChild<QLabel*>(QStringLiteral("Label3(2)"))->isVisible());
+        QVERIFY(!menu->findChild<QLabel*>(QStringLiteral("Label3(3)"))->isVisible());
         const QSize before = menu->size();
         const QRect back = menu->Button(5)->geometry();
         Toolkit::UnloadAll();

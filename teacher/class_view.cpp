@@ -20,8 +20,10 @@
 #include <QChartView>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -29,6 +31,7 @@
 #include <QPrinter>
 #include <QSplitter>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace Teacher {
@@ -230,19 +233,64 @@ void ClassView::Reload() {
     records_ = Grades::ReadClassRecords(Module1::LoadClassList(Module1::AppDir), folders_);
     const Grades::DateRange dates = Grades::DatesOf(records_);
     {
+        // An end the teacher left at the records' edge follows the records; one moved stays.
+        const bool followFrom = !recordDates_.from.isValid() || from_->date() <= recordDates_.from;
+        const bool followTo = !recordDates_.to.isValid() || to_->date() >= recordDates_.to;
         const QSignalBlocker blockFrom(from_);
         const QSignalBlocker blockTo(to_);
         if (dates.from.isValid()) {
             from_->setDateRange(dates.from, dates.to);
             to_->setDateRange(dates.from, dates.to);
-            from_->setDate(dates.from);
-            to_->setDate(dates.to);
+            if (followFrom) {
+                from_->setDate(dates.from);
+            }
+            if (followTo) {
+                to_->setDate(dates.to);
+            }
         }
         from_->setEnabled(dates.from.isValid());
         to_->setEnabled(dates.from.isValid());
+        recordDates_ = dates;
     }
+    WatchRecords();
     FillGrid();
     UpdateStatus();
+}
+
+void ClassView::WatchRecords() {
+    if (watcher_ == nullptr) {
+        watcher_ = new QFileSystemWatcher(this);
+        // A drill's append, a record or list replaced, a child's first record: one reading
+        // after the burst.
+        reloadSoon_ = new QTimer(this);
+        reloadSoon_->setSingleShot(true);
+        reloadSoon_->setInterval(200);
+        connect(reloadSoon_, &QTimer::timeout, this, &ClassView::Reload);
+        connect(watcher_, &QFileSystemWatcher::fileChanged, reloadSoon_,
+                qOverload<>(&QTimer::start));
+        connect(watcher_, &QFileSystemWatcher::directoryChanged, reloadSoon_,
+                qOverload<>(&QTimer::start));
+    }
+    const QStringList watched = watcher_->files() + watcher_->directories();
+    if (!watched.isEmpty()) {
+        watcher_->removePaths(watched);
+    }
+    QStringList paths;
+    for (const QString& folder : folders_) {
+        paths << folder << QDir(folder).filePath(Module1::kChildRecordFolder);
+        for (const Grades::ChildRecord& record : records_) {
+            paths << QDir(folder).filePath(Module1::ChildRecordFileName(record.member.number));
+        }
+    }
+    QStringList existing;
+    for (const QString& path : paths) {
+        if (QFileInfo::exists(path)) {
+            existing << path;
+        }
+    }
+    if (!existing.isEmpty()) {
+        watcher_->addPaths(existing);
+    }
 }
 
 Grades::DateRange ClassView::Range() const {

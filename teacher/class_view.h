@@ -3,7 +3,7 @@
 // (or kind), each cell the child's number of drills, mean and latest result, coloured by the
 // mean; the chosen cell's chart below; the grade screen's date filter; CSV of the grid and a
 // one-page report of one child. It reads the children's own records of this data folder and of
-// the further folders the teacher added, and never writes them.
+// the further folders the teacher added, follows them while they grow, and never writes them.
 
 #include "drill/class_summary.h"
 #include "toolkit/screen.h"
@@ -12,10 +12,12 @@ class QChart;
 class QChartView;
 class QComboBox;
 class QDateEdit;
+class QFileSystemWatcher;
 class QLabel;
 class QPagedPaintDevice;
 class QSplitter;
 class QTableWidget;
+class QTimer;
 
 namespace Teacher {
 
@@ -28,7 +30,8 @@ public:
     ClassView();
     void FormLoad() override;
 
-    // Reads the list, the folders and every child's records again.
+    // Reads the list, the folders and every child's records again; the view does so by itself
+    // when a record, the list or a folder changes.
     void Reload();
     // The chosen child's report on paper or in a PDF; false when nobody is chosen or the device
     // cannot be painted on.
@@ -44,6 +47,7 @@ private:
     void FillGrid();
     void ShowCell(int row, int column);
     void UpdateStatus();
+    void WatchRecords();
     Grades::DateRange Range() const;
     Grades::ClassColumns Columns() const;
     // The chosen child, and the column whose chart the report shows; -1 for none.
@@ -59,6 +63,9 @@ private:
     QHash<QString, QString> titleKinds_;
     QStringList folders_;
     QStringList missingFolders_;
+    Grades::DateRange recordDates_; // of the records at the last reading
+    QFileSystemWatcher* watcher_ = nullptr;
+    QTimer* reloadSoon_ = nullptr;
     QLabel* status_ = nullptr;        // Label_status
     QComboBox* columns_ = nullptr;    // Combo_columns
     QDateEdit* from_ = nullptr;       // Date_from

@@ -293,6 +293,31 @@ private Q_SLOTS:
         QCOMPARE(table->currentRow(), 0);
     }
 
+    void followsTheRecordsAsTheyGrow() {
+        WriteClass();
+        QVERIFY(Module1::SaveRecordFolders(Home(), {other_->path()}) ==
+                Module1::IniWriteResult::Ok);
+        Teacher::ClassView* screen = Open();
+        QTableWidget* table = Table(screen);
+        auto* from = TestSupport::Control<QDateEdit>(screen, "Date_from");
+        auto* to = TestSupport::Control<QDateEdit>(screen, "Date_to");
+        from->setDate(QDate(2026, 10, 2)); // moved by the teacher: it stays
+        QCOMPARE(table->item(0, 2)->text(), QStringLiteral("◎ 80.0\n2回・100てん"));
+
+        QFile record(Home() + Module1::ChildRecordFileName(1));
+        QVERIFY(record.open(QIODevice::Append));
+        record.write(TestSupport::Cp932(Line("10-08-2026", kAdd5, QStringLiteral("40てん")) +
+                                        QStringLiteral("\r\n")));
+        record.close();
+        QTRY_COMPARE(table->item(0, 2)->text(), QStringLiteral("○ 66.7\n3回・40てん"));
+        QCOMPARE(from->date(), QDate(2026, 10, 2));
+        QCOMPARE(to->date(), QDate(2026, 10, 8)); // it was at the records' end, and follows it
+
+        // A child's first drill on the other machine.
+        WriteChild(Other(), 3, {Line("10-08-2026", kSub5, QStringLiteral("100てん"))});
+        QTRY_COMPARE(table->item(2, 3)->text(), QStringLiteral("◎ 100.0\n1回・100てん"));
+    }
+
     void reachableByKeyboardAndFits() {
         WriteClass();
         Teacher::ClassView* screen = Open();

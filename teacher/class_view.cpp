@@ -384,6 +384,7 @@ void ClassView::ShowCell(int row, int column) {
     chart->setMargins(QMargins(2, 2, 2, 2));
     const bool cell = row >= 0 && row < static_cast<int>(records_.size()) && column > kNameColumn &&
                       column <= grid_.columns.size();
+    QString told;
     if (cell) {
         const Grades::ChildRecord& record = records_[static_cast<std::size_t>(row)];
         const QString title = grid_.columns[column - 1];
@@ -394,9 +395,17 @@ void ClassView::ShowCell(int row, int column) {
         if (!lines.empty()) {
             FillResultChart(*chart, lines);
         }
+        // A screen reader hears the points in order, as the eye follows the line.
+        QStringList results;
+        for (const Grades::GradeLine* line : lines) {
+            results << line->date.toString(QStringLiteral("M/d")) + u' ' + line->result;
+        }
+        told = cell_->text() + QStringLiteral("：") + results.join(QStringLiteral("、"));
     } else {
         cell_->setText(QStringLiteral("表のセルをえらぶと、その子のそのタイトルのグラフがでます"));
+        told = cell_->text();
     }
+    chartView_->setAccessibleDescription(told);
     QChart* old = chartView_->chart();
     chartView_->setChart(chart);
     delete old;

@@ -216,6 +216,9 @@ private Q_SLOTS:
         QCOMPARE(Values(screen->Chart(), 0), (QList<qreal>{80, 60, 100}));
         QCOMPARE(TestSupport::Control<QLabel>(screen, "Label_cell")->text(),
                  QStringLiteral("1ばん　あおき　はると　—　たしざん　５まで（3回）"));
+        QCOMPARE(TestSupport::Control<QWidget>(screen, "Chart")->accessibleDescription(),
+                 QStringLiteral("1ばん　あおき　はると　—　たしざん　５まで（3回）："
+                                "10/1 80てん、10/3 60てん、10/5 100てん"));
         QTest::keyClick(table, Qt::Key_Down);
         QCOMPARE(Values(screen->Chart(), 0), (QList<qreal>{90}));
 

@@ -146,7 +146,9 @@ private Q_SLOTS:
         QFETCH(int, sheets);
         const auto composed = Worksheets::ComposePrint(std::int16_t(kind), set, sheets);
         QVERIFY(composed.ok);
-        QVERIFY(Teacher::SaveWorksheetsPdf(pdf_, composed.job));
+        const std::optional<QByteArray> pdf = Teacher::WorksheetsPdf(composed.job);
+        QVERIFY(pdf.has_value());
+        TestSupport::WriteBytes(pdf_, *pdf);
         ExpectPdfHolds(pdf_, composed.job);
     }
 

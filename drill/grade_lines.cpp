@@ -65,14 +65,31 @@ void ReadTally(GradeLine& line) {
     }
 }
 
-std::optional<GradeLine> ParseDrillLine(QStringView line) {
+using TextStore = QMultiHash<std::size_t, QString>;
+
+// The text as a string of its own, or, with a store, the one copy the store holds of it: a
+// year of a class repeats a few dozen titles and results.
+QString Text(QStringView text, TextStore* store) {
+    if (store == nullptr) {
+        return text.toString();
+    }
+    const std::size_t hash = qHash(text);
+    for (auto it = store->constFind(hash); it != store->cend() && it.key() == hash; ++it) {
+        if (*it == text) {
+            return *it;
+        }
+    }
+    return *store->insert(hash, text.toString());
+}
+
+std::optional<GradeLine> ParseDrillLine(QStringView line, TextStore* store) {
     GradeLine out;
     out.date = ReadDate(line.left(Module1::kDateWidth).trimmed());
     if (!out.date.isValid()) {
         return std::nullopt;
     }
-    out.title = line.mid(Module1::kDateWidth, Module1::kTitleWidth).trimmed().toString();
-    out.result = line.mid(kTabAt + 1).trimmed().toString();
+    out.title = Text(line.mid(Module1::kDateWidth, Module1::kTitleWidth).trimmed(), store);
+    out.result = Text(line.mid(kTabAt + 1).trimmed(), store);
     if (const auto score = NumberWithUnit(out.result, u"てん")) {
         out.kind = LineKind::Score;
         out.value = *score;
@@ -86,7 +103,7 @@ std::optional<GradeLine> ParseDrillLine(QStringView line) {
     return out;
 }
 
-std::optional<GradeLine> ParseErrorLine(QStringView line) {
+std::optional<GradeLine> ParseErrorLine(QStringView line, TextStore* store) {
     GradeLine out;
     out.date = ReadDate(line.left(kDateLength));
     if (!out.date.isValid() || line.mid(kDateLength, 3) != u"   " || !line.endsWith(kErrorTail)) {
@@ -100,7 +117,7 @@ std::optional<GradeLine> ParseErrorLine(QStringView line) {
     }
     bool ok = false;
     out.set = rest.mid(space + 1, open - space - 1).toInt(&ok);
-    out.kindName = rest.left(space).toString();
+    out.kindName = Text(rest.left(space), store);
     bool knownKind = false;
     for (std::int16_t code = Module1::kKindAddition; code <= Module1::kKindMultiplication; ++code) {
         knownKind = knownKind || Module1::KindName(code) == out.kindName;
@@ -109,18 +126,22 @@ std::optional<GradeLine> ParseErrorLine(QStringView line) {
         return std::nullopt;
     }
     out.kind = LineKind::GenerationError;
-    out.title = rest.mid(open + 2).trimmed().toString();
+    out.title = Text(rest.mid(open + 2).trimmed(), store);
     out.result = QStringLiteral("問題作成エラー");
     return out;
+}
+
+std::optional<GradeLine> ParseLine(QStringView line, TextStore* store) {
+    if (line.size() > kTabAt && line[kTabAt] == u'\t') {
+        return ParseDrillLine(line, store);
+    }
+    return ParseErrorLine(line, store);
 }
 
 } // namespace
 
 std::optional<GradeLine> ParseGradeLine(QStringView line) {
-    if (line.size() > kTabAt && line[kTabAt] == u'\t') {
-        return ParseDrillLine(line);
-    }
-    return ParseErrorLine(line);
+    return ParseLine(line, nullptr);
 }
 
 namespace {
@@ -146,6 +167,8 @@ template <class Each> void ForEachLine(QStringView text, Each each) {
 // Far longer than any line the drills write (a generation error with a whole settings title).
 constexpr qsizetype kMaxLineBytes = 64 * 1024;
 constexpr qsizetype kReadStep = 256 * 1024;
+// A drill line: the date and title fields, the tab, a short result and CR LF.
+constexpr qint64 kShortestLineBytes = Module1::kDateWidth + Module1::kTitleWidth + 1 + 3 + 2;
 
 // FNV-1a: enough to tell that bytes already read were changed in place.
 constexpr quint64 kHashStart = 14695981039346656037ULL;
@@ -242,19 +265,10 @@ void GradeFileReader::Consume(QByteArrayView bytes) {
 
 void GradeFileReader::ParseLines(QByteArrayView bytes) {
     ForEachLine(Module1::DecodeCp932(bytes), [this](QStringView line) {
-        std::optional<GradeLine> parsed = ParseGradeLine(line);
+        std::optional<GradeLine> parsed = ParseLine(line, &strings_);
         if (!parsed) {
             ++lines_.unreadable;
             return;
-        }
-        // A year of a class repeats a few dozen titles and results: one copy of each.
-        for (QString* text : {&parsed->title, &parsed->result}) {
-            const auto it = strings_.constFind(*text);
-            if (it != strings_.cend()) {
-                *text = *it;
-            } else {
-                strings_.insert(*text, *text);
-            }
         }
         lines_.lines.push_back(std::move(*parsed));
     });
@@ -319,6 +333,10 @@ bool GradeFileReader::Read() {
     if (::lseek(fd.get(), offset_, SEEK_SET) != offset_) {
         return finish(RecordState::Missing);
     }
+    // Room for every line at once: no growth by copies that leave holes behind. Pages of it
+    // that no line fills are never touched.
+    lines_.lines.reserve(lines_.lines.size() +
+                         static_cast<std::size_t>((now.size - offset_) / kShortestLineBytes + 1));
     QByteArray step(kReadStep, Qt::Uninitialized);
     QByteArray carry;
     qint64 total = offset_;

@@ -105,7 +105,7 @@ private:
         bool parsed = false;
     };
     std::optional<TakenTail> takenTail_;
-    QHash<QString, QString> strings_; // titles and results, shared between the lines
+    QMultiHash<std::size_t, QString> strings_; // titles and results, one copy of each
     std::function<qint64()> clock_;
     int generation_ = 0;
 };

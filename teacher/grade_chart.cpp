@@ -471,7 +471,7 @@ ReportContent GradeChart::Report() const {
     content.tables.push_back(ReportTable{
         {QStringLiteral("タイトル"), QStringLiteral("回数"), QStringLiteral("平均"),
          QStringLiteral("さいご")},
-        {0.0, 0.5, 0.62, 0.74},
+        {0.0, 0.36, 0.44, 0.52},
         static_cast<int>(figures->size()),
         [figures](int r) { return FigureCells((*figures)[static_cast<std::size_t>(r)]); }});
     auto shown = std::make_shared<std::vector<const Grades::GradeLine*>>(lines);
@@ -479,7 +479,7 @@ ReportContent GradeChart::Report() const {
     content.tables.push_back(
         ReportTable{{QStringLiteral("日付"), QStringLiteral("種類"), QStringLiteral("タイトル"),
                      QStringLiteral("結果")},
-                    {0.0, 0.15, 0.3, 0.62},
+                    {0.0, 0.13, 0.23, 0.5},
                     static_cast<int>(shown->size()),
                     [shown, table, format](int r) {
                         const Grades::GradeLine& line = *(*shown)[static_cast<std::size_t>(r)];

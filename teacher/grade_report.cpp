@@ -12,37 +12,46 @@ namespace Teacher {
 namespace {
 
 constexpr double kMarginMm = 15.0;
-constexpr double kPageWidthMm = 210.0 - 2 * kMarginMm;
-constexpr double kPageHeightMm = 297.0 - 2 * kMarginMm;
 constexpr double kHeadingMm = 10.0;
 constexpr double kInfoMm = 7.0;
 constexpr double kChartMm = 95.0;
 constexpr double kRowMm = 6.5;
 constexpr double kGapMm = 5.0;
 constexpr double kFooterMm = 8.0;
-constexpr double kBodyBottomMm = kPageHeightMm - kFooterMm;
 
 // Walks the report page by page in millimetres; with a painter it also draws what it walks.
 class Layout {
 public:
-    Layout(const ReportContent& content, QPainter* painter, QPagedPaintDevice* device)
+    // Without a painter it only counts pages, on the printable area of sizer when given (a
+    // printer may make it smaller than A4 inside the margins).
+    Layout(const ReportContent& content, QPainter* painter, QPagedPaintDevice* device,
+           const QPaintDevice* sizer = nullptr)
         : content_(content), painter_(painter), device_(device) {
         if (painter_ != nullptr) {
-            dotsPerMm_ = painter_->device()->logicalDpiY() / 25.4;
+            sizer = painter_->device();
         }
+        if (sizer != nullptr) {
+            const double dotsPerMm = sizer->logicalDpiY() / 25.4;
+            pageWidthMm_ = sizer->width() / dotsPerMm;
+            pageHeightMm_ = sizer->height() / dotsPerMm;
+            if (painter_ != nullptr) {
+                dotsPerMm_ = dotsPerMm;
+            }
+        }
+        bodyBottomMm_ = pageHeightMm_ - kFooterMm;
     }
 
     int Run(int pageCount) {
         pageCount_ = pageCount;
-        Text(Rect(0, 0, kPageWidthMm, kHeadingMm), content_.heading,
+        Text(Rect(0, 0, pageWidthMm_, kHeadingMm), content_.heading,
              Toolkit::ProportionalGothic(16, true));
-        Text(Rect(0, kHeadingMm, kPageWidthMm * 0.6, kInfoMm), content_.range,
+        Text(Rect(0, kHeadingMm, pageWidthMm_ * 0.6, kInfoMm), content_.range,
              Toolkit::ProportionalGothic(10));
-        Text(Rect(kPageWidthMm * 0.6, kHeadingMm, kPageWidthMm * 0.4, kInfoMm), content_.printed,
+        Text(Rect(pageWidthMm_ * 0.6, kHeadingMm, pageWidthMm_ * 0.4, kInfoMm), content_.printed,
              Toolkit::ProportionalGothic(10), Qt::AlignRight | Qt::AlignVCenter);
         y_ = kHeadingMm + kInfoMm + 2;
         if (content_.chart && painter_ != nullptr) {
-            content_.chart(*painter_, Rect(0, y_, kPageWidthMm, kChartMm));
+            content_.chart(*painter_, Rect(0, y_, pageWidthMm_, kChartMm));
         }
         if (content_.chart) {
             y_ += kChartMm + kGapMm;
@@ -74,7 +83,7 @@ private:
     }
 
     void Footer() {
-        Text(Rect(0, kBodyBottomMm, kPageWidthMm, kFooterMm),
+        Text(Rect(0, bodyBottomMm_, pageWidthMm_, kFooterMm),
              QStringLiteral("%1 / %2").arg(page_).arg(pageCount_), Toolkit::ProportionalGothic(9),
              Qt::AlignCenter);
     }
@@ -89,28 +98,28 @@ private:
     }
 
     void Row(const ReportTable& table, const QStringList& cells, bool header) {
-        const QFont font = Toolkit::ProportionalGothic(10, header);
+        const QFont font = Toolkit::ProportionalGothic(9, header);
         for (std::size_t c = 0; c < table.columns.size(); ++c) {
-            const double x = table.columns[c] * kPageWidthMm;
+            const double x = table.columns[c] * pageWidthMm_;
             const double right =
-                c + 1 < table.columns.size() ? table.columns[c + 1] * kPageWidthMm : kPageWidthMm;
+                c + 1 < table.columns.size() ? table.columns[c + 1] * pageWidthMm_ : pageWidthMm_;
             Text(Rect(x, y_, right - x - 1, kRowMm), cells.value(static_cast<qsizetype>(c)), font);
         }
         if (header && painter_ != nullptr) {
             painter_->setPen(QPen(Qt::black, Px(0.2)));
-            painter_->drawLine(0, Px(y_ + kRowMm), Px(kPageWidthMm), Px(y_ + kRowMm));
+            painter_->drawLine(0, Px(y_ + kRowMm), Px(pageWidthMm_), Px(y_ + kRowMm));
         }
         y_ += kRowMm;
     }
 
     // The header, then the rows; a page that a table runs onto starts with its header again.
     void Table(const ReportTable& table) {
-        if (y_ + 2 * kRowMm > kBodyBottomMm) {
+        if (y_ + 2 * kRowMm > bodyBottomMm_) {
             NewPage();
         }
         Row(table, table.headers, true);
         for (int r = 0; r < table.rows; ++r) {
-            if (y_ + kRowMm > kBodyBottomMm) {
+            if (y_ + kRowMm > bodyBottomMm_) {
                 NewPage();
                 Row(table, table.headers, true);
             }
@@ -122,6 +131,10 @@ private:
         }
     }
 
+    // A4 portrait inside the margins until a device tells otherwise.
+    double pageWidthMm_ = 210.0 - 2 * kMarginMm;
+    double pageHeightMm_ = 297.0 - 2 * kMarginMm;
+    double bodyBottomMm_ = 0;
     const ReportContent& content_;
     QPainter* painter_;
     QPagedPaintDevice* device_;
@@ -141,11 +154,11 @@ bool PaintReport(QPagedPaintDevice& device, const ReportContent& content) {
     device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                      QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm),
                                      QPageLayout::Millimeter));
-    const int pages = ReportPageCount(content);
     QPainter painter;
     if (!painter.begin(&device)) {
         return false;
     }
+    const int pages = Layout(content, nullptr, nullptr, &device).Run(0);
     Layout(content, &painter, &device).Run(pages);
     return painter.end();
 }

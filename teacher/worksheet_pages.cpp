@@ -55,10 +55,10 @@ bool IsRelation(const Worksheets::PrintJob& job) {
 void Header(Page& page, const Worksheets::PrintJob& job, const QString& right) {
     const double w = page.WidthMm();
     const QFont titleFont = Toolkit::ProportionalGothic(20, true);
-    const QRect titleRect = page.Rect(0, 0, w * 0.75, 12);
+    const QRect titleRect = page.Rect(0, 0, w * 0.6, 12);
     page.Text(titleRect, FitText(job.title, titleFont, page.Painter().device(), titleRect.width()),
               titleFont);
-    page.Text(page.Rect(w * 0.75, 0, w * 0.25, 12), right, Toolkit::ProportionalGothic(11),
+    page.Text(page.Rect(w * 0.6, 0, w * 0.4, 12), right, Toolkit::ProportionalGothic(11),
               Qt::AlignRight | Qt::AlignVCenter);
     const QFont font = Toolkit::ProportionalGothic(14);
     page.Text(page.Rect(0, 16, 20, 10), QStringLiteral("なまえ"), font);

@@ -81,10 +81,11 @@ WorksheetPrint::WorksheetPrint() : Toolkit::Screen(Toolkit::kWorksheetPrint) {
         Toolkit::Show(QStringLiteral("設定メニュー"));
     });
     connect(sheets_, &QSpinBox::valueChanged, this, [this](int n) {
+        // The limit stays told while the count stands at it.
+        clamped_ = n > Worksheets::kMaxSheets || (clamped_ && n == Worksheets::kMaxSheets);
         if (n > Worksheets::kMaxSheets) {
             const QSignalBlocker block(sheets_);
             sheets_->setValue(Worksheets::kMaxSheets);
-            clamped_ = true;
         }
         UpdatePages();
     });

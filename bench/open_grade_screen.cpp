@@ -127,15 +127,20 @@ void BM_FilterByTitle(benchmark::State& state) {
 }
 BENCHMARK(BM_FilterByTitle)->Unit(benchmark::kMillisecond)->Iterations(12);
 
-// Resident memory of the open screen beyond a bare window of the same size, shown first.
+// Resident memory with the open screen beyond that with a bare window of the same size in its
+// place (shown, painted, then gone before the screen opens).
 long ScreenMemoryKb() {
-    QWidget bare;
-    bare.resize(960, 680);
-    auto* label = new QLabel(QStringLiteral("せいせき"), &bare);
-    label->move(10, 10);
-    bare.show();
-    Bench::WaitForLastPaint(&bare);
-    const long before = Bench::SelfStatusKb("VmRSS:");
+    long before = 0;
+    {
+        QWidget bare;
+        bare.resize(960, 680);
+        auto* label = new QLabel(QStringLiteral("せいせき"), &bare);
+        label->move(10, 10);
+        bare.show();
+        Bench::WaitForLastPaint(&bare);
+        before = Bench::SelfStatusKb("VmRSS:");
+    }
+    QCoreApplication::processEvents();
     Teacher::GradeChart* screen = OpenScreen();
     const long after = Bench::SelfStatusKb("VmRSS:");
     screen->hide();

@@ -333,10 +333,12 @@ bool GradeFileReader::Read() {
     if (::lseek(fd.get(), offset_, SEEK_SET) != offset_) {
         return finish(RecordState::Missing);
     }
-    // Room for every line at once: no growth by copies that leave holes behind. Pages of it
-    // that no line fills are never touched.
-    lines_.lines.reserve(lines_.lines.size() +
-                         static_cast<std::size_t>((now.size - offset_) / kShortestLineBytes + 1));
+    // A whole record read at once gets room for every line: no growth by copies that leave
+    // holes behind, and pages that no line fills are never touched. Lines added later grow it
+    // as a vector grows.
+    if (offset_ == 0) {
+        lines_.lines.reserve(static_cast<std::size_t>(now.size / kShortestLineBytes + 1));
+    }
     QByteArray step(kReadStep, Qt::Uninitialized);
     QByteArray carry;
     qint64 total = offset_;

@@ -6,6 +6,11 @@
 
 #include <QFile>
 #include <QHash>
+#include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Grades {
 
@@ -60,14 +65,31 @@ void ReadTally(GradeLine& line) {
     }
 }
 
-std::optional<GradeLine> ParseDrillLine(QStringView line) {
+using TextStore = QMultiHash<std::size_t, QString>;
+
+// The text as a string of its own, or, with a store, the one copy the store holds of it: a
+// year of a class repeats a few dozen titles and results.
+QString Text(QStringView text, TextStore* store) {
+    if (store == nullptr) {
+        return text.toString();
+    }
+    const std::size_t hash = qHash(text);
+    for (auto it = store->constFind(hash); it != store->cend() && it.key() == hash; ++it) {
+        if (*it == text) {
+            return *it;
+        }
+    }
+    return *store->insert(hash, text.toString());
+}
+
+std::optional<GradeLine> ParseDrillLine(QStringView line, TextStore* store) {
     GradeLine out;
     out.date = ReadDate(line.left(Module1::kDateWidth).trimmed());
     if (!out.date.isValid()) {
         return std::nullopt;
     }
-    out.title = line.mid(Module1::kDateWidth, Module1::kTitleWidth).trimmed().toString();
-    out.result = line.mid(kTabAt + 1).trimmed().toString();
+    out.title = Text(line.mid(Module1::kDateWidth, Module1::kTitleWidth).trimmed(), store);
+    out.result = Text(line.mid(kTabAt + 1).trimmed(), store);
     if (const auto score = NumberWithUnit(out.result, u"てん")) {
         out.kind = LineKind::Score;
         out.value = *score;
@@ -81,7 +103,7 @@ std::optional<GradeLine> ParseDrillLine(QStringView line) {
     return out;
 }
 
-std::optional<GradeLine> ParseErrorLine(QStringView line) {
+std::optional<GradeLine> ParseErrorLine(QStringView line, TextStore* store) {
     GradeLine out;
     out.date = ReadDate(line.left(kDateLength));
     if (!out.date.isValid() || line.mid(kDateLength, 3) != u"   " || !line.endsWith(kErrorTail)) {
@@ -95,7 +117,7 @@ std::optional<GradeLine> ParseErrorLine(QStringView line) {
     }
     bool ok = false;
     out.set = rest.mid(space + 1, open - space - 1).toInt(&ok);
-    out.kindName = rest.left(space).toString();
+    out.kindName = Text(rest.left(space), store);
     bool knownKind = false;
     for (std::int16_t code = Module1::kKindAddition; code <= Module1::kKindMultiplication; ++code) {
         knownKind = knownKind || Module1::KindName(code) == out.kindName;
@@ -104,21 +126,29 @@ std::optional<GradeLine> ParseErrorLine(QStringView line) {
         return std::nullopt;
     }
     out.kind = LineKind::GenerationError;
-    out.title = rest.mid(open + 2).trimmed().toString();
+    out.title = Text(rest.mid(open + 2).trimmed(), store);
     out.result = QStringLiteral("問題作成エラー");
     return out;
+}
+
+std::optional<GradeLine> ParseLine(QStringView line, TextStore* store) {
+    if (line.size() > kTabAt && line[kTabAt] == u'\t') {
+        return ParseDrillLine(line, store);
+    }
+    return ParseErrorLine(line, store);
 }
 
 } // namespace
 
 std::optional<GradeLine> ParseGradeLine(QStringView line) {
-    if (line.size() > kTabAt && line[kTabAt] == u'\t') {
-        return ParseDrillLine(line);
-    }
-    return ParseErrorLine(line);
+    return ParseLine(line, nullptr);
 }
 
-void ParseGradeText(QStringView text, GradeLines& into) {
+namespace {
+
+// Calls each(line) for every line of text, its CR LF or LF end removed; a last line without
+// its end is a line too.
+template <class Each> void ForEachLine(QStringView text, Each each) {
     qsizetype start = 0;
     while (start < text.size()) {
         qsizetype end = text.indexOf(u'\n', start);
@@ -129,47 +159,255 @@ void ParseGradeText(QStringView text, GradeLines& into) {
         if (line.endsWith(u'\r')) {
             line.chop(1);
         }
+        each(line);
+        start = end + 1;
+    }
+}
+
+// Far longer than any line the drills write (a generation error with a whole settings title).
+constexpr qsizetype kMaxLineBytes = 64 * 1024;
+constexpr qsizetype kReadStep = 256 * 1024;
+// A drill line: the date and title fields, the tab, a short result and CR LF.
+constexpr qint64 kShortestLineBytes = Module1::kDateWidth + Module1::kTitleWidth + 1 + 3 + 2;
+
+// FNV-1a: enough to tell that bytes already read were changed in place.
+constexpr quint64 kHashStart = 14695981039346656037ULL;
+quint64 HashMore(quint64 hash, QByteArrayView bytes) {
+    for (const char c : bytes) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+    }
+    return hash;
+}
+
+// A read that a signal interrupted is tried again.
+qint64 ReadSome(int fd, char* into, qint64 size, qint64 at) {
+    for (;;) {
+        const ssize_t n = at < 0 ? ::read(fd, into, static_cast<std::size_t>(size))
+                                 : ::pread(fd, into, static_cast<std::size_t>(size), at);
+        if (n >= 0 || errno != EINTR) {
+            return n;
+        }
+    }
+}
+
+class Fd {
+public:
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+} // namespace
+
+void ParseGradeText(QStringView text, GradeLines& into) {
+    ForEachLine(text, [&into](QStringView line) {
         if (auto parsed = ParseGradeLine(line)) {
             into.lines.push_back(std::move(*parsed));
         } else {
             ++into.unreadable;
         }
-        start = end + 1;
+    });
+}
+
+GradeFileReader::GradeFileReader(QString path) : path_(std::move(path)) {}
+
+qint64 GradeFileReader::Now() const {
+    if (clock_) {
+        return clock_();
     }
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void GradeFileReader::StartOver() {
+    if (offset_ > 0 || !lines_.lines.empty() || lines_.unreadable > 0) {
+        ++generation_;
+    }
+    lines_ = {};
+    strings_.clear();
+    offset_ = 0;
+    hash_ = kHashStart;
+    skipping_ = false;
+    pendingBytes_ = 0;
+    takenTail_.reset();
+}
+
+bool GradeFileReader::SamePrefix(int fd) const {
+    QByteArray step(static_cast<qsizetype>(std::min<qint64>(kReadStep, offset_)),
+                    Qt::Uninitialized);
+    quint64 hash = kHashStart;
+    for (qint64 at = 0; at < offset_;) {
+        const qint64 want = std::min<qint64>(step.size(), offset_ - at);
+        const qint64 n = ReadSome(fd, step.data(), want, at);
+        if (n <= 0) {
+            return false;
+        }
+        hash = HashMore(hash, QByteArrayView(step.constData(), n));
+        at += n;
+    }
+    return hash == hash_;
+}
+
+void GradeFileReader::Consume(QByteArrayView bytes) {
+    hash_ = HashMore(hash_, bytes);
+    offset_ += bytes.size();
+}
+
+void GradeFileReader::ParseLines(QByteArrayView bytes) {
+    ForEachLine(Module1::DecodeCp932(bytes), [this](QStringView line) {
+        std::optional<GradeLine> parsed = ParseLine(line, &strings_);
+        if (!parsed) {
+            ++lines_.unreadable;
+            return;
+        }
+        lines_.lines.push_back(std::move(*parsed));
+    });
 }
 
 bool GradeFileReader::Read() {
-    QFile file(path_);
-    const bool existed = exists_;
-    exists_ = file.open(QIODevice::ReadOnly);
-    bool changed = existed != exists_;
-    if (!exists_ || file.size() < offset_) {
-        // Gone or replaced by a shorter file: start over.
-        changed = changed || offset_ > 0;
-        lines_ = {};
-        offset_ = 0;
-        if (!exists_) {
-            return changed;
+    const RecordState before = state_;
+    const std::size_t linesBefore = lines_.lines.size();
+    const int unreadableBefore = lines_.unreadable;
+    const auto finish = [&](RecordState state) {
+        state_ = state;
+        if (state != RecordState::Read) {
+            StartOver();
+            identity_ = {};
+        }
+        return state_ != before || lines_.lines.size() != linesBefore ||
+               lines_.unreadable != unreadableBefore;
+    };
+    // Without blocking: a FIFO in the file's place would otherwise wait for a writer.
+    const Fd fd(
+        ::open(QFile::encodeName(path_).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    struct stat st {};
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0) {
+        return finish(RecordState::Missing);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        return finish(RecordState::NotRegular);
+    }
+    if (st.st_size > kMaxRecordBytes) {
+        return finish(RecordState::TooLarge);
+    }
+    const Identity now{static_cast<quint64>(st.st_dev), static_cast<quint64>(st.st_ino),
+                       static_cast<qint64>(st.st_size),
+                       static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
+    bool linesChanged = false;
+    if (state_ != RecordState::Read || now.device != identity_.device ||
+        now.inode != identity_.inode) {
+        StartOver();
+        linesChanged = before == RecordState::Read;
+    } else if (now != identity_) {
+        if (takenTail_ && now.size > offset_) {
+            // The unfinished line goes on after all: read it again as it now stands.
+            if (takenTail_->parsed) {
+                lines_.lines.pop_back();
+            } else {
+                --lines_.unreadable;
+            }
+            offset_ = takenTail_->offset;
+            hash_ = takenTail_->hash;
+            takenTail_.reset();
+            linesChanged = true; // a line changed, whatever the count says
+        }
+        if (now.size < offset_ || !SamePrefix(fd.get())) {
+            StartOver();
+            linesChanged = true;
+        }
+    } else if (pendingBytes_ == 0) {
+        return finish(RecordState::Read);
+    }
+    identity_ = now;
+
+    if (::lseek(fd.get(), offset_, SEEK_SET) != offset_) {
+        return finish(RecordState::Missing);
+    }
+    // A whole record read at once gets room for every line: no growth by copies that leave
+    // holes behind, and pages that no line fills are never touched. Lines added later grow it
+    // as a vector grows.
+    if (offset_ == 0) {
+        lines_.lines.reserve(static_cast<std::size_t>(now.size / kShortestLineBytes + 1));
+    }
+    QByteArray step(kReadStep, Qt::Uninitialized);
+    QByteArray carry;
+    qint64 total = offset_;
+    for (;;) {
+        const qint64 n = ReadSome(fd.get(), step.data(), step.size(), -1);
+        if (n <= 0) {
+            break;
+        }
+        total += n;
+        if (total > kMaxRecordBytes) {
+            return finish(RecordState::TooLarge);
+        }
+        QByteArrayView data(step.constData(), n);
+        if (skipping_) {
+            const qsizetype end = data.indexOf('\n');
+            if (end < 0) {
+                Consume(data);
+                continue;
+            }
+            Consume(data.first(end + 1));
+            data = data.sliced(end + 1);
+            skipping_ = false;
+        }
+        carry.append(data);
+        // Code page 932 never uses the LF byte inside a character, so cutting at it is safe.
+        const qsizetype last = carry.lastIndexOf('\n');
+        if (last >= 0) {
+            const QByteArrayView whole(carry.constData(), last + 1);
+            ParseLines(whole);
+            Consume(whole);
+            carry.remove(0, last + 1);
+        }
+        if (carry.size() > kMaxLineBytes) {
+            ++lines_.unreadable;
+            Consume(carry);
+            carry.clear();
+            skipping_ = true;
         }
     }
-    file.seek(offset_);
-    const QByteArray bytes = file.readAll();
-    // Only complete lines: a line still being written is read next time. Code page 932 never
-    // uses the LF byte inside a character, so cutting at it is safe.
-    const qsizetype last = bytes.lastIndexOf('\n');
-    if (last < 0) {
-        return changed;
+    if (carry.isEmpty()) {
+        pendingBytes_ = 0;
+    } else if (carry.size() == pendingBytes_ && Now() - pendingSince_ >= kSettleMs) {
+        const int unreadable = lines_.unreadable;
+        takenTail_ = TakenTail{offset_, hash_, false};
+        ParseLines(carry);
+        takenTail_->parsed = lines_.unreadable == unreadable;
+        Consume(carry);
+        pendingBytes_ = 0;
+    } else if (carry.size() != pendingBytes_) {
+        pendingBytes_ = carry.size();
+        pendingSince_ = Now();
     }
-    ParseGradeText(Module1::DecodeCp932(bytes.left(last + 1)), lines_);
-    offset_ += last + 1;
-    return true;
+    return finish(RecordState::Read) || linesChanged;
 }
 
-std::vector<TitleFigures> FiguresByTitle(const std::vector<GradeLine>& lines) {
+namespace {
+const GradeLine& Deref(const GradeLine& line) {
+    return line;
+}
+const GradeLine& Deref(const GradeLine* line) {
+    return *line;
+}
+
+template <class Lines> std::vector<TitleFigures> Figures(const Lines& lines) {
     std::vector<TitleFigures> figures;
     QHash<QString, std::size_t> at;
     std::vector<double> sums;
-    for (const GradeLine& line : lines) {
+    for (const auto& item : lines) {
+        const GradeLine& line = Deref(item);
         if (line.kind == LineKind::GenerationError) {
             continue;
         }
@@ -193,6 +431,15 @@ std::vector<TitleFigures> FiguresByTitle(const std::vector<GradeLine>& lines) {
         }
     }
     return figures;
+}
+} // namespace
+
+std::vector<TitleFigures> FiguresByTitle(const std::vector<GradeLine>& lines) {
+    return Figures(lines);
+}
+
+std::vector<TitleFigures> FiguresByTitle(const std::vector<const GradeLine*>& lines) {
+    return Figures(lines);
 }
 
 QStringList TitlesOf(const std::vector<GradeLine>& lines) {
@@ -237,23 +484,46 @@ QString IsoDate(QDate date) {
 }
 
 namespace {
+// Spreadsheets take a cell that starts with one of these for a formula; a leading apostrophe
+// keeps it a text.
+bool LooksLikeFormula(const QString& text) {
+    return !text.isEmpty() &&
+           (text[0] == u'=' || text[0] == u'+' || text[0] == u'-' || text[0] == u'@' ||
+            text[0] == u'\t' || text[0] == u'\r' || text[0] == u'＝' || text[0] == u'＋' ||
+            text[0] == u'－' || text[0] == u'＠');
+}
+
 QString CsvField(const QString& text) {
-    if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n') &&
-        !text.contains(u'\r')) {
-        return text;
+    const QString cell = LooksLikeFormula(text) ? u'\'' + text : text;
+    if (!cell.contains(u',') && !cell.contains(u'"') && !cell.contains(u'\n') &&
+        !cell.contains(u'\r')) {
+        return cell;
     }
-    QString quoted = text;
+    QString quoted = cell;
     quoted.replace(QStringLiteral("\""), QStringLiteral("\"\""));
     return u'"' + quoted + u'"';
+}
+
+// The value of a score or count line and of a tally; empty for a line without one.
+QString ValueCell(const GradeLine& line) {
+    const bool has = line.kind == LineKind::Score || line.kind == LineKind::Count ||
+                     (line.kind == LineKind::Text && line.losses >= 0);
+    return has ? QString::number(line.value) : QString();
+}
+
+QString LossesCell(const GradeLine& line) {
+    return line.kind == LineKind::Text && line.losses >= 0 ? QString::number(line.losses)
+                                                           : QString();
 }
 } // namespace
 
 QString CsvText(const std::vector<const GradeLine*>& lines,
                 const std::function<QString(const GradeLine&)>& kindOf) {
-    QString csv = QStringLiteral("日付,種類,タイトル,結果\r\n");
+    QString csv = QStringLiteral("日付,種類,タイトル,結果,数値,ぱい\r\n");
     for (const GradeLine* line : lines) {
         csv += IsoDate(line->date) + u',' + CsvField(kindOf(*line)) + u',' + CsvField(line->title) +
-               u',' + CsvField(line->result) + QStringLiteral("\r\n");
+               u',' + CsvField(line->result) + u',' + ValueCell(*line) + u',' + LossesCell(*line) +
+               QStringLiteral("\r\n");
     }
     return csv;
 }

@@ -2,9 +2,11 @@
 
 #include "drill/grade_record.h"
 #include "drill/problem_sets.h"
+#include "drill/random_source.h"
 #include "drill/sheet.h"
 #include "settings/settings_state.h"
 
+#include <QRandomGenerator>
 #include <algorithm>
 
 namespace Worksheets {
@@ -46,7 +48,7 @@ bool Obeys(const Problem& p, std::int16_t kindCode, const SetRanges& r) {
     return inRanges && InRange(p.answer, r.xyMin, r.xyMax);
 }
 
-Composed ComposePrint(std::int16_t kindCode, int set, int sheetCount) {
+Composed ComposePrint(std::int16_t kindCode, int set, int sheetCount, int number) {
     Composed out;
     if (set < 1 || set > Module1::kSetCount || Module1::KindName(kindCode).isEmpty()) {
         return out;
@@ -56,6 +58,15 @@ Composed ComposePrint(std::int16_t kindCode, int set, int sheetCount) {
         return out;
     }
     const SetRanges ranges = RangesOfSet(set);
+    if (number < kMinSheetNumber || number > kMaxSheetNumber) {
+        // Apart from the drills' draws, which tests script.
+        number = QRandomGenerator::global()->bounded(kMinSheetNumber, kMaxSheetNumber + 1);
+    }
+    out.job.number = number;
+    // The kind and set are in the seed too: one number serves every set of a class.
+    const Module1::RepeatableDraws draws(static_cast<std::uint64_t>(number) << 16 |
+                                         static_cast<std::uint64_t>(kindCode) << 8 |
+                                         static_cast<std::uint64_t>(set));
     out.job.kindCode = kindCode;
     out.job.set = set;
     out.job.title = Module1::SetTitles[static_cast<std::size_t>(set)];

@@ -12,6 +12,9 @@ namespace Worksheets {
 inline constexpr int kProblemsPerSheet = 20;
 inline constexpr int kMinSheets = 1;
 inline constexpr int kMaxSheets = 20;
+// The number printed on each sheet: the same number, set and sheet count give the same sheets.
+inline constexpr int kMinSheetNumber = 1;
+inline constexpr int kMaxSheetNumber = 9999;
 
 struct Problem {
     std::int16_t a = 0;
@@ -24,6 +27,7 @@ using Sheet = std::array<Problem, kProblemsPerSheet>;
 struct PrintJob {
     std::int16_t kindCode = 0;
     int set = 0;
+    int number = 0; // the sheets' number
     QString title;
     QString operatorMark;
     QString equalsMark;
@@ -53,9 +57,10 @@ struct Composed {
     QString refusal; // the drill's own message when not ok
 };
 
-// Reads the set, then fills `sheetCount` sheets (clamped to 1..20). A set the generator cannot
-// fill is refused with the message the arithmetic menu shows, and leaves its error line in the
-// grade record as the menu does; a damaged set is refused with the menu's message for it.
-Composed ComposePrint(std::int16_t kindCode, int set, int sheetCount);
+// Reads the set, then fills `sheetCount` sheets (clamped to 1..20) from the draws the sheet
+// number fixes; without a number (0) a new one is drawn. A set the generator cannot fill is
+// refused with the message the arithmetic menu shows, and leaves its error line in the grade
+// record as the menu does; a damaged set is refused with the menu's message for it.
+Composed ComposePrint(std::int16_t kindCode, int set, int sheetCount, int number = 0);
 
 } // namespace Worksheets

@@ -31,6 +31,11 @@ DrawHook& Hook() {
     return hook;
 }
 
+bool& Repeatable() {
+    static bool repeatable = false;
+    return repeatable;
+}
+
 ClockSource& Clock() {
     static ClockSource clock;
     return clock;
@@ -52,7 +57,7 @@ float Rnd() {
     // The clock is xor-ed into the running state, which then steps on: two draws in the same
     // clock tick still see different states.
     std::uint64_t& state = State();
-    state = (state ^ ClockTicks()) + kGolden;
+    state = (Repeatable() ? state : state ^ ClockTicks()) + kGolden;
     // The top 24 bits fill a float's mantissa exactly, so r is uniform on [0, 1) and never 1.
     constexpr float kScale = 1.0f / 16777216.0f;
     return static_cast<float>(Finalise(state) >> 40) * kScale;
@@ -67,6 +72,16 @@ std::int32_t RandomBetween(std::int32_t min, std::int32_t max) {
     // fits the caller's 16-bit operand.
     return static_cast<std::int32_t>(
         std::clamp<std::int64_t>(value, std::min(min, max), std::max(min, max)));
+}
+
+RepeatableDraws::RepeatableDraws(std::uint64_t seed) : saved_(State()), wasActive_(Repeatable()) {
+    State() = Finalise(seed ^ kGolden);
+    Repeatable() = true;
+}
+
+RepeatableDraws::~RepeatableDraws() {
+    State() = saved_;
+    Repeatable() = wasActive_;
 }
 
 void SetDrawsForTesting(DrawHook hook) {

@@ -13,6 +13,20 @@ float Rnd();
 // floor((max - min + 1) * r + min) evaluated in single precision, r from Rnd().
 std::int32_t RandomBetween(std::int32_t min, std::int32_t max);
 
+// While alive, Rnd() draws a sequence fixed by the seed and leaves the clock out, so that the
+// same seed gives the same problems again (printed worksheets handed to a whole class).
+class RepeatableDraws {
+public:
+    explicit RepeatableDraws(std::uint64_t seed);
+    ~RepeatableDraws();
+    RepeatableDraws(const RepeatableDraws&) = delete;
+    RepeatableDraws& operator=(const RepeatableDraws&) = delete;
+
+private:
+    std::uint64_t saved_;
+    bool wasActive_;
+};
+
 // Tests script the draws: while a hook is set, Rnd() returns its values instead.
 using DrawHook = std::function<float()>;
 void SetDrawsForTesting(DrawHook hook);

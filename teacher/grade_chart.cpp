@@ -1,7 +1,10 @@
 #include "teacher/grade_chart.h"
 
+#include "drill/grade_record.h"
 #include "settings/settings_state.h"
+#include "teacher/combo_accessible.h"
 #include "teacher/desk_controls.h"
+#include "teacher/grade_report.h"
 #include "teacher/grade_table.h"
 #include "teacher/teacher_output.h"
 #include "toolkit/geometry.h"
@@ -28,7 +31,9 @@
 #include <QSplitter>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTimer>
 #include <QValueAxis>
+#include <memory>
 
 namespace Teacher {
 
@@ -39,6 +44,8 @@ const QString kAllTitles = QStringLiteral("（すべて）");
 constexpr int kDesignWidth = 14400; // twips
 constexpr int kDesignHeight = 10200;
 constexpr qint64 kDayMs = 24LL * 60 * 60 * 1000;
+// A report longer than this is printed only after the teacher was told its length.
+constexpr int kPagesWithoutAsking = 20;
 
 // One series per kind of result: scores, counts and the how-many tally.
 struct SeriesKind {
@@ -52,6 +59,11 @@ constexpr SeriesKind kSeries[] = {
     {"しょう", Grades::LineKind::Text, false},
     {"ぱい", Grades::LineKind::Text, true},
 };
+
+QStringList FigureCells(const Grades::TitleFigures& f) {
+    return {f.title, QString::number(f.drills),
+            f.withValue > 0 ? QString::number(f.mean, 'f', 1) : QString(), f.latestResult};
+}
 
 QLabel* Caption(QWidget* parent, const QString& text, QWidget* buddy) {
     auto* label = new QLabel(text, parent);
@@ -84,19 +96,18 @@ GradeChart::GradeChart()
 
 void GradeChart::BuildControls() {
     table_ = new GradeTable(reader_.Lines().lines, this);
-    filter_ = new GradeFilter(table_);
     setFont(Toolkit::ProportionalGothic(10));
 
     auto* heading = Toolkit::NewLabel(this, QStringLiteral("Label1"), QStringLiteral("せいせき"),
                                       Toolkit::ProportionalGothic(16, true));
     status_ =
         Toolkit::NewLabel(this, QStringLiteral("Label_file"), {}, Toolkit::ProportionalGothic(10));
-    status_->setAccessibleName(QStringLiteral("せいせきファイル"));
+    // No name of its own: a screen reader reads the text, the line count included.
     status_->setWordWrap(true);
 
     title_ = new QComboBox(this);
     title_->setObjectName(QStringLiteral("Combo_title"));
-    title_->setAccessibleName(QStringLiteral("タイトル"));
+    NameByCaption(title_, QStringLiteral("タイトル"));
     title_->setMinimumContentsLength(12);
     title_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     from_ = new QDateEdit(this);
@@ -107,6 +118,7 @@ void GradeChart::BuildControls() {
     to_->setAccessibleName(QStringLiteral("いつまで"));
     for (QDateEdit* edit : {from_, to_}) {
         edit->setCalendarPopup(true);
+        edit->setAccessibleDescription(QStringLiteral("日付のはんい"));
         edit->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
         connect(edit, &QDateEdit::dateChanged, this, &GradeChart::ApplyFilter);
     }
@@ -126,7 +138,9 @@ void GradeChart::BuildControls() {
     drills_ = new QTableView(this);
     drills_->setObjectName(QStringLiteral("Table_drills"));
     drills_->setAccessibleName(QStringLiteral("ドリルの一覧"));
-    drills_->setModel(filter_);
+    drills_->setModel(table_);
+    // Tab moves on to the next control; the arrows move inside the table.
+    drills_->setTabKeyNavigation(false);
     drills_->setSortingEnabled(true);
     drills_->sortByColumn(GradeTable::kDate, Qt::AscendingOrder);
     drills_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -148,6 +162,7 @@ void GradeChart::BuildControls() {
     figures_->setHorizontalHeaderLabels({QStringLiteral("タイトル"), QStringLiteral("回数"),
                                          QStringLiteral("平均"), QStringLiteral("さいご")});
     figures_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    figures_->setTabKeyNavigation(false);
     figures_->verticalHeader()->hide();
     figures_->setWordWrap(false);
     figures_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -208,6 +223,10 @@ void GradeChart::BuildControls() {
 }
 
 void GradeChart::FormLoad() {
+    settle_ = new QTimer(this);
+    settle_->setSingleShot(true);
+    settle_->setInterval(static_cast<int>(Grades::GradeFileReader::kSettleMs) + 100);
+    connect(settle_, &QTimer::timeout, this, &GradeChart::Refresh);
     FitToScreen(this);
     // The chart takes the larger part; a splitter alone would give it only its size hint.
     upper_->setSizes({height() * 2 / 3, height() / 3});
@@ -236,11 +255,20 @@ void GradeChart::Refresh() {
         QFile::exists(reader_.Path())) {
         watcher_->addPath(reader_.Path());
     }
-    if (!reader_.Read()) {
+    const bool changed = reader_.Read();
+    if (reader_.HasPendingLine() && settle_ != nullptr && !settle_->isActive()) {
+        settle_->start();
+    }
+    if (!changed) {
         UpdateStatus();
         return;
     }
-    table_->Grow();
+    if (reader_.Generation() != generation_) {
+        generation_ = reader_.Generation();
+        table_->StartOver();
+    } else {
+        table_->Grow();
+    }
     FillTitles();
     UpdateStatus();
     ApplyFilter();
@@ -256,6 +284,9 @@ void GradeChart::FillTitles() {
 
     const auto& lines = reader_.Lines().lines;
     if (lines.empty()) {
+        // An emptied record: the next lines set the range afresh.
+        firstDate_ = {};
+        lastDate_ = {};
         return;
     }
     QDate first = lines.front().date;
@@ -266,24 +297,25 @@ void GradeChart::FillTitles() {
     }
     const QSignalBlocker blockFrom(from_);
     const QSignalBlocker blockTo(to_);
+    // An end the teacher left at the record's first or last day follows the record, earlier
+    // and later dates alike; an end the teacher moved stays.
+    const bool followStart = !firstDate_.isValid() || from_->date() <= firstDate_;
     const bool followEnd = !lastDate_.isValid() || to_->date() >= lastDate_;
-    const bool followStart = !lastDate_.isValid();
+    const QDate from = from_->date();
+    const QDate to = to_->date();
     from_->setDateRange(first, last);
     to_->setDateRange(first, last);
-    if (followStart) {
-        from_->setDate(first);
-    }
-    if (followEnd) {
-        to_->setDate(last);
-    }
+    from_->setDate(followStart ? first : std::clamp(from, first, last));
+    to_->setDate(followEnd ? last : std::clamp(to, first, last));
+    firstDate_ = first;
     lastDate_ = last;
 }
 
 void GradeChart::ApplyFilter() {
     const QString title = title_->currentIndex() > 0 ? title_->currentText() : QString();
     const bool haveDates = !reader_.Lines().lines.empty();
-    filter_->SetFilter(title, haveDates ? from_->date() : QDate(),
-                       haveDates ? to_->date() : QDate());
+    table_->SetFilter(title, haveDates ? from_->date() : QDate(),
+                      haveDates ? to_->date() : QDate());
     UpdateChart();
     UpdateFigures();
 }
@@ -294,18 +326,28 @@ void GradeChart::UpdateChart() {
         chart_->removeAxis(axis);
         delete axis;
     }
-    const QString title = filter_->Title();
+    const QString title = table_->Title();
     if (title.isEmpty()) {
         chart_->setTitle(QStringLiteral("タイトルをえらぶと、グラフがでます"));
+        chartSummary_ = chart_->title();
+        chartView_->setAccessibleDescription(chartSummary_);
         return;
     }
     chart_->setTitle({});
-    FillResultChart(*chart_, filter_->ShownLines());
+    // The chart runs along the record's order of days, not the table's sort.
+    std::vector<const Grades::GradeLine*> lines = table_->ShownLines();
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const Grades::GradeLine* a, const Grades::GradeLine* b) {
+                         return a->date != b->date ? a->date < b->date : a < b;
+                     });
+    QStringList summary{title};
+    summary << FillResultChart(*chart_, lines);
+    chartSummary_ = summary.join(QStringLiteral("　"));
+    chartView_->setAccessibleDescription(chartSummary_);
 }
 
-void FillResultChart(QChart& chart, const std::vector<const Grades::GradeLine*>& lines) {
+QStringList FillResultChart(QChart& chart, const std::vector<const Grades::GradeLine*>& lines) {
     auto* xAxis = new QDateTimeAxis;
-    xAxis->setFormat(QStringLiteral("MM/dd"));
     auto* yAxis = new QValueAxis;
     yAxis->setLabelFormat(QStringLiteral("%d"));
     chart.addAxis(xAxis, Qt::AlignBottom);
@@ -314,10 +356,10 @@ void FillResultChart(QChart& chart, const std::vector<const Grades::GradeLine*>&
     bool hasScores = false;
     qint64 first = 0;
     qint64 last = 0;
+    QStringList summary;
     for (const SeriesKind& kind : kSeries) {
-        auto* series = new QLineSeries;
-        series->setName(QString::fromUtf8(kind.name));
-        series->setPointsVisible(true);
+        QList<QPointF> points;
+        double sum = 0;
         // Drills of one day spread over that day, in the record's order.
         QDate day;
         int sameDay = 0;
@@ -328,24 +370,42 @@ void FillResultChart(QChart& chart, const std::vector<const Grades::GradeLine*>&
             }
             sameDay = line->date == day ? sameDay + 1 : 0;
             day = line->date;
-            const qint64 x = line->date.startOfDay().toMSecsSinceEpoch() + sameDay * kDayMs / 8;
-            series->append(static_cast<qreal>(x), value);
+            const qint64 x =
+                line->date.startOfDay().toMSecsSinceEpoch() + std::min(sameDay, 7) * kDayMs / 8;
+            points.append(QPointF(static_cast<qreal>(x), value));
+            sum += value;
             top = std::max(top, value);
             first = first == 0 ? x : std::min(first, x);
             last = std::max(last, x);
         }
-        if (series->count() == 0) {
-            delete series;
+        if (points.isEmpty()) {
             continue;
         }
+        const QString name = QString::fromUtf8(kind.name);
+        summary << QStringLiteral("%1：%2こ、はじめ %3、さいご %4、へいきん %5")
+                       .arg(name)
+                       .arg(points.size())
+                       .arg(points.front().y())
+                       .arg(points.back().y())
+                       .arg(QString::number(sum / static_cast<double>(points.size()), 'f', 1));
+        auto* series = new QLineSeries;
+        series->setName(name);
+        // Markers only while they can be told apart.
+        series->setPointsVisible(points.size() <= 400);
+        series->replace(points); // one update instead of one per point
         hasScores = hasScores || kind.kind == Grades::LineKind::Score;
         chart.addSeries(series);
         series->attachAxis(xAxis);
         series->attachAxis(yAxis);
     }
-    // Scores read on 0 to 100; counts and tallies on their own scale.
-    yAxis->setRange(0, hasScores ? std::max(100, top) : std::max(10, top + 1));
-    yAxis->applyNiceNumbers();
+    // Scores read on 0 to 100; counts and tallies on their own scale. The top leaves room for a
+    // point's marker at the highest value; the ticks stay on round numbers.
+    const int high = hasScores ? std::max(100, top) : std::max(10, top + 1);
+    const int step = high <= 10 ? 1 : high <= 20 ? 2 : high <= 50 ? 5 : high <= 100 ? 10 : 20;
+    yAxis->setTickType(QValueAxis::TicksDynamic);
+    yAxis->setTickAnchor(0);
+    yAxis->setTickInterval(hasScores && high == 100 ? 20 : step);
+    yAxis->setRange(0, high + step / 2.0 + 0.5);
     if (first != 0) {
         // Whole days from the day before the first drill to the day after the last, so that
         // the ticks fall on midnights while the span is short.
@@ -353,21 +413,18 @@ void FillResultChart(QChart& chart, const std::vector<const Grades::GradeLine*>&
         const QDate lastDay = QDateTime::fromMSecsSinceEpoch(last).date().addDays(1);
         xAxis->setRange(firstDay.startOfDay(), lastDay.startOfDay());
         xAxis->setTickCount(DayTicks(firstDay.daysTo(lastDay)));
+        // Days of different years are told apart by their year.
+        xAxis->setFormat(firstDay.year() != lastDay.year() ? QStringLiteral("yyyy/MM/dd")
+                                                           : QStringLiteral("MM/dd"));
     }
+    return summary;
 }
 
 void GradeChart::UpdateFigures() {
-    std::vector<Grades::GradeLine> shown;
-    for (const Grades::GradeLine* line : filter_->ShownLines()) {
-        shown.push_back(*line);
-    }
-    const std::vector<Grades::TitleFigures> figures = Grades::FiguresByTitle(shown);
+    const std::vector<Grades::TitleFigures> figures = Grades::FiguresByTitle(table_->ShownLines());
     figures_->setRowCount(static_cast<int>(figures.size()));
     for (int r = 0; r < static_cast<int>(figures.size()); ++r) {
-        const Grades::TitleFigures& f = figures[static_cast<std::size_t>(r)];
-        const QStringList cells{f.title, QString::number(f.drills),
-                                f.withValue > 0 ? QString::number(f.mean, 'f', 1) : QString(),
-                                f.latestResult};
+        const QStringList cells = FigureCells(figures[static_cast<std::size_t>(r)]);
         for (int c = 0; c < cells.size(); ++c) {
             figures_->setItem(r, c, new QTableWidgetItem(cells[c]));
         }
@@ -379,9 +436,18 @@ void GradeChart::UpdateStatus() {
     // tooltip the whole path.
     status_->setToolTip(reader_.Path());
     const Grades::GradeLines& lines = reader_.Lines();
-    if (!reader_.Exists()) {
+    switch (reader_.State()) {
+    case Grades::RecordState::Missing:
         status_->setText(kRecordName + QStringLiteral("　がありません"));
         return;
+    case Grades::RecordState::NotRegular:
+        status_->setText(kRecordName + QStringLiteral("　はふつうのファイルではありません"));
+        return;
+    case Grades::RecordState::TooLarge:
+        status_->setText(kRecordName + QStringLiteral("　は大きすぎてよめません"));
+        return;
+    case Grades::RecordState::Read:
+        break;
     }
     QString text = kRecordName + QStringLiteral("　%1行").arg(lines.lines.size());
     if (lines.unreadable > 0) {
@@ -390,54 +456,66 @@ void GradeChart::UpdateStatus() {
     status_->setText(text);
 }
 
+ReportContent GradeChart::Report() const {
+    ReportContent content;
+    const QString title = table_->Title();
+    content.heading = title.isEmpty() ? QStringLiteral("せいせき") : title;
+    const std::vector<const Grades::GradeLine*> lines = table_->ShownLines();
+    const QString format = QStringLiteral("yyyy/MM/dd");
+    content.range = lines.empty()
+                        ? QStringLiteral("期間　なし")
+                        : QStringLiteral("期間　%1 〜 %2")
+                              .arg(from_->date().toString(format), to_->date().toString(format));
+    content.printed = QStringLiteral("印刷日　") + Module1::Today().toString(format);
+    if (!title.isEmpty()) {
+        content.chart = [this](QPainter& painter, const QRect& rect) {
+            chartView_->render(&painter, rect);
+        };
+    }
+    auto figures =
+        std::make_shared<std::vector<Grades::TitleFigures>>(Grades::FiguresByTitle(lines));
+    content.tables.push_back(ReportTable{
+        {QStringLiteral("タイトル"), QStringLiteral("回数"), QStringLiteral("平均"),
+         QStringLiteral("さいご")},
+        {0.0, 0.36, 0.44, 0.52},
+        static_cast<int>(figures->size()),
+        [figures](int r) { return FigureCells((*figures)[static_cast<std::size_t>(r)]); }});
+    auto shown = std::make_shared<std::vector<const Grades::GradeLine*>>(lines);
+    const GradeTable* table = table_;
+    content.tables.push_back(
+        ReportTable{{QStringLiteral("日付"), QStringLiteral("種類"), QStringLiteral("タイトル"),
+                     QStringLiteral("結果")},
+                    {0.0, 0.13, 0.23, 0.5},
+                    static_cast<int>(shown->size()),
+                    [shown, table, format](int r) {
+                        const Grades::GradeLine& line = *(*shown)[static_cast<std::size_t>(r)];
+                        return QStringList{line.date.toString(format), table->KindOf(line),
+                                           line.title, line.result};
+                    }});
+    return content;
+}
+
 bool GradeChart::PaintReport(QPagedPaintDevice& device) {
-    device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                     QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
-    QPainter painter;
-    if (!painter.begin(&device)) {
-        return false;
-    }
-    const int w = painter.device()->width();
-    const int h = painter.device()->height();
-    const double mm = painter.device()->logicalDpiY() / 25.4;
-    const auto lines = filter_->ShownLines();
-    painter.setFont(Toolkit::ProportionalGothic(16, true));
-    const QString heading =
-        filter_->Title().isEmpty() ? QStringLiteral("せいせき") : filter_->Title();
-    painter.drawText(QRect(0, 0, w, static_cast<int>(10 * mm)), Qt::AlignLeft, heading);
-    int y = static_cast<int>(12 * mm);
-    if (!filter_->Title().isEmpty()) {
-        const QRect chartRect(0, y, w, static_cast<int>(h * 0.4));
-        chartView_->render(&painter, chartRect);
-        y = chartRect.bottom() + static_cast<int>(5 * mm);
-    }
-    painter.setFont(Toolkit::ProportionalGothic(10));
-    const int rowH = static_cast<int>(6.5 * mm);
-    const std::array<double, 4> columns{0.0, 0.18, 0.36, 0.72};
-    for (const Grades::GradeLine* line : lines) {
-        if (y + rowH > h) {
-            device.newPage();
-            y = 0;
-        }
-        const QStringList cells{line->date.toString(QStringLiteral("yyyy/MM/dd")),
-                                table_->KindOf(*line), line->title, line->result};
-        for (std::size_t c = 0; c < columns.size(); ++c) {
-            const int x = static_cast<int>(columns[c] * w);
-            const int right = c + 1 < columns.size() ? static_cast<int>(columns[c + 1] * w) : w;
-            painter.drawText(QRect(x, y, right - x, rowH), Qt::AlignLeft | Qt::AlignVCenter,
-                             cells[static_cast<int>(c)]);
-        }
-        y += rowH;
-    }
-    return painter.end();
+    return Teacher::PaintReport(device, Report());
+}
+
+int GradeChart::ReportPages() const {
+    return ReportPageCount(Report());
 }
 
 QString GradeChart::CsvOfShown() const {
-    return Grades::CsvText(filter_->ShownLines(),
+    return Grades::CsvText(table_->ShownLines(),
                            [this](const Grades::GradeLine& line) { return table_->KindOf(line); });
 }
 
 void GradeChart::Print() {
+    const int pages = ReportPages();
+    if (pages > kPagesWithoutAsking &&
+        Toolkit::MsgBox(
+            QStringLiteral("印刷すると %1 ページになります。\r印刷しますか？").arg(pages),
+            Toolkit::MsgStyle::InfoYesNo, QStringLiteral("印刷")) != Toolkit::kMsgYes) {
+        return;
+    }
     OpenPrintPreview(this, QStringLiteral("せいせき"),
                      [this](QPrinter* printer) { PaintReport(*printer); });
 }
@@ -448,11 +526,14 @@ void GradeChart::SavePdf() {
     if (path.isEmpty()) {
         return;
     }
-    QPdfWriter writer(path);
-    writer.setResolution(300);
-    if (!PaintReport(writer)) {
+    const std::optional<QByteArray> pdf =
+        PdfInMemory(QStringLiteral("せいせき"),
+                    [this](QPagedPaintDevice& device) { return PaintReport(device); });
+    if (!pdf) {
         ReportNotSaved(path);
+        return;
     }
+    SaveWholeFile(path, *pdf);
 }
 
 void GradeChart::SaveCsv() {
@@ -461,13 +542,8 @@ void GradeChart::SaveCsv() {
     if (path.isEmpty()) {
         return;
     }
-    QFile file(path);
     // The byte order mark tells spreadsheets the text is UTF-8.
-    const QByteArray bytes = QByteArrayLiteral("\xEF\xBB\xBF") + CsvOfShown().toUtf8();
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(bytes) != bytes.size()) {
-        ReportNotSaved(path);
-    }
+    SaveWholeFile(path, QByteArrayLiteral("\xEF\xBB\xBF") + CsvOfShown().toUtf8());
 }
 
 } // namespace Teacher

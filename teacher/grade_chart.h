@@ -17,6 +17,7 @@ class QPagedPaintDevice;
 class QSplitter;
 class QTableView;
 class QTableWidget;
+class QTimer;
 
 namespace Toolkit {
 class CommandButton;
@@ -24,12 +25,12 @@ class CommandButton;
 
 namespace Teacher {
 
-class GradeFilter;
 class GradeTable;
+struct ReportContent;
 
 // One series per kind of result (てん, かい, しょう, ぱい) over the days of the lines, on an
-// empty chart.
-void FillResultChart(QChart& chart, const std::vector<const Grades::GradeLine*>& lines);
+// empty chart; returns a spoken summary of each series.
+QStringList FillResultChart(QChart& chart, const std::vector<const Grades::GradeLine*>& lines);
 
 class GradeChart : public Toolkit::Screen {
     Q_OBJECT
@@ -41,7 +42,10 @@ public:
     void Refresh();
     // The chart with its figures and the table as shown, on paper or in a PDF.
     bool PaintReport(QPagedPaintDevice& device);
+    int ReportPages() const;
     QString CsvOfShown() const;
+    // What a screen reader reads for the chart: the title, the points, first, last and mean.
+    QString ChartSummary() const { return chartSummary_; }
 
     const Grades::GradeLines& Lines() const { return reader_.Lines(); }
     QChart* Chart() const { return chart_; }
@@ -57,10 +61,13 @@ private:
     void SavePdf();
     void SaveCsv();
 
+    ReportContent Report() const;
+
     Grades::GradeFileReader reader_;
+    int generation_ = 0;
     GradeTable* table_ = nullptr;
-    GradeFilter* filter_ = nullptr;
     QFileSystemWatcher* watcher_ = nullptr;
+    QTimer* settle_ = nullptr;        // reads again once an unfinished last line has settled
     QLabel* status_ = nullptr;        // Label_file
     QComboBox* title_ = nullptr;      // Combo_title
     QDateEdit* from_ = nullptr;       // Date_from
@@ -70,7 +77,9 @@ private:
     QTableView* drills_ = nullptr;    // Table_drills
     QTableWidget* figures_ = nullptr; // Table_titles
     QSplitter* upper_ = nullptr;      // the chart above the two tables
-    QDate lastDate_;                  // the latest date the range's end followed
+    QDate firstDate_;                 // the record's first and last dates that the range's
+    QDate lastDate_;                  // ends followed
+    QString chartSummary_;
 };
 
 } // namespace Teacher

@@ -1,5 +1,7 @@
 #include "teacher/grade_table.h"
 
+#include <algorithm>
+
 namespace Teacher {
 
 GradeTable::GradeTable(const std::vector<Grades::GradeLine>& lines, QObject* parent)
@@ -7,48 +9,182 @@ GradeTable::GradeTable(const std::vector<Grades::GradeLine>& lines, QObject* par
     SetFilter({}, {}, {});
 }
 
+void GradeTable::StartOver() {
+    titleOf_.clear();
+    titles_.clear();
+    titleIndex_.clear();
+    SetFilter(title_, from_, to_);
+}
+
+void GradeTable::Learn() {
+    titleOf_.reserve(lines_.size());
+    for (std::size_t i = titleOf_.size(); i < lines_.size(); ++i) {
+        const QString& title = lines_[i].title;
+        auto it = titleIndex_.constFind(title);
+        if (it == titleIndex_.cend()) {
+            it = titleIndex_.insert(title, static_cast<std::uint32_t>(titles_.size()));
+            titles_.push_back(title);
+        }
+        titleOf_.push_back(*it);
+    }
+}
+
 void GradeTable::Grow() {
-    if (lines_.size() < seen_ || rows_.empty()) {
-        // The record started over, or the first lines came: one reset is cheaper for the view.
+    const std::size_t seen = titleOf_.size();
+    if (rows_.empty() || sortColumn_ != kDate || sortOrder_ != Qt::AscendingOrder) {
+        // A start over, the first lines, or rows that the new ones sort in between: one reset
+        // is cheaper for the view than many moves.
         SetFilter(title_, from_, to_);
         return;
     }
-    std::vector<std::size_t> added;
-    for (; seen_ < lines_.size(); ++seen_) {
-        if (Accepts(lines_[seen_])) {
-            added.push_back(seen_);
+    Learn();
+    std::vector<std::uint32_t> added;
+    for (std::size_t i = seen; i < lines_.size(); ++i) {
+        if (Accepts(i)) {
+            added.push_back(static_cast<std::uint32_t>(i));
         }
     }
-    if (!added.empty()) {
-        const int first = static_cast<int>(rows_.size());
-        beginInsertRows({}, first, first + static_cast<int>(added.size()) - 1);
-        rows_.insert(rows_.end(), added.begin(), added.end());
-        endInsertRows();
+    const auto later = [this](std::uint32_t a, std::uint32_t b) {
+        return lines_[a].date != lines_[b].date ? lines_[a].date < lines_[b].date : a < b;
+    };
+    if (added.empty()) {
+        return;
     }
+    if (!later(rows_.back(), added.front()) || !std::is_sorted(added.begin(), added.end(), later)) {
+        SetFilter(title_, from_, to_); // an earlier date came: it sorts in between
+        return;
+    }
+    const int first = static_cast<int>(rows_.size());
+    beginInsertRows({}, first, first + static_cast<int>(added.size()) - 1);
+    rows_.insert(rows_.end(), added.begin(), added.end());
+    endInsertRows();
 }
 
 void GradeTable::SetFilter(const QString& title, QDate from, QDate to) {
     beginResetModel();
+    Learn();
     title_ = title;
+    const auto it = titleIndex_.constFind(title);
+    // A title no line has: nothing passes (the id past every title).
+    titleId_ = it != titleIndex_.cend() ? *it : static_cast<std::uint32_t>(titles_.size());
     from_ = from;
     to_ = to;
     rows_.clear();
     for (std::size_t i = 0; i < lines_.size(); ++i) {
-        if (Accepts(lines_[i])) {
-            rows_.push_back(i);
+        if (Accepts(i)) {
+            rows_.push_back(static_cast<std::uint32_t>(i));
         }
     }
-    seen_ = lines_.size();
+    Order();
     endResetModel();
 }
 
-bool GradeTable::Accepts(const Grades::GradeLine& line) const {
-    return (title_.isEmpty() || line.title == title_) && (!from_.isValid() || line.date >= from_) &&
-           (!to_.isValid() || line.date <= to_);
+bool GradeTable::Accepts(std::size_t i) const {
+    const QDate date = lines_[i].date;
+    return (title_.isEmpty() || titleOf_[i] == titleId_) && (!from_.isValid() || date >= from_) &&
+           (!to_.isValid() || date <= to_);
 }
 
 QString GradeTable::KindOf(const Grades::GradeLine& line) const {
     return Grades::KindOfLine(line, titleKinds_);
+}
+
+std::int64_t GradeTable::Key(std::size_t i, const std::vector<int>& titleRanks,
+                             const QHash<QString, int>& kindRanks) const {
+    const Grades::GradeLine& line = lines_[i];
+    switch (sortColumn_) {
+    case kKind:
+        return kindRanks.value(KindOf(line));
+    case kTitle:
+        return titleRanks[titleOf_[i]];
+    case kResult:
+        return line.value; // lines without a value (-1) first
+    default:
+        return line.date.toJulianDay();
+    }
+}
+
+void GradeTable::Order() {
+    // Ranks of the few titles and kinds once, then whole numbers compared per row.
+    std::vector<int> titleRanks(titles_.size());
+    QHash<QString, int> kindRanks;
+    if (sortColumn_ == kTitle) {
+        std::vector<std::uint32_t> byName(titles_.size());
+        for (std::uint32_t t = 0; t < byName.size(); ++t) {
+            byName[t] = t;
+        }
+        std::sort(byName.begin(), byName.end(),
+                  [this](std::uint32_t a, std::uint32_t b) { return titles_[a] < titles_[b]; });
+        for (std::size_t r = 0; r < byName.size(); ++r) {
+            titleRanks[byName[r]] = static_cast<int>(r);
+        }
+    } else if (sortColumn_ == kKind) {
+        QStringList kinds;
+        for (const QString& title : titles_) {
+            Grades::GradeLine probe;
+            probe.title = title;
+            kinds << KindOf(probe);
+        }
+        for (const Grades::GradeLine& line : lines_) {
+            if (line.kind == Grades::LineKind::GenerationError) {
+                kinds << line.kindName;
+            }
+        }
+        kinds.sort();
+        kinds.removeDuplicates();
+        for (int r = 0; r < kinds.size(); ++r) {
+            kindRanks.insert(kinds[r], r);
+        }
+    }
+    std::vector<std::pair<std::int64_t, std::uint32_t>> keyed;
+    keyed.reserve(rows_.size());
+    for (const std::uint32_t i : rows_) {
+        keyed.emplace_back(Key(i, titleRanks, kindRanks), i);
+    }
+    std::sort(keyed.begin(), keyed.end());
+    if (sortOrder_ == Qt::DescendingOrder) {
+        std::reverse(keyed.begin(), keyed.end());
+    }
+    for (std::size_t r = 0; r < keyed.size(); ++r) {
+        rows_[r] = keyed[r].second;
+    }
+}
+
+void GradeTable::sort(int column, Qt::SortOrder order) {
+    if (column < 0 || column >= kColumnCount) {
+        return;
+    }
+    Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    std::vector<std::uint32_t> heldLines;
+    for (const QModelIndex& index : before) {
+        heldLines.push_back(rows_[static_cast<std::size_t>(index.row())]);
+    }
+    sortColumn_ = column;
+    sortOrder_ = order;
+    Order();
+    if (!before.isEmpty()) {
+        // The few indexes the view holds (current, selection) follow their drills.
+        QHash<std::uint32_t, int> rowOf;
+        for (std::size_t r = 0; r < rows_.size(); ++r) {
+            rowOf.insert(rows_[r], static_cast<int>(r));
+        }
+        QModelIndexList after;
+        for (std::size_t k = 0; k < heldLines.size(); ++k) {
+            after << index(rowOf.value(heldLines[k]), before[static_cast<qsizetype>(k)].column());
+        }
+        changePersistentIndexList(before, after);
+    }
+    Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+std::vector<const Grades::GradeLine*> GradeTable::ShownLines() const {
+    std::vector<const Grades::GradeLine*> shown;
+    shown.reserve(rows_.size());
+    for (const std::uint32_t i : rows_) {
+        shown.push_back(&lines_[i]);
+    }
+    return shown;
 }
 
 int GradeTable::rowCount(const QModelIndex& parent) const {
@@ -60,13 +196,11 @@ int GradeTable::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant GradeTable::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= rowCount()) {
+    if (!index.isValid() || index.row() >= rowCount() ||
+        (role != Qt::DisplayRole && role != Qt::ToolTipRole)) {
         return {};
     }
     const Grades::GradeLine& line = Line(index.row());
-    if (role != Qt::DisplayRole) {
-        return {};
-    }
     switch (index.column()) {
     case kDate:
         return line.date.toString(QStringLiteral("yyyy/MM/dd"));
@@ -88,35 +222,6 @@ QVariant GradeTable::headerData(int section, Qt::Orientation orientation, int ro
     static const QStringList names{QStringLiteral("日付"), QStringLiteral("種類"),
                                    QStringLiteral("タイトル"), QStringLiteral("結果")};
     return names.value(section);
-}
-
-GradeFilter::GradeFilter(GradeTable* table) : QSortFilterProxyModel(table), table_(table) {
-    setSourceModel(table);
-}
-
-bool GradeFilter::lessThan(const QModelIndex& left, const QModelIndex& right) const {
-    const int column = left.column();
-    if (column != GradeTable::kDate && column != GradeTable::kResult) {
-        return QSortFilterProxyModel::lessThan(left, right);
-    }
-    // Without variants: sorting 100 000 rows asks this a couple of million times.
-    const std::size_t a = table_->LineIndex(left.row());
-    const std::size_t b = table_->LineIndex(right.row());
-    const Grades::GradeLine& la = table_->Line(left.row());
-    const Grades::GradeLine& lb = table_->Line(right.row());
-    if (column == GradeTable::kDate) {
-        return la.date != lb.date ? la.date < lb.date : a < b; // same day: the record's order
-    }
-    return la.value != lb.value ? la.value < lb.value : a < b;
-}
-
-std::vector<const Grades::GradeLine*> GradeFilter::ShownLines() const {
-    std::vector<const Grades::GradeLine*> shown;
-    shown.reserve(static_cast<std::size_t>(rowCount()));
-    for (int r = 0; r < rowCount(); ++r) {
-        shown.push_back(&table_->Line(mapToSource(index(r, 0)).row()));
-    }
-    return shown;
 }
 
 } // namespace Teacher

@@ -1,67 +1,63 @@
 #pragma once
-// The table of every drill in the grade record, and the filter by title and date range that
-// the chart, the figures, the print and the CSV all read through.
+// The table of every drill in the grade record, filtered by title and date range and sorted by
+// a column; the chart, the figures, the print and the CSV all read the drills through it in the
+// order shown. Rows are indexes into the parsed lines, so a year of a class sorts and filters
+// without a cell object per drill.
 
 #include "drill/grade_lines.h"
 
 #include <QAbstractTableModel>
-#include <QSortFilterProxyModel>
+#include <QHash>
+#include <cstdint>
 
 namespace Teacher {
 
-// The drills that pass the filter, one row each; filtering resets the table in one step (a view's
-// header would otherwise meet 100 000 removed rows one by one).
 class GradeTable : public QAbstractTableModel {
     Q_OBJECT
 public:
     enum Column { kDate, kKind, kTitle, kResult, kColumnCount };
 
-    // lines lives as long as the table; Grow tells it lines were added at its end.
+    // lines lives as long as the table; Grow tells it lines were added at its end, StartOver
+    // that they all changed.
     GradeTable(const std::vector<Grades::GradeLine>& lines, QObject* parent);
     void Grow();
+    void StartOver();
     // An empty title shows every title; an invalid date leaves that end open.
     void SetFilter(const QString& title, QDate from, QDate to);
     const QString& Title() const { return title_; }
     const Grades::GradeLine& Line(int row) const {
         return lines_[rows_[static_cast<std::size_t>(row)]];
     }
-    std::size_t LineIndex(int row) const { return rows_[static_cast<std::size_t>(row)]; }
     QString KindOf(const Grades::GradeLine& line) const;
+    // The drills shown, in the order shown.
+    std::vector<const Grades::GradeLine*> ShownLines() const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    // Same keys keep the record's order (reversed when descending).
+    void sort(int column, Qt::SortOrder order) override;
 
 private:
-    bool Accepts(const Grades::GradeLine& line) const;
+    bool Accepts(std::size_t line) const;
+    void Learn(); // titles and kinds of the lines not yet seen
+    void Order(); // rows_ by the sort column
+    std::int64_t Key(std::size_t line, const std::vector<int>& titleRanks,
+                     const QHash<QString, int>& kindRanks) const;
 
     const std::vector<Grades::GradeLine>& lines_;
-    std::vector<std::size_t> rows_; // indexes into lines_ of the rows shown
-    std::size_t seen_ = 0;          // lines_ looked at so far
+    std::vector<std::uint32_t> rows_;    // indexes into lines_ of the rows shown
+    std::vector<std::uint32_t> titleOf_; // per line: its title's index in titles_
+    std::vector<QString> titles_;        // every title, in the order first met
+    QHash<QString, std::uint32_t> titleIndex_;
     QHash<QString, QString> titleKinds_;
     QString title_;
+    std::uint32_t titleId_ = 0; // of title_, when not empty
     QDate from_;
     QDate to_;
-};
-
-// The table as sorted by the view's header; the chart, the figures, the print and the CSV read
-// the drills through it in the order shown.
-class GradeFilter : public QSortFilterProxyModel {
-    Q_OBJECT
-public:
-    explicit GradeFilter(GradeTable* table);
-    void SetFilter(const QString& title, QDate from, QDate to) {
-        table_->SetFilter(title, from, to);
-    }
-    const QString& Title() const { return table_->Title(); }
-    std::vector<const Grades::GradeLine*> ShownLines() const;
-
-protected:
-    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
-
-private:
-    GradeTable* table_;
+    int sortColumn_ = kDate;
+    Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
 };
 
 } // namespace Teacher

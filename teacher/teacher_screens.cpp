@@ -4,9 +4,35 @@
 #include "teacher/worksheet_print.h"
 #include "toolkit/screen.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
 namespace Teacher {
 
+namespace {
+// Qt's own dialogs (the file dialog, the print dialog and its preview) speak the program's
+// language whatever the desktop's locale; loaded with the desk, so a start does not pay for it.
+void LoadQtJapanese() {
+    static bool loaded = false;
+    if (loaded || QCoreApplication::instance() == nullptr) {
+        return;
+    }
+    loaded = true;
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
+                         QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(translator);
+    } else {
+        qWarning("sansu: Qt's Japanese translations (qtbase_ja) are not installed");
+        delete translator;
+    }
+}
+} // namespace
+
 Toolkit::Screen* NewDeskScreen(const QString& name) {
+    LoadQtJapanese();
     if (name == Toolkit::kGradeChart) {
         return new GradeChart;
     }

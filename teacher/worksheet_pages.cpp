@@ -1,8 +1,10 @@
 #include "teacher/worksheet_pages.h"
 
 #include "settings/settings_state.h"
+#include "teacher/teacher_output.h"
 #include "toolkit/geometry.h"
 
+#include <QFontMetrics>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -17,6 +19,7 @@ constexpr double kHeaderMm = 34.0; // title, name and date lines
 // A box a six-year-old writes a two-digit number into.
 constexpr double kBoxWidthMm = 24.0;
 constexpr double kBoxHeightMm = 17.0;
+constexpr double kKeyHeadingMm = 12.0;
 
 // Millimetres to device pixels, from the top left of the printable area.
 class Page {
@@ -51,8 +54,11 @@ bool IsRelation(const Worksheets::PrintJob& job) {
 
 void Header(Page& page, const Worksheets::PrintJob& job, const QString& right) {
     const double w = page.WidthMm();
-    page.Text(page.Rect(0, 0, w * 0.75, 12), job.title, Toolkit::ProportionalGothic(20, true));
-    page.Text(page.Rect(w * 0.75, 0, w * 0.25, 12), right, Toolkit::ProportionalGothic(11),
+    const QFont titleFont = Toolkit::ProportionalGothic(20, true);
+    const QRect titleRect = page.Rect(0, 0, w * 0.6, 12);
+    page.Text(titleRect, FitText(job.title, titleFont, page.Painter().device(), titleRect.width()),
+              titleFont);
+    page.Text(page.Rect(w * 0.6, 0, w * 0.4, 12), right, Toolkit::ProportionalGothic(11),
               Qt::AlignRight | Qt::AlignVCenter);
     const QFont font = Toolkit::ProportionalGothic(14);
     page.Text(page.Rect(0, 16, 20, 10), QStringLiteral("なまえ"), font);
@@ -116,6 +122,23 @@ void RelationProblems(Page& page, const Worksheets::PrintJob& job, const Workshe
     }
 }
 
+// こたえ, the set's title, kind, number and the sheets' number, atop each page of the key.
+void KeyHeading(Page& page, const Worksheets::PrintJob& job) {
+    const double w = page.WidthMm();
+    const QFont font = Toolkit::ProportionalGothic(14, true);
+    const QString right = QStringLiteral("%1 %2　ばんごう %3")
+                              .arg(Module1::KindName(job.kindCode))
+                              .arg(job.set)
+                              .arg(job.number);
+    page.Text(page.Rect(w * 0.6, 0, w * 0.4, 10), right, Toolkit::ProportionalGothic(11),
+              Qt::AlignRight | Qt::AlignVCenter);
+    const QRect titleRect = page.Rect(0, 0, w * 0.6, 10);
+    page.Text(titleRect,
+              FitText(QStringLiteral("こたえ　") + job.title, font, page.Painter().device(),
+                      titleRect.width()),
+              font);
+}
+
 // The answer key of one sheet: a heading and twenty lines "1)  12 + 7 = 19".
 void KeyBlock(Page& page, const Worksheets::PrintJob& job, int sheetIndex, double top,
               double height) {
@@ -158,7 +181,8 @@ bool PaintWorksheets(QPagedPaintDevice& device, const Worksheets::PrintJob& job)
         if (s > 0) {
             device.newPage();
         }
-        Header(page, job, QStringLiteral("%1　%2まいめ").arg(kind).arg(s + 1));
+        Header(page, job,
+               QStringLiteral("%1　%2まいめ　ばんごう %3").arg(kind).arg(s + 1).arg(job.number));
         const Worksheets::Sheet& sheet = job.sheets[static_cast<std::size_t>(s)];
         if (IsRelation(job)) {
             RelationProblems(page, job, sheet);
@@ -166,22 +190,25 @@ bool PaintWorksheets(QPagedPaintDevice& device, const Worksheets::PrintJob& job)
             OperatorProblems(page, job, sheet);
         }
     }
-    const double blockH = page.HeightMm() / kKeysPerPage;
+    // Every page of the key names its set, so that a loose page finds its sheets.
+    const double blockH = (page.HeightMm() - kKeyHeadingMm) / kKeysPerPage;
     for (int s = 0; s < sheets; ++s) {
         if (s % kKeysPerPage == 0) {
             device.newPage();
+            KeyHeading(page, job);
         }
-        KeyBlock(page, job, s, (s % kKeysPerPage) * blockH, blockH);
+        KeyBlock(page, job, s, kKeyHeadingMm + (s % kKeysPerPage) * blockH, blockH);
     }
     return painter.end();
 }
 
-bool SaveWorksheetsPdf(const QString& path, const Worksheets::PrintJob& job) {
-    QPdfWriter writer(path);
-    writer.setResolution(300);
-    writer.setCreator(QStringLiteral("さんすうドリル"));
-    writer.setTitle(job.title);
-    return PaintWorksheets(writer, job);
+std::optional<QByteArray> WorksheetsPdf(const Worksheets::PrintJob& job) {
+    return PdfInMemory(job.title,
+                       [&job](QPagedPaintDevice& device) { return PaintWorksheets(device, job); });
+}
+
+QString FitText(const QString& text, const QFont& font, QPaintDevice* device, int width) {
+    return QFontMetrics(font, device).elidedText(text, Qt::ElideRight, width);
 }
 
 } // namespace Teacher

@@ -4,7 +4,12 @@
 
 #include "drill/print_sheets.h"
 
+#include <QByteArray>
+#include <optional>
+
+class QFont;
 class QPagedPaintDevice;
+class QPaintDevice;
 class QString;
 
 namespace Teacher {
@@ -18,7 +23,10 @@ int WorksheetPageCount(const Worksheets::PrintJob& job);
 // False when the device could not be painted on.
 bool PaintWorksheets(QPagedPaintDevice& device, const Worksheets::PrintJob& job);
 
-// Writes the job as a PDF file.
-bool SaveWorksheetsPdf(const QString& path, const Worksheets::PrintJob& job);
+// The job as a PDF, in memory; nullopt when it could not be painted.
+std::optional<QByteArray> WorksheetsPdf(const Worksheets::PrintJob& job);
+
+// The text cut at a whole character, with a mark, so that it fits width device pixels.
+QString FitText(const QString& text, const QFont& font, QPaintDevice* device, int width);
 
 } // namespace Teacher

@@ -1,6 +1,7 @@
 #include "teacher/worksheet_print.h"
 
 #include "settings/settings_state.h"
+#include "teacher/combo_accessible.h"
 #include "teacher/desk_controls.h"
 #include "teacher/teacher_output.h"
 #include "teacher/worksheet_pages.h"
@@ -20,6 +21,11 @@
 
 namespace Teacher {
 
+namespace {
+// Two digits can be typed; more than the limit is brought back to it.
+constexpr int kTypableSheets = 99;
+} // namespace
+
 WorksheetPrint::WorksheetPrint() : Toolkit::Screen(Toolkit::kWorksheetPrint) {
     setWindowTitle(QStringLiteral("プリント印刷画面"));
     SetClientSizeTwips(8400, 5400, Border::Sizable);
@@ -30,27 +36,37 @@ WorksheetPrint::WorksheetPrint() : Toolkit::Screen(Toolkit::kWorksheetPrint) {
                           Toolkit::ProportionalGothic(16, true));
     kind_ = new QComboBox(this);
     kind_->setObjectName(QStringLiteral("Combo_kind"));
-    kind_->setAccessibleName(QStringLiteral("しゅるい"));
+    NameByCaption(kind_, QStringLiteral("しゅるい"));
     for (std::int16_t code = Module1::kKindAddition; code <= Module1::kKindMultiplication; ++code) {
         kind_->addItem(Module1::KindName(code), code);
     }
     set_ = new QComboBox(this);
     set_->setObjectName(QStringLiteral("Combo_set"));
-    set_->setAccessibleName(QStringLiteral("もんだい"));
+    NameByCaption(set_, QStringLiteral("もんだい"));
     sheets_ = new QSpinBox(this);
     sheets_->setObjectName(QStringLiteral("Spin_sheets"));
     sheets_->setAccessibleName(QStringLiteral("まいすう"));
-    sheets_->setRange(Worksheets::kMinSheets, Worksheets::kMaxSheets);
+    // Room for a typed number past the limit, which is then brought back to it and told.
+    sheets_->setRange(Worksheets::kMinSheets, kTypableSheets);
     sheets_->setSuffix(QStringLiteral(" まい"));
+    number_ = new QSpinBox(this);
+    number_->setObjectName(QStringLiteral("Spin_number"));
+    number_->setAccessibleName(QStringLiteral("ばんごう"));
+    number_->setAccessibleDescription(
+        QStringLiteral("おなじばんごうで、おなじもんだいのプリントができます"));
+    number_->setRange(0, Worksheets::kMaxSheetNumber);
+    number_->setSpecialValueText(QStringLiteral("あたらしく"));
     pages_ = Toolkit::NewLabel(this, QStringLiteral("Label_pages"), {},
                                Toolkit::ProportionalGothic(11), Toolkit::Bgr(Toolkit::kNavy));
-    pages_->setAccessibleName(QStringLiteral("ページ数"));
+    // No name of its own: a screen reader reads the text.
+    pages_->setAccessibleDescription(QStringLiteral("ページ数"));
     pages_->setWordWrap(true);
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("しゅるい(&K)"), kind_);
     form->addRow(QStringLiteral("もんだい(&S)"), set_);
     form->addRow(QStringLiteral("まいすう(&N)"), sheets_);
+    form->addRow(QStringLiteral("ばんごう(&R)"), number_);
 
     auto* preview = DeskButton(this, QStringLiteral("プレビュー・印刷(&P)"), "Command_preview",
                                QStringLiteral("プレビューと印刷"), 12);
@@ -64,15 +80,21 @@ WorksheetPrint::WorksheetPrint() : Toolkit::Screen(Toolkit::kWorksheetPrint) {
         Toolkit::Unload(ScreenName());
         Toolkit::Show(QStringLiteral("設定メニュー"));
     });
-    const auto updatePages = [this] {
-        const int n = sheets_->value();
-        pages_->setText(QStringLiteral("1まいに20もん。%1まいと、こたえ %2ページ。")
-                            .arg(n)
-                            .arg((n + kKeysPerPage - 1) / kKeysPerPage));
-    };
-    connect(sheets_, &QSpinBox::valueChanged, this, updatePages);
+    connect(sheets_, &QSpinBox::valueChanged, this, [this](int n) {
+        // The limit stays told while the count stands at it.
+        clamped_ = n > Worksheets::kMaxSheets || (clamped_ && n == Worksheets::kMaxSheets);
+        if (n > Worksheets::kMaxSheets) {
+            const QSignalBlocker block(sheets_);
+            sheets_->setValue(Worksheets::kMaxSheets);
+        }
+        UpdatePages();
+    });
+    connect(number_, &QSpinBox::valueChanged, this, [this] {
+        made_ = 0;
+        UpdatePages();
+    });
     connect(kind_, &QComboBox::currentIndexChanged, this, &WorksheetPrint::FillSets);
-    updatePages();
+    UpdatePages();
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(preview);
@@ -109,14 +131,31 @@ void WorksheetPrint::FillSets() {
     set_->setCurrentIndex(chosen);
 }
 
+void WorksheetPrint::UpdatePages() {
+    const int n = sheets_->value();
+    QString text = QStringLiteral("1まいに20もん。%1まいと、こたえ %2ページ。")
+                       .arg(n)
+                       .arg((n + kKeysPerPage - 1) / kKeysPerPage);
+    if (clamped_) {
+        text += QStringLiteral("\nいちどに %1まいまでです。").arg(Worksheets::kMaxSheets);
+    }
+    if (made_ > 0) {
+        text += QStringLiteral("\nばんごう %1 でつくりました。おなじプリントは、このばんごうで。")
+                    .arg(made_);
+    }
+    pages_->setText(text);
+}
+
 std::optional<Worksheets::PrintJob> WorksheetPrint::Compose() {
     const auto code = static_cast<std::int16_t>(kind_->currentData().toInt());
-    Worksheets::Composed composed =
-        Worksheets::ComposePrint(code, set_->currentData().toInt(), sheets_->value());
+    Worksheets::Composed composed = Worksheets::ComposePrint(code, set_->currentData().toInt(),
+                                                             sheets_->value(), number_->value());
     if (!composed.ok) {
         Toolkit::MsgBox(composed.refusal, Toolkit::MsgStyle::ErrorOk, QStringLiteral("エラー"));
         return std::nullopt;
     }
+    made_ = composed.job.number;
+    UpdatePages();
     return std::move(composed.job);
 }
 
@@ -137,9 +176,15 @@ void WorksheetPrint::SavePdf() {
     }
     const QString path =
         ChooseSaveFile(this, QStringLiteral("print.pdf"), QStringLiteral("PDF (*.pdf)"));
-    if (!path.isEmpty() && !SaveWorksheetsPdf(path, *job)) {
-        ReportNotSaved(path);
+    if (path.isEmpty()) {
+        return;
     }
+    const std::optional<QByteArray> pdf = WorksheetsPdf(*job);
+    if (!pdf) {
+        ReportNotSaved(path);
+        return;
+    }
+    SaveWholeFile(path, *pdf);
 }
 
 } // namespace Teacher

@@ -23,13 +23,17 @@ public:
 
 private:
     void FillSets();
+    void UpdatePages();
     void Preview();
     void SavePdf();
 
     QComboBox* kind_ = nullptr;  // Combo_kind
     QComboBox* set_ = nullptr;   // Combo_set
     QSpinBox* sheets_ = nullptr; // Spin_sheets
+    QSpinBox* number_ = nullptr; // Spin_number: 0 makes a new number
     QLabel* pages_ = nullptr;    // Label_pages
+    bool clamped_ = false;       // more sheets than the limit were asked for
+    int made_ = 0;               // the number of the sheets made last
 };
 
 } // namespace Teacher

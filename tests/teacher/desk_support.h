@@ -12,12 +12,14 @@
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QDir>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QString>
 #include <QTest>
+#include <sys/mount.h>
 
 namespace TestSupport {
 
@@ -85,5 +87,52 @@ inline QString PdfPageText(const QString& path, int page) {
                    {QStringLiteral("-raw"), QStringLiteral("-f"), QString::number(page),
                     QStringLiteral("-l"), QString::number(page), path, QStringLiteral("-")});
 }
+
+// A tiny file system of its own (root only), filled to the last byte but for one small file,
+// so that any export into it runs out of room.
+class FullDisk {
+public:
+    FullDisk() {
+        path_ = dir_.path() + QStringLiteral("/disk");
+        QDir().mkdir(path_);
+        mounted_ =
+            ::mount("tmpfs", QFile::encodeName(path_).constData(), "tmpfs", 0, "size=256k") == 0;
+        if (!mounted_) {
+            return;
+        }
+        QFile old(File(QStringLiteral("old.txt")));
+        if (old.open(QIODevice::WriteOnly)) {
+            old.write("the file as it was\n");
+        }
+        QFile filler(File(QStringLiteral("filler")));
+        if (filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+            const QByteArray block(512, 'x');
+            while (filler.write(block) == block.size()) {
+            }
+            while (filler.write("x", 1) == 1) {
+            }
+        }
+    }
+    ~FullDisk() {
+        if (mounted_) {
+            ::umount2(QFile::encodeName(path_).constData(), MNT_DETACH);
+        }
+    }
+    bool Mounted() const { return mounted_; }
+    QString File(const QString& name) const { return path_ + u'/' + name; }
+    QStringList Entries() const {
+        return QDir(path_).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                                     QDir::Name);
+    }
+
+private:
+    QTemporaryDir dir_;
+    QString path_;
+    bool mounted_ = false;
+};
+
+#define SKIP_WITHOUT_FULL_DISK(disk)                                                               \
+    if (!(disk).Mounted())                                                                         \
+    QSKIP("needs root to mount a small tmpfs")
 
 } // namespace TestSupport

@@ -15,9 +15,11 @@
 #include "teacher/grade_table.h"
 #include "teacher/teacher_output.h"
 
+#include <QAccessible>
 #include <QChart>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDateTimeAxis>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineSeries>
@@ -26,8 +28,17 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolBar>
+#include <QValueAxis>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
+
+QByteArray DrillBytes(const QString& date, const QString& title, const QString& result) {
+    return TestSupport::Cp932(Module1::FixedWidth(date, 15) + Module1::FixedWidth(title, 25) +
+                              u'\t' + result);
+}
 
 const QString kFixture = QStringLiteral(SANSU_SOURCE_DIR "/tests/teacher/seiseki_fixture.txt");
 const QString kAddition = QStringLiteral("たしざん　１０まで");
@@ -200,9 +211,9 @@ private Q_SLOTS:
         QTest::mouseClick(TestSupport::Control<QPushButton>(screen, "Command_csv"), Qt::LeftButton);
         QCOMPARE(TestSupport::ReadBytes(out_ + ".csv"),
                  QByteArray("\xEF\xBB\xBF") +
-                     QStringLiteral("日付,種類,タイトル,結果\r\n"
-                                    "2026-10-03,ひきざん,ひきざん　５まで,70てん\r\n"
-                                    "2026-10-08,ひきざん,ひきざん　５まで,88てん\r\n")
+                     QStringLiteral("日付,種類,タイトル,結果,数値,ぱい\r\n"
+                                    "2026-10-03,ひきざん,ひきざん　５まで,70てん,70,\r\n"
+                                    "2026-10-08,ひきざん,ひきざん　５まで,88てん,88,\r\n")
                          .toUtf8());
     }
 
@@ -240,6 +251,293 @@ private Q_SLOTS:
         QVERIFY(preview != nullptr);
         QTRY_VERIFY(preview->isVisible());
         preview->reject();
+    }
+
+    void howManyResultIsShownWhole() {
+        Teacher::GradeChart* screen = Open();
+        auto* table = TestSupport::Control<QTableView>(screen, "Table_drills");
+        const QString whole = QStringLiteral("8しょう 2ぱい （かぞえ間違えた数字は 3 5　）");
+        QVERIFY(Column(table, Teacher::GradeTable::kResult).contains(whole));
+        QTest::mouseClick(TestSupport::Control<QPushButton>(screen, "Command_csv"), Qt::LeftButton);
+        QVERIFY(QString::fromUtf8(TestSupport::ReadBytes(out_ + ".csv"))
+                    .contains(u',' + whole + QStringLiteral(",8,2\r\n")));
+    }
+
+    void exportsOnAFullDiskKeepTheOldFile_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("overOld");
+        QTest::newRow("CSV over a file") << "Command_csv" << true;
+        QTest::newRow("CSV, new file") << "Command_csv" << false;
+        QTest::newRow("PDF over a file") << "Command_pdf" << true;
+        QTest::newRow("PDF, new file") << "Command_pdf" << false;
+    }
+    void exportsOnAFullDiskKeepTheOldFile() {
+        QFETCH(QString, button);
+        QFETCH(bool, overOld);
+        TestSupport::FullDisk disk;
+        SKIP_WITHOUT_FULL_DISK(disk);
+        const QString target =
+            disk.File(overOld ? QStringLiteral("old.txt") : QStringLiteral("new"));
+        Teacher::SetSaveFileChooser([&target](const QString&) { return target; });
+        const QByteArray old = TestSupport::ReadBytes(disk.File(QStringLiteral("old.txt")));
+        const QStringList entries = disk.Entries();
+        Teacher::GradeChart* screen = Open();
+        TestSupport::MessageBoxRecorder boxes;
+        QTest::mouseClick(TestSupport::Control<QPushButton>(screen, qPrintable(button)),
+                          Qt::LeftButton);
+        QCOMPARE(boxes.calls.size(), std::size_t{1});
+        QCOMPARE(boxes.calls[0].style, Toolkit::MsgStyle::ErrorOk);
+        QVERIFY2(boxes.calls[0].text.startsWith(target), qPrintable(boxes.calls[0].text));
+        QCOMPARE(TestSupport::ReadBytes(disk.File(QStringLiteral("old.txt"))), old);
+        QCOMPARE(disk.Entries(), entries); // no empty file, no leftover
+    }
+
+    void aCorrectedRecordIsReadAgain_data() {
+        QTest::addColumn<int>("extra"); // characters the corrected record has more
+        QTest::newRow("same size") << 0;
+        QTest::newRow("longer") << 40;
+    }
+    void aCorrectedRecordIsReadAgain() {
+        QFETCH(int, extra);
+        Teacher::GradeChart* screen = Open();
+        auto* title = TestSupport::Control<QComboBox>(screen, "Combo_title");
+        title->setCurrentIndex(title->findText(kAddition));
+        QCOMPARE(Values(screen->Chart(), 0), (QList<qreal>{80, 90, 96, 100}));
+        // The teacher corrects 80 to 85 in an editor, which saves a new file over the old one.
+        QByteArray corrected = record_;
+        const qsizetype at = corrected.indexOf("80");
+        corrected.replace(at, 2, "85");
+        corrected += QByteArray(extra, ' ');
+        const QString saved = dir_->file(QStringLiteral("seiseki.txt~"));
+        TestSupport::WriteBytes(saved, corrected);
+        QVERIFY(::rename(QFile::encodeName(saved).constData(),
+                         QFile::encodeName(Record()).constData()) == 0);
+        record_ = corrected;
+        QTRY_COMPARE(Values(screen->Chart(), 0), (QList<qreal>{85, 90, 96, 100}));
+        auto* figures = TestSupport::Control<QTableWidget>(screen, "Table_titles");
+        QCOMPARE(figures->item(0, 2)->text(), QStringLiteral("92.8"));
+    }
+
+    void theRangeFollowsTheRecordBothWays() {
+        Teacher::GradeChart* screen = Open();
+        auto* title = TestSupport::Control<QComboBox>(screen, "Combo_title");
+        title->setCurrentIndex(0);
+        auto* from = TestSupport::Control<QDateEdit>(screen, "Date_from");
+        auto* to = TestSupport::Control<QDateEdit>(screen, "Date_to");
+        auto* table = TestSupport::Control<QTableView>(screen, "Table_drills");
+        QCOMPARE(from->date(), QDate(2026, 10, 1));
+        // A line dated before the range, appended by hand or by a machine with another date.
+        QByteArray line = DrillBytes("09-20-2026", kAddition, "60てん    \r\n");
+        QFile file(Record());
+        QVERIFY(file.open(QIODevice::Append));
+        file.write(line);
+        file.close();
+        record_ += line;
+        QTRY_COMPARE(table->model()->rowCount(), 11);
+        QCOMPARE(from->date(), QDate(2026, 9, 20));
+        QCOMPARE(to->date(), QDate(2026, 10, 10));
+        QCOMPARE(Column(table, Teacher::GradeTable::kDate).first(), QStringLiteral("2026/09/20"));
+
+        // Once the teacher has set a start, it stays.
+        from->setDate(QDate(2026, 10, 5));
+        line = DrillBytes("09-01-2026", kAddition, "50てん    \r\n");
+        QVERIFY(file.open(QIODevice::Append));
+        file.write(line);
+        file.close();
+        record_ += line;
+        QTRY_VERIFY(TestSupport::Control<QLabel>(screen, "Label_file")
+                        ->text()
+                        .contains(QStringLiteral("12行")));
+        QCOMPARE(from->date(), QDate(2026, 10, 5));
+
+        // An emptied record starts the range afresh with its next line.
+        TestSupport::WriteBytes(Record(), {});
+        QTRY_COMPARE(table->model()->rowCount(), 0);
+        line = DrillBytes("11-03-2026", kAddition, "70てん    \r\n");
+        QVERIFY(file.open(QIODevice::Append));
+        file.write(line);
+        file.close();
+        record_ = line;
+        QTRY_COMPARE(table->model()->rowCount(), 1);
+        QCOMPARE(from->date(), QDate(2026, 11, 3));
+        QCOMPARE(to->date(), QDate(2026, 11, 3));
+    }
+
+    void anUnfinishedLastLineIsShownOnceSettled() {
+        Teacher::GradeChart* screen = Open();
+        auto* title = TestSupport::Control<QComboBox>(screen, "Combo_title");
+        title->setCurrentIndex(0);
+        auto* table = TestSupport::Control<QTableView>(screen, "Table_drills");
+        const QByteArray line = DrillBytes("10-11-2026", kAddition, "77てん");
+        QFile file(Record());
+        QVERIFY(file.open(QIODevice::Append));
+        file.write(line); // no CR LF, and nothing more comes
+        file.close();
+        record_ += line;
+        QTRY_COMPARE(table->model()->rowCount(), 11);
+        QVERIFY(Column(table, Teacher::GradeTable::kResult).contains(QStringLiteral("77てん")));
+        QVERIFY(TestSupport::Control<QLabel>(screen, "Label_file")
+                    ->text()
+                    .contains(QStringLiteral("11行")));
+    }
+
+    void aRecordThatIsNoFileIsNeverWaitedOn_data() {
+        QTest::addColumn<bool>("fifo");
+        QTest::newRow("FIFO") << true;
+        QTest::newRow("link to /dev/zero") << false;
+    }
+    void aRecordThatIsNoFileIsNeverWaitedOn() {
+        QFETCH(bool, fifo);
+        QVERIFY(QFile::remove(Record()));
+        const QByteArray name = QFile::encodeName(Record());
+        QVERIFY(fifo ? ::mkfifo(name.constData(), 0600) == 0
+                     : ::symlink("/dev/zero", name.constData()) == 0);
+        Teacher::GradeChart* screen = Open();
+        QVERIFY(screen != nullptr);
+        QCOMPARE(TestSupport::Control<QLabel>(screen, "Label_file")->text(),
+                 QStringLiteral("seiseki.txt　はふつうのファイルではありません"));
+        QCOMPARE(TestSupport::Control<QTableView>(screen, "Table_drills")->model()->rowCount(), 0);
+        Toolkit::UnloadAll();
+        QVERIFY(QFile::remove(Record()));
+        TestSupport::WriteBytes(Record(), record_);
+    }
+
+    void tabLeavesTheTablesAndArrowsMoveInside() {
+        Teacher::GradeChart* screen = Open();
+        TestSupport::Control<QComboBox>(screen, "Combo_title")->setCurrentIndex(0);
+        auto* drills = TestSupport::Control<QTableView>(screen, "Table_drills");
+        auto* figures = TestSupport::Control<QTableWidget>(screen, "Table_titles");
+        for (QAbstractItemView* table :
+             {static_cast<QAbstractItemView*>(drills), static_cast<QAbstractItemView*>(figures)}) {
+            table->setFocus();
+            QCOMPARE(screen->focusWidget(), table);
+            table->setCurrentIndex(table->model()->index(0, 0));
+            QTest::keyClick(table, Qt::Key_Down);
+            QCOMPARE(table->currentIndex().row(), 1);
+            QTest::keyClick(table, Qt::Key_Tab);
+            QVERIFY(screen->focusWidget() != table);
+            table->setFocus();
+            QTest::keyClick(table, Qt::Key_Backtab);
+            QVERIFY(screen->focusWidget() != table);
+        }
+    }
+
+    void screenReadersHearTheStatusTheCaptionsAndTheChart() {
+        Teacher::GradeChart* screen = Open();
+        auto* status = TestSupport::Control<QLabel>(screen, "Label_file");
+        QAccessibleInterface* statusIface = QAccessible::queryAccessibleInterface(status);
+        QCOMPARE(statusIface->text(QAccessible::Name), status->text());
+        QVERIFY(statusIface->text(QAccessible::Name).contains(QStringLiteral("よめない行 3")));
+        auto* title = TestSupport::Control<QComboBox>(screen, "Combo_title");
+        QAccessibleInterface* titleIface = QAccessible::queryAccessibleInterface(title);
+        QCOMPARE(titleIface->role(), QAccessible::ComboBox);
+        QCOMPARE(titleIface->text(QAccessible::Name), QStringLiteral("タイトル"));
+        QCOMPARE(titleIface->text(QAccessible::Value), QStringLiteral("いくつ　せいれつ"));
+        title->setCurrentIndex(title->findText(kAddition));
+        QCOMPARE(titleIface->text(QAccessible::Value), kAddition);
+        const QString chart =
+            QAccessible::queryAccessibleInterface(TestSupport::Control<QWidget>(screen, "Chart"))
+                ->text(QAccessible::Description);
+        QCOMPARE(chart,
+                 kAddition + QStringLiteral("　てん：4こ、はじめ 80、さいご 100、へいきん 91.5"));
+    }
+
+    void qtsOwnDialogsSpeakJapanese() {
+        Open();
+        for (const auto& [context, text] :
+             {std::pair{"QFileDialog", "Look in:"}, std::pair{"QPrintPreviewDialog", "Print"},
+              std::pair{"QPlatformTheme", "Cancel"}}) {
+            const QString translated = QCoreApplication::translate(context, text);
+            QVERIFY2(translated != QLatin1String(text), text);
+        }
+    }
+
+    void printPreviewIsNamedAndItsPrintButtonVisible() {
+        Teacher::GradeChart* screen = Open();
+        QTest::mouseClick(TestSupport::Control<QPushButton>(screen, "Command_print"),
+                          Qt::LeftButton);
+        auto* preview = screen->findChild<QPrintPreviewDialog*>(QStringLiteral("PrintPreview"));
+        QVERIFY(preview != nullptr);
+        QTRY_VERIFY(preview->isVisible());
+        QCOMPARE(QAccessible::queryAccessibleInterface(preview)->text(QAccessible::Name),
+                 QStringLiteral("せいせき"));
+        auto* toolbar = preview->findChild<QToolBar*>();
+        QAction* print = nullptr;
+        for (QAction* action : toolbar->actions()) {
+            if (action->text() == QCoreApplication::translate("QPrintPreviewDialog", "Print")) {
+                print = action;
+            }
+        }
+        QVERIFY(print != nullptr);
+        QWidget* button = toolbar->widgetForAction(print);
+        QVERIFY(button != nullptr);
+        QTRY_VERIFY(button->isVisible());
+        QVERIFY(toolbar->rect().contains(button->geometry()));
+        preview->reject();
+    }
+
+    void reportHasHeadersRangeDateAndPageNumbers() {
+        Module1::SetTodayForTesting(QDate(2026, 12, 20));
+        Teacher::GradeChart* screen = Open();
+        auto* title = TestSupport::Control<QComboBox>(screen, "Combo_title");
+        title->setCurrentIndex(title->findText(kAddition));
+        QTest::mouseClick(TestSupport::Control<QPushButton>(screen, "Command_pdf"), Qt::LeftButton);
+        Module1::SetTodayForTesting({});
+        const QString text = TestSupport::PdfPageText(out_ + ".pdf", 1);
+        for (const char* expected : {"期間 2026/10/01 〜 2026/10/10", "印刷日 2026/12/20", "回数",
+                                     "平均", "さいご", "日付", "種類", "結果", "91.5", "1 / 1"}) {
+            QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
+        }
+    }
+
+    void aLongReportRepeatsItsHeadersAndAsksBeforePrinting() {
+        QByteArray many;
+        for (int i = 0; i < 1200; ++i) {
+            many += DrillBytes(QDate(2026, 1, 1).addDays(i / 10).toString("MM-dd-yyyy"), kAddition,
+                               QStringLiteral("%1てん\r\n").arg(i % 101));
+        }
+        TestSupport::WriteBytes(Record(), many);
+        record_ = many;
+        Teacher::GradeChart* screen = Open();
+        const int pages = screen->ReportPages();
+        QVERIFY(pages > 20);
+        TestSupport::MessageBoxRecorder boxes; // answers No
+        QTest::mouseClick(TestSupport::Control<QPushButton>(screen, "Command_print"),
+                          Qt::LeftButton);
+        QCOMPARE(boxes.calls.size(), std::size_t{1});
+        QCOMPARE(boxes.calls[0].style, Toolkit::MsgStyle::InfoYesNo);
+        QVERIFY(boxes.calls[0].text.contains(QString::number(pages)));
+        QVERIFY(screen->findChild<QPrintPreviewDialog*>() == nullptr);
+        QTest::mouseClick(TestSupport::Control<QPushButton>(screen, "Command_pdf"), Qt::LeftButton);
+        QCOMPARE(TestSupport::PdfPageCount(out_ + ".pdf"), pages);
+        const QString second = TestSupport::PdfPageText(out_ + ".pdf", 2);
+        QVERIFY2(second.contains(QStringLiteral("日付")), qPrintable(second));
+        QVERIFY(second.contains(QStringLiteral("2 / %1").arg(pages)));
+        // Yes opens the preview.
+        boxes.answers.push_back(Toolkit::kMsgYes);
+        QTest::mouseClick(TestSupport::Control<QPushButton>(screen, "Command_print"),
+                          Qt::LeftButton);
+        auto* preview = screen->findChild<QPrintPreviewDialog*>(QStringLiteral("PrintPreview"));
+        QVERIFY(preview != nullptr);
+        preview->reject();
+    }
+
+    void theChartShowsYearsAndRoomAboveAFullScore() {
+        QByteArray lines = DrillBytes("12-30-2025", kAddition, "100てん   \r\n") +
+                           DrillBytes("01-02-2026", kAddition, "90てん    \r\n");
+        TestSupport::WriteBytes(Record(), lines);
+        record_ = lines;
+        Teacher::GradeChart* screen = Open();
+        QChart* chart = screen->Chart();
+        auto* x = qobject_cast<QDateTimeAxis*>(chart->axes(Qt::Horizontal).value(0));
+        QVERIFY(x != nullptr);
+        QVERIFY(x->format().contains(QStringLiteral("yyyy")));
+        auto* y = qobject_cast<QValueAxis*>(chart->axes(Qt::Vertical).value(0));
+        QVERIFY(y != nullptr);
+        QVERIFY(y->max() > 100);
+        const QPointF top =
+            chart->mapToPosition(static_cast<QLineSeries*>(chart->series().at(0))->points().at(0));
+        QVERIFY(top.y() - 6 > chart->plotArea().top());
     }
 
     void fitsTheScreenWithNamedControlsAndGoesBack() {

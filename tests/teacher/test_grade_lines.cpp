@@ -8,7 +8,11 @@
 #include "settings/startup.h"
 #include "support/test_support.h"
 
+#include <QDir>
 #include <QTest>
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using Grades::GradeLine;
 using Grades::LineKind;
@@ -42,8 +46,16 @@ private Q_SLOTS:
     void otherLinesAreCountedNeverFatal();
     void followsTheFileAsItGrows();
     void startsOverWhenTheFileIsReplaced();
+    void startsOverWhenTheFileIsNotTheOneRead_data();
+    void startsOverWhenTheFileIsNotTheOneRead();
+    void unfinishedLastLineIsReadOnceSettled();
+    void onlyRegularFilesAreRead_data();
+    void onlyRegularFilesAreRead();
+    void overlongLineIsCountedNotHeld();
     void figuresPerTitle();
     void csvHasAHeaderAndQuotes();
+    void csvKeepsFormulasAsText_data();
+    void csvKeepsFormulasAsText();
     void kindOfALine();
 };
 
@@ -113,6 +125,9 @@ void TestGradeLines::lineFormats_data() {
                                  << "90てん";
     QTest::newRow("text without tally")
         << DrillLine(d, "t", "よくできました") << true << text << "t" << -1 << "よくできました";
+    QTest::newRow("how-many with its misses")
+        << DrillLine(d, "いくつ", "3しょう 2ぱい （かぞえ間違えた数字は  7 5　）") << true << text
+        << "いくつ" << 3 << "3しょう 2ぱい （かぞえ間違えた数字は  7 5　）";
     QTest::newRow("unit without number")
         << DrillLine(d, "t", "てん") << true << text << "t" << -1 << "てん";
     QTest::newRow("title with 」")
@@ -210,6 +225,134 @@ void TestGradeLines::startsOverWhenTheFileIsReplaced() {
     QVERIFY(reader.Lines().lines.empty());
 }
 
+void TestGradeLines::startsOverWhenTheFileIsNotTheOneRead_data() {
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<bool>("renamed"); // a new file renamed over it, as editors save
+    const QString a = DrillLine("10-26-2003", "a", "90てん") + "\r\n";
+    const QString b = DrillLine("10-27-2003", "b", "80てん") + "\r\n";
+    const QString fixed = DrillLine("10-26-2003", "a", "95てん") + "\r\n";
+    const QString longer = DrillLine("10-26-2003", "a", "100てん") + "\r\n";
+    QTest::newRow("corrected in place, same size") << a + b << fixed + b << false;
+    QTest::newRow("corrected, same size, renamed over") << a + b << fixed + b << true;
+    QTest::newRow("corrected, longer, renamed over") << a + b << longer + b << true;
+    QTest::newRow("corrected in place, then a line added") << a + b << fixed + b + a << false;
+    QTest::newRow("shorter, renamed over") << a + b << fixed << true;
+}
+
+void TestGradeLines::startsOverWhenTheFileIsNotTheOneRead() {
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(bool, renamed);
+    TestSupport::TestAppDir dir;
+    const QString path = dir.file(QStringLiteral("seiseki.txt"));
+    TestSupport::WriteBytes(path, Cp932(before));
+    Grades::GradeFileReader reader(path);
+    QVERIFY(reader.Read());
+    const int generation = reader.Generation();
+    if (renamed) {
+        const QString edited = dir.file(QStringLiteral("edited"));
+        TestSupport::WriteBytes(edited, Cp932(after));
+        QVERIFY(::rename(QFile::encodeName(edited).constData(),
+                         QFile::encodeName(path).constData()) == 0);
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite)); // no truncation: the same file, rewritten
+        file.write(Cp932(after));
+    }
+    QVERIFY(reader.Read());
+    QVERIFY(reader.Generation() != generation);
+    Grades::GradeLines expected;
+    Grades::ParseGradeText(after, expected);
+    QCOMPARE(reader.Lines().lines.size(), expected.lines.size());
+    for (std::size_t i = 0; i < expected.lines.size(); ++i) {
+        QCOMPARE(reader.Lines().lines[i].result, expected.lines[i].result);
+    }
+    QVERIFY(!reader.Read());
+}
+
+void TestGradeLines::unfinishedLastLineIsReadOnceSettled() {
+    TestSupport::TestAppDir dir;
+    const QString path = dir.file(QStringLiteral("seiseki.txt"));
+    qint64 now = 5000;
+    Grades::GradeFileReader reader(path);
+    reader.SetClock([&now] { return now; });
+    Append(path,
+           DrillLine("10-26-2003", "a", "90てん") + "\r\n" + DrillLine("10-27-2003", "b", "8"));
+    QVERIFY(reader.Read());
+    QCOMPARE(reader.Lines().lines.size(), std::size_t{1});
+    QVERIFY(reader.HasPendingLine());
+    now += Grades::GradeFileReader::kSettleMs - 1;
+    QVERIFY(!reader.Read()); // perhaps still being written
+    now += 1;
+    QVERIFY(reader.Read()); // the file stood still long enough: the line is whole as it is
+    QCOMPARE(reader.Lines().lines.size(), std::size_t{2});
+    QCOMPARE(reader.Lines().lines[1].result, QStringLiteral("8"));
+    QVERIFY(!reader.HasPendingLine());
+    QVERIFY(!reader.Read());
+    // It went on after all: read again as it now stands, not as a second line.
+    Append(path, "0てん\r\n");
+    QVERIFY(reader.Read());
+    QCOMPARE(reader.Lines().lines.size(), std::size_t{2});
+    QCOMPARE(reader.Lines().lines[1].value, 80);
+    QCOMPARE(reader.Lines().unreadable, 0);
+}
+
+void TestGradeLines::onlyRegularFilesAreRead_data() {
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<int>("state");
+    QTest::newRow("FIFO") << "fifo" << int(Grades::RecordState::NotRegular);
+    QTest::newRow("link to /dev/zero") << "zero" << int(Grades::RecordState::NotRegular);
+    QTest::newRow("folder") << "folder" << int(Grades::RecordState::NotRegular);
+    QTest::newRow("sparse 40 GB") << "sparse" << int(Grades::RecordState::TooLarge);
+    QTest::newRow("missing") << "missing" << int(Grades::RecordState::Missing);
+}
+
+void TestGradeLines::onlyRegularFilesAreRead() {
+    QFETCH(QString, what);
+    QFETCH(int, state);
+    TestSupport::TestAppDir dir;
+    const QString path = dir.file(QStringLiteral("seiseki.txt"));
+    Grades::GradeFileReader reader(path);
+    Append(path, DrillLine("10-26-2003", "a", "90てん") + "\r\n");
+    QVERIFY(reader.Read());
+    QVERIFY(QFile::remove(path));
+    const QByteArray name = QFile::encodeName(path);
+    if (what == "fifo") {
+        QVERIFY(::mkfifo(name.constData(), 0600) == 0);
+    } else if (what == "zero") {
+        QVERIFY(::symlink("/dev/zero", name.constData()) == 0);
+    } else if (what == "folder") {
+        QVERIFY(QDir().mkdir(path));
+    } else if (what == "sparse") {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        if (!file.resize(40LL * 1024 * 1024 * 1024)) {
+            QSKIP("this file system takes no sparse 40 GB file");
+        }
+    }
+    // Returns at once, without waiting for a writer or reading an endless device.
+    QVERIFY(reader.Read());
+    QCOMPARE(int(reader.State()), state);
+    QVERIFY(!reader.Exists());
+    QVERIFY(reader.Lines().lines.empty());
+    QVERIFY(!reader.Read());
+}
+
+void TestGradeLines::overlongLineIsCountedNotHeld() {
+    TestSupport::TestAppDir dir;
+    const QString path = dir.file(QStringLiteral("seiseki.txt"));
+    QByteArray bytes = Cp932(DrillLine("10-26-2003", "a", "90てん") + "\r\n");
+    bytes += QByteArray(3 * 1024 * 1024, '\0') + "\r\n";
+    bytes += Cp932(DrillLine("10-27-2003", "a", "80てん") + "\r\n");
+    TestSupport::WriteBytes(path, bytes);
+    Grades::GradeFileReader reader(path);
+    QVERIFY(reader.Read());
+    QCOMPARE(reader.Lines().lines.size(), std::size_t{2});
+    QCOMPARE(reader.Lines().unreadable, 1);
+    QCOMPARE(reader.Lines().lines[1].value, 80);
+}
+
 void TestGradeLines::figuresPerTitle() {
     Grades::GradeFileReader reader(
         QStringLiteral(SANSU_SOURCE_DIR "/tests/teacher/seiseki_fixture.txt"));
@@ -238,9 +381,45 @@ void TestGradeLines::csvHasAHeaderAndQuotes() {
     awkward.title = QStringLiteral("a,\"b\"");
     const QString csv =
         Grades::CsvText({&plain, &awkward}, [](const GradeLine&) { return QStringLiteral("k"); });
-    QCOMPARE(csv, QStringLiteral("日付,種類,タイトル,結果\r\n"
-                                 "2003-10-26,k,たしざん,90てん\r\n"
-                                 "2003-10-26,k,\"a,\"\"b\"\"\",90てん\r\n"));
+    QCOMPARE(csv, QStringLiteral("日付,種類,タイトル,結果,数値,ぱい\r\n"
+                                 "2003-10-26,k,たしざん,90てん,-1,\r\n"
+                                 "2003-10-26,k,\"a,\"\"b\"\"\",90てん,-1,\r\n"));
+}
+
+void TestGradeLines::csvKeepsFormulasAsText_data() {
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("row");
+    const QString d = QStringLiteral("10-26-2003");
+    QTest::newRow("score") << DrillLine(d, "たしざん", "90てん    ")
+                           << "2003-10-26,k,たしざん,90てん,90,";
+    QTest::newRow("count") << DrillLine(d, "かぞえよう", "12かい    ")
+                           << "2003-10-26,k,かぞえよう,12かい,12,";
+    QTest::newRow("how-many, misses kept")
+        << DrillLine(d, "いくつ", "3しょう 2ぱい （かぞえ間違えた数字は 3 5　）")
+        << "2003-10-26,k,いくつ,3しょう 2ぱい （かぞえ間違えた数字は 3 5　）,3,2";
+    QTest::newRow("text without tally")
+        << DrillLine(d, "t", "よくできました") << "2003-10-26,k,t,よくできました,,";
+    QTest::newRow("= title") << DrillLine(d, "=1+2", "90てん") << "2003-10-26,k,'=1+2,90てん,90,";
+    QTest::newRow("@ title") << DrillLine(d, "@SUM(A1:A9)", "90てん")
+                             << "2003-10-26,k,'@SUM(A1:A9),90てん,90,";
+    QTest::newRow("+ title") << DrillLine(d, "+1", "90てん") << "2003-10-26,k,'+1,90てん,90,";
+    QTest::newRow("- title with a comma")
+        << DrillLine(d, "-1,2", "90てん") << "2003-10-26,k,\"'-1,2\",90てん,90,";
+    QTest::newRow("full-width ＝ title")
+        << DrillLine(d, "＝1+2", "90てん") << "2003-10-26,k,'＝1+2,90てん,90,";
+    QTest::newRow("negative score") << DrillLine(d, "a", "-4てん") << "2003-10-26,k,a,'-4てん,-4,";
+    QTest::newRow("formula in a text")
+        << DrillLine(d, "a", "=HYPERLINK(\"x\")") << "2003-10-26,k,a,\"'=HYPERLINK(\"\"x\"\")\",,";
+}
+
+void TestGradeLines::csvKeepsFormulasAsText() {
+    QFETCH(QString, line);
+    QFETCH(QString, row);
+    const std::optional<GradeLine> parsed = Grades::ParseGradeLine(line);
+    QVERIFY(parsed.has_value());
+    const QString csv =
+        Grades::CsvText({&*parsed}, [](const GradeLine&) { return QStringLiteral("k"); });
+    QCOMPARE(csv.section(QStringLiteral("\r\n"), 1, 1), row);
 }
 
 void TestGradeLines::kindOfALine() {

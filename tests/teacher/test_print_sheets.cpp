@@ -3,6 +3,7 @@
 // the arithmetic menu's own message.
 
 #include "drill/print_sheets.h"
+#include "drill/random_source.h"
 #include "drill/sheet.h"
 #include "settings/cp932.h"
 #include "settings/settings_state.h"
@@ -105,6 +106,47 @@ private Q_SLOTS:
         QFETCH(int, made);
         const auto composed = Worksheets::ComposePrint(Module1::kKindAddition, 2, asked);
         QCOMPARE(int(composed.job.sheets.size()), made);
+    }
+
+    void aSheetNumberGivesTheSameSheetsAgain_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("set");
+        QTest::newRow("たしざん 1") << 1 << 1;
+        QTest::newRow("かんけい 3") << 3 << 3;
+        QTest::newRow("かけざん 5") << 4 << 5;
+    }
+    void aSheetNumberGivesTheSameSheetsAgain() {
+        QFETCH(int, kind);
+        QFETCH(int, set);
+        const auto sheets = [kind, set](int count, int number) {
+            const Worksheets::Composed composed =
+                Worksheets::ComposePrint(std::int16_t(kind), set, count, number);
+            std::vector<QString> texts;
+            if (!composed.ok || composed.job.number != number) {
+                return texts;
+            }
+            for (const Worksheets::Sheet& sheet : composed.job.sheets) {
+                QString text;
+                for (const Worksheets::Problem& p : sheet) {
+                    text += QStringLiteral("%1,%2,%3;").arg(p.a).arg(p.b).arg(p.answer);
+                }
+                texts.push_back(text);
+            }
+            return texts;
+        };
+        const auto first = sheets(5, 1234);
+        QCOMPARE(first.size(), std::size_t{5});
+        Module1::Rnd(); // other draws between the two prints change nothing
+        QCOMPARE(sheets(5, 1234), first);
+        // Fewer sheets of the same number are the first of them.
+        const auto two = sheets(2, 1234);
+        QCOMPARE(two, (std::vector<QString>{first[0], first[1]}));
+        QVERIFY(sheets(5, 1235) != first);
+        // Sheets within one print still differ, and a print without a number gets a new one.
+        QVERIFY(first[0] != first[1]);
+        const Worksheets::Composed fresh = Worksheets::ComposePrint(std::int16_t(kind), set, 1);
+        QVERIFY(fresh.job.number >= Worksheets::kMinSheetNumber &&
+                fresh.job.number <= Worksheets::kMaxSheetNumber);
     }
 
     void aSetTheGeneratorCannotFillIsRefused() {

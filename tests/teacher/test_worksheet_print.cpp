@@ -13,8 +13,12 @@
 #include "teacher/teacher_output.h"
 #include "teacher/worksheet_pages.h"
 #include "teacher/worksheet_print.h"
+#include "toolkit/geometry.h"
 
+#include <QAccessible>
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QSpinBox>
@@ -146,7 +150,9 @@ private Q_SLOTS:
         QFETCH(int, sheets);
         const auto composed = Worksheets::ComposePrint(std::int16_t(kind), set, sheets);
         QVERIFY(composed.ok);
-        QVERIFY(Teacher::SaveWorksheetsPdf(pdf_, composed.job));
+        const std::optional<QByteArray> pdf = Teacher::WorksheetsPdf(composed.job);
+        QVERIFY(pdf.has_value());
+        TestSupport::WriteBytes(pdf_, *pdf);
         ExpectPdfHolds(pdf_, composed.job);
     }
 
@@ -178,6 +184,148 @@ private Q_SLOTS:
         const QString first = TestSupport::PdfPageText(pdf_, 1);
         QVERIFY(first.contains(QStringLiteral("ひきざん １０まで")));
         QVERIFY(first.contains(QStringLiteral("ひきざん 1まいめ")));
+    }
+
+    void theKeyNamesItsSetOnEveryPageAndTheNumberRepeats() {
+        Teacher::WorksheetPrint* screen = Open();
+        auto* kind = TestSupport::Control<QComboBox>(screen, "Combo_kind");
+        kind->setCurrentIndex(1); // ひきざん
+        TestSupport::Control<QComboBox>(screen, "Combo_set")->setCurrentIndex(1);
+        auto* sheets = TestSupport::Control<QSpinBox>(screen, "Spin_sheets");
+        sheets->setValue(6);
+        auto* number = TestSupport::Control<QSpinBox>(screen, "Spin_number");
+        QCOMPARE(number->text(), QStringLiteral("あたらしく"));
+        number->setFocus();
+        QTest::keyClick(number, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(number, QStringLiteral("4321"));
+        QCOMPARE(number->value(), 4321);
+        QTest::mouseClick(TestSupport::Control<QPushButton>(screen, "Command_pdf"), Qt::LeftButton);
+        QCOMPARE(TestSupport::PdfPageCount(pdf_), 8);
+        const QString title = TestSupport::AsPdfText(QStringLiteral("ひきざん　１０まで"));
+        QStringList pages;
+        for (int page = 1; page <= 8; ++page) {
+            pages << TestSupport::PdfPageText(pdf_, page);
+            QVERIFY2(pages.back().contains(title), qPrintable(pages.back()));
+            QVERIFY2(pages.back().contains(QStringLiteral("ばんごう 4321")),
+                     qPrintable(pages.back()));
+        }
+        for (int page = 7; page <= 8; ++page) {
+            QVERIFY(pages[page - 1].contains(QStringLiteral("こたえ ") + title));
+            QVERIFY(pages[page - 1].contains(QStringLiteral("ひきざん 2")));
+        }
+        QVERIFY(TestSupport::Control<QLabel>(screen, "Label_pages")
+                    ->text()
+                    .contains(QStringLiteral("ばんごう 4321")));
+        // The same number again: the same sheets, for the rest of the class.
+        QVERIFY(QFile::remove(pdf_));
+        QTest::mouseClick(TestSupport::Control<QPushButton>(screen, "Command_pdf"), Qt::LeftButton);
+        for (int page = 1; page <= 8; ++page) {
+            QCOMPARE(TestSupport::PdfPageText(pdf_, page), pages[page - 1]);
+        }
+        // Without a number each print gets a new one, shown to the teacher.
+        number->setValue(0);
+        QVERIFY(QFile::remove(pdf_));
+        QTest::mouseClick(TestSupport::Control<QPushButton>(screen, "Command_pdf"), Qt::LeftButton);
+        const QString label = TestSupport::Control<QLabel>(screen, "Label_pages")->text();
+        const QRegularExpressionMatch made =
+            QRegularExpression(QStringLiteral("ばんごう (\\d+)")).match(label);
+        QVERIFY2(made.hasMatch(), qPrintable(label));
+        QVERIFY(TestSupport::PdfPageText(pdf_, 1).contains(QStringLiteral("ばんごう ") +
+                                                           made.captured(1)));
+    }
+
+    void typedSheetsBeyondTheLimitAreClampedAndTold_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("sheets");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("25") << "25" << 20 << true;
+        QTest::newRow("21") << "21" << 20 << true;
+        QTest::newRow("20") << "20" << 20 << false;
+        QTest::newRow("7") << "7" << 7 << false;
+    }
+    void typedSheetsBeyondTheLimitAreClampedAndTold() {
+        QFETCH(QString, typed);
+        QFETCH(int, sheets);
+        QFETCH(bool, told);
+        Teacher::WorksheetPrint* screen = Open();
+        auto* box = TestSupport::Control<QSpinBox>(screen, "Spin_sheets");
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, typed);
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(box->value(), sheets);
+        const QString label = TestSupport::Control<QLabel>(screen, "Label_pages")->text();
+        QCOMPARE(label.contains(QStringLiteral("いちどに 20まいまで")), told);
+        QVERIFY(label.contains(QStringLiteral("%1まいと").arg(sheets)));
+        QTest::mouseClick(TestSupport::Control<QPushButton>(screen, "Command_pdf"), Qt::LeftButton);
+        QCOMPARE(TestSupport::PdfPageCount(pdf_), sheets + (sheets + 3) / 4);
+    }
+
+    void aLongTitleIsCutAtAWholeCharacter() {
+        const QString title =
+            QStringLiteral("いちねんせいのたしざんくりあがりなしとくりあがりありのまとめ🍎");
+        (*Module1::SectionsOfKind(Module1::kKindAddition))[0].values[0] = title;
+        const auto composed = Worksheets::ComposePrint(Module1::kKindAddition, 1, 1);
+        QVERIFY(composed.ok);
+        const std::optional<QByteArray> pdf = Teacher::WorksheetsPdf(composed.job);
+        QVERIFY(pdf.has_value());
+        TestSupport::WriteBytes(pdf_, *pdf);
+        const QString firstLine = TestSupport::PdfPageText(pdf_, 1).section(u'\n', 0, 0);
+        const qsizetype cut = firstLine.indexOf(u'…');
+        QVERIFY2(cut > 10, qPrintable(firstLine));
+        QVERIFY(title.startsWith(firstLine.left(cut)));
+        // Within its width, never half a character, an emoji's two halves kept together.
+        QPdfWriter device(dir_->file(QStringLiteral("probe.pdf")));
+        device.setResolution(300);
+        const QFont font = Toolkit::ProportionalGothic(20, true);
+        for (const int width : {200, 800, 1500}) {
+            const QString fitted = Teacher::FitText(title, font, &device, width);
+            QVERIFY(QFontMetrics(font, &device).horizontalAdvance(fitted) <= width);
+            QVERIFY(fitted.endsWith(u'…'));
+            QVERIFY(title.startsWith(fitted.chopped(1)));
+            QVERIFY(!fitted.chopped(1).back().isHighSurrogate());
+        }
+    }
+
+    void aPdfOnAFullDiskKeepsTheOldFile_data() {
+        QTest::addColumn<bool>("overOld");
+        QTest::newRow("over a file") << true;
+        QTest::newRow("new file") << false;
+    }
+    void aPdfOnAFullDiskKeepsTheOldFile() {
+        QFETCH(bool, overOld);
+        TestSupport::FullDisk disk;
+        SKIP_WITHOUT_FULL_DISK(disk);
+        pdf_ = disk.File(overOld ? QStringLiteral("old.txt") : QStringLiteral("print.pdf"));
+        const QByteArray old = TestSupport::ReadBytes(disk.File(QStringLiteral("old.txt")));
+        const QStringList entries = disk.Entries();
+        Teacher::WorksheetPrint* screen = Open();
+        TestSupport::MessageBoxRecorder boxes;
+        QTest::mouseClick(TestSupport::Control<QPushButton>(screen, "Command_pdf"), Qt::LeftButton);
+        QCOMPARE(boxes.calls.size(), std::size_t{1});
+        QCOMPARE(boxes.calls[0].style, Toolkit::MsgStyle::ErrorOk);
+        QVERIFY2(boxes.calls[0].text.startsWith(pdf_), qPrintable(boxes.calls[0].text));
+        QCOMPARE(TestSupport::ReadBytes(disk.File(QStringLiteral("old.txt"))), old);
+        QCOMPARE(disk.Entries(), entries);
+    }
+
+    void screenReadersHearCaptionsValuesAndThePageCount() {
+        Teacher::WorksheetPrint* screen = Open();
+        const auto expect = [screen](const char* name, const QString& caption,
+                                     const QString& value) {
+            QAccessibleInterface* iface =
+                QAccessible::queryAccessibleInterface(TestSupport::Control<QWidget>(screen, name));
+            QCOMPARE(iface->text(QAccessible::Name), caption);
+            QCOMPARE(iface->text(QAccessible::Value), value);
+        };
+        expect("Combo_kind", QStringLiteral("しゅるい"), QStringLiteral("たしざん"));
+        expect("Combo_set", QStringLiteral("もんだい"),
+               TestSupport::Control<QComboBox>(screen, "Combo_set")->currentText());
+        expect("Spin_sheets", QStringLiteral("まいすう"), QStringLiteral("1 まい"));
+        expect("Spin_number", QStringLiteral("ばんごう"), QStringLiteral("あたらしく"));
+        auto* pages = TestSupport::Control<QLabel>(screen, "Label_pages");
+        QCOMPARE(QAccessible::queryAccessibleInterface(pages)->text(QAccessible::Name),
+                 pages->text());
     }
 
     void unfillableSetIsRefusedWithTheDrillsMessage() {

@@ -4,6 +4,7 @@
 #include "settings/cp932.h"
 #include "settings/data_folder.h"
 #include "settings/settings_state.h"
+#include "settings/whole_file.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -46,22 +47,8 @@ QByteArray EncodeLine(const QString& line) {
 constexpr auto kLockWait = std::chrono::seconds(2);
 constexpr auto kLockRetry = std::chrono::milliseconds(5);
 
-// Only a regular file is a record; anything else (a FIFO, a folder, a device) is unusable, and
-// O_NONBLOCK keeps a FIFO without a reader from stopping the program in open().
-int OpenRecord(const QByteArray& path, int& error) {
-    const int fd =
-        ::open(path.constData(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) {
-        error = errno;
-        return -1;
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        error = EINVAL;
-        return -1;
-    }
-    return fd;
+QString RecordPath() {
+    return AppDir + kGradeRecordFile;
 }
 
 // An advisory lock on the whole file orders the lines of several copies, also on a shared
@@ -89,38 +76,24 @@ bool LockRecord(int fd) {
 // One line is one write() to a file opened for appending. Should the write stop short (a full
 // disk), the part that did land is cut off again from the file's end as it is after the write:
 // the record holds whole lines only.
-bool AppendLineToFile(const QString& filePath, const QString& line, bool createIfMissing) {
+bool AppendLineToFile(const QString& path, const QString& line, bool createIfMissing) {
     QString oneLine = line;
     oneLine.replace(QLatin1Char('\r'), QLatin1Char(' '))
         .replace(QLatin1Char('\n'), QLatin1Char(' '));
     const QByteArray bytes = EncodeLine(oneLine) + "\r\n";
-    const QByteArray path = QFile::encodeName(filePath);
-    if (createIfMissing) {
-        // Never through a link: a file made here is the program's own.
-        const int made =
-            ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (made >= 0) {
-            // In a folder the group writes to, the group may add to the file as well.
-            struct stat folder {};
-            struct stat file {};
-            const QByteArray parent = QFile::encodeName(QFileInfo(filePath).absolutePath());
-            if (::stat(parent.constData(), &folder) == 0 && (folder.st_mode & S_IWGRP) != 0 &&
-                ::fstat(made, &file) == 0) {
-                ::fchmod(made, (file.st_mode & 0777) | S_IRGRP | S_IWGRP);
-            }
-            ::close(made);
-        }
-    }
-    int openError = 0;
-    const int fd = OpenRecord(path, openError);
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = OpenForAppending(path, createIfMissing);
     if (fd < 0) {
-        qWarning("grade record not written: %s: %s", path.constData(),
-                 openError == EINVAL ? "not a regular file" : std::strerror(openError));
+        const int openError = errno;
+        qWarning("grade record not written: %s: %s", name.constData(),
+                 openError == EINVAL  ? "not a regular file"
+                 : openError == ELOOP ? "a link or a second name, refused in a shared folder"
+                                      : std::strerror(openError));
         return false;
     }
     const bool locked = LockRecord(fd);
     if (!locked) {
-        qWarning("grade record: %s stayed locked; appending without the lock", path.constData());
+        qWarning("grade record: %s stayed locked; appending without the lock", name.constData());
     }
     const ssize_t written = ::write(fd, bytes.constData(), static_cast<std::size_t>(bytes.size()));
     const int writeError = errno;
@@ -137,7 +110,7 @@ bool AppendLineToFile(const QString& filePath, const QString& line, bool createI
         const char* reason = written < 0 ? std::strerror(writeError)
                              : !whole    ? "only part of the line could be written"
                                          : std::strerror(errno);
-        qWarning("grade record not written: %s: %s", path.constData(), reason);
+        qWarning("grade record not written: %s: %s", name.constData(), reason);
     }
     return whole && closed;
 }
@@ -241,14 +214,12 @@ bool LogGenerationError() {
 }
 
 GradeRecordState CheckGradeRecord() {
-    const QByteArray path = QFile::encodeName(AppDir + QStringLiteral("seiseki.txt"));
-    int error = 0;
-    const int fd = OpenRecord(path, error);
+    const int fd = OpenForAppending(RecordPath(), false);
     if (fd >= 0) {
         ::close(fd);
         return GradeRecordState::Writable;
     }
-    return error == ENOENT ? GradeRecordState::Missing : GradeRecordState::NotWritable;
+    return errno == ENOENT ? GradeRecordState::Missing : GradeRecordState::NotWritable;
 }
 
 void ResetGradeState() {

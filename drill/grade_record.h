@@ -40,17 +40,20 @@ double PercentOf(std::int32_t value, std::int16_t percent);
 // The how-many button drills' grade text: "3しょう 2ぱい （かぞえ間違えた数字は  4 7　）".
 QString HowManyGradeText(int wins, int losses, const QString& missedCounts);
 
+// Appends one line to the record at path (code page 932, CR LF), whole or not at all, under the
+// record's lock. The file is opened without following a link anyone else could have planted;
+// with createIfMissing a missing file is made (group-writable in a group's folder, private in a
+// private one), else a missing file is not written. Returns whether the line reached the file.
+bool AppendLineToFile(const QString& path, const QString& line, bool createIfMissing = false);
+
 // The appending operations. Each returns whether the line reached the file; callers may ignore it.
 bool LogScore();
 bool AppendGradeRecord();
 bool AppendGradeText(const QString& text);
 bool LogGenerationError();
 
-// Appends one line (CR LF added) to the file at path under the record's lock, whole or not at
-// all. With createIfMissing a missing file is made first; otherwise it must exist.
-bool AppendLineToFile(const QString& path, const QString& line, bool createIfMissing = false);
-
-// Whether a line appended now could reach seiseki.txt; nothing is created or written.
+// Whether a line appended now could reach seiseki.txt; nothing is created or written. A file
+// refused as AppendLineToFile refuses it is NotWritable.
 enum class GradeRecordState { Writable, Missing, NotWritable };
 GradeRecordState CheckGradeRecord();
 

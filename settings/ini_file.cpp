@@ -493,10 +493,12 @@ IniWriteResult WriteIniSections(std::span<const IniSection> sections, const QStr
         }
     }
 
-    // A link is followed, so the file it names is the one replaced.
-    const QFileInfo info(path);
-    const QString target = info.isSymLink() ? info.canonicalFilePath() : path;
-    const QByteArray targetName = QFile::encodeName(target.isEmpty() ? path : target);
+    // A link is followed only where it cannot have been planted, to a file of the user's own.
+    const std::optional<QString> target = ReplaceableTarget(path);
+    if (!target) {
+        return fail(IniWriteResult::IoError, -1);
+    }
+    const QByteArray targetName = QFile::encodeName(*target);
     struct stat st {};
     const bool exists = ::lstat(targetName.constData(), &st) == 0;
     std::optional<QByteArray> old;

@@ -111,6 +111,12 @@ int RunProgram(int argc, char* argv[], const StartScreenHook& shown) {
         Toolkit::MsgBox(problem, Toolkit::MsgStyle::ErrorOk, QStringLiteral("エラー"));
         return 1;
     }
+    if (Module1::NameUnreadable(plan.dataDir)) {
+        // The start screen tells the teacher as well; the folder is never swapped for another.
+        Say(stderr, QStringLiteral("sansu: フォルダ %1 の名前に読めない文字があります。"
+                                   "フォルダの名前を英数字に変えてください。\n")
+                        .arg(plan.dataDir));
+    }
     Module1::DataFolder = plan.dataDir;
     Module1::ShippedDataFolder = plan.shippedDir;
 
@@ -118,6 +124,8 @@ int RunProgram(int argc, char* argv[], const StartScreenHook& shown) {
     if (!instance.Claim()) {
         return 0;
     }
+    // Only the copy that holds the folder's claim, so that no save of a running copy is cut.
+    Module1::RemoveLeftovers(plan.dataDir);
     fonts.Join();
     QWidget* start = ShowStartScreen();
     if (start == nullptr) {

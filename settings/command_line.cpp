@@ -6,6 +6,43 @@ namespace Module1 {
 
 namespace {
 const QString kDataDirOption = QStringLiteral("--data-dir");
+
+// Qt's own options, which it takes out of the arguments itself; with one dash or two, and those
+// with a value also as name=value.
+bool IsQtOption(const QString& arg, bool& takesValue) {
+    static const QStringList withValue{QStringLiteral("platform"),
+                                       QStringLiteral("platformpluginpath"),
+                                       QStringLiteral("platformtheme"),
+                                       QStringLiteral("plugin"),
+                                       QStringLiteral("qwindowgeometry"),
+                                       QStringLiteral("qwindowicon"),
+                                       QStringLiteral("qwindowtitle"),
+                                       QStringLiteral("session"),
+                                       QStringLiteral("display"),
+                                       QStringLiteral("geometry"),
+                                       QStringLiteral("name"),
+                                       QStringLiteral("title"),
+                                       QStringLiteral("style"),
+                                       QStringLiteral("stylesheet"),
+                                       QStringLiteral("qmljsdebugger"),
+                                       QStringLiteral("dialogs"),
+                                       QStringLiteral("fontengine"),
+                                       QStringLiteral("visual")};
+    static const QStringList flags{QStringLiteral("reverse"), QStringLiteral("widgetcount"),
+                                   QStringLiteral("nograb"), QStringLiteral("dograb"),
+                                   QStringLiteral("sync")};
+    if (!arg.startsWith(QLatin1Char('-'))) {
+        return false;
+    }
+    QString name = arg.mid(arg.startsWith(QLatin1String("--")) ? 2 : 1);
+    const qsizetype equals = name.indexOf(QLatin1Char('='));
+    if (equals >= 0) {
+        takesValue = false;
+        return withValue.contains(name.left(equals));
+    }
+    takesValue = withValue.contains(name);
+    return takesValue || flags.contains(name);
+}
 } // namespace
 
 CommandLine ParseCommandLine(const QStringList& arguments) {
@@ -33,8 +70,16 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
                 line.error = QStringLiteral("--data-dir needs a folder");
                 return line;
             }
-        } else {
+        } else if (bool takesValue = false; IsQtOption(arg, takesValue)) {
             line.passedOn << arg;
+            if (takesValue && i + 1 < arguments.size()) {
+                line.passedOn << arguments[++i];
+            }
+        } else {
+            // Said before any window system is looked for, so a typing error is told as such.
+            line.action = CommandLine::Action::Error;
+            line.error = QStringLiteral("unknown argument %1").arg(arg);
+            return line;
         }
     }
     return line;

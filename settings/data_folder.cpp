@@ -2,11 +2,13 @@
 
 #include "settings/settings_state.h"
 #include "settings/startup.h"
+#include "settings/whole_file.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <sys/stat.h>
 
 namespace Module1 {
 
@@ -16,23 +18,31 @@ QString Absolute(const QString& dir) {
     return WithTrailingSeparator(QDir::cleanPath(QDir(dir).absolutePath()));
 }
 
-constexpr QFile::Permissions kDataFilePermissions = QFile::ReadOwner | QFile::WriteOwner |
-                                                    QFile::ReadUser | QFile::WriteUser |
-                                                    QFile::ReadGroup | QFile::ReadOther;
-
-// Copies through a temporary name, so a folder never holds half a settings file.
+// Made whole under the folder's rule for new files; one that another copy starting at the same
+// moment has put there first is kept.
 bool CopyWhole(const QString& from, const QString& to) {
-    const QString partial = to + QStringLiteral(".part");
-    QFile::remove(partial);
-    if (!QFile::copy(from, partial)) {
-        return false;
+    const std::optional<QByteArray> bytes = ReadRegularFile(from);
+    return bytes && CreateFileWhole(to, *bytes) == ReplaceResult::Ok;
+}
+
+// A child's results are nobody else's business: the own folder and what the program keeps in
+// it are the user's alone, also where an earlier version made them readable to all.
+void MakePrivate(const QString& dir) {
+    const QByteArray name = QFile::encodeName(dir);
+    struct stat st {};
+    if (::lstat(name.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) {
+        return;
     }
-    QFile::setPermissions(partial, kDataFilePermissions);
-    // Another copy starting at the same moment may have put the file there first: keep it.
-    if (QFileInfo::exists(to) || !QFile::rename(partial, to)) {
-        QFile::remove(partial);
+    ::chmod(name.constData(), S_IRWXU);
+    QStringList files = ShippedSettingsFiles();
+    files << kGradeRecordFile;
+    for (const QString& file : files) {
+        const QByteArray path = QFile::encodeName(dir + file);
+        if (::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) &&
+            st.st_uid == ::geteuid() && (st.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
+            ::chmod(path.constData(), st.st_mode & S_IRWXU);
+        }
     }
-    return QFileInfo::exists(to);
 }
 
 } // namespace
@@ -70,7 +80,10 @@ DataFolderPlan PlanDataFolder(const DataFolderInputs& inputs) {
     if (!named.isEmpty()) {
         plan.kind = DataFolderKind::Named;
         plan.dataDir = Absolute(named);
-    } else if (plan.shippedDir == program && inputs.programDirWritable) {
+    } else if (NameUnreadable(program) ||
+               (plan.shippedDir == program && inputs.programDirWritable)) {
+        // A program folder whose name cannot be read is still the teacher's: the start screen
+        // says what is wrong there rather than quietly using another folder.
         plan.kind = DataFolderKind::Portable;
         plan.dataDir = program;
     } else {
@@ -88,37 +101,52 @@ QString PrepareDataFolder(const DataFolderPlan& plan) {
     case DataFolderKind::Portable:
         return {};
     case DataFolderKind::Named:
+        if (NameUnreadable(dir)) {
+            return QStringLiteral("データのフォルダ %1 の名前に読めない文字があります。"
+                                  "フォルダの名前を英数字に変えてください。")
+                .arg(dir);
+        }
         // A mistyped or unmounted class folder must not quietly become a new, empty one.
         if (!QFileInfo(dir).isDir()) {
-            return QStringLiteral("the data folder %1 does not exist").arg(dir);
+            return QStringLiteral("データのフォルダ %1 が見つかりません。").arg(dir);
         }
         break;
     case DataFolderKind::PerUser:
         if (dir.isEmpty()) {
-            return QStringLiteral("no per-user data folder: HOME is not set");
+            return QStringLiteral(
+                "データのフォルダが決められません（HOME が設定されていません）。");
         }
         if (!QDir().mkpath(dir)) {
-            return QStringLiteral("the data folder %1 cannot be created").arg(dir);
+            return QStringLiteral("データのフォルダ %1 を作れません。").arg(dir);
         }
+        MakePrivate(dir);
         break;
     }
     if (!QFileInfo(dir).isWritable()) {
-        return QStringLiteral("the data folder %1 cannot be written").arg(dir);
+        return QStringLiteral("データのフォルダ %1 に書き込めません。").arg(dir);
     }
     for (const QString& name : ShippedSettingsFiles()) {
         if (!QFileInfo::exists(dir + name) && QFileInfo::exists(plan.shippedDir + name) &&
             !CopyWhole(plan.shippedDir + name, dir + name)) {
-            return QStringLiteral("%1 cannot be copied into %2").arg(name, dir);
+            return QStringLiteral("%1 を %2 にコピーできません。").arg(name, dir);
         }
     }
-    if (!QFileInfo::exists(dir + kGradeRecordFile)) {
-        QFile grades(dir + kGradeRecordFile);
-        if (!grades.open(QIODevice::WriteOnly | QIODevice::NewOnly) &&
-            !QFileInfo::exists(dir + kGradeRecordFile)) {
-            return QStringLiteral("%1 cannot be created in %2").arg(kGradeRecordFile, dir);
-        }
+    if (!QFileInfo::exists(dir + kGradeRecordFile) &&
+        CreateFileWhole(dir + kGradeRecordFile, {}) != ReplaceResult::Ok) {
+        return QStringLiteral("%1 を %2 に作れません。").arg(kGradeRecordFile, dir);
     }
     return {};
+}
+
+int RemoveLeftovers(const QString& dataDir) {
+    QStringList names = ShippedSettingsFiles();
+    names << kGradeRecordFile;
+    return RemoveLeftoverTemporaries(dataDir, names);
+}
+
+bool NameUnreadable(const QString& path) {
+    // Bytes that are no UTF-8 read as U+FFFD, and that name leads nowhere.
+    return path.contains(QChar(0xFFFD)) && !QFileInfo::exists(path);
 }
 
 QString ChosenDataFolder(const QString& programDir) {

@@ -47,10 +47,19 @@ QString ShippedDataDirFor(const QString& programDir);
 DataFolderPlan PlanDataFolder(const DataFolderInputs& inputs);
 
 // Makes the plan's data folder ready: a named folder must exist and be writable; a per-user
-// folder is created. Either gets each shipped settings file it lacks and an empty grade record
-// if it has none; nothing present is touched. A portable folder is used as it is. Returns an
-// empty text on success, else one line saying what is wrong.
+// folder is created and kept the user's alone (0700, its files 0600). Either gets each shipped
+// settings file it lacks and an empty grade record if it has none; nothing present is touched. A
+// portable folder is used as it is. Returns an empty text on success, else one line saying, in
+// Japanese for the teacher, what is wrong.
 QString PrepareDataFolder(const DataFolderPlan& plan);
+
+// Removes what saves cut short left in the data folder (the program's own temporary names,
+// regular files of this user's own only). Returns how many.
+int RemoveLeftovers(const QString& dataDir);
+
+// Whether a folder's name holds bytes that are no UTF-8 (a folder named in code page 932), so
+// that the name as read leads nowhere.
+bool NameUnreadable(const QString& path);
 
 // The folders chosen at program start; empty until then (tests), meaning the program folder.
 inline QString DataFolder;

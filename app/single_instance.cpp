@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QSocketNotifier>
 #include <QThread>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <cerrno>
@@ -26,6 +27,38 @@ const QByteArray kRaised = QByteArrayLiteral("raised\n");
 constexpr int kWaitSeconds = 3;
 // A caller that sends more than this without a line end is not one of ours.
 constexpr qsizetype kLongestLine = 64;
+// A later start says its line at once; callers beyond these few, or silent for longer, are not
+// waited on, so that no flood of connections can hold up the program.
+constexpr std::size_t kMostCallers = 4;
+constexpr int kIdleMilliseconds = 1000;
+constexpr int kAcceptsAtOnce = 32;
+
+bool SameUser(int fd) {
+    ucred peer{};
+    socklen_t size = sizeof(peer);
+    return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == geteuid();
+}
+
+// A folder only this user can write, or nothing.
+bool IsPrivateFolder(const QByteArray& path) {
+    struct stat info {};
+    return lstat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode) &&
+           info.st_uid == geteuid() && (info.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+}
+
+// Where the claims live: the user's runtime folder, else a folder of the user's own in the
+// temporary folder; empty when neither can be had safely (someone else holds the name).
+QString ClaimFolder() {
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && runtime.startsWith('/') && IsPrivateFolder(runtime)) {
+        return QFile::decodeName(runtime) + QLatin1Char('/');
+    }
+    const QString own =
+        QDir::temp().filePath(QStringLiteral("sansu-%1").arg(static_cast<qulonglong>(geteuid())));
+    const QByteArray ownName = QFile::encodeName(own);
+    mkdir(ownName.constData(), S_IRWXU);
+    return IsPrivateFolder(ownName) ? own + QLatin1Char('/') : QString();
+}
 
 // False when the path does not fit a socket address.
 bool Address(const QString& path, sockaddr_un& address) {
@@ -60,7 +93,8 @@ bool SendAll(int fd, const QByteArray& bytes) {
 // waits in its socket until it does.
 bool AskToRaise(const QString& name) {
     sockaddr_un address{};
-    if (!Address(SingleInstance::SocketPath(name), address)) {
+    const QString path = SingleInstance::SocketPath(name);
+    if (path.isEmpty() || !Address(path, address)) {
         return false;
     }
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -70,8 +104,9 @@ bool AskToRaise(const QString& name) {
     const timeval wait{kWaitSeconds, 0};
     setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof(wait));
     setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof(wait));
+    // Only a copy of this user's own is asked; anyone else listening there is not one.
     bool asked = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0 &&
-                 SendAll(fd, kRaise);
+                 SameUser(fd) && SendAll(fd, kRaise);
     if (asked) {
         QByteArray answer;
         char buffer[16];
@@ -120,7 +155,8 @@ QString SingleInstance::ServerName(const QString& dataDir) {
 }
 
 QString SingleInstance::SocketPath(const QString& name) {
-    return QDir::temp().filePath(name);
+    const QString folder = ClaimFolder();
+    return folder.isEmpty() ? QString() : folder + name;
 }
 
 bool SingleInstance::AskToFront(const QString& dataDir) {
@@ -131,8 +167,12 @@ bool SingleInstance::Claim() {
     if (lock_ >= 0) {
         return true;
     }
-    const QByteArray lockPath =
-        QFile::encodeName(QDir::temp().filePath(name_ + QStringLiteral(".lock")));
+    const QString folder = ClaimFolder();
+    if (folder.isEmpty()) {
+        // No place for a claim that no one else can take: run unclaimed rather than not at all.
+        return true;
+    }
+    const QByteArray lockPath = QFile::encodeName(folder + name_ + QStringLiteral(".lock"));
     // The copy holding the lock may not listen yet: ask again for a while before giving up.
     for (int attempt = 0; attempt < 30; ++attempt) {
         const int fd = open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW,
@@ -143,6 +183,11 @@ bool SingleInstance::Claim() {
             // A temporary folder that takes no file (full, read-only, gone) holds no claim:
             // run unclaimed at once rather than make the child wait for nothing.
             return !AskToRaise(name_);
+        }
+        struct stat info {};
+        if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != geteuid()) {
+            close(fd);
+            return true;
         }
         if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
             lock_ = fd;
@@ -163,7 +208,7 @@ bool SingleInstance::Claim() {
 bool SingleInstance::Listen() {
     const QString path = SocketPath(name_);
     sockaddr_un address{};
-    if (!Address(path, address)) {
+    if (path.isEmpty() || !Address(path, address)) {
         return false;
     }
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
@@ -184,15 +229,23 @@ bool SingleInstance::Listen() {
 }
 
 void SingleInstance::Accept() {
-    for (;;) {
+    // A few at a time, so that the window's own events come between.
+    for (int i = 0; i < kAcceptsAtOnce; ++i) {
         const int fd = accept4(listening_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (fd < 0) {
             return;
         }
+        if (callers_.size() >= kMostCallers || !SameUser(fd)) {
+            close(fd);
+            continue;
+        }
         auto caller = std::make_unique<Caller>(
-            Caller{fd, new QSocketNotifier(fd, QSocketNotifier::Read, this), {}});
+            Caller{fd, new QSocketNotifier(fd, QSocketNotifier::Read, this), new QTimer(this), {}});
         Caller* c = caller.get();
         connect(c->notifier, &QSocketNotifier::activated, this, [this, c] { Serve(c); });
+        c->idle->setSingleShot(true);
+        connect(c->idle, &QTimer::timeout, this, [this, c] { Hang(c); });
+        c->idle->start(kIdleMilliseconds);
         callers_.push_back(std::move(caller));
     }
 }
@@ -233,6 +286,8 @@ void SingleInstance::Serve(Caller* caller) {
 void SingleInstance::Hang(Caller* caller) {
     caller->notifier->setEnabled(false);
     caller->notifier->deleteLater();
+    caller->idle->stop();
+    caller->idle->deleteLater();
     close(caller->fd);
     std::erase_if(callers_, [caller](const auto& c) { return c.get() == caller; });
 }

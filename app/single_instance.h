@@ -1,8 +1,10 @@
 #pragma once
 // One running copy per data folder on this machine: a later start asks the running copy to come
 // to the front and ends. The claim is a lock file beside a local socket, both named from the
-// user and the data folder. The lock is the kernel's (flock), so a crashed copy leaves no claim
-// behind; the socket is a plain Unix one (a line "raise" answered by "raised").
+// user and the data folder, in a folder only the user can write (the runtime folder, else one of
+// the user's own in the temporary folder); where no such folder can be had, the copy runs
+// unclaimed. The lock is the kernel's (flock), so a crashed copy leaves no claim behind; the
+// socket is a plain Unix one (a line "raise" answered by "raised"), for this user's copies only.
 
 #include <QByteArray>
 #include <QObject>
@@ -12,6 +14,7 @@
 #include <vector>
 
 class QSocketNotifier;
+class QTimer;
 
 namespace App {
 
@@ -31,13 +34,14 @@ public:
 
     // The socket's name for a data folder (the same for every spelling of the folder).
     static QString ServerName(const QString& dataDir);
-    // Where the socket of that name lies.
+    // Where the socket of that name lies; empty when there is no safe place for it.
     static QString SocketPath(const QString& name);
 
 private:
     struct Caller {
         int fd;
         QSocketNotifier* notifier;
+        QTimer* idle;
         QByteArray line;
     };
 

@@ -374,8 +374,9 @@ ReplaceResult CreateFileWhole(const QString& path, const QByteArray& bytes) {
 }
 
 int RemoveLeftoverTemporaries(const QString& folderPath, const QStringList& names) {
-    const Folder folder(folderPath + QStringLiteral("/."));
-    if (!folder.ok()) {
+    const Fd dir(
+        ::open(QFile::encodeName(folderPath).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!dir.ok()) {
         return 0;
     }
     int removed = 0;
@@ -389,9 +390,9 @@ int RemoveLeftoverTemporaries(const QString& folderPath, const QStringList& name
         }
         const QByteArray name = QFile::encodeName(entry);
         struct stat st {};
-        if (::fstatat(folder.dir.get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        if (::fstatat(dir.get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
             S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
-            ::unlinkat(folder.dir.get(), name.constData(), 0) == 0) {
+            ::unlinkat(dir.get(), name.constData(), 0) == 0) {
             ++removed;
         }
     }

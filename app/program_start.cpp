@@ -8,11 +8,14 @@
 #include "toolkit/screen.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QScopeGuard>
 #include <QStringList>
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -36,6 +39,21 @@ void HoldWhileStarting(QtMsgType type, const QMessageLogContext&, const QString&
         NoDisplay();
     }
     gHeldMessages.emplace_back(type, text);
+}
+
+// Qt gives no folder at all for a program whose folder's name is no UTF-8; the name as read,
+// unreadable characters and all, lets the start say what is wrong with it.
+QString ProgramFolder() {
+    QString folder = QCoreApplication::applicationDirPath();
+    if (folder.isEmpty()) {
+        char path[4096];
+        const ssize_t n = readlink("/proc/self/exe", path, sizeof(path));
+        if (n > 0 && n < static_cast<ssize_t>(sizeof(path))) {
+            QByteArray bytes(path, n);
+            folder = QFile::decodeName(bytes.left(std::max<qsizetype>(bytes.lastIndexOf('/'), 1)));
+        }
+    }
+    return folder;
 }
 
 bool NoDisplayAtAll(const QStringList& arguments) {
@@ -104,8 +122,8 @@ int RunProgram(int argc, char* argv[], const StartScreenHook& shown) {
     }
     PrepareApplication();
 
-    const Module1::DataFolderPlan plan = Module1::PlanDataFolder(
-        Module1::CurrentDataFolderInputs(QCoreApplication::applicationDirPath(), line.dataDir));
+    const Module1::DataFolderPlan plan =
+        Module1::PlanDataFolder(Module1::CurrentDataFolderInputs(ProgramFolder(), line.dataDir));
     if (const QString problem = Module1::PrepareDataFolder(plan); !problem.isEmpty()) {
         Say(stderr, QStringLiteral("sansu: %1\n").arg(problem));
         Toolkit::MsgBox(problem, Toolkit::MsgStyle::ErrorOk, QStringLiteral("エラー"));

@@ -11,15 +11,24 @@
 #include "toolkit/screen.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
+#include <cstring>
+#include <fcntl.h>
+#include <grp.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -69,6 +78,141 @@ Run RunProgram(const QStringList& arguments, const QMap<QString, QString>& chang
     return run;
 }
 
+// Asks the copy claiming the folder to come to the front until it answers "raised", as a later
+// start would; false when no answer came within the wait.
+bool Raised(const QString& dataDir, int waitMs = 30000) {
+    const QByteArray path = QFile::encodeName(
+        App::SingleInstance::SocketPath(App::SingleInstance::ServerName(dataDir)));
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    qstrncpy(address.sun_path, path.constData(), sizeof(address.sun_path));
+    QDeadlineTimer deadline(waitMs);
+    while (!deadline.hasExpired()) {
+        const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        QByteArray answer;
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0 &&
+            send(fd, "raise\n", 6, MSG_NOSIGNAL) == 6) {
+            QDeadlineTimer reply(2000);
+            while (!reply.hasExpired() && !answer.endsWith('\n')) {
+                char buffer[16];
+                const ssize_t n = recv(fd, buffer, sizeof(buffer), 0);
+                if (n == 0) {
+                    break;
+                }
+                if (n > 0) {
+                    answer.append(buffer, n);
+                } else {
+                    QTest::qWait(5);
+                }
+            }
+        }
+        close(fd);
+        if (answer == "raised\n") {
+            return true;
+        }
+        QTest::qWait(20);
+    }
+    return false;
+}
+
+// Accounts that exist only as numbers: a child, and a classmate who squats names.
+constexpr uid_t kChild = 61001;
+constexpr uid_t kSquatter = 61003;
+
+// The claim's name a copy of uid would compute for the folder.
+QByteArray ClaimName(uid_t uid, const QString& dataDir) {
+    const QByteArray key = QByteArray::number(static_cast<qulonglong>(uid)) + '\n' +
+                           QFileInfo(dataDir).canonicalFilePath().toUtf8();
+    return "sansu-" + QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(32);
+}
+
+// Another account that took, before the start, every name a copy could compute in the shared
+// temporary folder: a held lock and a listening socket at each, and a folder named for the user.
+// Each "raise" it is sent is counted through a pipe.
+class Squatter {
+public:
+    Squatter(const QString& temp, uid_t victim, const QString& dataDir) {
+        int ready[2];
+        if (pipe(ready) != 0 || pipe2(raised_, O_NONBLOCK) != 0) {
+            return;
+        }
+        const QByteArray name = ClaimName(victim, dataDir);
+        const QByteArray top = QFile::encodeName(temp) + '/';
+        const QByteArray own = top + "sansu-" + QByteArray::number(victim) + '/';
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(ready[0]);
+            if (setgid(kSquatter) != 0 || setuid(kSquatter) != 0) {
+                _exit(100);
+            }
+            umask(0);
+            mkdir(own.constData(), 0777);
+            std::vector<int> listening;
+            for (const QByteArray& at : {top, own}) {
+                const int lock = open((at + name + ".lock").constData(), O_RDWR | O_CREAT, 0666);
+                flock(lock, LOCK_EX);
+                const QByteArray socketPath = at + name;
+                sockaddr_un address{};
+                address.sun_family = AF_UNIX;
+                std::memcpy(address.sun_path, socketPath.constData(),
+                            static_cast<std::size_t>(socketPath.size()));
+                const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+                bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address));
+                chmod(socketPath.constData(), 0777);
+                listen(fd, 16);
+                listening.push_back(fd);
+            }
+            (void)!write(ready[1], "r", 1);
+            for (;;) {
+                pollfd polls[2] = {{listening[0], POLLIN, 0}, {listening[1], POLLIN, 0}};
+                poll(polls, 2, -1);
+                for (const pollfd& p : polls) {
+                    if ((p.revents & POLLIN) == 0) {
+                        continue;
+                    }
+                    const int caller = accept(p.fd, nullptr, nullptr);
+                    char buffer[16];
+                    if (recv(caller, buffer, sizeof(buffer), 0) > 0) {
+                        (void)!write(raised_[1], "x", 1);
+                        (void)!send(caller, "raised\n", 7, MSG_NOSIGNAL);
+                    }
+                    close(caller);
+                }
+            }
+        }
+        close(ready[1]);
+        char r = 0;
+        ok_ = read(ready[0], &r, 1) == 1;
+        close(ready[0]);
+    }
+    ~Squatter() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        close(raised_[0]);
+        close(raised_[1]);
+    }
+    bool ok() const { return ok_; }
+    // How many starts it has been able to turn away.
+    int TurnedAway() const {
+        int count = 0;
+        char buffer[64];
+        for (ssize_t n; (n = read(raised_[0], buffer, sizeof(buffer))) > 0;) {
+            count += static_cast<int>(n);
+        }
+        return count;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int raised_[2] = {-1, -1};
+    bool ok_ = false;
+};
+
+// A file a save cut short at its rename leaves behind.
+const QString kLeftover = QStringLiteral("tashizan.ini.Ab3xY9");
+
 } // namespace
 
 class ProgramStartTest : public QObject {
@@ -117,6 +261,15 @@ private Q_SLOTS:
         QTest::newRow("a folder option without the folder")
             << QStringList{"--data-dir"} << none << 2 << ""
             << "sansu: --data-dir needs a folder";
+        QTest::newRow("an option that is not ours, no display")
+            << QStringList{"--no-such-option"} << none << 2 << ""
+            << "sansu: unknown argument --no-such-option";
+        QTest::newRow("a word that is no option, no display")
+            << QStringList{"--data-dir", "/srv", "class"} << none << 2 << ""
+            << "sansu: unknown argument class";
+        QTest::newRow("Qt's own option, then one that is not ours, no display")
+            << QStringList{"-style", "fusion", "--colour"} << none << 2 << ""
+            << "sansu: unknown argument --colour";
     }
     void withoutAWindow() {
         QFETCH(QStringList, arguments);
@@ -316,6 +469,232 @@ private Q_SLOTS:
         QVERIFY(WIFEXITED(status));
         QCOMPARE(WEXITSTATUS(status), 0);
         QVERIFY(QDir(temp.path()).isEmpty());
+    }
+
+    // What a teacher can meet at the start is said in Japanese, on standard error as in the box.
+    void startUpProblemsAreToldInJapanese_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("a class folder that is not there") << "missing"
+                                                          << "が見つかりません";
+        QTest::newRow("a class folder named in code page 932") << "cp932"
+                                                               << "読めない文字";
+        QTest::newRow("a class folder the user cannot write") << "read-only"
+                                                              << "に書き込めません";
+    }
+    void startUpProblemsAreToldInJapanese() {
+        QFETCH(QString, how);
+        QFETCH(QString, said);
+        QTemporaryDir base;
+        QCOMPARE(chmod(QFile::encodeName(base.path()).constData(), 0755), 0);
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        program.setProcessEnvironment(env);
+        if (how == "missing") {
+            program.start(kProgram, {"--data-dir", base.filePath("クラス")});
+        } else if (how == "cp932") {
+            // クラス in code page 932; the name exists, but not as any UTF-8 text.
+            const QByteArray name = QFile::encodeName(base.path()) + "/\x83\x4e\x83\x89\x83\x58";
+            QCOMPARE(mkdir(name.constData(), 0755), 0);
+            program.start(QStringLiteral("/bin/sh"),
+                          {"-c", "exec \"$0\" --data-dir \"$1/$(printf '\\203N\\203\\211\\203X')\"",
+                           kProgram, base.path()});
+        } else {
+            if (geteuid() != 0 || QStandardPaths::findExecutable("setpriv").isEmpty()) {
+                QSKIP("needs root and setpriv to start as a child's account");
+            }
+            program.start(QStringLiteral("setpriv"),
+                          {QStringLiteral("--reuid=%1").arg(kChild),
+                           QStringLiteral("--regid=%1").arg(kChild), "--clear-groups", "--",
+                           kProgram, "--data-dir", base.path()});
+        }
+        QByteArray err;
+        QTRY_VERIFY_WITH_TIMEOUT((err += program.readAllStandardError()).contains(said.toUtf8()),
+                                 30000);
+        program.kill();
+        program.waitForFinished();
+        // One whole line of the program's own, whatever Qt says around it.
+        const qsizetype at = err.indexOf("sansu: ");
+        QVERIFY2(at >= 0, err.constData());
+        const QByteArray line = err.mid(at, err.indexOf('\n', at) - at);
+        QVERIFY2(line.startsWith("sansu: データのフォルダ ") && line.contains(said.toUtf8()) &&
+                     line.endsWith("。"),
+                 line.constData());
+        if (how == "cp932") {
+            rmdir((QFile::encodeName(base.path()) + "/\x83\x4e\x83\x89\x83\x58").constData());
+        }
+    }
+
+    // A program folder whose name is no UTF-8 is still the one the teacher put the files in:
+    // the start says so, and no other folder takes its place.
+    void aProgramFolderWithAnUnreadableNameIsNotSwapped() {
+        QTemporaryDir base;
+        const QByteArray folder = QFile::encodeName(base.path()) + "/\x83\x4e\x83\x89\x83\x58";
+        QCOMPARE(mkdir(folder.constData(), 0755), 0);
+        const QByteArray copy = folder + "/sansu";
+        QCOMPARE(link(QFile::encodeName(kProgram).constData(), copy.constData()) == 0 ||
+                     QFile::copy(kProgram, QFile::decodeName(copy)),
+                 true);
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), base.filePath("share"));
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral("/bin/sh"),
+                      {"-c", "exec \"$0/$(printf '\\203N\\203\\211\\203X')/sansu\"", base.path()});
+        QByteArray err;
+        QTRY_VERIFY_WITH_TIMEOUT((err += program.readAllStandardError()).contains("読めない文字"),
+                                 30000);
+        program.kill();
+        program.waitForFinished();
+        unlink(copy.constData());
+        rmdir(folder.constData());
+        QVERIFY(!QFileInfo::exists(base.filePath("share/sansu")));
+    }
+
+    void aStartRemovesWhatCutSavesLeft() {
+        QTemporaryDir folder;
+        TestSupport::WriteBytes(folder.filePath(kLeftover), "[set1]\r\n");
+        TestSupport::WriteBytes(folder.filePath("tashizan.ini.keep"), "[set1]\r\n");
+        QProcess program;
+        StartOffscreen(program, folder.path());
+        QVERIFY(program.waitForStarted());
+        QVERIFY(Raised(folder.path()));
+        program.kill();
+        program.waitForFinished();
+        QVERIFY(!QFileInfo::exists(folder.filePath(kLeftover)));
+        QVERIFY(QFileInfo::exists(folder.filePath("tashizan.ini.keep")));
+    }
+
+    // Another account that took every name in the shared temporary folder first turns no start
+    // away: the claim lies where only the user can write, or the copy runs unclaimed.
+    void aSquatterTurnsNoStartAway_data() {
+        QTest::addColumn<bool>("asChild"); // else as root
+        QTest::addColumn<bool>("runtime"); // the user has a runtime folder
+        QTest::newRow("root, runtime folder") << false << true;
+        QTest::newRow("root, no runtime folder") << false << false;
+        QTest::newRow("child, runtime folder") << true << true;
+        QTest::newRow("child, no runtime folder") << true << false;
+    }
+    void aSquatterTurnsNoStartAway() {
+        QFETCH(bool, asChild);
+        QFETCH(bool, runtime);
+        if (geteuid() != 0) {
+            QSKIP("needs root to act as a squatting account");
+        }
+        QTemporaryDir temp;
+        QTemporaryDir data;
+        const QByteArray tempName = QFile::encodeName(temp.path());
+        QCOMPARE(chmod(tempName.constData(), 01777), 0);
+        QCOMPARE(chmod(QFile::encodeName(data.path()).constData(), 0777), 0);
+        const Squatter squatter(temp.path(), asChild ? kChild : 0, data.path());
+        QVERIFY(squatter.ok());
+        if (asChild) {
+            const QByteArray own = tempName + "/runtime";
+            QCOMPARE(mkdir(own.constData(), 0700), 0);
+            QCOMPARE(chown(own.constData(), kChild, kChild), 0);
+            const pid_t pid = fork();
+            if (pid == 0) {
+                if (setgroups(0, nullptr) != 0 || setgid(kChild) != 0 || setuid(kChild) != 0) {
+                    _exit(100);
+                }
+                qputenv("TMPDIR", tempName);
+                if (runtime) {
+                    qputenv("XDG_RUNTIME_DIR", own);
+                } else {
+                    qunsetenv("XDG_RUNTIME_DIR");
+                }
+                App::SingleInstance claim(data.path(), {});
+                const bool runs = claim.Claim();
+                // Claimed where it should be, or not at all.
+                struct stat info {};
+                const bool socketThere =
+                    ::stat((own + '/' + ClaimName(kChild, data.path())).constData(), &info) == 0;
+                _exit(runs && socketThere == runtime ? 0 : 1);
+            }
+            int status = 0;
+            waitpid(pid, &status, 0);
+            QVERIFY(WIFEXITED(status));
+            QCOMPARE(WEXITSTATUS(status), 0);
+        } else {
+            TestSupport::WriteBytes(data.filePath(kLeftover), "[set1]\r\n");
+            QProcess program;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+            env.insert(QStringLiteral("TMPDIR"), temp.path());
+            if (!runtime) {
+                env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+            }
+            program.setProcessEnvironment(env);
+            program.start(kProgram, {QStringLiteral("--data-dir"), data.path()});
+            QVERIFY(program.waitForStarted());
+            // The leftover goes once the copy has passed its claim, with or without one.
+            QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(data.filePath(kLeftover)), 30000);
+            if (runtime) {
+                QVERIFY(Raised(data.path()));
+            }
+            QCOMPARE(program.state(), QProcess::Running);
+            program.kill();
+            program.waitForFinished();
+        }
+        QCOMPARE(squatter.TurnedAway(), 0);
+    }
+
+    // Connections that say nothing are few and short-lived: a flood of them neither fills the
+    // copy's descriptors nor keeps a later start from being answered.
+    void aFloodOfSilentCallersIsShedAndTheCopyStillAnswers() {
+        QTemporaryDir folder;
+        QProcess program;
+        rlimit limit{};
+        QCOMPARE(getrlimit(RLIMIT_NOFILE, &limit), 0);
+        // The copy gets few descriptors, so that a flood the size of the limit is cheap here.
+        const rlimit small{256, limit.rlim_max};
+        QCOMPARE(setrlimit(RLIMIT_NOFILE, &small), 0);
+        StartOffscreen(program, folder.path());
+        const bool started = program.waitForStarted();
+        QCOMPARE(setrlimit(RLIMIT_NOFILE, &limit), 0);
+        QVERIFY(started);
+        QVERIFY(Raised(folder.path()));
+
+        const QByteArray path = QFile::encodeName(
+            App::SingleInstance::SocketPath(App::SingleInstance::ServerName(folder.path())));
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        qstrncpy(address.sun_path, path.constData(), sizeof(address.sun_path));
+        std::vector<int> flood;
+        QDeadlineTimer deadline(20000);
+        while (flood.size() < 600 && !deadline.hasExpired()) {
+            const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0) {
+                flood.push_back(fd);
+            } else {
+                close(fd);
+                QTest::qWait(1);
+            }
+        }
+        const auto closeFlood = qScopeGuard([&flood] {
+            for (const int fd : flood) {
+                close(fd);
+            }
+        });
+        QCOMPARE(flood.size(), std::size_t(600));
+        QVERIFY(Raised(folder.path()));
+        // Every silent caller has been hung up on.
+        const auto allHungUp = [&flood] {
+            for (const int fd : flood) {
+                char c = 0;
+                const ssize_t n = recv(fd, &c, 1, MSG_DONTWAIT);
+                if (n > 0 || (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(allHungUp(), 30000);
+        QCOMPARE(program.state(), QProcess::Running);
+        program.kill();
+        program.waitForFinished();
     }
 };
 

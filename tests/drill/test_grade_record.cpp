@@ -90,6 +90,8 @@ private Q_SLOTS:
     void unwritableRecordIsLeftAlone_data();
     void unwritableRecordIsLeftAlone();
     void characterWithoutCodePage932FormBecomesQuestionMark();
+    void ownRecordIsMadeOnlyWhenAsked_data();
+    void ownRecordIsMadeOnlyWhenAsked();
     void partLineIsCutBack_data();
     void partLineIsCutBack();
     void twoCopiesLeaveOnlyWholeLines_data();
@@ -280,6 +282,52 @@ void TestGradeRecord::characterWithoutCodePage932FormBecomesQuestionMark() {
     QVERIFY(Module1::LogScore());
     const QString line = kDate + Spaces(5) + "あ？？い" + Spaces(21) + "\t90てん" + Spaces(4);
     QCOMPARE(ReadBytes(dir.file("seiseki.txt")), Cp932(line) + "\r\n");
+}
+
+void TestGradeRecord::ownRecordIsMadeOnlyWhenAsked_data() {
+    QTest::addColumn<QString>("how");      // what is at the path before
+    QTest::addColumn<bool>("create");      // createIfMissing
+    QTest::addColumn<bool>("written");     // the line reached a file
+    QTest::addColumn<QByteArray>("after"); // the file's bytes afterwards, if it is one
+    const QByteArray line = Cp932(QStringLiteral("きょう　１０てん")) + "\r\n";
+    QTest::newRow("missing, not asked to make it") << "missing" << false << false << QByteArray();
+    QTest::newRow("missing, asked to make it") << "missing" << true << true << line;
+    QTest::newRow("present, asked to make it")
+        << "present" << true << true << QByteArray("old\r\n") + line;
+    QTest::newRow("a link to nowhere is not made through")
+        << "dangling link" << true << false << QByteArray();
+}
+
+// Each child's own record is made on its first line, in the private folder's mode; the class's
+// record never is.
+void TestGradeRecord::ownRecordIsMadeOnlyWhenAsked() {
+    QFETCH(QString, how);
+    QFETCH(bool, create);
+    QFETCH(bool, written);
+    QFETCH(QByteArray, after);
+    TestAppDir dir;
+    QVERIFY(
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QString path = dir.file("たろう.txt");
+    if (how == "present") {
+        WriteBytes(path, "old\r\n");
+    } else if (how == "dangling link") {
+        QVERIFY(QFile::link(dir.file("gone.txt"), path));
+    }
+    if (!written) {
+        ExpectWarning();
+    }
+    QCOMPARE(Module1::AppendLineToFile(path, QStringLiteral("きょう　１０てん"), create), written);
+    QVERIFY(!QFile::exists(dir.file("gone.txt")));
+    if (written) {
+        QCOMPARE(ReadBytes(path), after);
+        if (how == "missing") {
+            QCOMPARE(QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser),
+                     QFile::ReadOwner | QFile::WriteOwner);
+        }
+    } else if (how == "missing") {
+        QVERIFY(!QFile::exists(path));
+    }
 }
 
 void TestGradeRecord::partLineIsCutBack_data() {

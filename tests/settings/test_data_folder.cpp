@@ -11,10 +11,16 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using Module1::DataFolderKind;
 
 namespace {
+
+constexpr QFile::Permissions kEveryone = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                         QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                         QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
 
 const QString kShippedData = QStringLiteral(SANSU_SOURCE_DIR "/data/");
 
@@ -202,6 +208,105 @@ private Q_SLOTS:
         QVERIFY(!Module1::PrepareDataFolder(plan).isEmpty());
     }
 
+    // A child's results are nobody else's business: the own folder is the user's alone, also
+    // one an earlier start made readable to all.
+    void theOwnFolderIsPrivate_data() {
+        QTest::addColumn<bool>("earlier"); // an earlier start left it 0755 with 0644 files
+        QTest::newRow("first start") << false;
+        QTest::newRow("left open by an earlier start") << true;
+    }
+    void theOwnFolderIsPrivate() {
+        QFETCH(bool, earlier);
+        const Tree tree;
+        const QString share = tree.Path(QStringLiteral("home/.local/share"));
+        const Module1::DataFolderPlan plan =
+            Module1::PlanDataFolder({tree.Path(QStringLiteral("usr/bin")), false, {}, {}, share});
+        const mode_t mask = umask(022);
+        if (earlier) {
+            QVERIFY(QDir().mkpath(plan.dataDir));
+            for (const QString& name : Module1::ShippedSettingsFiles()) {
+                QVERIFY(QFile::copy(kShippedData + name, plan.dataDir + name));
+                QFile::setPermissions(plan.dataDir + name, QFile::ReadOwner | QFile::WriteOwner |
+                                                               QFile::ReadGroup | QFile::ReadOther);
+            }
+            TestSupport::WriteBytes(plan.dataDir + QStringLiteral("seiseki.txt"), "a\r\n");
+        }
+        const QString problem = Module1::PrepareDataFolder(plan);
+        umask(mask);
+        QCOMPARE(problem, QString());
+        QCOMPARE(QFileInfo(plan.dataDir).permissions() & kEveryone,
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QStringList files = Module1::ShippedSettingsFiles();
+        files << QStringLiteral("seiseki.txt");
+        for (const QString& name : files) {
+            QCOMPARE(QFileInfo(plan.dataDir + name).permissions() & kEveryone,
+                     QFile::ReadOwner | QFile::WriteOwner);
+        }
+        if (earlier) {
+            QCOMPARE(TestSupport::ReadBytes(plan.dataDir + QStringLiteral("seiseki.txt")),
+                     QByteArray("a\r\n"));
+        }
+    }
+
+    // A named folder that is not fit is said in one Japanese line naming the folder.
+    void aNamedFolderThatIsNotFitIsSaid_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("not there") << "missing"
+                                   << "が見つかりません。";
+        QTest::newRow("a file, not a folder") << "file"
+                                              << "が見つかりません。";
+        QTest::newRow("named in code page 932") << "cp932"
+                                                << "の名前に読めない文字があります。";
+        QTest::newRow("not writable") << "read-only"
+                                      << "に書き込めません。";
+    }
+    void aNamedFolderThatIsNotFitIsSaid() {
+        QFETCH(QString, how);
+        QFETCH(QString, said);
+        const Tree tree;
+        QString named = tree.Path(QStringLiteral("clas"));
+        if (how == "file") {
+            TestSupport::WriteBytes(named, "x");
+        } else if (how == "cp932") {
+            const QByteArray bytes = QFile::encodeName(tree.Path(QString())) + "\x83\x4e\x83\x58";
+            QCOMPARE(mkdir(bytes.constData(), 0755), 0);
+            named = QFile::decodeName(bytes);
+        } else if (how == "read-only") {
+            if (geteuid() == 0) {
+                QSKIP("permissions do not bind the superuser");
+            }
+            named = tree.Path(QStringLiteral("class"));
+            QFile::setPermissions(named, QFile::ReadOwner | QFile::ExeOwner);
+        }
+        const Module1::DataFolderPlan plan =
+            Module1::PlanDataFolder({tree.Path(QStringLiteral("usr/bin")), false, named, {}, {}});
+        const QString problem = Module1::PrepareDataFolder(plan);
+        QVERIFY2(problem.startsWith(QStringLiteral("データのフォルダ ") + plan.dataDir),
+                 qPrintable(problem));
+        QVERIFY2(problem.contains(said), qPrintable(problem));
+        QVERIFY(!problem.contains(QLatin1Char('\n')));
+        if (how == "cp932") {
+            rmdir((QFile::encodeName(tree.Path(QString())) + "\x83\x4e\x83\x58").constData());
+        } else if (how == "read-only") {
+            QFile::setPermissions(named, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+    }
+
+    // A program folder whose name cannot be read is reported there, never swapped for the
+    // per-user folder.
+    void aProgramFolderWithAnUnreadableNameStays() {
+        const Tree tree;
+        const QString program = tree.Path(QStringLiteral("prog")) + QChar(0xFFFD) + "N";
+        const Module1::DataFolderPlan plan = Module1::PlanDataFolder(
+            {program, false, {}, {}, tree.Path(QStringLiteral("home/.local/share"))});
+        QCOMPARE(int(plan.kind), int(DataFolderKind::Portable));
+        QCOMPARE(plan.dataDir, program + QLatin1Char('/'));
+        QVERIFY(Module1::NameUnreadable(plan.dataDir));
+        QCOMPARE(Module1::PrepareDataFolder(plan), QString());
+        QVERIFY(!QFileInfo::exists(tree.Path(QStringLiteral("home/.local/share/sansu"))));
+    }
+
     void soundsComeFromTheShippedDataFolder() {
         Module1::AppDir = QStringLiteral("/home/sensei/.local/share/sansu/");
         QCOMPARE(Module1::SoundFolder(), Module1::AppDir + QStringLiteral("sound/"));
@@ -234,6 +339,16 @@ private Q_SLOTS:
             << QStringList{p, "--data-dir"} << int(A::Error) << "" << QStringList{p};
         QTest::newRow("folder empty")
             << QStringList{p, "--data-dir="} << int(A::Error) << "" << QStringList{p};
+        QTest::newRow("Qt's options with their values, either spelling")
+            << QStringList{p, "--style", "fusion", "-reverse", "-qwindowtitle=t", "-display", ":1"}
+            << int(A::Run) << ""
+            << QStringList{p, "--style", "fusion", "-reverse", "-qwindowtitle=t", "-display", ":1"};
+        QTest::newRow("an option of no one's")
+            << QStringList{p, "--no-such-option"} << int(A::Error) << "" << QStringList{p};
+        QTest::newRow("a word that is no option")
+            << QStringList{p, "--data-dir", "d", "class"} << int(A::Error) << "d" << QStringList{p};
+        QTest::newRow("a one-dash word Qt does not know")
+            << QStringList{p, "-colour"} << int(A::Error) << "" << QStringList{p};
     }
     void commandLine() {
         QFETCH(QStringList, arguments);

@@ -57,6 +57,11 @@ QString ClaimFolder() {
         QDir::temp().filePath(QStringLiteral("sansu-%1").arg(static_cast<qulonglong>(geteuid())));
     const QByteArray ownName = QFile::encodeName(own);
     mkdir(ownName.constData(), S_IRWXU);
+    struct stat info {};
+    if (lstat(ownName.constData(), &info) == 0 && S_ISDIR(info.st_mode) &&
+        info.st_uid == geteuid()) {
+        chmod(ownName.constData(), S_IRWXU); // the user's own, left open by a wide umask
+    }
     return IsPrivateFolder(ownName) ? own + QLatin1Char('/') : QString();
 }
 

@@ -401,15 +401,30 @@ private Q_SLOTS:
         QCOMPARE(seen.size(), 2 * kLines);
     }
 
-    // A save killed between naming its new file and the rename leaves that file; the next start
-    // removes it and nothing else.
+    // A save killed between naming its new file and the rename leaves that file, already in
+    // the mode and group of the folder's rule; the next start removes it and nothing else.
+    void leftoversOfACutSaveAreRemoved_data() {
+        QTest::addColumn<bool>("shared");
+        QTest::addColumn<int>("mode"); // of the cut save's file; the file it replaces is 0644
+        QTest::newRow("the user's own folder: the replaced file's mode") << false << 0644;
+        QTest::newRow("the class's folder: the group's too") << true << 0664;
+    }
     void leftoversOfACutSaveAreRemoved() {
+        QFETCH(bool, shared);
+        QFETCH(int, mode);
         const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
         if (strace.isEmpty()) {
             QSKIP("needs strace to kill a save at its rename");
         }
-        TestSupport::TestAppDir dir;
-        const QString path = dir.file("tashizan.ini");
+        if (shared && ::geteuid() != 0) {
+            QSKIP("needs root to give the folder the class's group");
+        }
+        const OpenTree tree;
+        const QString dir = shared ? tree.MakeFolder("class", 0, kClass, 02775)
+                                   : tree.MakeFolder("own", ::geteuid(), ::getegid(), 0700);
+        const QString path = dir + "/tashizan.ini";
+        QVERIFY(QFile::copy(kShippedData + "tashizan.ini", path));
+        QCOMPARE(::chmod(Name(path).constData(), 0644), 0);
         const QByteArray before = TestSupport::ReadBytes(path);
         QProcess save;
         save.start(strace,
@@ -420,10 +435,13 @@ private Q_SLOTS:
         QVERIFY(save.exitCode() != 0);
         QCOMPARE(TestSupport::ReadBytes(path), before);
         const QStringList left =
-            QDir(dir.path()).entryList({QStringLiteral("tashizan.ini.*")}, QDir::Files);
+            QDir(dir).entryList({QStringLiteral("tashizan.ini.*")}, QDir::Files);
         QCOMPARE(left.size(), 1);
-        QCOMPARE(Module1::RemoveLeftovers(dir.path()), 1);
-        QVERIFY(QDir(dir.path()).entryList({QStringLiteral("tashizan.ini.*")}).isEmpty());
+        const struct stat st = Status(dir + "/" + left.first());
+        QCOMPARE(int(st.st_mode & 07777), mode);
+        QCOMPARE(st.st_gid, shared ? kClass : ::getegid());
+        QCOMPARE(Module1::RemoveLeftovers(dir), 1);
+        QVERIFY(QDir(dir).entryList({QStringLiteral("tashizan.ini.*")}).isEmpty());
         QCOMPARE(TestSupport::ReadBytes(path), before);
     }
 

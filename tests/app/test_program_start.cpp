@@ -629,8 +629,14 @@ private Q_SLOTS:
             program.setProcessEnvironment(env);
             program.start(kProgram, {QStringLiteral("--data-dir"), data.path()});
             QVERIFY(program.waitForStarted());
-            // The leftover goes once the copy has passed its claim, with or without one.
-            QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(data.filePath(kLeftover)), 30000);
+            // The leftover goes once the copy has passed its claim, with or without one; a copy
+            // turned away ends instead.
+            QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(data.filePath(kLeftover)) ||
+                                         program.state() == QProcess::NotRunning,
+                                     30000);
+            QCOMPARE(squatter.TurnedAway(), 0);
+            QCOMPARE(program.state(), QProcess::Running);
+            QVERIFY(!QFileInfo::exists(data.filePath(kLeftover)));
             if (runtime) {
                 QVERIFY(Raised(data.path()));
             }

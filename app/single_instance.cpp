@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSocketNotifier>
+#include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
@@ -46,23 +47,16 @@ bool IsPrivateFolder(const QByteArray& path) {
            info.st_uid == geteuid() && (info.st_mode & (S_IRWXG | S_IRWXO)) == 0;
 }
 
-// Where the claims live: the user's runtime folder, else a folder of the user's own in the
-// temporary folder; empty when neither can be had safely (someone else holds the name).
+// Where the claims live: the user's runtime folder, else the one the toolkit keeps for the user
+// in the temporary folder; empty when neither is the user's alone (someone else took the name).
 QString ClaimFolder() {
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && runtime.startsWith('/') && IsPrivateFolder(runtime)) {
         return QFile::decodeName(runtime) + QLatin1Char('/');
     }
-    const QString own =
-        QDir::temp().filePath(QStringLiteral("sansu-%1").arg(static_cast<qulonglong>(geteuid())));
-    const QByteArray ownName = QFile::encodeName(own);
-    mkdir(ownName.constData(), S_IRWXU);
-    struct stat info {};
-    if (lstat(ownName.constData(), &info) == 0 && S_ISDIR(info.st_mode) &&
-        info.st_uid == geteuid()) {
-        chmod(ownName.constData(), S_IRWXU); // the user's own, left open by a wide umask
-    }
-    return IsPrivateFolder(ownName) ? own + QLatin1Char('/') : QString();
+    const QString own = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return !own.isEmpty() && IsPrivateFolder(QFile::encodeName(own)) ? own + QLatin1Char('/')
+                                                                     : QString();
 }
 
 // False when the path does not fit a socket address.

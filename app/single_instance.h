@@ -1,10 +1,11 @@
 #pragma once
 // One running copy per data folder on this machine: a later start asks the running copy to come
 // to the front and ends. The claim is a lock file beside a local socket, both named from the
-// user and the data folder, in a folder only the user can write (the runtime folder, else one of
-// the user's own in the temporary folder); where no such folder can be had, the copy runs
-// unclaimed. The lock is the kernel's (flock), so a crashed copy leaves no claim behind; the
-// socket is a plain Unix one (a line "raise" answered by "raised"), for this user's copies only.
+// user and the data folder, in a folder only the user can write (the runtime folder, else the
+// toolkit's 0700 one for the user in the temporary folder); where no such folder can be had,
+// the copy runs unclaimed. The lock is the kernel's (flock), so a crashed copy leaves no claim
+// behind; the socket is a plain Unix one (a line "raise" answered by "raised"), for this user's
+// copies only.
 
 #include <QByteArray>
 #include <QObject>

@@ -27,6 +27,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -138,7 +139,11 @@ public:
         }
         const QByteArray name = ClaimName(victim, dataDir);
         const QByteArray top = QFile::encodeName(temp) + '/';
-        const QByteArray own = top + "sansu-" + QByteArray::number(victim) + '/';
+        // The folders a copy could take for its own there: named by the uid, or by the user's
+        // name as the toolkit names its runtime folder.
+        const passwd* user = getpwuid(victim);
+        const QByteArray byName = top + "runtime-" + (user != nullptr ? user->pw_name : "") + '/';
+        const QByteArray byUid = top + "sansu-" + QByteArray::number(victim) + '/';
         pid_ = fork();
         if (pid_ == 0) {
             close(ready[0]);
@@ -146,9 +151,10 @@ public:
                 _exit(100);
             }
             umask(0);
-            mkdir(own.constData(), 0777);
+            mkdir(byName.constData(), 0700);
+            mkdir(byUid.constData(), 0700);
             std::vector<int> listening;
-            for (const QByteArray& at : {top, own}) {
+            for (const QByteArray& at : {top, byName, byUid}) {
                 const int lock = open((at + name + ".lock").constData(), O_RDWR | O_CREAT, 0666);
                 flock(lock, LOCK_EX);
                 const QByteArray socketPath = at + name;
@@ -164,8 +170,10 @@ public:
             }
             (void)!write(ready[1], "r", 1);
             for (;;) {
-                pollfd polls[2] = {{listening[0], POLLIN, 0}, {listening[1], POLLIN, 0}};
-                poll(polls, 2, -1);
+                pollfd polls[3] = {{listening[0], POLLIN, 0},
+                                   {listening[1], POLLIN, 0},
+                                   {listening[2], POLLIN, 0}};
+                poll(polls, 3, -1);
                 for (const pollfd& p : polls) {
                     if ((p.revents & POLLIN) == 0) {
                         continue;

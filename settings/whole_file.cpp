@@ -174,6 +174,32 @@ bool NameUnnamed(int fd, const Folder& folder, QByteArray& name) {
     return false;
 }
 
+// Gives the whole temporary file the folder's name without replacing anything there. A file
+// server without hard links (a school's SMB share) gets a rename that refuses to replace, and
+// failing that a rename after a look.
+bool PutInPlace(const Folder& folder, const QByteArray& temporary) {
+    const int dir = folder.dir.get();
+    const char* base = folder.base.constData();
+    if (::linkat(dir, temporary.constData(), dir, base, 0) == 0) {
+        return true;
+    }
+    if (errno == EEXIST || (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS)) {
+        return false;
+    }
+    if (::renameat2(dir, temporary.constData(), dir, base, RENAME_NOREPLACE) == 0) {
+        return true;
+    }
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) {
+        return false;
+    }
+    struct stat st {};
+    if (::fstatat(dir, base, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::renameat(dir, temporary.constData(), dir, base) == 0;
+}
+
 void SyncFolder(const Folder& folder) {
     Fd dir(::openat(folder.dir.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.ok()) {
@@ -358,8 +384,7 @@ ReplaceResult CreateFileWhole(const QString& path, const QByteArray& bytes) {
                       AT_SYMLINK_FOLLOW) == 0;
         kept = !ok && errno == EEXIST;
     } else if (ok) {
-        ok = ::linkat(folder.dir.get(), temporary.constData(), folder.dir.get(),
-                      folder.base.constData(), 0) == 0;
+        ok = PutInPlace(folder, temporary);
         kept = !ok && errno == EEXIST;
     }
     ok = fd.Close() && ok;

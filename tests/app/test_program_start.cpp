@@ -710,6 +710,71 @@ private Q_SLOTS:
         program.kill();
         program.waitForFinished();
     }
+
+    // The copy answers its own user's starts alone: a caller of another account is hung up on,
+    // unanswered, even one whom permissions do not stop.
+    void anotherAccountIsNotAnswered() {
+        if (geteuid() != 0 || QStandardPaths::findExecutable("setpriv").isEmpty()) {
+            QSKIP("needs root and setpriv to start as a child's account");
+        }
+        QTemporaryDir base;
+        const QByteArray baseName = QFile::encodeName(base.path());
+        QCOMPARE(chmod(baseName.constData(), 0755), 0);
+        for (const char* dir : {"/data", "/run", "/home"}) {
+            QCOMPARE(mkdir((baseName + dir).constData(), 0700), 0);
+            QCOMPARE(chown((baseName + dir).constData(), kChild, kChild), 0);
+        }
+        const QString data = base.filePath("data");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), base.filePath("run"));
+        env.insert(QStringLiteral("HOME"), base.filePath("home"));
+        const QStringList asChild{QStringLiteral("--reuid=%1").arg(kChild),
+                                  QStringLiteral("--regid=%1").arg(kChild),
+                                  "--clear-groups",
+                                  "--",
+                                  kProgram,
+                                  "--data-dir",
+                                  data};
+        QProcess first;
+        first.setProcessEnvironment(env);
+        first.start(QStringLiteral("setpriv"), asChild);
+        const QByteArray socketPath = baseName + "/run/" + ClaimName(kChild, data);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(QFile::decodeName(socketPath)), 30000);
+
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        qstrncpy(address.sun_path, socketPath.constData(), sizeof(address.sun_path));
+        const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        QCOMPARE(::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+        QCOMPARE(send(fd, "raise\n", 6, MSG_NOSIGNAL), ssize_t(6));
+        QByteArray answer;
+        QDeadlineTimer deadline(10000);
+        for (;;) {
+            char buffer[16];
+            const ssize_t n = recv(fd, buffer, sizeof(buffer), MSG_DONTWAIT);
+            if (n == 0 || deadline.hasExpired()) {
+                break;
+            }
+            if (n > 0) {
+                answer.append(buffer, n);
+            }
+            QTest::qWait(5);
+        }
+        close(fd);
+        QVERIFY(!deadline.hasExpired());
+        QCOMPARE(answer, QByteArray());
+
+        // The child's own second start is handed over to the first.
+        QProcess second;
+        second.setProcessEnvironment(env);
+        second.start(QStringLiteral("setpriv"), asChild);
+        QVERIFY(second.waitForFinished(30000));
+        QCOMPARE(second.exitCode(), 0);
+        QCOMPARE(first.state(), QProcess::Running);
+        first.kill();
+        first.waitForFinished();
+    }
 };
 
 QTEST_MAIN(ProgramStartTest)

@@ -26,13 +26,15 @@ bool EnsureChildRecordFolder() {
         }
         return true;
     }
-    if (::mkdir(folder.constData(), 0777) != 0 && errno != EEXIST) {
+    struct stat parent {};
+    const bool haveParent = ::stat(QFile::encodeName(AppDir).constData(), &parent) == 0;
+    // Inside a private data folder the children's records stay private too.
+    const mode_t mode = haveParent && (parent.st_mode & 077) == 0 ? 0700 : 0777;
+    if (::mkdir(folder.constData(), mode) != 0 && errno != EEXIST) {
         qWarning("grade record not written: %s cannot be made", folder.constData());
         return false;
     }
-    struct stat parent {};
-    if (::stat(QFile::encodeName(AppDir).constData(), &parent) == 0 &&
-        (parent.st_mode & S_IWGRP) != 0 && ::lstat(folder.constData(), &st) == 0 &&
+    if (haveParent && (parent.st_mode & S_IWGRP) != 0 && ::lstat(folder.constData(), &st) == 0 &&
         S_ISDIR(st.st_mode)) {
         ::chmod(folder.constData(), (st.st_mode & 07777) | S_IRWXG | (parent.st_mode & S_ISGID));
     }

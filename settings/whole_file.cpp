@@ -102,14 +102,17 @@ struct Folder {
     struct stat status {};
 };
 
-// Six random letters after the file's name, as mkstemp would choose.
+// Six random letters after the file's name, with a capital first and a digit last, so that the
+// start's clean-up can tell them from a copy a teacher named (tashizan.ini.backup, .201224).
 QByteArray TemporaryName(const QByteArray& target) {
     static constexpr char kLetters[] =
         "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     QByteArray name = target + '.';
-    for (int i = 0; i < 6; ++i) {
+    name += kLetters[26 + QRandomGenerator::global()->bounded(26)];
+    for (int i = 0; i < 4; ++i) {
         name += kLetters[QRandomGenerator::global()->bounded(62)];
     }
+    name += kLetters[52 + QRandomGenerator::global()->bounded(10)];
     return name;
 }
 
@@ -120,14 +123,19 @@ bool IsTemporaryName(const QString& name, const QString& target) {
     if (name.size() != target.size() + 7 || !name.startsWith(target + QLatin1Char('.'))) {
         return false;
     }
+    bool capital = false;
+    bool digit = false;
     for (qsizetype i = target.size() + 1; i < name.size(); ++i) {
         const char16_t c = name.at(i).unicode();
-        const bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-        if (!letter && !(c >= u'0' && c <= u'9')) {
+        const bool small = c >= u'a' && c <= u'z';
+        capital = capital || (c >= u'A' && c <= u'Z');
+        digit = digit || (c >= u'0' && c <= u'9');
+        if (!small && !(c >= u'A' && c <= u'Z') && !(c >= u'0' && c <= u'9')) {
             return false;
         }
     }
-    return true;
+    // A name of small letters or digits alone is a word or a date a person chose.
+    return capital && digit;
 }
 
 // A new file in the folder, unnamed until it is whole so that a write cut short by a kill leaves

@@ -172,9 +172,12 @@ private Q_SLOTS:
         QCOMPARE((st.st_mode & S_IWGRP) != 0, groupWrites);
         QCOMPARE((st.st_mode & S_ISGID) != 0, groupWrites);
         QCOMPARE(st.st_mode & S_IWOTH, mode_t{0});
+        // A child's results in a private folder are nobody else's to read.
+        QCOMPARE((st.st_mode & 077) == 0, !groupWrites);
         QCOMPARE(::stat(QFile::encodeName(Module1::ChildRecordPath(7)).constData(), &st), 0);
         QCOMPARE((st.st_mode & S_IWGRP) != 0, groupWrites);
         QCOMPARE(st.st_mode & S_IWOTH, mode_t{0});
+        QCOMPARE((st.st_mode & 077) == 0, !groupWrites);
     }
 
 private:

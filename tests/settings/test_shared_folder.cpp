@@ -451,7 +451,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("removed");
         QTest::newRow("a cut save's file") << "tashizan.ini.Ab3xY9"
                                            << "file" << true;
-        QTest::newRow("a cut append's neighbour") << "seiseki.txt.q1w2e3"
+        QTest::newRow("a cut append's neighbour") << "seiseki.txt.Q1w2e3"
                                                   << "file" << true;
         QTest::newRow("a cut copy") << "kazu.ini.part"
                                     << "file" << true;
@@ -459,6 +459,10 @@ private Q_SLOTS:
                                       << "file" << false;
         QTest::newRow("seven letters") << "tashizan.ini.Ab3xY9z"
                                        << "file" << false;
+        QTest::newRow("a teacher's backup") << "tashizan.ini.backup"
+                                            << "file" << false;
+        QTest::newRow("a dated copy") << "kakezan.ini.201224"
+                                      << "file" << false;
         QTest::newRow("not a letter") << "tashizan.ini.Ab3-Y9"
                                       << "file" << false;
         QTest::newRow("a file that is not the program's") << "notes.txt.Ab3xY9"

@@ -19,6 +19,10 @@ echo "== format"
 find . \( -path './build*' -o -path ./out -o -path ./.git \) -prune -o \
   \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format-14 --dry-run -Werror
 
+echo "== layers"
+bash tools/check-layers.sh
+bash tools/check-layers.sh --self-test
+
 echo "== normal build"
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANSU_WERROR=ON
 cmake --build build-test -j "$jobs"

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QtEndian>
 #include <array>
 #include <cstdint>
 
@@ -13,13 +14,25 @@ constexpr std::array<char, 4> kTag{'S', 'P', 'I', 'X'};
 constexpr std::uint32_t kByteOrderMark = 0x01020304;
 constexpr qint64 kHeaderBytes = 16;
 
+// As stored: the numbers little-endian.
 struct Header {
     std::array<char, 4> tag;
-    std::uint32_t byteOrder;
-    std::uint32_t width;
-    std::uint32_t height;
+    quint32_le byteOrder;
+    quint32_le width;
+    quint32_le height;
 };
 static_assert(sizeof(Header) == kHeaderBytes);
+
+// Between the file's little-endian pixels and the machine's own, in place; nothing to do on a
+// little-endian machine.
+void SwapToOrFromLittleEndian(QImage& image) {
+    if constexpr (Q_BYTE_ORDER != Q_LITTLE_ENDIAN) {
+        for (int y = 0; y < image.height(); ++y) {
+            auto* row = reinterpret_cast<quint32*>(image.scanLine(y));
+            qToLittleEndian<quint32>(row, image.width(), row);
+        }
+    }
+}
 
 bool ValidPremultiplied(const QImage& image) {
     for (int y = 0; y < image.height(); ++y) {
@@ -50,20 +63,27 @@ QImage ReadRawImage(const QString& path, QSize size) {
         header.width != static_cast<std::uint32_t>(size.width()) ||
         header.height != static_cast<std::uint32_t>(size.height()) ||
         image.bytesPerLine() != size.width() * 4 ||
-        file.read(reinterpret_cast<char*>(image.bits()), pixelBytes) != pixelBytes ||
-        !ValidPremultiplied(image)) {
+        file.read(reinterpret_cast<char*>(image.bits()), pixelBytes) != pixelBytes) {
+        return {};
+    }
+    SwapToOrFromLittleEndian(image);
+    if (!ValidPremultiplied(image)) {
         return {};
     }
     return image;
 }
 
 bool WriteRawImage(const QImage& image, const QString& path) {
-    const QImage pixels = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage pixels = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (pixels.isNull()) {
         return false;
     }
-    const Header header{kTag, kByteOrderMark, static_cast<std::uint32_t>(pixels.width()),
-                        static_cast<std::uint32_t>(pixels.height())};
+    SwapToOrFromLittleEndian(pixels);
+    Header header{};
+    header.tag = kTag;
+    header.byteOrder = kByteOrderMark;
+    header.width = static_cast<std::uint32_t>(pixels.width());
+    header.height = static_cast<std::uint32_t>(pixels.height());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) ||
         file.write(reinterpret_cast<const char*>(&header), kHeaderBytes) != kHeaderBytes) {

@@ -153,6 +153,30 @@ private Q_SLOTS:
         }
     }
 
+    // The shipped raw copies are the same bytes on every architecture: numbers and pixels
+    // little-endian, written so and read so.
+    void RawCopyIsLittleEndianOnEveryMachine() {
+        QImage image(2, 1, QImage::Format_ARGB32_Premultiplied);
+        image.setPixel(0, 0, qRgba(0x40, 0x20, 0x10, 0x80));
+        image.setPixel(1, 0, qRgba(0x00, 0x00, 0xFF, 0xFF));
+        const QByteArray bytes("SPIX\x04\x03\x02\x01\x02\0\0\0\x01\0\0\0"
+                               "\x10\x20\x40\x80\xFF\0\0\xFF",
+                               24);
+        QTemporaryDir dir;
+        const QString written = dir.filePath(QStringLiteral("written.argb"));
+        QVERIFY(Toolkit::WriteRawImage(image, written));
+        QFile file(written);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), bytes);
+
+        const QString shipped = dir.filePath(QStringLiteral("shipped.argb"));
+        QFile fixture(shipped);
+        QVERIFY(fixture.open(QIODevice::WriteOnly));
+        QCOMPARE(fixture.write(bytes), bytes.size());
+        fixture.close();
+        QCOMPARE(Toolkit::ReadRawImage(shipped, QSize(2, 1)), image);
+    }
+
     // The marks are drawn, never read: no file name, the same drawing with or without a folder.
     void MarksAreDrawn() {
         for (const PictureId id : {PictureId::RedCircle, PictureId::RedCross}) {

@@ -7,14 +7,17 @@
 
 #include <QFile>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <fcntl.h>
 #include <functional>
+#include <memory>
 #include <pulse/context.h>
 #include <pulse/mainloop.h>
 #include <pulse/stream.h>
 #include <sndfile.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -24,12 +27,14 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A server that takes the connection but does not answer is given this long, then the sounds
-// are silent for kServerRest before it is tried again.
-constexpr auto kServerWait = std::chrono::milliseconds(1500);
-constexpr auto kServerRest = std::chrono::seconds(60);
-// Beyond the sound's own length, for the server to take and drain it.
-constexpr auto kPlaySlack = std::chrono::seconds(2);
+// The window waits for a sound no longer than the sound lasts and this grace, in which the
+// server must also take the connection and the stream.
+constexpr auto kGrace = std::chrono::milliseconds(750);
+// A server that took the connection and did not answer in the grace is not asked again while
+// a child waits: the sounds are silent, and at most every kProbeRest a sound asks it again on
+// a thread of its own, waiting kProbeWait for its answer.
+constexpr auto kProbeRest = std::chrono::seconds(3);
+constexpr auto kProbeWait = std::chrono::seconds(5);
 // The cues last about a second. A longer sound is cut here, and a rate below kMinRate, which
 // no real sound file has, is refused: 60 frames at 1 Hz would block for a minute.
 constexpr int kMaxSeconds = 10;
@@ -41,9 +46,14 @@ PlayWaveHook& Hook() {
     return hook;
 }
 
-Clock::time_point& ServerRestsUntil() {
-    static Clock::time_point until;
-    return until;
+// Shared with the asking thread, which may outlive every other static at the program's end:
+// plain atomics only.
+std::atomic<bool> gServerHung{false};
+std::atomic<bool> gAsking{false};
+std::atomic<Clock::rep> gLastTryEnded{0};
+
+void NoteTryEnded() {
+    gLastTryEnded = Clock::now().time_since_epoch().count();
 }
 
 struct Sndfile {
@@ -208,13 +218,21 @@ public:
     Playback(const Playback&) = delete;
     Playback& operator=(const Playback&) = delete;
 
-    Wait Play(SoundFile& sound) {
+    // Done once the server has taken the connection.
+    Wait Connect(Clock::time_point deadline) {
         if (context_ == nullptr ||
             pa_.context_connect(context_, nullptr, PA_CONTEXT_NOFLAGS, nullptr) < 0) {
             return Wait::Failed;
         }
-        if (const Wait w = Until(Clock::now() + kServerWait, [this] { return ContextReady(); });
-            w != Wait::Done) {
+        return Until(deadline, [this] { return ContextReady(); });
+    }
+
+    // TimedOut only when the server did not answer the connection or the stream in the grace.
+    Wait Play(SoundFile& sound) {
+        const Clock::time_point start = Clock::now();
+        const Clock::time_point deadline = start + sound.Length() + kGrace;
+        const Clock::time_point answered = std::min(deadline, start + kGrace);
+        if (const Wait w = Connect(answered); w != Wait::Done) {
             return w;
         }
         pa_sample_spec spec{};
@@ -230,11 +248,9 @@ public:
                                         nullptr) < 0) {
             return Wait::Failed;
         }
-        if (const Wait w = Until(Clock::now() + kServerWait, [this] { return StreamReady(); });
-            w != Wait::Done) {
+        if (const Wait w = Until(answered, [this] { return StreamReady(); }); w != Wait::Done) {
             return w;
         }
-        const Clock::time_point deadline = Clock::now() + sound.Length() + kPlaySlack;
         const std::size_t frameBytes = sizeof(short) * spec.channels;
         std::vector<short> chunk;
         for (;;) {
@@ -244,7 +260,7 @@ public:
             }
             if (writable < frameBytes) {
                 if (const Wait w = Step(deadline); w != Wait::Done) {
-                    return w;
+                    return w == Wait::TimedOut ? Wait::Failed : w;
                 }
                 continue;
             }
@@ -269,7 +285,8 @@ public:
                                                                           : Wait::Done;
         });
         pa_.operation_unref(drain);
-        return w;
+        // A server that plays late is cut at the deadline but has answered.
+        return w == Wait::TimedOut ? Wait::Failed : w;
     }
 
 private:
@@ -326,6 +343,24 @@ private:
     pa_stream* stream_ = nullptr;
 };
 
+// Asks the hung server again on a thread of its own, at most every kProbeRest; the sounds play
+// again once it answers. The connection is made here, so that the thread reads no variable of
+// the main thread's.
+void AskHungServer(const Pulse& pa) {
+    const Clock::time_point lastEnded{Clock::duration(gLastTryEnded.load())};
+    if (Clock::now() < lastEnded + kProbeRest || gAsking.exchange(true)) {
+        return;
+    }
+    auto playback = std::make_unique<Playback>(pa);
+    std::thread([playback = std::move(playback)] {
+        if (playback->Connect(Clock::now() + kProbeWait) != Wait::TimedOut) {
+            gServerHung = false;
+        }
+        NoteTryEnded();
+        gAsking = false;
+    }).detach();
+}
+
 } // namespace
 
 void SetSoundForTesting(PlayWaveHook hook) {
@@ -341,9 +376,6 @@ void PlayWave(const QString& folder, const QString& name) {
         Hook()(folder, name);
         return;
     }
-    if (Clock::now() < ServerRestsUntil()) {
-        return;
-    }
     const Sndfile* sf = SndfileLibrary();
     if (sf == nullptr) {
         return;
@@ -353,8 +385,13 @@ void PlayWave(const QString& folder, const QString& name) {
     if (pa == nullptr) {
         return;
     }
+    if (gServerHung) {
+        AskHungServer(*pa);
+        return;
+    }
     if (Playback(*pa).Play(sound) == Wait::TimedOut) {
-        ServerRestsUntil() = Clock::now() + kServerRest;
+        gServerHung = true;
+        NoteTryEnded();
     }
 }
 

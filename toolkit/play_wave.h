@@ -1,7 +1,9 @@
 #pragma once
-// Synchronous playback of a wave file: returns when the sound has finished. A missing or
-// unplayable file, no sound library or no sound server is silent and never reported. A server
-// that does not answer is waited for about a second and a half, then left alone for a minute.
+// Synchronous playback of a wave file: returns when the sound has finished, never later than
+// the sound's length and a grace of under a second. A missing or unplayable file, no sound
+// library or no sound server is silent and never reported. A server that does not answer in
+// the grace is silent from then on and asked again only on a thread of its own; the sounds play
+// again once it answers.
 
 #include <QString>
 #include <functional>

@@ -279,8 +279,9 @@ private Q_SLOTS:
                  QStringLiteral("ended"));
     }
 
-    // Last: afterwards the sounds rest for a minute. A server that takes the connection and never
-    // answers is given a bounded wait once; the next sound does not try it again.
+    // Near the end: afterwards the sounds are silent until a server answers. A server that takes
+    // the connection and never answers is given a bounded wait once; the next sound does not try
+    // it again.
     void silentServerIsTriedOnce() {
         const QString socketPath = dir_.path() + QStringLiteral("/silent");
         const int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -306,6 +307,55 @@ private Q_SLOTS:
         }
         close(listener);
         QCOMPARE(connections, 1);
+    }
+
+    // After that, a sound asks the hung server again only on a thread of its own: the sound
+    // returns while the question is still open. A server that answers plays again.
+    void hungServerIsAskedAgainOnlyInTheBackground() {
+        const QString socketPath = dir_.path() + QStringLiteral("/hung");
+        const int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        QVERIFY(listener >= 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray native = QFile::encodeName(socketPath);
+        std::memcpy(address.sun_path, native.constData(), static_cast<std::size_t>(native.size()));
+        QCOMPARE(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+        QCOMPARE(listen(listener, 8), 0);
+        QCOMPARE(fcntl(listener, F_SETFL, O_NONBLOCK), 0);
+        auto server = std::make_unique<PulseServerVariable>("unix:" + native);
+
+        QTest::qWait(3500); // past the rest between two questions
+        Module1::PlayWave(folder_, QStringLiteral("tone.wav"));
+        int asked = -1;
+        QTRY_VERIFY_WITH_TIMEOUT(asked >= 0 || (asked = accept4(listener, nullptr, nullptr,
+                                                                SOCK_CLOEXEC | SOCK_NONBLOCK)) >= 0,
+                                 4000);
+        // The asker still holds the connection (it waits five seconds): not closed, only quiet.
+        char bytes[256];
+        ssize_t got = 0;
+        while ((got = recv(asked, bytes, sizeof(bytes), 0)) > 0) {
+        }
+        QCOMPARE(got, ssize_t{-1});
+        QCOMPARE(errno, EAGAIN);
+        // No other sound asks meanwhile, in the foreground or not.
+        Module1::PlayWave(folder_, QStringLiteral("tone.wav"));
+        QCOMPARE(accept4(listener, nullptr, nullptr, SOCK_CLOEXEC), -1);
+        close(asked);
+        close(listener);
+
+        if (!HaveServer()) {
+            return;
+        }
+        // Hung up on, the question ends, and the next sound finds a server that answers.
+        server.reset();
+        server = std::make_unique<PulseServerVariable>(Env("SANSU_SOUND_SERVER").toLocal8Bit());
+        const auto playsWhole = [this] {
+            QElapsedTimer clock;
+            clock.start();
+            Module1::PlayWave(folder_, QStringLiteral("tone.wav"));
+            return clock.elapsed() >= 560;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(playsWhole(), 10000);
     }
 };
 

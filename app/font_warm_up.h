@@ -18,7 +18,8 @@ public:
     FontWarmUp(const FontWarmUp&) = delete;
     FontWarmUp& operator=(const FontWarmUp&) = delete;
 
-    // The application object exists: Qt's font list can be made too.
+    // The application object exists: Qt's font list can be made too. Whatever Qt says on the
+    // thread goes to the message handler installed then, which must be thread-safe.
     void ApplicationReady();
     // Waits until the thread is done; call before the first text is laid out (a second caller
     // meanwhile would load the whole configuration again) and before the application object

@@ -109,12 +109,13 @@ int RunProgram(int argc, char* argv[], const StartScreenHook& shown) {
     QApplication app(qtArgc, qtArgv.data());
     // The warm-up works in the application's font database, so it ends before the application.
     const auto endWarmUp = qScopeGuard([&fonts] { fonts.Join(); });
-    fonts.ApplicationReady();
     qInstallMessageHandler(gDefaultHandler);
     for (const auto& [type, text] : gHeldMessages) {
         qt_message_output(type, {}, text);
     }
     gHeldMessages.clear();
+    // Not before: the hook's list is the main thread's alone.
+    fonts.ApplicationReady();
     if (QCoreApplication::arguments().size() > 1) {
         Say(stderr, QStringLiteral("sansu: unknown argument %1 (see sansu --help)\n")
                         .arg(QCoreApplication::arguments().at(1)));

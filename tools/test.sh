@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test twice: a normal build, and an
 # AddressSanitizer + UndefinedBehaviorSanitizer build in which any report fails the run; then
-# the Debian package's test and the fuzzers. Warnings are errors in all of them.
+# one start under ThreadSanitizer, the Debian package's test and the fuzzers. Warnings are
+# errors in all of them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -36,6 +37,20 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:halt_on_error=1:detect_stac
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/tools/lsan.supp:print_suppressions=0"
 ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+echo "== thread sanitizer: one start"
+# The start's threads (the font warm-up, the pictures) under ThreadSanitizer, in one offscreen
+# start to the start screen's complete paint; only what that start needs is built.
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANSU_SANITIZE_THREAD=ON \
+  -DSANSU_BUILD_TESTS=OFF -DSANSU_WERROR=ON
+cmake --build build-tsan -j "$jobs" --target startup_probe
+tsan_data=$(mktemp -d)
+# Qt's own messages are switched on so that every thread that logs goes through the handlers.
+QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES="qt.text.font.*=true" XDG_RUNTIME_DIR="$tsan_data" \
+  TSAN_OPTIONS="halt_on_error=1:exitcode=66:suppressions=$root/tools/tsan.supp" \
+  build-tsan/bench/startup/probe/startup_probe --data-dir "$tsan_data" >/dev/null 2>"$tsan_data.log" ||
+  { cat "$tsan_data.log"; exit 1; }
+rm -rf "$tsan_data" "$tsan_data.log"
 
 echo "== Debian package"
 JOBS=$jobs bash tools/test-package.sh

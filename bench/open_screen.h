@@ -1,7 +1,9 @@
 #pragma once
 // Opening a screen from its menu, click to last paint, beside a bare Qt window of the same size
-// with as many plain labels and buttons as the screen has widgets, shown and painted the same
-// way. Both run warm: the first opening happens before the timing starts.
+// with as many plain labels and buttons as the screen has widgets: the first opening (the
+// screen built on the click) beside a bare window built in the timed part, and the reopening
+// (the screen the menu built while it stood idle, where it does) beside a bare window built
+// and prepared in the untimed part the same way. A screen that never paints fails the run.
 
 #include "app/all_screens.h"
 #include "bench/ratio_reporter.h"
@@ -11,10 +13,13 @@
 #include "toolkit/screen.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QDir>
 #include <QFile>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -46,17 +51,31 @@ private:
 };
 
 // Runs events until the window has painted and a further turn paints nothing in it (deferred
-// pictures and layouts included).
-inline void WaitForLastPaint(QWidget* window) {
+// pictures and layouts included); false when it never painted or never stopped painting, which
+// no figure may hide.
+[[nodiscard]] inline bool WaitForLastPaint(QWidget* window) {
+    if (window == nullptr) {
+        return false;
+    }
     const PaintCounter counter(window);
     long seen = 0;
     for (int turn = 0; turn < 100; ++turn) {
         QCoreApplication::processEvents();
         if (counter.count > 0 && counter.count == seen) {
-            return;
+            return true;
         }
         seen = counter.count;
     }
+    return false;
+}
+
+// Inside a benchmark's loop: ends the run with an error when the window did not paint.
+inline bool PaintedOrFail(benchmark::State& state, QWidget* window, const std::string& what) {
+    if (WaitForLastPaint(window)) {
+        return true;
+    }
+    state.SkipWithError((what + " never painted").c_str());
+    return false;
 }
 
 // Events posted by a close or hide, and the idle turn after them (screens built ahead), without
@@ -97,6 +116,23 @@ struct Shape {
 
 inline Shape ShapeOf(const QWidget* window) {
     return {window->size(), window->findChildren<QWidget*>().size()};
+}
+
+// What a screen built ahead has done before it is asked for (Toolkit::Screen::PrepareToShow):
+// its native window, its polish and its drawing buffer written once.
+inline void PrepareBareWindow(QWidget* window) {
+    (void)window->winId(); // creates the native window, as create() does
+    window->ensurePolished();
+    window->layout()->activate();
+    if (QBackingStore* store = window->backingStore()) {
+        const QRect all = window->rect();
+        store->resize(all.size());
+        store->beginPaint(all);
+        if (QPaintDevice* device = store->paintDevice()) {
+            QPainter(device).fillRect(all, window->palette().window());
+        }
+        store->endPaint();
+    }
 }
 
 inline QWidget* NewBareWindow(const Shape& shape) {
@@ -147,39 +183,97 @@ inline Opening CardDrillOpening() {
                          QStringLiteral("カード"), true);
 }
 
-// Registers "open/NAME" and "bare/NAME" after opening once for the shape (and the warm start).
-inline void RegisterOpening(const Opening& o) {
+// Goes back and lets the menu stand idle; true when a window was built meanwhile, hidden until
+// asked for (a screen built ahead).
+inline bool BackBuildsAhead(const Opening& o) {
+    o.back();
+    QList<QPointer<QWidget>> before;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        before.append(w);
+    }
+    Settle();
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() && !before.contains(QPointer<QWidget>(w))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Goes back with nothing built ahead: every screen and spare gone, the menu loaded afresh.
+inline void BackWithNothingAhead(const Opening& o) {
+    o.back();
+    Toolkit::UnloadAll();
     o.back();
     Settle();
-    QWidget* first = o.open();
-    WaitForLastPaint(first);
-    const Shape shape = ShapeOf(first);
-    o.back();
-    Settle();
-    benchmark::RegisterBenchmark(("open/" + o.name).c_str(), [o](benchmark::State& state) {
-        o.back(); // other benchmarks of the program may have left elsewhere
-        Settle();
+}
+
+// Registers "first/NAME", "again/NAME" and their floors "bare-first/NAME", "bare-again/NAME",
+// after opening once for the shape. False when the screen did not open or paint.
+inline bool RegisterOpening(const Opening& o) {
+    BackWithNothingAhead(o);
+    QWidget* opened = o.open();
+    if (!WaitForLastPaint(opened)) {
+        std::fprintf(stderr, "%s: never painted\n", o.name.c_str());
+        return false;
+    }
+    const Shape shape = ShapeOf(opened);
+    const bool ahead = BackBuildsAhead(o);
+    benchmark::RegisterBenchmark(("first/" + o.name).c_str(), [o](benchmark::State& state) {
+        BackWithNothingAhead(o);
         for (auto _ : state) {
-            WaitForLastPaint(o.open());
+            if (!PaintedOrFail(state, o.open(), o.name)) {
+                break;
+            }
             state.PauseTiming();
-            o.back();
-            Settle();
+            BackWithNothingAhead(o);
             state.ResumeTiming();
         }
     })->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("bare/" + o.name).c_str(), [shape](benchmark::State& state) {
+    benchmark::RegisterBenchmark(("again/" + o.name).c_str(), [o](benchmark::State& state) {
+        BackBuildsAhead(o); // other benchmarks of the program may have left elsewhere
         for (auto _ : state) {
-            QWidget* bare = NewBareWindow(shape);
-            bare->show();
-            WaitForLastPaint(bare);
+            if (!PaintedOrFail(state, o.open(), o.name)) {
+                break;
+            }
             state.PauseTiming();
-            delete bare;
-            Settle();
+            BackBuildsAhead(o);
             state.ResumeTiming();
         }
     })->Unit(benchmark::kMillisecond);
-    std::printf("%s: %dx%d, %lld widgets\n", o.name.c_str(), shape.size.width(),
-                shape.size.height(), static_cast<long long>(shape.widgets));
+    // The floors: built on the click, or built and prepared while idle as the screen was.
+    const auto bare = [shape](bool builtAhead) {
+        return [shape, builtAhead](benchmark::State& state) {
+            QWidget* window = nullptr;
+            for (auto _ : state) {
+                if (window == nullptr) {
+                    window = NewBareWindow(shape);
+                }
+                window->show();
+                if (!PaintedOrFail(state, window, "the bare window")) {
+                    break;
+                }
+                state.PauseTiming();
+                delete window;
+                window = nullptr;
+                Settle();
+                if (builtAhead) {
+                    window = NewBareWindow(shape);
+                    PrepareBareWindow(window);
+                }
+                state.ResumeTiming();
+            }
+            delete window;
+        };
+    };
+    benchmark::RegisterBenchmark(("bare-first/" + o.name).c_str(), bare(false))
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("bare-again/" + o.name).c_str(), bare(ahead))
+        ->Unit(benchmark::kMillisecond);
+    std::printf("%s: %dx%d, %lld widgets; %s\n", o.name.c_str(), shape.size.width(),
+                shape.size.height(), static_cast<long long>(shape.widgets),
+                ahead ? "built ahead for reopening" : "built on every opening");
+    return true;
 }
 
 // benchmark::Initialize with, unless the command line says otherwise, nine repetitions of each
@@ -206,32 +300,40 @@ inline char** InitializeInterleaved(int* argc, char** argv) {
     return pointers.data();
 }
 
-// Prints each opening's ratio to its bare window; the target is 1.15x.
+// Prints each opening's ratios to its floors; the target is 1.15x, and one 60 Hz frame.
 inline void PrintOpeningRatios(const RatioReporter& reporter, const std::vector<Opening>& all) {
     for (const Opening& o : all) {
-        const std::string label = "open " + o.name + " / bare window";
-        if (reporter.PrintRatio(label.c_str(), "open/" + o.name, "bare/" + o.name, "")) {
-            std::printf("  (%.2f ms; target 1.15x)\n", reporter.Time("open/" + o.name));
+        for (const std::string way : {"first", "again"}) {
+            const std::string label = way + " " + o.name + " / bare window";
+            const std::string run = way + "/" + o.name;
+            if (reporter.PrintRatio(label.c_str(), run, "bare-" + run, "")) {
+                std::printf("  (%.2f ms; target 1.15x, under 16 ms)\n", reporter.Time(run));
+            }
         }
     }
 }
 
 // Registers the openings, runs them interleaved beside their bare windows (and whatever else
 // the program registered) into reporter and prints the openings' ratios.
-inline void RunOpenings(int* argc, char** argv, const std::vector<Opening>& openings,
-                        RatioReporter& reporter) {
+// False when an opening did not paint or a benchmark ended with an error.
+[[nodiscard]] inline bool RunOpenings(int* argc, char** argv, const std::vector<Opening>& openings,
+                                      RatioReporter& reporter) {
     for (const Opening& o : openings) {
-        RegisterOpening(o);
+        if (!RegisterOpening(o)) {
+            return false;
+        }
     }
     InitializeInterleaved(argc, argv);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     PrintOpeningRatios(reporter, openings);
+    return !reporter.Failed();
 }
 
-inline void RunOpenings(int* argc, char** argv, const std::vector<Opening>& openings) {
+[[nodiscard]] inline bool RunOpenings(int* argc, char** argv,
+                                      const std::vector<Opening>& openings) {
     RatioReporter reporter;
-    RunOpenings(argc, argv, openings, reporter);
+    return RunOpenings(argc, argv, openings, reporter);
 }
 
 // The whole of a benchmark that times openings alone: the program's application set up with
@@ -244,8 +346,7 @@ inline int RunShippedOpenings(int argc, char** argv, const std::vector<Opening>&
     if (!UseShippedSettings(settings.path())) {
         return 1;
     }
-    RunOpenings(&argc, argv, openings);
-    return 0;
+    return RunOpenings(&argc, argv, openings) ? 0 : 1;
 }
 
 } // namespace Bench

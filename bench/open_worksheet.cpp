@@ -106,7 +106,9 @@ int main(int argc, char** argv) {
         Bench::ButtonOpening("worksheet", QStringLiteral("たしざん"),
                              QStringLiteral("プリントボタン"), Toolkit::kWorksheetScreen, true)};
     Bench::RatioReporter reporter;
-    Bench::RunOpenings(&argc, argv, openings, reporter);
+    if (!Bench::RunOpenings(&argc, argv, openings, reporter)) {
+        return 1;
+    }
 
     constexpr double kFrameSeconds = 0.016;
     int slow = 0;

@@ -14,6 +14,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
+            if (run.error_occurred) {
+                failed_ = true;
+                continue;
+            }
             // With repetitions the median stands for the run: a shared machine's stalls hit
             // single repetitions.
             if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median") {
@@ -22,6 +26,9 @@ public:
         }
         ConsoleReporter::ReportRuns(runs);
     }
+
+    // A benchmark ended with an error (a screen that never painted): its figure is not shown.
+    bool Failed() const { return failed_; }
 
     // Real time per iteration in the benchmark's own unit; 0 for a run that was filtered out.
     double Time(const std::string& name) const {
@@ -44,6 +51,7 @@ public:
 
 private:
     std::map<std::string, double> times_;
+    bool failed_ = false;
 };
 
 } // namespace Bench

@@ -161,11 +161,6 @@ void KeyBlock(Page& page, const Worksheets::PrintJob& job, int sheetIndex, doubl
 
 } // namespace
 
-int WorksheetPageCount(const Worksheets::PrintJob& job) {
-    const int sheets = static_cast<int>(job.sheets.size());
-    return sheets + (sheets + kKeysPerPage - 1) / kKeysPerPage;
-}
-
 bool PaintWorksheets(QPagedPaintDevice& device, const Worksheets::PrintJob& job) {
     device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                      QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm),

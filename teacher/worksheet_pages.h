@@ -16,9 +16,6 @@ namespace Teacher {
 
 inline constexpr int kKeysPerPage = 4;
 
-// Pages the job takes: its sheets, then the key.
-int WorksheetPageCount(const Worksheets::PrintJob& job);
-
 // Paints every page on the device (a QPrinter or a QPdfWriter), set to A4 portrait first.
 // False when the device could not be painted on.
 bool PaintWorksheets(QPagedPaintDevice& device, const Worksheets::PrintJob& job);

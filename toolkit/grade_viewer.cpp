@@ -42,29 +42,26 @@ struct Gio {
     decltype(&g_error_free) error_free = nullptr;
 };
 
-// Null when GIO is not installed; GObject and GLib come with it. Kept once loaded.
+bool ResolveGio(void* lib, Gio& g) {
+    return Toolkit::Resolve(lib, "g_app_info_get_default_for_type",
+                            g.app_info_get_default_for_type) &&
+           Toolkit::Resolve(lib, "g_app_info_launch_uris", g.app_info_launch_uris) &&
+           Toolkit::Resolve(lib, "g_desktop_app_info_get_type", g.desktop_app_info_get_type) &&
+           Toolkit::Resolve(lib, "g_desktop_app_info_launch_uris_as_manager",
+                            g.desktop_app_info_launch_uris_as_manager) &&
+           Toolkit::Resolve(lib, "g_file_new_for_path", g.file_new_for_path) &&
+           Toolkit::Resolve(lib, "g_file_get_uri", g.file_get_uri) &&
+           Toolkit::Resolve(lib, "g_type_check_instance_is_a", g.type_check_instance_is_a) &&
+           Toolkit::Resolve(lib, "g_object_unref", g.object_unref) &&
+           Toolkit::Resolve(lib, "g_free", g.free) &&
+           Toolkit::Resolve(lib, "g_list_append", g.list_append) &&
+           Toolkit::Resolve(lib, "g_list_free", g.list_free) &&
+           Toolkit::Resolve(lib, "g_error_free", g.error_free);
+}
+
+// Null when GIO is not installed; GObject and GLib come with it.
 const Gio* GioLibrary() {
-    static Gio g;
-    static bool loaded = false;
-    if (!loaded) {
-        void* lib = Toolkit::OpenLibrary("libgio-2.0.so.0");
-        loaded =
-            Toolkit::Resolve(lib, "g_app_info_get_default_for_type",
-                             g.app_info_get_default_for_type) &&
-            Toolkit::Resolve(lib, "g_app_info_launch_uris", g.app_info_launch_uris) &&
-            Toolkit::Resolve(lib, "g_desktop_app_info_get_type", g.desktop_app_info_get_type) &&
-            Toolkit::Resolve(lib, "g_desktop_app_info_launch_uris_as_manager",
-                             g.desktop_app_info_launch_uris_as_manager) &&
-            Toolkit::Resolve(lib, "g_file_new_for_path", g.file_new_for_path) &&
-            Toolkit::Resolve(lib, "g_file_get_uri", g.file_get_uri) &&
-            Toolkit::Resolve(lib, "g_type_check_instance_is_a", g.type_check_instance_is_a) &&
-            Toolkit::Resolve(lib, "g_object_unref", g.object_unref) &&
-            Toolkit::Resolve(lib, "g_free", g.free) &&
-            Toolkit::Resolve(lib, "g_list_append", g.list_append) &&
-            Toolkit::Resolve(lib, "g_list_free", g.list_free) &&
-            Toolkit::Resolve(lib, "g_error_free", g.error_free);
-    }
-    return loaded ? &g : nullptr;
+    return Toolkit::LoadFunctions<Gio>("libgio-2.0.so.0", ResolveGio);
 }
 
 // Several processes may be spawned for several files; with one file the first is the viewer.

@@ -87,49 +87,44 @@ struct Pulse {
     decltype(&pa_sample_spec_valid) sample_spec_valid = nullptr;
 };
 
-// Null when the library or one of its functions is missing; then every sound is silent. A
-// library that loaded is kept; a missing one is looked for again at the next sound.
+bool ResolveSndfile(void* lib, Sndfile& f) {
+    return Toolkit::Resolve(lib, "sf_open_fd", f.open_fd) &&
+           Toolkit::Resolve(lib, "sf_readf_short", f.readf_short) &&
+           Toolkit::Resolve(lib, "sf_close", f.close);
+}
+
+bool ResolvePulse(void* lib, Pulse& p) {
+    return Toolkit::Resolve(lib, "pa_mainloop_new", p.mainloop_new) &&
+           Toolkit::Resolve(lib, "pa_mainloop_free", p.mainloop_free) &&
+           Toolkit::Resolve(lib, "pa_mainloop_get_api", p.mainloop_get_api) &&
+           Toolkit::Resolve(lib, "pa_mainloop_prepare", p.mainloop_prepare) &&
+           Toolkit::Resolve(lib, "pa_mainloop_poll", p.mainloop_poll) &&
+           Toolkit::Resolve(lib, "pa_mainloop_dispatch", p.mainloop_dispatch) &&
+           Toolkit::Resolve(lib, "pa_context_new", p.context_new) &&
+           Toolkit::Resolve(lib, "pa_context_connect", p.context_connect) &&
+           Toolkit::Resolve(lib, "pa_context_get_state", p.context_get_state) &&
+           Toolkit::Resolve(lib, "pa_context_disconnect", p.context_disconnect) &&
+           Toolkit::Resolve(lib, "pa_context_unref", p.context_unref) &&
+           Toolkit::Resolve(lib, "pa_stream_new", p.stream_new) &&
+           Toolkit::Resolve(lib, "pa_stream_connect_playback", p.stream_connect_playback) &&
+           Toolkit::Resolve(lib, "pa_stream_get_state", p.stream_get_state) &&
+           Toolkit::Resolve(lib, "pa_stream_writable_size", p.stream_writable_size) &&
+           Toolkit::Resolve(lib, "pa_stream_write", p.stream_write) &&
+           Toolkit::Resolve(lib, "pa_stream_drain", p.stream_drain) &&
+           Toolkit::Resolve(lib, "pa_stream_disconnect", p.stream_disconnect) &&
+           Toolkit::Resolve(lib, "pa_stream_unref", p.stream_unref) &&
+           Toolkit::Resolve(lib, "pa_operation_get_state", p.operation_get_state) &&
+           Toolkit::Resolve(lib, "pa_operation_unref", p.operation_unref) &&
+           Toolkit::Resolve(lib, "pa_sample_spec_valid", p.sample_spec_valid);
+}
+
+// Null when the library or one of its functions is missing; then every sound is silent.
 const Sndfile* SndfileLibrary() {
-    static Sndfile f;
-    static bool loaded = false;
-    if (!loaded) {
-        void* lib = Toolkit::OpenLibrary("libsndfile.so.1");
-        loaded = Toolkit::Resolve(lib, "sf_open_fd", f.open_fd) &&
-                 Toolkit::Resolve(lib, "sf_readf_short", f.readf_short) &&
-                 Toolkit::Resolve(lib, "sf_close", f.close);
-    }
-    return loaded ? &f : nullptr;
+    return Toolkit::LoadFunctions<Sndfile>("libsndfile.so.1", ResolveSndfile);
 }
 
 const Pulse* PulseLibrary() {
-    static Pulse p;
-    static bool loaded = false;
-    if (!loaded) {
-        void* lib = Toolkit::OpenLibrary("libpulse.so.0");
-        loaded = Toolkit::Resolve(lib, "pa_mainloop_new", p.mainloop_new) &&
-                 Toolkit::Resolve(lib, "pa_mainloop_free", p.mainloop_free) &&
-                 Toolkit::Resolve(lib, "pa_mainloop_get_api", p.mainloop_get_api) &&
-                 Toolkit::Resolve(lib, "pa_mainloop_prepare", p.mainloop_prepare) &&
-                 Toolkit::Resolve(lib, "pa_mainloop_poll", p.mainloop_poll) &&
-                 Toolkit::Resolve(lib, "pa_mainloop_dispatch", p.mainloop_dispatch) &&
-                 Toolkit::Resolve(lib, "pa_context_new", p.context_new) &&
-                 Toolkit::Resolve(lib, "pa_context_connect", p.context_connect) &&
-                 Toolkit::Resolve(lib, "pa_context_get_state", p.context_get_state) &&
-                 Toolkit::Resolve(lib, "pa_context_disconnect", p.context_disconnect) &&
-                 Toolkit::Resolve(lib, "pa_context_unref", p.context_unref) &&
-                 Toolkit::Resolve(lib, "pa_stream_new", p.stream_new) &&
-                 Toolkit::Resolve(lib, "pa_stream_connect_playback", p.stream_connect_playback) &&
-                 Toolkit::Resolve(lib, "pa_stream_get_state", p.stream_get_state) &&
-                 Toolkit::Resolve(lib, "pa_stream_writable_size", p.stream_writable_size) &&
-                 Toolkit::Resolve(lib, "pa_stream_write", p.stream_write) &&
-                 Toolkit::Resolve(lib, "pa_stream_drain", p.stream_drain) &&
-                 Toolkit::Resolve(lib, "pa_stream_disconnect", p.stream_disconnect) &&
-                 Toolkit::Resolve(lib, "pa_stream_unref", p.stream_unref) &&
-                 Toolkit::Resolve(lib, "pa_operation_get_state", p.operation_get_state) &&
-                 Toolkit::Resolve(lib, "pa_operation_unref", p.operation_unref) &&
-                 Toolkit::Resolve(lib, "pa_sample_spec_valid", p.sample_spec_valid);
-    }
-    return loaded ? &p : nullptr;
+    return Toolkit::LoadFunctions<Pulse>("libpulse.so.0", ResolvePulse);
 }
 
 // An open, decodable sound file; read in chunks, never whole.

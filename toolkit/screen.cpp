@@ -255,10 +255,6 @@ void BuildAheadAfterUnload(const QString& name) {
     BuildsAhead().insert(name);
 }
 
-bool IsRegistered(const QString& name) {
-    return Factories().contains(name);
-}
-
 Screen* Loaded(const QString& name) {
     auto it = LoadedScreens().find(name);
     if (it == LoadedScreens().end()) {

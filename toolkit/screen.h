@@ -65,7 +65,6 @@ private:
 using ScreenFactory = std::function<Screen*()>;
 
 void RegisterScreen(const QString& name, ScreenFactory factory);
-bool IsRegistered(const QString& name);
 // Once a screen of that name is unloaded, the next one is built while the program is idle, so
 // that opening it again runs only its FormLoad and first paint. Every Load still gets a screen
 // nobody has used.

@@ -23,4 +23,17 @@ template <typename Function> bool Resolve(void* library, const char* name, Funct
     return symbol != nullptr;
 }
 
+// The table of a library's functions, one table type per library, filled by resolveAll (a
+// chain of Resolve) on first use. Null while the library or one of its functions is missing,
+// and then looked for again at the next call; kept once loaded. The main thread's only.
+template <typename Table>
+const Table* LoadFunctions(const char* soname, bool (*resolveAll)(void* library, Table& table)) {
+    static Table table;
+    static bool loaded = false;
+    if (!loaded) {
+        loaded = resolveAll(OpenLibrary(soname), table);
+    }
+    return loaded ? &table : nullptr;
+}
+
 } // namespace Toolkit

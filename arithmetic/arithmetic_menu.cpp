@@ -90,6 +90,22 @@ const Toolkit::Picture& StripPicture() {
 
 } // namespace
 
+namespace {
+
+// Label2: the kind's name with a space between its letters.
+QString SpacedLetters(QStringView name) {
+    QString spaced;
+    for (const QChar letter : name) {
+        if (!spaced.isEmpty()) {
+            spaced += u' ';
+        }
+        spaced += letter;
+    }
+    return spaced;
+}
+
+} // namespace
+
 ArithmeticMenu::ArithmeticMenu(const MenuKind& kind)
     : Toolkit::Screen(MenuScreenOfKind(kind.code)), kind_(kind) {
     setWindowTitle(Module1::KindName(kind.code));
@@ -105,9 +121,8 @@ void ArithmeticMenu::BuildControls() {
     panel->SetBorder(kPanelBorder, kPanelBorderPx);
     Arrange(panel, kSetPanel, 100);
 
-    auto* label2 =
-        Toolkit::NewLabel(this, QStringLiteral("Label2"), QString::fromUtf8(kind_.spacedName),
-                          Toolkit::ProportionalGothic(kLabel2.points, true));
+    auto* label2 = Toolkit::NewLabel(this, QStringLiteral("Label2"), SpacedLetters(kind_.name),
+                                     Toolkit::ProportionalGothic(kLabel2.points, true));
     Arrange(label2, kLabel2, 100);
     Toolkit::SetForeColor(label2, Toolkit::Bgr(Toolkit::kDarkBlue));
 
@@ -244,7 +259,7 @@ void ArithmeticMenu::Scold() {
 }
 
 void RegisterMenuScreens() {
-    for (const MenuKind& kind : kMenuKinds) {
+    for (const MenuKind& kind : Module1::kDrillKinds) {
         Toolkit::RegisterScreen(MenuScreenOfKind(kind.code),
                                 [&kind] { return new ArithmeticMenu(kind); });
     }

@@ -3,6 +3,7 @@
 // kind's five problem sets and the card or worksheet drill; the menu generates the ten problems
 // and opens the drill, or reports a set that cannot be used.
 
+#include "settings/drill_kinds.h"
 #include "settings/settings_state.h"
 #include "toolkit/colours.h"
 #include "toolkit/screen.h"
@@ -20,19 +21,8 @@ class ImageBox;
 
 namespace Arithmetic {
 
-// What differs between the four menus. The screen names, the section array and the kind name
-// follow from the code.
-struct MenuKind {
-    std::int16_t code;
-    const char* spacedName; // Label2: the kind name with spaces between its letters
-};
-
-inline constexpr std::array<MenuKind, 4> kMenuKinds{{
-    {1, "た し ざ ん"},
-    {2, "ひ き ざ ん"},
-    {3, "か ん け い"},
-    {4, "か け ざ ん"},
-}};
+// What differs between the four menus: the kind's row, one menu per row.
+using MenuKind = Module1::DrillKind;
 
 // Label5 text and Command2 face colours (0x00BBGGRR) of the chosen set and of the others.
 inline constexpr Toolkit::BgrColor kChosenTitleBgr = Toolkit::kMagenta;

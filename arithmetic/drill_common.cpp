@@ -3,6 +3,7 @@
 #include "drill/drill_log.h"
 #include "drill/grade_record.h"
 #include "drill/sheet.h"
+#include "settings/drill_kinds.h"
 #include "settings/settings_state.h"
 #include "settings/title_text.h"
 #include "toolkit/colours.h"
@@ -210,18 +211,21 @@ QString MenuScreenOfKind(std::int16_t kindCode) {
 }
 
 QString CardScreenOfKind(std::int16_t kindCode) {
-    if (Module1::KindName(kindCode).isEmpty()) {
+    const Module1::DrillKind* kind = Module1::FindDrillKind(kindCode);
+    if (kind == nullptr) {
         return {};
     }
-    return kindCode == Module1::kKindRelation ? Toolkit::kRelationCardScreen : Toolkit::kCardScreen;
+    return kind->layout == Module1::KindLayout::Relation ? Toolkit::kRelationCardScreen
+                                                         : Toolkit::kCardScreen;
 }
 
 QString WorksheetScreenOfKind(std::int16_t kindCode) {
-    if (Module1::KindName(kindCode).isEmpty()) {
+    const Module1::DrillKind* kind = Module1::FindDrillKind(kindCode);
+    if (kind == nullptr) {
         return {};
     }
-    return kindCode == Module1::kKindRelation ? Toolkit::kRelationWorksheetScreen
-                                              : Toolkit::kWorksheetScreen;
+    return kind->layout == Module1::KindLayout::Relation ? Toolkit::kRelationWorksheetScreen
+                                                         : Toolkit::kWorksheetScreen;
 }
 
 std::int16_t CurrentKindCode() {

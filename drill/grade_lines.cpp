@@ -2,6 +2,7 @@
 
 #include "drill/grade_record.h"
 #include "settings/cp932.h"
+#include "settings/drill_kinds.h"
 #include "settings/settings_state.h"
 
 #include <QFile>
@@ -119,8 +120,8 @@ std::optional<GradeLine> ParseErrorLine(QStringView line, TextStore* store) {
     out.set = rest.mid(space + 1, open - space - 1).toInt(&ok);
     out.kindName = Text(rest.left(space), store);
     bool knownKind = false;
-    for (std::int16_t code = Module1::kKindAddition; code <= Module1::kKindMultiplication; ++code) {
-        knownKind = knownKind || Module1::KindName(code) == out.kindName;
+    for (const Module1::DrillKind& kind : Module1::kDrillKinds) {
+        knownKind = knownKind || kind.name == out.kindName;
     }
     if (!ok || !knownKind) {
         return std::nullopt;
@@ -461,10 +462,8 @@ QHash<QString, QString> KindsOfSettingsTitles() {
         }
     };
     add(Module1::KazuSections, QStringLiteral("かず"));
-    for (std::int16_t code = Module1::kKindAddition; code <= Module1::kKindMultiplication; ++code) {
-        if (const Module1::SectionArray* sections = Module1::SectionsOfKind(code)) {
-            add(*sections, Module1::KindName(code));
-        }
+    for (const Module1::DrillKind& kind : Module1::kDrillKinds) {
+        add(*kind.sections, kind.name.toString());
     }
     return kinds;
 }

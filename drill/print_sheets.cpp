@@ -42,8 +42,7 @@ bool Obeys(const Problem& p, std::int16_t kindCode, const SetRanges& r) {
     const auto operands = [&r](int x, int y) {
         return InRange(x, r.xMin, r.xMax) && InRange(y, r.yMin, r.yMax);
     };
-    const bool swaps =
-        kindCode == Module1::kKindAddition || kindCode == Module1::kKindMultiplication;
+    const bool swaps = Module1::KindSwaps(kindCode);
     const bool inRanges = operands(p.a, p.b) || (swaps && r.swapXY == 1 && operands(p.b, p.a));
     return inRanges && InRange(p.answer, r.xyMin, r.xyMax);
 }

@@ -1,6 +1,7 @@
 #include "drill/sheet.h"
 
 #include "drill/random_source.h"
+#include "settings/drill_kinds.h"
 #include "settings/settings_state.h"
 
 #include <algorithm>
@@ -10,33 +11,19 @@ namespace Module1 {
 
 namespace {
 
-enum class Result { Sum, Difference, Product };
-
-struct Kind {
-    Result result;
-    const char16_t* operatorMark;
-    const char16_t* equalsMark;
-    bool swaps;
-};
-
-constexpr Kind kAddition{Result::Sum, u"+", u"=", true};
-constexpr Kind kSubtraction{Result::Difference, u"-", u"=", false};
-constexpr Kind kRelation{Result::Difference, u"\uFF0F", u"\uFF3C", false};
-constexpr Kind kMultiplication{Result::Product, u"\u00D7", u"=", true};
-
 struct Ranges {
     std::int16_t xMax, xMin, yMax, yMin, xyMax, xyMin, swapXY;
 };
 
 // Operands always fit 16 bits (RandomBetween keeps them between int16 bounds), so the result
 // fits 32 bits, where it is checked before it is narrowed.
-std::int32_t Compute(Result result, std::int32_t x, std::int32_t y) {
+std::int32_t Compute(KindResult result, std::int32_t x, std::int32_t y) {
     switch (result) {
-    case Result::Sum:
+    case KindResult::Sum:
         return x + y;
-    case Result::Difference:
+    case KindResult::Difference:
         return x - y;
-    case Result::Product:
+    case KindResult::Product:
         return x * y;
     }
     return 0;
@@ -47,7 +34,7 @@ bool FitsInt16(std::int32_t value) {
            value <= std::numeric_limits<std::int16_t>::max();
 }
 
-void Generate(const Kind& kind, const Ranges& p, Sheet& out) {
+void Generate(const DrillKind& kind, const Ranges& p, Sheet& out) {
     std::int32_t rejections = 0; // shared by all ten problems of the sheet
     for (int i = 0; i < kProblemCount; ++i) {
         std::int32_t x = 0;
@@ -74,13 +61,13 @@ void Generate(const Kind& kind, const Ranges& p, Sheet& out) {
         // the nearest bound, and the sheet is not used for a drill anyway.
         out.answers[i] = static_cast<std::int16_t>(std::clamp<std::int32_t>(
             r, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()));
-        out.operatorMark = QString::fromUtf16(kind.operatorMark);
-        out.equalsMark = QString::fromUtf16(kind.equalsMark);
+        out.operatorMark = kind.operatorMark.toString();
+        out.equalsMark = kind.equalsMark.toString();
     }
 }
 
 // The drills' sheet takes a generated one whole.
-void Generate(const Kind& kind, const Ranges& p) {
+void Generate(const DrillKind& kind, const Ranges& p) {
     Sheet sheet;
     Generate(kind, p, sheet);
     OperandA = sheet.operandA;
@@ -91,78 +78,45 @@ void Generate(const Kind& kind, const Ranges& p) {
     GenError = sheet.genError;
 }
 
-const Kind* KindOfCode(std::int16_t kindCode) {
-    switch (kindCode) {
-    case kKindAddition:
-        return &kAddition;
-    case kKindSubtraction:
-        return &kSubtraction;
-    case kKindRelation:
-        return &kRelation;
-    case kKindMultiplication:
-        return &kMultiplication;
-    default:
-        return nullptr;
-    }
-}
-
 } // namespace
 
 void MakeAdditionSheet(std::int16_t xMax, std::int16_t xMin, std::int16_t yMax, std::int16_t yMin,
                        std::int16_t xyMax, std::int16_t xyMin, std::int16_t swapXY) {
-    Generate(kAddition, {xMax, xMin, yMax, yMin, xyMax, xyMin, swapXY});
+    Generate(*FindDrillKind(kKindAddition), {xMax, xMin, yMax, yMin, xyMax, xyMin, swapXY});
 }
 
 void MakeSubtractionSheet(std::int16_t xMax, std::int16_t xMin, std::int16_t yMax,
                           std::int16_t yMin, std::int16_t xyMax, std::int16_t xyMin,
                           std::int16_t swapXY) {
-    Generate(kSubtraction, {xMax, xMin, yMax, yMin, xyMax, xyMin, swapXY});
+    Generate(*FindDrillKind(kKindSubtraction), {xMax, xMin, yMax, yMin, xyMax, xyMin, swapXY});
 }
 
 void MakeRelationSheet(std::int16_t xMax, std::int16_t xMin, std::int16_t yMax, std::int16_t yMin,
                        std::int16_t xyMax, std::int16_t xyMin, std::int16_t swapXY) {
-    Generate(kRelation, {xMax, xMin, yMax, yMin, xyMax, xyMin, swapXY});
+    Generate(*FindDrillKind(kKindRelation), {xMax, xMin, yMax, yMin, xyMax, xyMin, swapXY});
 }
 
 void MakeMultiplicationSheet(std::int16_t xMax, std::int16_t xMin, std::int16_t yMax,
                              std::int16_t yMin, std::int16_t xyMax, std::int16_t xyMin,
                              std::int16_t swapXY) {
-    Generate(kMultiplication, {xMax, xMin, yMax, yMin, xyMax, xyMin, swapXY});
+    Generate(*FindDrillKind(kKindMultiplication), {xMax, xMin, yMax, yMin, xyMax, xyMin, swapXY});
 }
 
 bool MakeSheetForColumn(std::int16_t kindCode, int column) {
-    using Maker = void (*)(std::int16_t, std::int16_t, std::int16_t, std::int16_t, std::int16_t,
-                           std::int16_t, std::int16_t);
-    Maker make = nullptr;
-    switch (kindCode) {
-    case kKindAddition:
-        make = MakeAdditionSheet;
-        break;
-    case kKindSubtraction:
-        make = MakeSubtractionSheet;
-        break;
-    case kKindRelation:
-        make = MakeRelationSheet;
-        break;
-    case kKindMultiplication:
-        make = MakeMultiplicationSheet;
-        break;
-    default:
-        return false;
-    }
-    if (column < 0 || static_cast<std::size_t>(column) >= SetParams[0].size()) {
+    const DrillKind* kind = FindDrillKind(kindCode);
+    if (kind == nullptr || column < 0 || static_cast<std::size_t>(column) >= SetParams[0].size()) {
         return false;
     }
     const auto row = [column](int r) {
         return SetParams[static_cast<std::size_t>(r)][static_cast<std::size_t>(column)];
     };
-    make(row(kRowXMax), row(kRowXMin), row(kRowYMax), row(kRowYMin), row(kRowXYMax), row(kRowXYMin),
-         row(kRowSwap));
+    Generate(*kind, {row(kRowXMax), row(kRowXMin), row(kRowYMax), row(kRowYMin), row(kRowXYMax),
+                     row(kRowXYMin), row(kRowSwap)});
     return true;
 }
 
 bool MakeSheetForColumnInto(Sheet& sheet, std::int16_t kindCode, int column) {
-    const Kind* kind = KindOfCode(kindCode);
+    const DrillKind* kind = FindDrillKind(kindCode);
     if (kind == nullptr || column < 0 || static_cast<std::size_t>(column) >= SetParams[0].size()) {
         return false;
     }

@@ -1,5 +1,6 @@
 #include "settings/data_folder.h"
 
+#include "settings/drill_kinds.h"
 #include "settings/settings_state.h"
 #include "settings/startup.h"
 #include "settings/whole_file.h"
@@ -48,9 +49,11 @@ void MakePrivate(const QString& dir) {
 } // namespace
 
 QStringList ShippedSettingsFiles() {
-    return {QStringLiteral("msg.ini"),      QStringLiteral("kazu.ini"),
-            QStringLiteral("tashizan.ini"), QStringLiteral("hikizan.ini"),
-            QStringLiteral("kankei.ini"),   QStringLiteral("kakezan.ini")};
+    QStringList files{QStringLiteral("msg.ini"), QStringLiteral("kazu.ini")};
+    for (const DrillKind& kind : kDrillKinds) {
+        files << kind.fileName.toString();
+    }
+    return files;
 }
 
 QString ShippedDataDirFor(const QString& programDir) {

@@ -1,4 +1,5 @@
 #include "settings/settings_state.h"
+#include "settings/drill_kinds.h"
 
 #include "settings/file_stamp.h"
 
@@ -9,52 +10,23 @@ std::size_t CurrentSetColumn() {
 }
 
 bool KindSwaps(std::int16_t kindCode) {
-    return kindCode == kKindAddition || kindCode == kKindMultiplication;
+    const DrillKind* kind = FindDrillKind(kindCode);
+    return kind != nullptr && kind->swaps;
 }
 
 QString KindName(std::int16_t kindCode) {
-    switch (kindCode) {
-    case kKindAddition:
-        return QStringLiteral("たしざん");
-    case kKindSubtraction:
-        return QStringLiteral("ひきざん");
-    case kKindRelation:
-        return QStringLiteral("かんけい");
-    case kKindMultiplication:
-        return QStringLiteral("かけざん");
-    default:
-        return {};
-    }
+    const DrillKind* kind = FindDrillKind(kindCode);
+    return kind != nullptr ? kind->name.toString() : QString();
 }
 
 SectionArray* SectionsOfKind(std::int16_t kindCode) {
-    switch (kindCode) {
-    case kKindAddition:
-        return &TashizanSections;
-    case kKindSubtraction:
-        return &HikizanSections;
-    case kKindRelation:
-        return &KankeiSections;
-    case kKindMultiplication:
-        return &KakezanSections;
-    default:
-        return nullptr;
-    }
+    const DrillKind* kind = FindDrillKind(kindCode);
+    return kind != nullptr ? kind->sections : nullptr;
 }
 
 QString FileNameOfKind(std::int16_t kindCode) {
-    switch (kindCode) {
-    case kKindAddition:
-        return QStringLiteral("tashizan.ini");
-    case kKindSubtraction:
-        return QStringLiteral("hikizan.ini");
-    case kKindRelation:
-        return QStringLiteral("kankei.ini");
-    case kKindMultiplication:
-        return QStringLiteral("kakezan.ini");
-    default:
-        return {};
-    }
+    const DrillKind* kind = FindDrillKind(kindCode);
+    return kind != nullptr ? kind->fileName.toString() : QString();
 }
 
 void ResetSettingsState() {
@@ -62,10 +34,9 @@ void ResetSettingsState() {
     ScreenWidthPx = 0;
     MsgSections.clear();
     KazuSections.clear();
-    TashizanSections.clear();
-    HikizanSections.clear();
-    KankeiSections.clear();
-    KakezanSections.clear();
+    for (const DrillKind& kind : kDrillKinds) {
+        kind.sections->clear();
+    }
     EditSection = IniSection{};
     SetParams = {};
     SetTitles = {};

@@ -1,5 +1,6 @@
 #include "settings/startup.h"
 
+#include "settings/drill_kinds.h"
 #include "settings/reload.h"
 #include "settings/settings_state.h"
 
@@ -43,10 +44,9 @@ void LoadMessageSettings() {
 
 void LoadDrillSettings() {
     LoadSettingsFile(KazuSections, QStringLiteral("kazu.ini"));
-    LoadSettingsFile(TashizanSections, QStringLiteral("tashizan.ini"));
-    LoadSettingsFile(HikizanSections, QStringLiteral("hikizan.ini"));
-    LoadSettingsFile(KankeiSections, QStringLiteral("kankei.ini"));
-    LoadSettingsFile(KakezanSections, QStringLiteral("kakezan.ini"));
+    for (const DrillKind& kind : kDrillKinds) {
+        LoadSettingsFile(*kind.sections, kind.fileName.toString());
+    }
 }
 
 std::int16_t ScreenWidthFromTwips(double widthTwips, double twipsPerPixel) {

@@ -1,5 +1,6 @@
 #include "teacher/worksheet_print.h"
 
+#include "settings/drill_kinds.h"
 #include "settings/settings_state.h"
 #include "teacher/combo_accessible.h"
 #include "teacher/desk_controls.h"
@@ -37,8 +38,8 @@ WorksheetPrint::WorksheetPrint() : Toolkit::Screen(Toolkit::kWorksheetPrint) {
     kind_ = new QComboBox(this);
     kind_->setObjectName(QStringLiteral("Combo_kind"));
     NameByCaption(kind_, QStringLiteral("しゅるい"));
-    for (std::int16_t code = Module1::kKindAddition; code <= Module1::kKindMultiplication; ++code) {
-        kind_->addItem(Module1::KindName(code), code);
+    for (const Module1::DrillKind& kind : Module1::kDrillKinds) {
+        kind_->addItem(kind.name.toString(), kind.code);
     }
     set_ = new QComboBox(this);
     set_->setObjectName(QStringLiteral("Combo_set"));

@@ -17,6 +17,7 @@
 #include <pulse/stream.h>
 #include <sndfile.h>
 #include <sys/stat.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -339,21 +340,27 @@ private:
 };
 
 // Asks the hung server again on a thread of its own, at most every kProbeRest; the sounds play
-// again once it answers. The connection is made here, so that the thread reads no variable of
-// the main thread's.
+// again once it answers. The connection's objects are made here, where the client reads its
+// configuration and the environment, so that the thread reads nothing of the main thread's.
 void AskHungServer(const Pulse& pa) {
     const Clock::time_point lastEnded{Clock::duration(gLastTryEnded.load())};
     if (Clock::now() < lastEnded + kProbeRest || gAsking.exchange(true)) {
         return;
     }
     auto playback = std::make_unique<Playback>(pa);
-    std::thread([playback = std::move(playback)] {
-        if (playback->Connect(Clock::now() + kProbeWait) != Wait::TimedOut) {
-            gServerHung = false;
-        }
+    try {
+        std::thread([playback = std::move(playback)] {
+            if (playback->Connect(Clock::now() + kProbeWait) != Wait::TimedOut) {
+                gServerHung = false;
+            }
+            NoteTryEnded();
+            gAsking = false;
+        }).detach();
+    } catch (const std::system_error&) {
+        // No thread to be had: asked again at a later sound.
         NoteTryEnded();
         gAsking = false;
-    }).detach();
+    }
 }
 
 } // namespace

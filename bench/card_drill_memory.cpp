@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
     long warmKb = 0;
     std::printf("%8s %12s\n", "drills", "VmRSS kB");
     for (int drill = 1; drill <= drills; ++drill) {
-        if (!Bench::WaitForLastPaint(card.open())) {
+        if (!Bench::LastPaintSettles(card.open())) {
             std::fprintf(stderr, "drill %d: the card drill never painted\n", drill);
             return 1;
         }

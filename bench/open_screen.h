@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <utility>
@@ -51,9 +52,8 @@ private:
 };
 
 // Runs events until the window has painted and a further turn paints nothing in it (deferred
-// pictures and layouts included); false when it never painted or never stopped painting, which
-// no figure may hide.
-[[nodiscard]] inline bool WaitForLastPaint(QWidget* window) {
+// pictures and layouts included); false when it never painted or never stopped painting.
+[[nodiscard]] inline bool LastPaintSettles(QWidget* window) {
     if (window == nullptr) {
         return false;
     }
@@ -69,9 +69,20 @@ private:
     return false;
 }
 
+// The same, and a window that never painted ends the benchmark program with an error: no figure
+// may time a screen that was not drawn.
+inline void WaitForLastPaint(QWidget* window) {
+    if (!LastPaintSettles(window)) {
+        std::fprintf(stderr, "%s never painted: no figure\n",
+                     window != nullptr ? qUtf8Printable(window->objectName()) : "a window");
+        std::fflush(nullptr);
+        std::_Exit(1);
+    }
+}
+
 // Inside a benchmark's loop: ends the run with an error when the window did not paint.
 inline bool PaintedOrFail(benchmark::State& state, QWidget* window, const std::string& what) {
-    if (WaitForLastPaint(window)) {
+    if (LastPaintSettles(window)) {
         return true;
     }
     state.SkipWithError((what + " never painted").c_str());
@@ -213,7 +224,7 @@ inline void BackWithNothingAhead(const Opening& o) {
 inline bool RegisterOpening(const Opening& o) {
     BackWithNothingAhead(o);
     QWidget* opened = o.open();
-    if (!WaitForLastPaint(opened)) {
+    if (!LastPaintSettles(opened)) {
         std::fprintf(stderr, "%s: never painted\n", o.name.c_str());
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include "drill/grade_record.h"
 #include "settings/cp932.h"
+#include "settings/drill_kinds.h"
 #include "settings/settings_state.h"
 #include "settings/whole_file.h"
 
@@ -35,9 +36,9 @@ qsizetype SetPlace(const QString& title, const QString& kind) {
     if (kind == kKindOrder.front()) {
         sections = &Module1::KazuSections;
     }
-    for (std::int16_t code = Module1::kKindAddition; code <= Module1::kKindMultiplication; ++code) {
-        if (Module1::KindName(code) == kind) {
-            sections = Module1::SectionsOfKind(code);
+    for (const Module1::DrillKind& drillKind : Module1::kDrillKinds) {
+        if (drillKind.name == kind) {
+            sections = drillKind.sections;
         }
     }
     if (sections == nullptr) {

@@ -96,10 +96,10 @@ BENCHMARK(BM_ReadAndDecodeOnly)->Unit(benchmark::kMillisecond);
 void BM_ReadClassRecords(benchmark::State& state) {
     std::size_t lines = 0;
     for (auto _ : state) {
-        const auto records = Grades::ReadClassRecords(Module1::LoadClassList(Module1::AppDir),
-                                                      Module1::AllRecordFolders(Module1::AppDir));
+        const auto records = Module1::ReadClassRecords(Module1::LoadClassList(Module1::AppDir),
+                                                       Module1::AllRecordFolders(Module1::AppDir));
         lines = 0;
-        for (const Grades::ChildRecord& record : records) {
+        for (const Module1::ChildRecord& record : records) {
             lines += record.lines.size();
         }
         benchmark::DoNotOptimize(lines);

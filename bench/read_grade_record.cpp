@@ -68,7 +68,7 @@ BENCHMARK(BM_ReadAndDecodeOnly)->Unit(benchmark::kMillisecond);
 void BM_ReadRecord(benchmark::State& state) {
     std::size_t lines = 0;
     for (auto _ : state) {
-        Grades::GradeFileReader reader(RecordPath());
+        Module1::GradeFileReader reader(RecordPath());
         reader.Read();
         lines = reader.Lines().lines.size();
         benchmark::DoNotOptimize(lines);

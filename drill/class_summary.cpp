@@ -9,7 +9,7 @@
 #include <QDir>
 #include <algorithm>
 
-namespace Grades {
+namespace Module1 {
 
 namespace {
 
@@ -225,4 +225,4 @@ QString ClassCsvText(const ClassGrid& grid, const std::vector<ChildRecord>& reco
     return csv;
 }
 
-} // namespace Grades
+} // namespace Module1

@@ -13,7 +13,7 @@
 #include <span>
 #include <vector>
 
-namespace Grades {
+namespace Module1 {
 
 struct ChildRecord {
     Module1::ClassMember member;
@@ -76,4 +76,4 @@ QString MeanText(double mean);
 // plain number, empty without one) and the latest result; CR LF between rows.
 QString ClassCsvText(const ClassGrid& grid, const std::vector<ChildRecord>& records);
 
-} // namespace Grades
+} // namespace Module1

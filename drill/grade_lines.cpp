@@ -13,7 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace Grades {
+namespace Module1 {
 
 namespace {
 
@@ -536,4 +536,4 @@ QString CsvRow(const QStringList& fields) {
     return quoted.join(u',') + QStringLiteral("\r\n");
 }
 
-} // namespace Grades
+} // namespace Module1

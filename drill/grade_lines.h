@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-namespace Grades {
+namespace Module1 {
 
 enum class LineKind {
     Score,          // "90てん": an arithmetic or typed number drill
@@ -145,4 +145,4 @@ QString CsvText(const std::vector<const GradeLine*>& lines,
 // One CSV row of any fields, quoted as CsvText quotes them, with its CR LF.
 QString CsvRow(const QStringList& fields);
 
-} // namespace Grades
+} // namespace Module1

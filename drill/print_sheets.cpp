@@ -9,7 +9,7 @@
 #include <QRandomGenerator>
 #include <algorithm>
 
-namespace Worksheets {
+namespace Module1 {
 
 namespace {
 
@@ -71,7 +71,7 @@ Composed ComposePrint(std::int16_t kindCode, int set, int sheetCount, int number
     out.job.title = Module1::SetTitles[static_cast<std::size_t>(set)];
     const int count = std::clamp(sheetCount, kMinSheets, kMaxSheets);
     for (int s = 0; s < count; ++s) {
-        Sheet sheet;
+        PrintedSheet sheet;
         for (int half = 0; half < kProblemsPerSheet; half += Module1::kProblemCount) {
             Module1::MakeSheetForColumn(kindCode, set);
             bool filled = Module1::GenError == 0;
@@ -97,4 +97,4 @@ Composed ComposePrint(std::int16_t kindCode, int set, int sheetCount, int number
     return out;
 }
 
-} // namespace Worksheets
+} // namespace Module1

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace Worksheets {
+namespace Module1 {
 
 inline constexpr int kProblemsPerSheet = 20;
 inline constexpr int kMinSheets = 1;
@@ -22,7 +22,7 @@ struct Problem {
     std::int16_t answer = 0;
 };
 
-using Sheet = std::array<Problem, kProblemsPerSheet>;
+using PrintedSheet = std::array<Problem, kProblemsPerSheet>;
 
 struct PrintJob {
     std::int16_t kindCode = 0;
@@ -31,7 +31,7 @@ struct PrintJob {
     QString title;
     QString operatorMark;
     QString equalsMark;
-    std::vector<Sheet> sheets;
+    std::vector<PrintedSheet> sheets;
 };
 
 // The seven numbers of a set, in the order of rows 1 to 7 of SetParams.
@@ -63,4 +63,4 @@ struct Composed {
 // record as the menu does; a damaged set is refused with the menu's message for it.
 Composed ComposePrint(std::int16_t kindCode, int set, int sheetCount, int number = 0);
 
-} // namespace Worksheets
+} // namespace Module1

@@ -286,7 +286,7 @@ void CountingGame::FindStep(int cell) {
     slotNumbers_[slot]->repaint();
     MoveToSlot(flyingPicture_, cells_[cell], slots_[slot], target_->GetPicture(), true);
     NameCells();
-    Module1::PlayWave(Module1::SoundFolder(), WaveName(nextNumber_));
+    Toolkit::PlayWave(Toolkit::SoundFolder(), WaveName(nextNumber_));
     ++nextNumber_;
     if (nextNumber_ == targetCount_ + 1) {
         Complete();
@@ -300,8 +300,8 @@ void CountingGame::Complete() {
     // The pause handles no events; paint the total now so the child sees it before it is spoken.
     repaint();
     Toolkit::Sleep(kCompletionPauseMs);
-    Module1::PlayWave(Module1::SoundFolder(), QStringLiteral("all.wav"));
-    Module1::PlayWave(Module1::SoundFolder(), WaveName(targetCount_));
+    Toolkit::PlayWave(Toolkit::SoundFolder(), QStringLiteral("all.wav"));
+    Toolkit::PlayWave(Toolkit::SoundFolder(), WaveName(targetCount_));
     ++gamesDone_;
     gamesDoneBox_->setText(QString::number(gamesDone_));
 }

@@ -260,7 +260,7 @@ void HowManyButtons::Answer(int button) {
     answers_[b]->SetFaceColor(Toolkit::Bgr(kChosen));
     CountOut();
     const bool right = button + 1 == targetCount_;
-    Module1::PlayWave(Module1::SoundFolder(),
+    Toolkit::PlayWave(Toolkit::SoundFolder(),
                       right ? QStringLiteral("maru.wav") : QStringLiteral("batu.wav"));
     QWidget* mark = marks_[right ? 0 : 1];
     mark->show();
@@ -293,7 +293,7 @@ void HowManyButtons::CountOut() {
         MoveToSlot(flying_, cells_[static_cast<std::size_t>(copyCells_[u])], slots_[u],
                    target_->GetPicture(), false);
         slots_[u]->repaint(); // no events run until the step ends: show the landed copy now
-        Module1::PlayWave(Module1::SoundFolder(), QString::number(i + 1) + QStringLiteral(".wav"));
+        Toolkit::PlayWave(Toolkit::SoundFolder(), QString::number(i + 1) + QStringLiteral(".wav"));
     }
 }
 

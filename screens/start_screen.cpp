@@ -494,7 +494,7 @@ void StartScreen::Image5Click() {
         // Events keep running, so the rest of the screen (and any screen opened meanwhile)
         // stays usable; only the picture waits. Ending the program ends this wait with it.
         // ViewerRunning sleeps until an event or the viewer's end, so this does not spin.
-        while (ViewerRunning(pid)) {
+        while (Toolkit::ViewerRunning(pid)) {
         }
         if (self) {
             gradeNotice_->setText(kViewerEnded);
@@ -517,17 +517,17 @@ int StartScreen::StartGradeViewer() {
                         Toolkit::MsgStyle::ErrorOk, kErrorTitle);
         return 0;
     }
-    const ViewerLaunch launch = OpenInTextViewer(path);
+    const Toolkit::ViewerLaunch launch = Toolkit::OpenInTextViewer(path);
     switch (launch.outcome) {
-    case ViewerOutcome::Watching:
+    case Toolkit::ViewerOutcome::Watching:
         return launch.pid;
-    case ViewerOutcome::NotWatchable:
+    case Toolkit::ViewerOutcome::NotWatchable:
         return 0;
-    case ViewerOutcome::NoViewer:
+    case Toolkit::ViewerOutcome::NoViewer:
         Toolkit::MsgBox(QStringLiteral("テキストをみるアプリがみつかりません。"),
                         Toolkit::MsgStyle::ErrorOk, kErrorTitle);
         return 0;
-    case ViewerOutcome::LaunchFailed:
+    case Toolkit::ViewerOutcome::LaunchFailed:
         Toolkit::MsgBox(QStringLiteral("テキストをみるアプリをひらけませんでした。"),
                         Toolkit::MsgStyle::ErrorOk, kErrorTitle);
         return 0;

@@ -13,15 +13,15 @@
 
 namespace Teacher {
 
-QString BandMark(Grades::MeanBand band) {
+QString BandMark(Module1::MeanBand band) {
     switch (band) {
-    case Grades::MeanBand::Good:
+    case Module1::MeanBand::Good:
         return QStringLiteral("◎");
-    case Grades::MeanBand::Fair:
+    case Module1::MeanBand::Fair:
         return QStringLiteral("○");
-    case Grades::MeanBand::Low:
+    case Module1::MeanBand::Low:
         return QStringLiteral("△");
-    case Grades::MeanBand::None:
+    case Module1::MeanBand::None:
         break;
     }
     return {};
@@ -95,17 +95,17 @@ bool PaintChildReport(QPagedPaintDevice& device, const ChildReport& report) {
     painter.drawLine(0, y, w, y);
     painter.setFont(Toolkit::ProportionalGothic(10));
     const int fitting = std::max(0, (h - kept - y) / rowH - 1);
-    const std::vector<Grades::TitleFigures> none;
-    const std::vector<Grades::TitleFigures>& figures =
+    const std::vector<Module1::TitleFigures> none;
+    const std::vector<Module1::TitleFigures>& figures =
         report.titles.cells.empty() ? none : report.titles.cells.front();
     const int total = static_cast<int>(figures.size());
     const int shown = total <= fitting + 1 ? total : fitting;
     for (int i = 0; i < shown; ++i) {
-        const Grades::TitleFigures& f = figures[static_cast<std::size_t>(i)];
+        const Module1::TitleFigures& f = figures[static_cast<std::size_t>(i)];
         // The mark says what the screen's colour says, on a page printed in black.
         const QString mark =
-            BandMark(Grades::BandOf(f, report.titles.scored[static_cast<std::size_t>(i)]));
-        const QString mean = f.withValue > 0 ? mark + u' ' + Grades::MeanText(f.mean) : QString();
+            BandMark(Module1::BandOf(f, report.titles.scored[static_cast<std::size_t>(i)]));
+        const QString mean = f.withValue > 0 ? mark + u' ' + Module1::MeanText(f.mean) : QString();
         drawRow({f.title, QString::number(f.drills), mean, f.latestResult});
     }
     if (shown < total) {

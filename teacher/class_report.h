@@ -14,17 +14,17 @@ namespace Teacher {
 
 struct ChildReport {
     QString child; // "3ばん　あおき　はると"
-    Grades::DateRange range;
+    Module1::DateRange range;
     QDate printed;
-    Grades::ClassGrid titles; // the child alone, a column per title
-    QString chartTitle;       // what the chart shows; empty for no chart
-    std::vector<const Grades::GradeLine*> chartLines;
+    Module1::ClassGrid titles; // the child alone, a column per title
+    QString chartTitle;        // what the chart shows; empty for no chart
+    std::vector<const Module1::GradeLine*> chartLines;
 };
 
 // A4 portrait, one page whatever the number of titles: rows that do not fit are counted below.
 bool PaintChildReport(QPagedPaintDevice& device, const ChildReport& report);
 
 // The mark a mean's band carries beside its colour: ◎, ○, △; empty for None.
-QString BandMark(Grades::MeanBand band);
+QString BandMark(Module1::MeanBand band);
 
 } // namespace Teacher

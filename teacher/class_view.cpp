@@ -42,17 +42,17 @@ constexpr int kDesignWidth = 14400; // twips
 constexpr int kDesignHeight = 10200;
 
 struct BandLook {
-    Grades::MeanBand band;
+    Module1::MeanBand band;
     Toolkit::BgrColor colour;
     const char* meaning;
 };
 constexpr BandLook kBands[] = {
-    {Grades::MeanBand::Good, Toolkit::kPaleGreen, "80点以上"},
-    {Grades::MeanBand::Fair, Toolkit::kPaleYellow, "60〜79点"},
-    {Grades::MeanBand::Low, Toolkit::kRose, "60点未満"},
+    {Module1::MeanBand::Good, Toolkit::kPaleGreen, "80点以上"},
+    {Module1::MeanBand::Fair, Toolkit::kPaleYellow, "60〜79点"},
+    {Module1::MeanBand::Low, Toolkit::kRose, "60点未満"},
 };
 
-const BandLook* LookOf(Grades::MeanBand band) {
+const BandLook* LookOf(Module1::MeanBand band) {
     for (const BandLook& look : kBands) {
         if (look.band == band) {
             return &look;
@@ -81,7 +81,7 @@ void SaveWhole(const QString& path, const QByteArray& bytes) {
 ClassView::ClassView() : Toolkit::Screen(Toolkit::kClassView) {
     setWindowTitle(QStringLiteral("クラス画面"));
     SetClientSizeTwips(kDesignWidth, kDesignHeight, Border::Sizable);
-    titleKinds_ = Grades::KindsOfSettingsTitles();
+    titleKinds_ = Module1::KindsOfSettingsTitles();
     BuildControls();
 }
 
@@ -230,8 +230,8 @@ void ClassView::Reload() {
             missingFolders_ << folder;
         }
     }
-    records_ = Grades::ReadClassRecords(Module1::LoadClassList(Module1::AppDir), folders_);
-    const Grades::DateRange dates = Grades::DatesOf(records_);
+    records_ = Module1::ReadClassRecords(Module1::LoadClassList(Module1::AppDir), folders_);
+    const Module1::DateRange dates = Module1::DatesOf(records_);
     {
         // An end the teacher left at the records' edge follows the records; one moved stays.
         const bool followFrom = !recordDates_.from.isValid() || from_->date() <= recordDates_.from;
@@ -278,7 +278,7 @@ void ClassView::WatchRecords() {
     QStringList paths;
     for (const QString& folder : folders_) {
         paths << folder << QDir(folder).filePath(Module1::kChildRecordFolder);
-        for (const Grades::ChildRecord& record : records_) {
+        for (const Module1::ChildRecord& record : records_) {
             paths << QDir(folder).filePath(Module1::ChildRecordFileName(record.member.number));
         }
     }
@@ -293,16 +293,16 @@ void ClassView::WatchRecords() {
     }
 }
 
-Grades::DateRange ClassView::Range() const {
+Module1::DateRange ClassView::Range() const {
     if (!from_->isEnabled()) {
         return {};
     }
     return {from_->date(), to_->date()};
 }
 
-Grades::ClassColumns ClassView::Columns() const {
-    return columns_->currentIndex() == 1 ? Grades::ClassColumns::ByKind
-                                         : Grades::ClassColumns::ByTitle;
+Module1::ClassColumns ClassView::Columns() const {
+    return columns_->currentIndex() == 1 ? Module1::ClassColumns::ByKind
+                                         : Module1::ClassColumns::ByTitle;
 }
 
 void ClassView::FillGrid() {
@@ -311,7 +311,7 @@ void ClassView::FillGrid() {
     const QString column = table_->currentColumn() > kNameColumn
                                ? grid_.columns.value(table_->currentColumn() - 1)
                                : QString();
-    grid_ = Grades::SummariseClass(records_, Columns(), Range(), titleKinds_);
+    grid_ = Module1::SummariseClass(records_, Columns(), Range(), titleKinds_);
 
     const QSignalBlocker block(table_);
     table_->clear();
@@ -323,8 +323,8 @@ void ClassView::FillGrid() {
         table_->horizontalHeaderItem(c)->setToolTip(grid_.columns[c - 1]);
     }
     for (int r = 0; r < static_cast<int>(records_.size()); ++r) {
-        const Grades::ChildRecord& record = records_[static_cast<std::size_t>(r)];
-        const QString child = Grades::ChildLabel(record.member);
+        const Module1::ChildRecord& record = records_[static_cast<std::size_t>(r)];
+        const QString child = Module1::ChildLabel(record.member);
         auto* name = new QTableWidgetItem(child);
         if (record.files == 0) {
             name->setToolTip(QStringLiteral("きろくのファイルがありません"));
@@ -332,7 +332,7 @@ void ClassView::FillGrid() {
         table_->setItem(r, kNameColumn, name);
         const auto& cells = grid_.cells[static_cast<std::size_t>(r)];
         for (std::size_t c = 0; c < cells.size(); ++c) {
-            const Grades::TitleFigures& f = cells[c];
+            const Module1::TitleFigures& f = cells[c];
             auto* item = new QTableWidgetItem;
             if (f.drills == 0) {
                 item->setData(Qt::AccessibleTextRole,
@@ -340,8 +340,8 @@ void ClassView::FillGrid() {
                 table_->setItem(r, static_cast<int>(c) + 1, item);
                 continue;
             }
-            const Grades::MeanBand band = Grades::BandOf(f, grid_.scored[c]);
-            const QString mean = f.withValue > 0 ? Grades::MeanText(f.mean) : QStringLiteral("—");
+            const Module1::MeanBand band = Module1::BandOf(f, grid_.scored[c]);
+            const QString mean = f.withValue > 0 ? Module1::MeanText(f.mean) : QStringLiteral("—");
             const QString mark = BandMark(band);
             item->setText((mark.isEmpty() ? mean : mark + u' ' + mean) + u'\n' +
                           QStringLiteral("%1回・%2").arg(f.drills).arg(f.latestResult));
@@ -386,18 +386,18 @@ void ClassView::ShowCell(int row, int column) {
                       column <= grid_.columns.size();
     QString told;
     if (cell) {
-        const Grades::ChildRecord& record = records_[static_cast<std::size_t>(row)];
+        const Module1::ChildRecord& record = records_[static_cast<std::size_t>(row)];
         const QString title = grid_.columns[column - 1];
-        const auto lines = Grades::CellLines(record, title, Columns(), Range(), titleKinds_);
+        const auto lines = Module1::CellLines(record, title, Columns(), Range(), titleKinds_);
         cell_->setText(QStringLiteral("%1　—　%2（%3回）")
-                           .arg(Grades::ChildLabel(record.member), title)
+                           .arg(Module1::ChildLabel(record.member), title)
                            .arg(lines.size()));
         if (!lines.empty()) {
             FillResultChart(*chart, lines);
         }
         // A screen reader hears the points in order, as the eye follows the line.
         QStringList results;
-        for (const Grades::GradeLine* line : lines) {
+        for (const Module1::GradeLine* line : lines) {
             results << line->date.toString(QStringLiteral("M/d")) + u' ' + line->result;
         }
         told = cell_->text() + QStringLiteral("：") + results.join(QStringLiteral("、"));
@@ -417,7 +417,7 @@ QChart* ClassView::Chart() const {
 
 void ClassView::UpdateStatus() {
     int unreadable = 0;
-    for (const Grades::ChildRecord& record : records_) {
+    for (const Module1::ChildRecord& record : records_) {
         unreadable += record.unreadable;
     }
     QString text = QStringLiteral("名簿 %1人　フォルダ %2")
@@ -443,27 +443,27 @@ bool ClassView::PaintChildReport(QPagedPaintDevice& device) {
     if (child < 0) {
         return false;
     }
-    const Grades::ChildRecord& record = records_[static_cast<std::size_t>(child)];
+    const Module1::ChildRecord& record = records_[static_cast<std::size_t>(child)];
     ChildReport report;
-    report.child = Grades::ChildLabel(record.member);
+    report.child = Module1::ChildLabel(record.member);
     report.range = Range();
     report.printed = Module1::Today();
-    report.titles = Grades::SummariseClass(std::span(&record, 1), Grades::ClassColumns::ByTitle,
-                                           report.range, titleKinds_);
+    report.titles = Module1::SummariseClass(std::span(&record, 1), Module1::ClassColumns::ByTitle,
+                                            report.range, titleKinds_);
     // The chart of the chosen cell; else of the title the child drilled last.
     const int column = table_->currentColumn();
     if (column > kNameColumn && column <= grid_.columns.size()) {
         report.chartTitle = grid_.columns[column - 1];
         report.chartLines =
-            Grades::CellLines(record, report.chartTitle, Columns(), report.range, titleKinds_);
+            Module1::CellLines(record, report.chartTitle, Columns(), report.range, titleKinds_);
     }
     if (report.chartLines.empty()) {
         report.chartTitle.clear();
         for (auto it = record.lines.rbegin(); it != record.lines.rend(); ++it) {
-            if (it->kind != Grades::LineKind::GenerationError && report.range.Contains(it->date)) {
+            if (it->kind != Module1::LineKind::GenerationError && report.range.Contains(it->date)) {
                 report.chartTitle = it->title;
-                report.chartLines = Grades::CellLines(
-                    record, it->title, Grades::ClassColumns::ByTitle, report.range, titleKinds_);
+                report.chartLines = Module1::CellLines(
+                    record, it->title, Module1::ClassColumns::ByTitle, report.range, titleKinds_);
                 break;
             }
         }
@@ -472,7 +472,7 @@ bool ClassView::PaintChildReport(QPagedPaintDevice& device) {
 }
 
 QString ClassView::CsvOfGrid() const {
-    return Grades::ClassCsvText(grid_, records_);
+    return Module1::ClassCsvText(grid_, records_);
 }
 
 void ClassView::EditFolders() {

@@ -38,8 +38,8 @@ public:
     bool PaintChildReport(QPagedPaintDevice& device);
     QString CsvOfGrid() const;
 
-    const std::vector<Grades::ChildRecord>& Records() const { return records_; }
-    const Grades::ClassGrid& Grid() const { return grid_; }
+    const std::vector<Module1::ChildRecord>& Records() const { return records_; }
+    const Module1::ClassGrid& Grid() const { return grid_; }
     QChart* Chart() const;
 
 private:
@@ -48,8 +48,8 @@ private:
     void ShowCell(int row, int column);
     void UpdateStatus();
     void WatchRecords();
-    Grades::DateRange Range() const;
-    Grades::ClassColumns Columns() const;
+    Module1::DateRange Range() const;
+    Module1::ClassColumns Columns() const;
     // The chosen child, and the column whose chart the report shows; -1 for none.
     int ChosenChild() const;
     QString ReportColumn(int child) const;
@@ -58,12 +58,12 @@ private:
     void SavePdf();
     void SaveCsv();
 
-    std::vector<Grades::ChildRecord> records_;
-    Grades::ClassGrid grid_;
+    std::vector<Module1::ChildRecord> records_;
+    Module1::ClassGrid grid_;
     QHash<QString, QString> titleKinds_;
     QStringList folders_;
     QStringList missingFolders_;
-    Grades::DateRange recordDates_; // of the records at the last reading
+    Module1::DateRange recordDates_; // of the records at the last reading
     QFileSystemWatcher* watcher_ = nullptr;
     QTimer* reloadSoon_ = nullptr;
     QLabel* status_ = nullptr;        // Label_status

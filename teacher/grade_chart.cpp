@@ -50,17 +50,17 @@ constexpr int kPagesWithoutAsking = 20;
 // One series per kind of result: scores, counts and the how-many tally.
 struct SeriesKind {
     const char* name;
-    Grades::LineKind kind;
+    Module1::LineKind kind;
     bool losses;
 };
 constexpr SeriesKind kSeries[] = {
-    {"てん", Grades::LineKind::Score, false},
-    {"かい", Grades::LineKind::Count, false},
-    {"しょう", Grades::LineKind::Text, false},
-    {"ぱい", Grades::LineKind::Text, true},
+    {"てん", Module1::LineKind::Score, false},
+    {"かい", Module1::LineKind::Count, false},
+    {"しょう", Module1::LineKind::Text, false},
+    {"ぱい", Module1::LineKind::Text, true},
 };
 
-QStringList FigureCells(const Grades::TitleFigures& f) {
+QStringList FigureCells(const Module1::TitleFigures& f) {
     return {f.title, QString::number(f.drills),
             f.withValue > 0 ? QString::number(f.mean, 'f', 1) : QString(), f.latestResult};
 }
@@ -225,7 +225,7 @@ void GradeChart::BuildControls() {
 void GradeChart::FormLoad() {
     settle_ = new QTimer(this);
     settle_->setSingleShot(true);
-    settle_->setInterval(static_cast<int>(Grades::GradeFileReader::kSettleMs) + 100);
+    settle_->setInterval(static_cast<int>(Module1::GradeFileReader::kSettleMs) + 100);
     connect(settle_, &QTimer::timeout, this, &GradeChart::Refresh);
     FitToScreen(this);
     // The chart takes the larger part; a splitter alone would give it only its size hint.
@@ -242,7 +242,7 @@ void GradeChart::FormLoad() {
     // Open on the set drilled last, so the first look shows a chart.
     const auto& lines = reader_.Lines().lines;
     for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
-        if (it->kind != Grades::LineKind::GenerationError) {
+        if (it->kind != Module1::LineKind::GenerationError) {
             title_->setCurrentIndex(title_->findText(it->title));
             break;
         }
@@ -279,7 +279,7 @@ void GradeChart::FillTitles() {
     const QSignalBlocker blockTitle(title_);
     title_->clear();
     title_->addItem(kAllTitles);
-    title_->addItems(Grades::TitlesOf(reader_.Lines().lines));
+    title_->addItems(Module1::TitlesOf(reader_.Lines().lines));
     title_->setCurrentIndex(std::max(0, title_->findText(chosen)));
 
     const auto& lines = reader_.Lines().lines;
@@ -291,7 +291,7 @@ void GradeChart::FillTitles() {
     }
     QDate first = lines.front().date;
     QDate last = first;
-    for (const Grades::GradeLine& line : lines) {
+    for (const Module1::GradeLine& line : lines) {
         first = std::min(first, line.date);
         last = std::max(last, line.date);
     }
@@ -335,9 +335,9 @@ void GradeChart::UpdateChart() {
     }
     chart_->setTitle({});
     // The chart runs along the record's order of days, not the table's sort.
-    std::vector<const Grades::GradeLine*> lines = table_->ShownLines();
+    std::vector<const Module1::GradeLine*> lines = table_->ShownLines();
     std::stable_sort(lines.begin(), lines.end(),
-                     [](const Grades::GradeLine* a, const Grades::GradeLine* b) {
+                     [](const Module1::GradeLine* a, const Module1::GradeLine* b) {
                          return a->date != b->date ? a->date < b->date : a < b;
                      });
     QStringList summary{title};
@@ -346,7 +346,7 @@ void GradeChart::UpdateChart() {
     chartView_->setAccessibleDescription(chartSummary_);
 }
 
-QStringList FillResultChart(QChart& chart, const std::vector<const Grades::GradeLine*>& lines) {
+QStringList FillResultChart(QChart& chart, const std::vector<const Module1::GradeLine*>& lines) {
     auto* xAxis = new QDateTimeAxis;
     auto* yAxis = new QValueAxis;
     yAxis->setLabelFormat(QStringLiteral("%d"));
@@ -363,7 +363,7 @@ QStringList FillResultChart(QChart& chart, const std::vector<const Grades::Grade
         // Drills of one day spread over that day, in the record's order.
         QDate day;
         int sameDay = 0;
-        for (const Grades::GradeLine* line : lines) {
+        for (const Module1::GradeLine* line : lines) {
             const int value = kind.losses ? line->losses : line->value;
             if (line->kind != kind.kind || value < 0) {
                 continue;
@@ -393,7 +393,7 @@ QStringList FillResultChart(QChart& chart, const std::vector<const Grades::Grade
         // Markers only while they can be told apart.
         series->setPointsVisible(points.size() <= 400);
         series->replace(points); // one update instead of one per point
-        hasScores = hasScores || kind.kind == Grades::LineKind::Score;
+        hasScores = hasScores || kind.kind == Module1::LineKind::Score;
         chart.addSeries(series);
         series->attachAxis(xAxis);
         series->attachAxis(yAxis);
@@ -421,7 +421,8 @@ QStringList FillResultChart(QChart& chart, const std::vector<const Grades::Grade
 }
 
 void GradeChart::UpdateFigures() {
-    const std::vector<Grades::TitleFigures> figures = Grades::FiguresByTitle(table_->ShownLines());
+    const std::vector<Module1::TitleFigures> figures =
+        Module1::FiguresByTitle(table_->ShownLines());
     figures_->setRowCount(static_cast<int>(figures.size()));
     for (int r = 0; r < static_cast<int>(figures.size()); ++r) {
         const QStringList cells = FigureCells(figures[static_cast<std::size_t>(r)]);
@@ -435,18 +436,18 @@ void GradeChart::UpdateStatus() {
     // The file's name is enough on the screen; the settings menu shows the folder, and the
     // tooltip the whole path.
     status_->setToolTip(reader_.Path());
-    const Grades::GradeLines& lines = reader_.Lines();
+    const Module1::GradeLines& lines = reader_.Lines();
     switch (reader_.State()) {
-    case Grades::RecordState::Missing:
+    case Module1::RecordState::Missing:
         status_->setText(kRecordName + QStringLiteral("　がありません"));
         return;
-    case Grades::RecordState::NotRegular:
+    case Module1::RecordState::NotRegular:
         status_->setText(kRecordName + QStringLiteral("　はふつうのファイルではありません"));
         return;
-    case Grades::RecordState::TooLarge:
+    case Module1::RecordState::TooLarge:
         status_->setText(kRecordName + QStringLiteral("　は大きすぎてよめません"));
         return;
-    case Grades::RecordState::Read:
+    case Module1::RecordState::Read:
         break;
     }
     QString text = kRecordName + QStringLiteral("　%1行").arg(lines.lines.size());
@@ -460,7 +461,7 @@ ReportContent GradeChart::Report() const {
     ReportContent content;
     const QString title = table_->Title();
     content.heading = title.isEmpty() ? QStringLiteral("せいせき") : title;
-    const std::vector<const Grades::GradeLine*> lines = table_->ShownLines();
+    const std::vector<const Module1::GradeLine*> lines = table_->ShownLines();
     const QString format = QStringLiteral("yyyy/MM/dd");
     content.range = lines.empty()
                         ? QStringLiteral("期間　なし")
@@ -473,14 +474,14 @@ ReportContent GradeChart::Report() const {
         };
     }
     auto figures =
-        std::make_shared<std::vector<Grades::TitleFigures>>(Grades::FiguresByTitle(lines));
+        std::make_shared<std::vector<Module1::TitleFigures>>(Module1::FiguresByTitle(lines));
     content.tables.push_back(ReportTable{
         {QStringLiteral("タイトル"), QStringLiteral("回数"), QStringLiteral("平均"),
          QStringLiteral("さいご")},
         {0.0, 0.36, 0.44, 0.52},
         static_cast<int>(figures->size()),
         [figures](int r) { return FigureCells((*figures)[static_cast<std::size_t>(r)]); }});
-    auto shown = std::make_shared<std::vector<const Grades::GradeLine*>>(lines);
+    auto shown = std::make_shared<std::vector<const Module1::GradeLine*>>(lines);
     const GradeTable* table = table_;
     content.tables.push_back(
         ReportTable{{QStringLiteral("日付"), QStringLiteral("種類"), QStringLiteral("タイトル"),
@@ -488,7 +489,7 @@ ReportContent GradeChart::Report() const {
                     {0.0, 0.13, 0.23, 0.5},
                     static_cast<int>(shown->size()),
                     [shown, table, format](int r) {
-                        const Grades::GradeLine& line = *(*shown)[static_cast<std::size_t>(r)];
+                        const Module1::GradeLine& line = *(*shown)[static_cast<std::size_t>(r)];
                         return QStringList{line.date.toString(format), table->KindOf(line),
                                            line.title, line.result};
                     }});
@@ -504,8 +505,9 @@ int GradeChart::ReportPages() const {
 }
 
 QString GradeChart::CsvOfShown() const {
-    return Grades::CsvText(table_->ShownLines(),
-                           [this](const Grades::GradeLine& line) { return table_->KindOf(line); });
+    return Module1::CsvText(table_->ShownLines(), [this](const Module1::GradeLine& line) {
+        return table_->KindOf(line);
+    });
 }
 
 void GradeChart::Print() {

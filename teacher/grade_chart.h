@@ -30,7 +30,7 @@ struct ReportContent;
 
 // One series per kind of result (てん, かい, しょう, ぱい) over the days of the lines, on an
 // empty chart; returns a spoken summary of each series.
-QStringList FillResultChart(QChart& chart, const std::vector<const Grades::GradeLine*>& lines);
+QStringList FillResultChart(QChart& chart, const std::vector<const Module1::GradeLine*>& lines);
 
 class GradeChart : public Toolkit::Screen {
     Q_OBJECT
@@ -47,7 +47,7 @@ public:
     // What a screen reader reads for the chart: the title, the points, first, last and mean.
     QString ChartSummary() const { return chartSummary_; }
 
-    const Grades::GradeLines& Lines() const { return reader_.Lines(); }
+    const Module1::GradeLines& Lines() const { return reader_.Lines(); }
     QChart* Chart() const { return chart_; }
 
 private:
@@ -63,7 +63,7 @@ private:
 
     ReportContent Report() const;
 
-    Grades::GradeFileReader reader_;
+    Module1::GradeFileReader reader_;
     int generation_ = 0;
     GradeTable* table_ = nullptr;
     QFileSystemWatcher* watcher_ = nullptr;

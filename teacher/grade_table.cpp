@@ -4,8 +4,8 @@
 
 namespace Teacher {
 
-GradeTable::GradeTable(const std::vector<Grades::GradeLine>& lines, QObject* parent)
-    : QAbstractTableModel(parent), lines_(lines), titleKinds_(Grades::KindsOfSettingsTitles()) {
+GradeTable::GradeTable(const std::vector<Module1::GradeLine>& lines, QObject* parent)
+    : QAbstractTableModel(parent), lines_(lines), titleKinds_(Module1::KindsOfSettingsTitles()) {
     SetFilter({}, {}, {});
 }
 
@@ -85,13 +85,13 @@ bool GradeTable::Accepts(std::size_t i) const {
            (!to_.isValid() || date <= to_);
 }
 
-QString GradeTable::KindOf(const Grades::GradeLine& line) const {
-    return Grades::KindOfLine(line, titleKinds_);
+QString GradeTable::KindOf(const Module1::GradeLine& line) const {
+    return Module1::KindOfLine(line, titleKinds_);
 }
 
 std::int64_t GradeTable::Key(std::size_t i, const std::vector<int>& titleRanks,
                              const QHash<QString, int>& kindRanks) const {
-    const Grades::GradeLine& line = lines_[i];
+    const Module1::GradeLine& line = lines_[i];
     switch (sortColumn_) {
     case kKind:
         return kindRanks.value(KindOf(line));
@@ -121,12 +121,12 @@ void GradeTable::Order() {
     } else if (sortColumn_ == kKind) {
         QStringList kinds;
         for (const QString& title : titles_) {
-            Grades::GradeLine probe;
+            Module1::GradeLine probe;
             probe.title = title;
             kinds << KindOf(probe);
         }
-        for (const Grades::GradeLine& line : lines_) {
-            if (line.kind == Grades::LineKind::GenerationError) {
+        for (const Module1::GradeLine& line : lines_) {
+            if (line.kind == Module1::LineKind::GenerationError) {
                 kinds << line.kindName;
             }
         }
@@ -178,8 +178,8 @@ void GradeTable::sort(int column, Qt::SortOrder order) {
     Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
-std::vector<const Grades::GradeLine*> GradeTable::ShownLines() const {
-    std::vector<const Grades::GradeLine*> shown;
+std::vector<const Module1::GradeLine*> GradeTable::ShownLines() const {
+    std::vector<const Module1::GradeLine*> shown;
     shown.reserve(rows_.size());
     for (const std::uint32_t i : rows_) {
         shown.push_back(&lines_[i]);
@@ -200,7 +200,7 @@ QVariant GradeTable::data(const QModelIndex& index, int role) const {
         (role != Qt::DisplayRole && role != Qt::ToolTipRole)) {
         return {};
     }
-    const Grades::GradeLine& line = Line(index.row());
+    const Module1::GradeLine& line = Line(index.row());
     switch (index.column()) {
     case kDate:
         return line.date.toString(QStringLiteral("yyyy/MM/dd"));

@@ -19,18 +19,18 @@ public:
 
     // lines lives as long as the table; Grow tells it lines were added at its end, StartOver
     // that they all changed.
-    GradeTable(const std::vector<Grades::GradeLine>& lines, QObject* parent);
+    GradeTable(const std::vector<Module1::GradeLine>& lines, QObject* parent);
     void Grow();
     void StartOver();
     // An empty title shows every title; an invalid date leaves that end open.
     void SetFilter(const QString& title, QDate from, QDate to);
     const QString& Title() const { return title_; }
-    const Grades::GradeLine& Line(int row) const {
+    const Module1::GradeLine& Line(int row) const {
         return lines_[rows_[static_cast<std::size_t>(row)]];
     }
-    QString KindOf(const Grades::GradeLine& line) const;
+    QString KindOf(const Module1::GradeLine& line) const;
     // The drills shown, in the order shown.
-    std::vector<const Grades::GradeLine*> ShownLines() const;
+    std::vector<const Module1::GradeLine*> ShownLines() const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -46,7 +46,7 @@ private:
     std::int64_t Key(std::size_t line, const std::vector<int>& titleRanks,
                      const QHash<QString, int>& kindRanks) const;
 
-    const std::vector<Grades::GradeLine>& lines_;
+    const std::vector<Module1::GradeLine>& lines_;
     std::vector<std::uint32_t> rows_;    // indexes into lines_ of the rows shown
     std::vector<std::uint32_t> titleOf_; // per line: its title's index in titles_
     std::vector<QString> titles_;        // every title, in the order first met

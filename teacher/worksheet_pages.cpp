@@ -48,11 +48,11 @@ QString Number(std::int16_t n) {
     return QString::number(n);
 }
 
-bool IsRelation(const Worksheets::PrintJob& job) {
+bool IsRelation(const Module1::PrintJob& job) {
     return job.kindCode == Module1::kKindRelation;
 }
 
-void Header(Page& page, const Worksheets::PrintJob& job, const QString& right) {
+void Header(Page& page, const Module1::PrintJob& job, const QString& right) {
     const double w = page.WidthMm();
     const QFont titleFont = Toolkit::ProportionalGothic(20, true);
     const QRect titleRect = page.Rect(0, 0, w * 0.6, 12);
@@ -76,13 +76,14 @@ void AnswerBox(Page& page, const QRect& box) {
 }
 
 // Two columns of ten: "1  12 + 7 =" and a box.
-void OperatorProblems(Page& page, const Worksheets::PrintJob& job, const Worksheets::Sheet& sheet) {
+void OperatorProblems(Page& page, const Module1::PrintJob& job,
+                      const Module1::PrintedSheet& sheet) {
     const double columnW = page.WidthMm() / 2;
     const double rowH = (page.HeightMm() - kHeaderMm) / 10;
     const QFont numberFont = Toolkit::ProportionalGothic(12);
     const QFont problemFont = Toolkit::FixedGothic(24);
-    for (int k = 0; k < Worksheets::kProblemsPerSheet; ++k) {
-        const Worksheets::Problem& p = sheet[static_cast<std::size_t>(k)];
+    for (int k = 0; k < Module1::kProblemsPerSheet; ++k) {
+        const Module1::Problem& p = sheet[static_cast<std::size_t>(k)];
         const double x = (k / 10) * columnW;
         const double y = kHeaderMm + (k % 10) * rowH;
         page.Text(page.Rect(x, y, 9, rowH), QString::number(k + 1), numberFont,
@@ -99,15 +100,16 @@ void OperatorProblems(Page& page, const Worksheets::PrintJob& job, const Workshe
 }
 
 // Four columns of five split diagrams: X on top, "／" down to Y, "＼" down to the box.
-void RelationProblems(Page& page, const Worksheets::PrintJob& job, const Worksheets::Sheet& sheet) {
+void RelationProblems(Page& page, const Module1::PrintJob& job,
+                      const Module1::PrintedSheet& sheet) {
     const double cellW = page.WidthMm() / 4;
     const double cellH = (page.HeightMm() - kHeaderMm) / 5;
     const QFont numberFont = Toolkit::ProportionalGothic(12);
     const QFont problemFont = Toolkit::FixedGothic(24);
     const QFont markFont = Toolkit::ProportionalGothic(22);
     const double third = cellW / 3;
-    for (int k = 0; k < Worksheets::kProblemsPerSheet; ++k) {
-        const Worksheets::Problem& p = sheet[static_cast<std::size_t>(k)];
+    for (int k = 0; k < Module1::kProblemsPerSheet; ++k) {
+        const Module1::Problem& p = sheet[static_cast<std::size_t>(k)];
         const double x = (k % 4) * cellW;
         const double y = kHeaderMm + (k / 4) * cellH;
         const Qt::Alignment centre = Qt::AlignCenter;
@@ -123,7 +125,7 @@ void RelationProblems(Page& page, const Worksheets::PrintJob& job, const Workshe
 }
 
 // こたえ, the set's title, kind, number and the sheets' number, atop each page of the key.
-void KeyHeading(Page& page, const Worksheets::PrintJob& job) {
+void KeyHeading(Page& page, const Module1::PrintJob& job) {
     const double w = page.WidthMm();
     const QFont font = Toolkit::ProportionalGothic(14, true);
     const QString right = QStringLiteral("%1 %2　ばんごう %3")
@@ -140,17 +142,16 @@ void KeyHeading(Page& page, const Worksheets::PrintJob& job) {
 }
 
 // The answer key of one sheet: a heading and twenty lines "1)  12 + 7 = 19".
-void KeyBlock(Page& page, const Worksheets::PrintJob& job, int sheetIndex, double top,
-              double height) {
-    const Worksheets::Sheet& sheet = job.sheets[static_cast<std::size_t>(sheetIndex)];
+void KeyBlock(Page& page, const Module1::PrintJob& job, int sheetIndex, double top, double height) {
+    const Module1::PrintedSheet& sheet = job.sheets[static_cast<std::size_t>(sheetIndex)];
     page.Text(page.Rect(0, top, page.WidthMm(), 9),
               QStringLiteral("こたえ　%1まいめ").arg(sheetIndex + 1),
               Toolkit::ProportionalGothic(13, true));
     const double columnW = page.WidthMm() / 4;
     const double rowH = (height - 12) / 5;
     const QFont font = Toolkit::FixedGothic(11);
-    for (int k = 0; k < Worksheets::kProblemsPerSheet; ++k) {
-        const Worksheets::Problem& p = sheet[static_cast<std::size_t>(k)];
+    for (int k = 0; k < Module1::kProblemsPerSheet; ++k) {
+        const Module1::Problem& p = sheet[static_cast<std::size_t>(k)];
         const QString text = QStringLiteral("%1)  ").arg(k + 1, 2) + Number(p.a) + u' ' +
                              job.operatorMark + u' ' + Number(p.b) + u' ' + job.equalsMark + u' ' +
                              Number(p.answer);
@@ -161,7 +162,7 @@ void KeyBlock(Page& page, const Worksheets::PrintJob& job, int sheetIndex, doubl
 
 } // namespace
 
-bool PaintWorksheets(QPagedPaintDevice& device, const Worksheets::PrintJob& job) {
+bool PaintWorksheets(QPagedPaintDevice& device, const Module1::PrintJob& job) {
     device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                      QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm),
                                      QPageLayout::Millimeter));
@@ -178,7 +179,7 @@ bool PaintWorksheets(QPagedPaintDevice& device, const Worksheets::PrintJob& job)
         }
         Header(page, job,
                QStringLiteral("%1　%2まいめ　ばんごう %3").arg(kind).arg(s + 1).arg(job.number));
-        const Worksheets::Sheet& sheet = job.sheets[static_cast<std::size_t>(s)];
+        const Module1::PrintedSheet& sheet = job.sheets[static_cast<std::size_t>(s)];
         if (IsRelation(job)) {
             RelationProblems(page, job, sheet);
         } else {
@@ -197,7 +198,7 @@ bool PaintWorksheets(QPagedPaintDevice& device, const Worksheets::PrintJob& job)
     return painter.end();
 }
 
-std::optional<QByteArray> WorksheetsPdf(const Worksheets::PrintJob& job) {
+std::optional<QByteArray> WorksheetsPdf(const Module1::PrintJob& job) {
     return PdfInMemory(job.title,
                        [&job](QPagedPaintDevice& device) { return PaintWorksheets(device, job); });
 }

@@ -48,14 +48,14 @@ WorksheetPrint::WorksheetPrint() : Toolkit::Screen(Toolkit::kWorksheetPrint) {
     sheets_->setObjectName(QStringLiteral("Spin_sheets"));
     sheets_->setAccessibleName(QStringLiteral("まいすう"));
     // Room for a typed number past the limit, which is then brought back to it and told.
-    sheets_->setRange(Worksheets::kMinSheets, kTypableSheets);
+    sheets_->setRange(Module1::kMinSheets, kTypableSheets);
     sheets_->setSuffix(QStringLiteral(" まい"));
     number_ = new QSpinBox(this);
     number_->setObjectName(QStringLiteral("Spin_number"));
     number_->setAccessibleName(QStringLiteral("ばんごう"));
     number_->setAccessibleDescription(
         QStringLiteral("おなじばんごうで、おなじもんだいのプリントができます"));
-    number_->setRange(0, Worksheets::kMaxSheetNumber);
+    number_->setRange(0, Module1::kMaxSheetNumber);
     number_->setSpecialValueText(QStringLiteral("あたらしく"));
     pages_ = Toolkit::NewLabel(this, QStringLiteral("Label_pages"), {},
                                Toolkit::ProportionalGothic(11), Toolkit::Bgr(Toolkit::kNavy));
@@ -83,10 +83,10 @@ WorksheetPrint::WorksheetPrint() : Toolkit::Screen(Toolkit::kWorksheetPrint) {
     });
     connect(sheets_, &QSpinBox::valueChanged, this, [this](int n) {
         // The limit stays told while the count stands at it.
-        clamped_ = n > Worksheets::kMaxSheets || (clamped_ && n == Worksheets::kMaxSheets);
-        if (n > Worksheets::kMaxSheets) {
+        clamped_ = n > Module1::kMaxSheets || (clamped_ && n == Module1::kMaxSheets);
+        if (n > Module1::kMaxSheets) {
             const QSignalBlocker block(sheets_);
-            sheets_->setValue(Worksheets::kMaxSheets);
+            sheets_->setValue(Module1::kMaxSheets);
         }
         UpdatePages();
     });
@@ -138,7 +138,7 @@ void WorksheetPrint::UpdatePages() {
                        .arg(n)
                        .arg((n + kKeysPerPage - 1) / kKeysPerPage);
     if (clamped_) {
-        text += QStringLiteral("\nいちどに %1まいまでです。").arg(Worksheets::kMaxSheets);
+        text += QStringLiteral("\nいちどに %1まいまでです。").arg(Module1::kMaxSheets);
     }
     if (made_ > 0) {
         text += QStringLiteral("\nばんごう %1 でつくりました。おなじプリントは、このばんごうで。")
@@ -147,10 +147,10 @@ void WorksheetPrint::UpdatePages() {
     pages_->setText(text);
 }
 
-std::optional<Worksheets::PrintJob> WorksheetPrint::Compose() {
+std::optional<Module1::PrintJob> WorksheetPrint::Compose() {
     const auto code = static_cast<std::int16_t>(kind_->currentData().toInt());
-    Worksheets::Composed composed = Worksheets::ComposePrint(code, set_->currentData().toInt(),
-                                                             sheets_->value(), number_->value());
+    Module1::Composed composed = Module1::ComposePrint(code, set_->currentData().toInt(),
+                                                       sheets_->value(), number_->value());
     if (!composed.ok) {
         Toolkit::MsgBox(composed.refusal, Toolkit::MsgStyle::ErrorOk, QStringLiteral("エラー"));
         return std::nullopt;
@@ -161,7 +161,7 @@ std::optional<Worksheets::PrintJob> WorksheetPrint::Compose() {
 }
 
 void WorksheetPrint::Preview() {
-    std::optional<Worksheets::PrintJob> job = Compose();
+    std::optional<Module1::PrintJob> job = Compose();
     if (!job) {
         return;
     }
@@ -171,7 +171,7 @@ void WorksheetPrint::Preview() {
 }
 
 void WorksheetPrint::SavePdf() {
-    std::optional<Worksheets::PrintJob> job = Compose();
+    std::optional<Module1::PrintJob> job = Compose();
     if (!job) {
         return;
     }

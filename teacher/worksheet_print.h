@@ -19,7 +19,7 @@ public:
     void FormLoad() override;
 
     // The sheets of the current choice, or nullopt after the refusal was shown.
-    std::optional<Worksheets::PrintJob> Compose();
+    std::optional<Module1::PrintJob> Compose();
 
 private:
     void FillSets();

@@ -18,7 +18,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace Screens {
+namespace Toolkit {
 
 namespace {
 
@@ -224,4 +224,4 @@ bool HaveTextViewer() {
     return true;
 }
 
-} // namespace Screens
+} // namespace Toolkit

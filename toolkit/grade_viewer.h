@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace Screens {
+namespace Toolkit {
 
 enum class ViewerOutcome {
     Watching,     // a new viewer process was started; its id is in pid
@@ -32,4 +32,4 @@ bool ViewerRunning(int pid);
 // True when GIO is installed and the desktop currently names a default viewer for plain text.
 bool HaveTextViewer();
 
-} // namespace Screens
+} // namespace Toolkit

@@ -19,14 +19,14 @@ namespace Toolkit {
 
 namespace {
 
-struct PictureSpec {
+struct PictureSource {
     PictureId id;
     const char32_t* emoji;
     QRgb standIn;     // colour of the drawn stand-in
     const char* file; // the PNG's name without ".png"; none for a mark
 };
 
-constexpr PictureSpec kSpecs[] = {
+constexpr PictureSource kPictureSources[] = {
     {PictureId::RiceBall, U"\U0001F359", 0xFFFFFFFF, "rice_ball"},
     {PictureId::IceCream, U"\U0001F366", 0xFFF5DEB3, "ice_cream"},
     {PictureId::Cupcake, U"\U0001F9C1", 0xFFFFB6C1, "cupcake"},
@@ -91,7 +91,7 @@ QPixmap DrawMark(PictureId id) {
     return pix;
 }
 
-QPixmap DrawEmoji(const PictureSpec& spec) {
+QPixmap DrawEmoji(const PictureSource& spec) {
     QPixmap pix(kSize, kSize);
     pix.fill(Qt::transparent);
     QPainter p(&pix);
@@ -116,8 +116,8 @@ QPixmap DrawEmoji(const PictureSpec& spec) {
     return pix;
 }
 
-const PictureSpec* FindSpec(PictureId id) {
-    for (const PictureSpec& spec : kSpecs) {
+const PictureSource* FindPictureSource(PictureId id) {
+    for (const PictureSource& spec : kPictureSources) {
         if (spec.id == id) {
             return &spec;
         }
@@ -125,7 +125,7 @@ const PictureSpec* FindSpec(PictureId id) {
     return nullptr;
 }
 
-QPixmap Draw(const PictureSpec& spec) {
+QPixmap Draw(const PictureSource& spec) {
     return spec.emoji == nullptr ? DrawMark(spec.id) : DrawEmoji(spec);
 }
 
@@ -153,7 +153,7 @@ QImage ReadPictureImage(const QString& folder, const QString& pngName, int size 
     return image.size() == QSize(size, size) ? image : QImage();
 }
 
-QImage ReadPictureFile(const PictureSpec& spec, const QString& folder) {
+QImage ReadPictureFile(const PictureSource& spec, const QString& folder) {
     return spec.file == nullptr ? QImage() : ReadPictureImage(folder, PictureFileName(spec.id));
 }
 
@@ -202,7 +202,7 @@ bool HaveEmojiFont() {
 
 std::vector<PictureId> FontPictures() {
     std::vector<PictureId> ids;
-    for (const PictureSpec& spec : kSpecs) {
+    for (const PictureSource& spec : kPictureSources) {
         if (spec.emoji != nullptr) {
             ids.push_back(spec.id);
         }
@@ -211,7 +211,7 @@ std::vector<PictureId> FontPictures() {
 }
 
 QString PictureFileName(PictureId id) {
-    const PictureSpec* spec = FindSpec(id);
+    const PictureSource* spec = FindPictureSource(id);
     return spec == nullptr || spec->file == nullptr
                ? QString()
                : QString::fromLatin1(spec->file) + QStringLiteral(".png");
@@ -259,12 +259,12 @@ QIcon ProgramIcon(const QString& folder) {
 }
 
 QImage DrawPicture(PictureId id) {
-    const PictureSpec* spec = FindSpec(id);
+    const PictureSource* spec = FindPictureSource(id);
     return spec == nullptr ? QImage() : Draw(*spec).toImage();
 }
 
 QPixmap LoadPicture(PictureId id, const QString& folder) {
-    const PictureSpec* spec = FindSpec(id);
+    const PictureSource* spec = FindPictureSource(id);
     if (spec == nullptr) {
         return {};
     }
@@ -278,9 +278,9 @@ void ReadPicturesAhead(const std::vector<PictureId>& ids) {
     if (ahead.images.valid() || !ahead.ids.empty()) {
         return; // once: the program's first screen
     }
-    std::vector<const PictureSpec*> specs;
+    std::vector<const PictureSource*> specs;
     for (const PictureId id : ids) {
-        const PictureSpec* spec = FindSpec(id);
+        const PictureSource* spec = FindPictureSource(id);
         if (spec != nullptr && spec->file != nullptr &&
             std::find(ahead.ids.begin(), ahead.ids.end(), id) == ahead.ids.end()) {
             ahead.ids.push_back(id);
@@ -289,7 +289,7 @@ void ReadPicturesAhead(const std::vector<PictureId>& ids) {
     }
     ahead.images = std::async(std::launch::async, [specs, folder = PictureFolder()] {
         std::vector<QImage> images;
-        for (const PictureSpec* spec : specs) {
+        for (const PictureSource* spec : specs) {
             images.push_back(ReadPictureFile(*spec, folder));
         }
         return images;
@@ -309,7 +309,7 @@ Picture GetPicture(PictureId id) {
     if (it != cache.constEnd()) {
         return *it;
     }
-    if (FindSpec(id) == nullptr) {
+    if (FindPictureSource(id) == nullptr) {
         return nullptr;
     }
     QImage ahead = TakeReadAhead(id);

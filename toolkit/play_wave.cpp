@@ -22,7 +22,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace Module1 {
+namespace Toolkit {
 
 namespace {
 
@@ -370,7 +370,7 @@ void SetSoundForTesting(PlayWaveHook hook) {
 }
 
 QString SoundFolder() {
-    return ShippedDataDir() + QStringLiteral("sound/");
+    return Module1::ShippedDataDir() + QStringLiteral("sound/");
 }
 
 void PlayWave(const QString& folder, const QString& name) {
@@ -397,4 +397,4 @@ void PlayWave(const QString& folder, const QString& name) {
     }
 }
 
-} // namespace Module1
+} // namespace Toolkit

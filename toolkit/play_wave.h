@@ -8,7 +8,7 @@
 #include <QString>
 #include <functional>
 
-namespace Module1 {
+namespace Toolkit {
 
 // Plays folder + name (no separator added); callers pass AppDir + "sound/" as folder.
 void PlayWave(const QString& folder, const QString& name);
@@ -19,4 +19,4 @@ QString SoundFolder();
 // Tests record what would be played instead of playing it (SetSoundForTesting).
 using PlayWaveHook = std::function<void(const QString& folder, const QString& name)>;
 
-} // namespace Module1
+} // namespace Toolkit

@@ -6,7 +6,7 @@ void ResetTestSeams() {
     Module1::SetDrawsForTesting(nullptr);
     Module1::SetClockForTesting(nullptr);
     Module1::SetTodayForTesting({});
-    Module1::SetSoundForTesting(nullptr);
+    Toolkit::SetSoundForTesting(nullptr);
     SetSleepForTesting(nullptr);
     SetScreenSizeForTesting({});
     SetAvailableAreaForTesting({});

@@ -13,12 +13,9 @@
 #include <QSize>
 #include <functional>
 
-namespace Module1 {
+namespace Toolkit {
 // What PlayWave would play, recorded instead of played.
 void SetSoundForTesting(PlayWaveHook hook);
-} // namespace Module1
-
-namespace Toolkit {
 // Pauses: while set, Sleep calls this instead.
 void SetSleepForTesting(std::function<void(int)> hook);
 // Another screen size; an empty size goes back to the real screen.

@@ -59,7 +59,7 @@ class SoundLog {
 public:
     enum class Pauses { Untouched, Logged };
     explicit SoundLog(Pauses pauses = Pauses::Untouched) : pauses_(pauses) {
-        Module1::SetSoundForTesting([this](const QString& folder, const QString& name) {
+        Toolkit::SetSoundForTesting([this](const QString& folder, const QString& name) {
             folders << folder;
             if (onPlay) {
                 onPlay(name);
@@ -77,7 +77,7 @@ public:
         }
     }
     ~SoundLog() {
-        Module1::SetSoundForTesting(nullptr);
+        Toolkit::SetSoundForTesting(nullptr);
         if (pauses_ == Pauses::Logged) {
             Toolkit::SetSleepForTesting(nullptr);
         }

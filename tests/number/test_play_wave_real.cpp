@@ -193,7 +193,7 @@ private Q_SLOTS:
     void librariesWaitForTheFirstSound() {
         QVERIFY(!Loaded("libsndfile.so"));
         QVERIFY(!Loaded("libpulse.so"));
-        Module1::PlayWave(folder_, QStringLiteral("nothing.wav"));
+        Toolkit::PlayWave(folder_, QStringLiteral("nothing.wav"));
         QVERIFY(Loaded("libsndfile.so"));
         QVERIFY(!Loaded("libpulse.so")); // no file to play, so no server asked
     }
@@ -202,14 +202,14 @@ private Q_SLOTS:
     // library installed plays.
     void missingLibraryIsSilent() {
         Toolkit::SetMissingLibraryForTesting("libpulse.so.0");
-        Module1::PlayWave(folder_, QStringLiteral("tone.wav"));
+        Toolkit::PlayWave(folder_, QStringLiteral("tone.wav"));
         Toolkit::SetMissingLibraryForTesting(nullptr);
         QVERIFY(!Loaded("libpulse.so"));
     }
 
     void noServerIsSilent() {
         PulseServerVariable server("unix:/nonexistent/sansu/pulse/native");
-        Module1::PlayWave(folder_, QStringLiteral("tone.wav"));
+        Toolkit::PlayWave(folder_, QStringLiteral("tone.wav"));
         QVERIFY(Loaded("libpulse.so"));
     }
 
@@ -227,7 +227,7 @@ private Q_SLOTS:
 
         QElapsedTimer clock;
         clock.start();
-        Module1::PlayWave(folder_, QStringLiteral("tone.wav"));
+        Toolkit::PlayWave(folder_, QStringLiteral("tone.wav"));
         const qint64 elapsed = clock.elapsed();
 
         qInfo("an 800 ms file played in %lld ms", elapsed);
@@ -252,7 +252,7 @@ private Q_SLOTS:
         QFETCH(QString, name);
         // Without the separator the path names no file: folder + name is taken literally.
         const QString base = folder.isEmpty() ? folder_ : dir_.path() + folder;
-        Module1::PlayWave(base, name);
+        Toolkit::PlayWave(base, name);
     }
 
     // Neither a FIFO, nor a file claiming a minute at 1 Hz, nor one claiming 28 million frames of
@@ -275,7 +275,7 @@ private Q_SLOTS:
         if (HaveServer()) {
             server = std::make_unique<PulseServerVariable>(Env("SANSU_SOUND_SERVER").toLocal8Bit());
         }
-        QCOMPARE(InChild([&] { Module1::PlayWave(folder_, name); }, kDataLimit),
+        QCOMPARE(InChild([&] { Toolkit::PlayWave(folder_, name); }, kDataLimit),
                  QStringLiteral("ended"));
     }
 
@@ -295,9 +295,9 @@ private Q_SLOTS:
         QCOMPARE(listen(listener, 8), 0);
         PulseServerVariable server("unix:" + native);
 
-        Module1::PlayWave(folder_, QStringLiteral("tone.wav"));
-        Module1::PlayWave(folder_, QStringLiteral("1.wav"));
-        Module1::PlayWave(folder_, QStringLiteral("tone.wav"));
+        Toolkit::PlayWave(folder_, QStringLiteral("tone.wav"));
+        Toolkit::PlayWave(folder_, QStringLiteral("1.wav"));
+        Toolkit::PlayWave(folder_, QStringLiteral("tone.wav"));
 
         int connections = 0;
         QCOMPARE(fcntl(listener, F_SETFL, O_NONBLOCK), 0);
@@ -325,7 +325,7 @@ private Q_SLOTS:
         auto server = std::make_unique<PulseServerVariable>("unix:" + native);
 
         QTest::qWait(3500); // past the rest between two questions
-        Module1::PlayWave(folder_, QStringLiteral("tone.wav"));
+        Toolkit::PlayWave(folder_, QStringLiteral("tone.wav"));
         int asked = -1;
         QTRY_VERIFY_WITH_TIMEOUT(asked >= 0 || (asked = accept4(listener, nullptr, nullptr,
                                                                 SOCK_CLOEXEC | SOCK_NONBLOCK)) >= 0,
@@ -338,7 +338,7 @@ private Q_SLOTS:
         QCOMPARE(got, ssize_t{-1});
         QCOMPARE(errno, EAGAIN);
         // No other sound asks meanwhile, in the foreground or not.
-        Module1::PlayWave(folder_, QStringLiteral("tone.wav"));
+        Toolkit::PlayWave(folder_, QStringLiteral("tone.wav"));
         QCOMPARE(accept4(listener, nullptr, nullptr, SOCK_CLOEXEC), -1);
         close(asked);
         close(listener);
@@ -352,7 +352,7 @@ private Q_SLOTS:
         const auto playsWhole = [this] {
             QElapsedTimer clock;
             clock.start();
-            Module1::PlayWave(folder_, QStringLiteral("tone.wav"));
+            Toolkit::PlayWave(folder_, QStringLiteral("tone.wav"));
             return clock.elapsed() >= 560;
         };
         QTRY_VERIFY_WITH_TIMEOUT(playsWhole(), 10000);

@@ -157,13 +157,13 @@ void BadSettings::initTestCase() {
         const float r = unit_(random_);
         return r < 1.0f ? r : 0.0f;
     });
-    Module1::SetSoundForTesting([](const QString&, const QString&) {});
+    Toolkit::SetSoundForTesting([](const QString&, const QString&) {});
 }
 
 void BadSettings::cleanupTestCase() {
     Toolkit::UnloadAll();
     Module1::SetDrawsForTesting(nullptr);
-    Module1::SetSoundForTesting(nullptr);
+    Toolkit::SetSoundForTesting(nullptr);
     for (const QString& name : kSettingsFiles + QStringList{kGrades}) {
         QFile::remove(Folder() + name);
     }

@@ -145,11 +145,11 @@ private Q_SLOTS:
             const float r = unit_(random_);
             return r < 1.0f ? r : 0.0f;
         });
-        Module1::SetSoundForTesting([](const QString&, const QString&) {});
+        Toolkit::SetSoundForTesting([](const QString&, const QString&) {});
     }
     void cleanupTestCase() {
         Module1::SetDrawsForTesting(nullptr);
-        Module1::SetSoundForTesting(nullptr);
+        Toolkit::SetSoundForTesting(nullptr);
     }
     void init() {
         dir_ = std::make_unique<TestSupport::TestAppDir>();

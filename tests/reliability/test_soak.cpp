@@ -74,12 +74,12 @@ private Q_SLOTS:
             float r = unit_(random_);
             return r < 1.0f ? r : 0.0f;
         });
-        Module1::SetSoundForTesting([](const QString&, const QString&) {});
+        Toolkit::SetSoundForTesting([](const QString&, const QString&) {});
     }
     void cleanupTestCase() {
         Toolkit::UnloadAll();
         Module1::SetDrawsForTesting(nullptr);
-        Module1::SetSoundForTesting(nullptr);
+        Toolkit::SetSoundForTesting(nullptr);
     }
 
     void thousandCardDrills_leaveNothingBehind();

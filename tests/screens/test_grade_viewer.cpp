@@ -161,7 +161,7 @@ private Q_SLOTS:
     void withoutGioNothingIsWaitedFor() {
         Toolkit::SetMissingLibraryForTesting("libgio-2.0.so.0");
         TestSupport::MessageBoxRecorder boxes;
-        QVERIFY(!Screens::HaveTextViewer());
+        QVERIFY(!Toolkit::HaveTextViewer());
         QTest::mouseClick(Control(QStringLiteral("Image5")), Qt::LeftButton);
         Toolkit::SetMissingLibraryForTesting(nullptr);
         QVERIFY(!Loaded("libgio-2.0.so"));
@@ -170,7 +170,7 @@ private Q_SLOTS:
         QVERIFY(Control(QStringLiteral("Image5"))->isEnabled());
         QCOMPARE(Label4(), QStringLiteral("せいせき"));
         QVERIFY(!QFile::exists(desktop_.Args()));
-        QVERIFY(Screens::HaveTextViewer());
+        QVERIFY(Toolkit::HaveTextViewer());
         QVERIFY(Loaded("libgio-2.0.so"));
     }
 
@@ -185,7 +185,7 @@ private Q_SLOTS:
         QVERIFY(pid > 0);
         QCoreApplication::processEvents(); // what the screen left pending
         int calls = 0;
-        while (Screens::ViewerRunning(pid)) {
+        while (Toolkit::ViewerRunning(pid)) {
             ++calls;
         }
         qInfo("%d wakeups", calls);
@@ -293,7 +293,7 @@ private Q_SLOTS:
     // Last: takes the test viewer away for good.
     void noViewerMeansNoWait() {
         desktop_.Uninstall();
-        QTRY_VERIFY(!Screens::HaveTextViewer());
+        QTRY_VERIFY(!Toolkit::HaveTextViewer());
         TestSupport::MessageBoxRecorder boxes;
         QTest::mouseClick(Control(QStringLiteral("Image5")), Qt::LeftButton);
         QCOMPARE(boxes.calls.size(), std::size_t{2});

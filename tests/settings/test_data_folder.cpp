@@ -309,9 +309,9 @@ private Q_SLOTS:
 
     void soundsComeFromTheShippedDataFolder() {
         Module1::AppDir = QStringLiteral("/home/sensei/.local/share/sansu/");
-        QCOMPARE(Module1::SoundFolder(), Module1::AppDir + QStringLiteral("sound/"));
+        QCOMPARE(Toolkit::SoundFolder(), Module1::AppDir + QStringLiteral("sound/"));
         Module1::ShippedDataFolder = QStringLiteral("/usr/share/sansu/");
-        QCOMPARE(Module1::SoundFolder(), QStringLiteral("/usr/share/sansu/sound/"));
+        QCOMPARE(Toolkit::SoundFolder(), QStringLiteral("/usr/share/sansu/sound/"));
         QCOMPARE(Module1::ShippedDataDir() + QStringLiteral("pictures/"),
                  QStringLiteral("/usr/share/sansu/pictures/"));
     }

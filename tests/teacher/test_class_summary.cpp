@@ -25,9 +25,9 @@ void WriteChild(const QString& folder, int number, const QStringList& lines) {
         path, TestSupport::Cp932(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
 }
 
-QStringList Results(const Grades::ChildRecord& record) {
+QStringList Results(const Module1::ChildRecord& record) {
     QStringList results;
-    for (const Grades::GradeLine& line : record.lines) {
+    for (const Module1::GradeLine& line : record.lines) {
         results << line.result;
     }
     return results;
@@ -57,7 +57,7 @@ private Q_SLOTS:
         WriteChild(other.path(), 4,
                    {Line("10-01-2026", add, "10てん"), Line("10-02-2026", add, "30てん"),
                     Line("10-02-2026", add, "40てん")});
-        const auto records = Grades::ReadClassRecords(kTwo, {dir_->path(), other.path()});
+        const auto records = Module1::ReadClassRecords(kTwo, {dir_->path(), other.path()});
         QCOMPARE(records.size(), std::size_t{2});
         QCOMPARE(Results(records[0]),
                  (QStringList{"10てん", "20てん", "30てん", "40てん", "90てん"}));
@@ -73,11 +73,11 @@ private Q_SLOTS:
     void columnsFollowTheSettings_data() {
         QTest::addColumn<int>("columns");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("by title") << static_cast<int>(Grades::ClassColumns::ByTitle)
+        QTest::newRow("by title") << static_cast<int>(Module1::ClassColumns::ByTitle)
                                   << QStringList{"かぞえよう",       "いくつ　せいれつ",
                                                  "たしざん　５まで", "たしざん　１０まで",
                                                  "ひきざん　５まで", "とくべつ"};
-        QTest::newRow("by kind") << static_cast<int>(Grades::ClassColumns::ByKind)
+        QTest::newRow("by kind") << static_cast<int>(Module1::ClassColumns::ByKind)
                                  << QStringList{"かず（かい）", "かず（しょう）", "たしざん",
                                                 "ひきざん", "さんすう"};
     }
@@ -94,10 +94,10 @@ private Q_SLOTS:
                          QStringLiteral("3しょう 2ぱい （かぞえ間違えた数字は 3 5　）")),
                     Line("10-05-2026", QStringLiteral("たしざん　５まで"), "80てん"),
                     Line("10-06-2026", QStringLiteral("かぞえよう"), "12かい")});
-        const auto records = Grades::ReadClassRecords(kTwo, {dir_->path()});
-        const Grades::ClassGrid grid =
-            Grades::SummariseClass(records, static_cast<Grades::ClassColumns>(columns), {},
-                                   Grades::KindsOfSettingsTitles());
+        const auto records = Module1::ReadClassRecords(kTwo, {dir_->path()});
+        const Module1::ClassGrid grid =
+            Module1::SummariseClass(records, static_cast<Module1::ClassColumns>(columns), {},
+                                    Module1::KindsOfSettingsTitles());
         QCOMPARE(grid.columns, expected);
         // Only the columns in てん are read on 0 to 100.
         for (qsizetype c = 0; c < grid.columns.size(); ++c) {
@@ -113,7 +113,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("withValue");
         QTest::addColumn<bool>("scored");
         QTest::addColumn<int>("band");
-        using B = Grades::MeanBand;
+        using B = Module1::MeanBand;
         QTest::newRow("100") << 100.0 << 1 << true << static_cast<int>(B::Good);
         QTest::newRow("80") << 80.0 << 2 << true << static_cast<int>(B::Good);
         QTest::newRow("79.9") << 79.9 << 3 << true << static_cast<int>(B::Fair);
@@ -128,11 +128,11 @@ private Q_SLOTS:
         QFETCH(int, withValue);
         QFETCH(bool, scored);
         QFETCH(int, band);
-        Grades::TitleFigures cell;
+        Module1::TitleFigures cell;
         cell.mean = mean;
         cell.withValue = withValue;
         cell.drills = std::max(1, withValue);
-        QCOMPARE(static_cast<int>(Grades::BandOf(cell, scored)), band);
+        QCOMPARE(static_cast<int>(Module1::BandOf(cell, scored)), band);
     }
 
     void csvQuotesWhatNeedsIt() {
@@ -140,10 +140,10 @@ private Q_SLOTS:
         WriteChild(dir_->path(), 3,
                    {Line("10-01-2026", QStringLiteral("ひく,たす"), "75てん"),
                     Line("10-02-2026", QStringLiteral("ひく,たす"), "80てん")});
-        const auto records = Grades::ReadClassRecords(one, {dir_->path()});
-        const auto grid = Grades::SummariseClass(records, Grades::ClassColumns::ByTitle,
-                                                 Grades::DatesOf(records), {});
-        QCOMPARE(Grades::ClassCsvText(grid, records),
+        const auto records = Module1::ReadClassRecords(one, {dir_->path()});
+        const auto grid = Module1::SummariseClass(records, Module1::ClassColumns::ByTitle,
+                                                  Module1::DatesOf(records), {});
+        QCOMPARE(Module1::ClassCsvText(grid, records),
                  QStringLiteral(
                      "番号,名前,\"ひく,たす 回数\",\"ひく,たす 平均\",\"ひく,たす さいご\"\r\n"
                      "3,あおき　はると,2,77.5,80てん\r\n"));

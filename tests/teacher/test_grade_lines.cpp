@@ -14,8 +14,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using Grades::GradeLine;
-using Grades::LineKind;
+using Module1::GradeLine;
+using Module1::LineKind;
 using TestSupport::Cp932;
 
 namespace {
@@ -79,7 +79,7 @@ void TestGradeLines::linesAsTheRecordWritesThem() {
     QVERIFY(Module1::LogGenerationError());
     Module1::SetTodayForTesting({});
 
-    Grades::GradeFileReader reader(dir.file(QStringLiteral("seiseki.txt")));
+    Module1::GradeFileReader reader(dir.file(QStringLiteral("seiseki.txt")));
     QVERIFY(reader.Read());
     const auto& lines = reader.Lines().lines;
     QCOMPARE(reader.Lines().unreadable, 0);
@@ -151,7 +151,7 @@ void TestGradeLines::lineFormats_data() {
 void TestGradeLines::lineFormats() {
     QFETCH(QString, line);
     QFETCH(bool, readable);
-    const std::optional<GradeLine> parsed = Grades::ParseGradeLine(line);
+    const std::optional<GradeLine> parsed = Module1::ParseGradeLine(line);
     QCOMPARE(parsed.has_value(), readable);
     if (!readable) {
         return;
@@ -168,17 +168,17 @@ void TestGradeLines::lineFormats() {
 }
 
 void TestGradeLines::otherLinesAreCountedNeverFatal() {
-    Grades::GradeLines lines;
+    Module1::GradeLines lines;
     QByteArray junk("\x81\x81\xff\xfe garbage\r\n\r\n");
     junk += Cp932(DrillLine("10-26-2003", "a", "90てん") + "\r\n");
     junk += QByteArray("\0\0\0\r\n", 5);
     junk += Cp932(DrillLine("10-27-2003", "a", "80てん")); // no line end at all
-    Grades::ParseGradeText(Module1::DecodeCp932(junk), lines);
+    Module1::ParseGradeText(Module1::DecodeCp932(junk), lines);
     QCOMPARE(lines.lines.size(), std::size_t{2});
     QCOMPARE(lines.unreadable, 3);
 
     // The fixture of real drills and a few damaged lines.
-    Grades::GradeFileReader reader(
+    Module1::GradeFileReader reader(
         QStringLiteral(SANSU_SOURCE_DIR "/tests/teacher/seiseki_fixture.txt"));
     QVERIFY(reader.Read());
     QCOMPARE(reader.Lines().lines.size(), std::size_t{10});
@@ -188,7 +188,7 @@ void TestGradeLines::otherLinesAreCountedNeverFatal() {
 void TestGradeLines::followsTheFileAsItGrows() {
     TestSupport::TestAppDir dir;
     const QString path = dir.file(QStringLiteral("seiseki.txt"));
-    Grades::GradeFileReader reader(path);
+    Module1::GradeFileReader reader(path);
     QVERIFY(reader.Read()); // the file is there, empty
     QVERIFY(reader.Exists());
     QVERIFY(reader.Lines().lines.empty());
@@ -212,7 +212,7 @@ void TestGradeLines::startsOverWhenTheFileIsReplaced() {
     const QString path = dir.file(QStringLiteral("seiseki.txt"));
     Append(path, DrillLine("10-26-2003", "a", "90てん") + "\r\n" +
                      DrillLine("10-27-2003", "a", "80てん") + "\r\n");
-    Grades::GradeFileReader reader(path);
+    Module1::GradeFileReader reader(path);
     QVERIFY(reader.Read());
     QCOMPARE(reader.Lines().lines.size(), std::size_t{2});
     TestSupport::WriteBytes(path, Cp932(DrillLine("11-01-2003", "c", "70てん") + "\r\n"));
@@ -247,7 +247,7 @@ void TestGradeLines::startsOverWhenTheFileIsNotTheOneRead() {
     TestSupport::TestAppDir dir;
     const QString path = dir.file(QStringLiteral("seiseki.txt"));
     TestSupport::WriteBytes(path, Cp932(before));
-    Grades::GradeFileReader reader(path);
+    Module1::GradeFileReader reader(path);
     QVERIFY(reader.Read());
     const int generation = reader.Generation();
     if (renamed) {
@@ -262,8 +262,8 @@ void TestGradeLines::startsOverWhenTheFileIsNotTheOneRead() {
     }
     QVERIFY(reader.Read());
     QVERIFY(reader.Generation() != generation);
-    Grades::GradeLines expected;
-    Grades::ParseGradeText(after, expected);
+    Module1::GradeLines expected;
+    Module1::ParseGradeText(after, expected);
     QCOMPARE(reader.Lines().lines.size(), expected.lines.size());
     for (std::size_t i = 0; i < expected.lines.size(); ++i) {
         QCOMPARE(reader.Lines().lines[i].result, expected.lines[i].result);
@@ -275,14 +275,14 @@ void TestGradeLines::unfinishedLastLineIsReadOnceSettled() {
     TestSupport::TestAppDir dir;
     const QString path = dir.file(QStringLiteral("seiseki.txt"));
     qint64 now = 5000;
-    Grades::GradeFileReader reader(path);
+    Module1::GradeFileReader reader(path);
     reader.SetClock([&now] { return now; });
     Append(path,
            DrillLine("10-26-2003", "a", "90てん") + "\r\n" + DrillLine("10-27-2003", "b", "8"));
     QVERIFY(reader.Read());
     QCOMPARE(reader.Lines().lines.size(), std::size_t{1});
     QVERIFY(reader.HasPendingLine());
-    now += Grades::GradeFileReader::kSettleMs - 1;
+    now += Module1::GradeFileReader::kSettleMs - 1;
     QVERIFY(!reader.Read()); // perhaps still being written
     now += 1;
     QVERIFY(reader.Read()); // the file stood still long enough: the line is whole as it is
@@ -301,11 +301,11 @@ void TestGradeLines::unfinishedLastLineIsReadOnceSettled() {
 void TestGradeLines::onlyRegularFilesAreRead_data() {
     QTest::addColumn<QString>("what");
     QTest::addColumn<int>("state");
-    QTest::newRow("FIFO") << "fifo" << int(Grades::RecordState::NotRegular);
-    QTest::newRow("link to /dev/zero") << "zero" << int(Grades::RecordState::NotRegular);
-    QTest::newRow("folder") << "folder" << int(Grades::RecordState::NotRegular);
-    QTest::newRow("sparse 40 GB") << "sparse" << int(Grades::RecordState::TooLarge);
-    QTest::newRow("missing") << "missing" << int(Grades::RecordState::Missing);
+    QTest::newRow("FIFO") << "fifo" << int(Module1::RecordState::NotRegular);
+    QTest::newRow("link to /dev/zero") << "zero" << int(Module1::RecordState::NotRegular);
+    QTest::newRow("folder") << "folder" << int(Module1::RecordState::NotRegular);
+    QTest::newRow("sparse 40 GB") << "sparse" << int(Module1::RecordState::TooLarge);
+    QTest::newRow("missing") << "missing" << int(Module1::RecordState::Missing);
 }
 
 void TestGradeLines::onlyRegularFilesAreRead() {
@@ -313,7 +313,7 @@ void TestGradeLines::onlyRegularFilesAreRead() {
     QFETCH(int, state);
     TestSupport::TestAppDir dir;
     const QString path = dir.file(QStringLiteral("seiseki.txt"));
-    Grades::GradeFileReader reader(path);
+    Module1::GradeFileReader reader(path);
     Append(path, DrillLine("10-26-2003", "a", "90てん") + "\r\n");
     QVERIFY(reader.Read());
     QVERIFY(QFile::remove(path));
@@ -346,7 +346,7 @@ void TestGradeLines::overlongLineIsCountedNotHeld() {
     bytes += QByteArray(3 * 1024 * 1024, '\0') + "\r\n";
     bytes += Cp932(DrillLine("10-27-2003", "a", "80てん") + "\r\n");
     TestSupport::WriteBytes(path, bytes);
-    Grades::GradeFileReader reader(path);
+    Module1::GradeFileReader reader(path);
     QVERIFY(reader.Read());
     QCOMPARE(reader.Lines().lines.size(), std::size_t{2});
     QCOMPARE(reader.Lines().unreadable, 1);
@@ -354,10 +354,10 @@ void TestGradeLines::overlongLineIsCountedNotHeld() {
 }
 
 void TestGradeLines::figuresPerTitle() {
-    Grades::GradeFileReader reader(
+    Module1::GradeFileReader reader(
         QStringLiteral(SANSU_SOURCE_DIR "/tests/teacher/seiseki_fixture.txt"));
     QVERIFY(reader.Read());
-    const auto figures = Grades::FiguresByTitle(reader.Lines().lines);
+    const auto figures = Module1::FiguresByTitle(reader.Lines().lines);
     QCOMPARE(figures.size(), std::size_t{4}); // the error line's title is no drill
     QCOMPARE(figures[0].title, QStringLiteral("たしざん　１０まで"));
     QCOMPARE(figures[0].drills, 4);
@@ -369,7 +369,7 @@ void TestGradeLines::figuresPerTitle() {
     QCOMPARE(figures[2].latestResult, QStringLiteral("12かい"));
     QCOMPARE(figures[3].drills, 2);
     QCOMPARE(figures[3].mean, 8.5); // the wins
-    QCOMPARE(Grades::TitlesOf(reader.Lines().lines).size(), 4);
+    QCOMPARE(Module1::TitlesOf(reader.Lines().lines).size(), 4);
 }
 
 void TestGradeLines::csvHasAHeaderAndQuotes() {
@@ -380,7 +380,7 @@ void TestGradeLines::csvHasAHeaderAndQuotes() {
     GradeLine awkward = plain;
     awkward.title = QStringLiteral("a,\"b\"");
     const QString csv =
-        Grades::CsvText({&plain, &awkward}, [](const GradeLine&) { return QStringLiteral("k"); });
+        Module1::CsvText({&plain, &awkward}, [](const GradeLine&) { return QStringLiteral("k"); });
     QCOMPARE(csv, QStringLiteral("日付,種類,タイトル,結果,数値,ぱい\r\n"
                                  "2003-10-26,k,たしざん,90てん,-1,\r\n"
                                  "2003-10-26,k,\"a,\"\"b\"\"\",90てん,-1,\r\n"));
@@ -415,30 +415,30 @@ void TestGradeLines::csvKeepsFormulasAsText_data() {
 void TestGradeLines::csvKeepsFormulasAsText() {
     QFETCH(QString, line);
     QFETCH(QString, row);
-    const std::optional<GradeLine> parsed = Grades::ParseGradeLine(line);
+    const std::optional<GradeLine> parsed = Module1::ParseGradeLine(line);
     QVERIFY(parsed.has_value());
     const QString csv =
-        Grades::CsvText({&*parsed}, [](const GradeLine&) { return QStringLiteral("k"); });
+        Module1::CsvText({&*parsed}, [](const GradeLine&) { return QStringLiteral("k"); });
     QCOMPARE(csv.section(QStringLiteral("\r\n"), 1, 1), row);
 }
 
 void TestGradeLines::kindOfALine() {
     TestSupport::TestAppDir dir;
     Module1::LoadDrillSettings();
-    const auto kinds = Grades::KindsOfSettingsTitles();
-    Grades::GradeFileReader reader(
+    const auto kinds = Module1::KindsOfSettingsTitles();
+    Module1::GradeFileReader reader(
         QStringLiteral(SANSU_SOURCE_DIR "/tests/teacher/seiseki_fixture.txt"));
     QVERIFY(reader.Read());
     const auto& lines = reader.Lines().lines;
-    QCOMPARE(Grades::KindOfLine(lines[0], kinds), QStringLiteral("たしざん"));
-    QCOMPARE(Grades::KindOfLine(lines[2], kinds), QStringLiteral("ひきざん"));
-    QCOMPARE(Grades::KindOfLine(lines[4], kinds), QStringLiteral("かず"));
-    QCOMPARE(Grades::KindOfLine(lines[6], kinds), QStringLiteral("かけざん")); // the error line
+    QCOMPARE(Module1::KindOfLine(lines[0], kinds), QStringLiteral("たしざん"));
+    QCOMPARE(Module1::KindOfLine(lines[2], kinds), QStringLiteral("ひきざん"));
+    QCOMPARE(Module1::KindOfLine(lines[4], kinds), QStringLiteral("かず"));
+    QCOMPARE(Module1::KindOfLine(lines[6], kinds), QStringLiteral("かけざん")); // the error line
     GradeLine unknown = lines[0];
     unknown.title = QStringLiteral("けされたもんだい");
-    QCOMPARE(Grades::KindOfLine(unknown, kinds), QStringLiteral("さんすう"));
+    QCOMPARE(Module1::KindOfLine(unknown, kinds), QStringLiteral("さんすう"));
     unknown.kind = LineKind::Count;
-    QCOMPARE(Grades::KindOfLine(unknown, kinds), QStringLiteral("かず"));
+    QCOMPARE(Module1::KindOfLine(unknown, kinds), QStringLiteral("かず"));
 }
 
 QTEST_GUILESS_MAIN(TestGradeLines)

@@ -62,16 +62,16 @@ private Q_SLOTS:
         QFETCH(QString, operatorMark);
         QFETCH(QString, equalsMark);
         const auto code = static_cast<std::int16_t>(kind);
-        const Worksheets::Composed composed = Worksheets::ComposePrint(code, set, 3);
+        const Module1::Composed composed = Module1::ComposePrint(code, set, 3);
         QVERIFY2(composed.ok, qPrintable(composed.refusal));
         QCOMPARE(composed.job.sheets.size(), std::size_t{3});
         QCOMPARE(composed.job.title, Module1::SectionsOfKind(code)->at(set - 1).values[0]);
         QCOMPARE(composed.job.operatorMark, operatorMark);
         QCOMPARE(composed.job.equalsMark, equalsMark);
-        const Worksheets::SetRanges r = Worksheets::RangesOfSet(set);
-        for (const Worksheets::Sheet& sheet : composed.job.sheets) {
-            for (const Worksheets::Problem& p : sheet) {
-                QVERIFY(Worksheets::Obeys(p, code, r));
+        const Module1::SetRanges r = Module1::RangesOfSet(set);
+        for (const Module1::PrintedSheet& sheet : composed.job.sheets) {
+            for (const Module1::Problem& p : sheet) {
+                QVERIFY(Module1::Obeys(p, code, r));
                 const int expected = kind == 1 ? p.a + p.b : kind == 4 ? p.a * p.b : p.a - p.b;
                 QCOMPARE(int(p.answer), expected);
             }
@@ -82,11 +82,10 @@ private Q_SLOTS:
     void swapFollowsTheDrillsRule() {
         // X always 7, Y always 2: a swapped problem shows 2 first.
         SetSet(Module1::kKindAddition, 1, {"s", "7", "7", "2", "2", "20", "0", "1"});
-        const Worksheets::Composed composed =
-            Worksheets::ComposePrint(Module1::kKindAddition, 1, 1);
+        const Module1::Composed composed = Module1::ComposePrint(Module1::kKindAddition, 1, 1);
         QVERIFY(composed.ok);
-        for (int k = 0; k < Worksheets::kProblemsPerSheet; ++k) {
-            const Worksheets::Problem& p = composed.job.sheets[0][static_cast<std::size_t>(k)];
+        for (int k = 0; k < Module1::kProblemsPerSheet; ++k) {
+            const Module1::Problem& p = composed.job.sheets[0][static_cast<std::size_t>(k)];
             // Problems 1, 3, 5 … of each ten are swapped.
             QCOMPARE(int(p.a), k % 2 == 0 ? 2 : 7);
             QCOMPARE(int(p.answer), 9);
@@ -104,7 +103,7 @@ private Q_SLOTS:
     void sheetCountIsClamped() {
         QFETCH(int, asked);
         QFETCH(int, made);
-        const auto composed = Worksheets::ComposePrint(Module1::kKindAddition, 2, asked);
+        const auto composed = Module1::ComposePrint(Module1::kKindAddition, 2, asked);
         QCOMPARE(int(composed.job.sheets.size()), made);
     }
 
@@ -119,15 +118,15 @@ private Q_SLOTS:
         QFETCH(int, kind);
         QFETCH(int, set);
         const auto sheets = [kind, set](int count, int number) {
-            const Worksheets::Composed composed =
-                Worksheets::ComposePrint(std::int16_t(kind), set, count, number);
+            const Module1::Composed composed =
+                Module1::ComposePrint(std::int16_t(kind), set, count, number);
             std::vector<QString> texts;
             if (!composed.ok || composed.job.number != number) {
                 return texts;
             }
-            for (const Worksheets::Sheet& sheet : composed.job.sheets) {
+            for (const Module1::PrintedSheet& sheet : composed.job.sheets) {
                 QString text;
-                for (const Worksheets::Problem& p : sheet) {
+                for (const Module1::Problem& p : sheet) {
                     text += QStringLiteral("%1,%2,%3;").arg(p.a).arg(p.b).arg(p.answer);
                 }
                 texts.push_back(text);
@@ -144,15 +143,15 @@ private Q_SLOTS:
         QVERIFY(sheets(5, 1235) != first);
         // Sheets within one print still differ, and a print without a number gets a new one.
         QVERIFY(first[0] != first[1]);
-        const Worksheets::Composed fresh = Worksheets::ComposePrint(std::int16_t(kind), set, 1);
-        QVERIFY(fresh.job.number >= Worksheets::kMinSheetNumber &&
-                fresh.job.number <= Worksheets::kMaxSheetNumber);
+        const Module1::Composed fresh = Module1::ComposePrint(std::int16_t(kind), set, 1);
+        QVERIFY(fresh.job.number >= Module1::kMinSheetNumber &&
+                fresh.job.number <= Module1::kMaxSheetNumber);
     }
 
     void aSetTheGeneratorCannotFillIsRefused() {
         SetSet(Module1::kKindMultiplication, 3, {"むり", "2", "1", "2", "1", "20", "10", "0"});
-        const Worksheets::Composed composed =
-            Worksheets::ComposePrint(Module1::kKindMultiplication, 3, 2);
+        const Module1::Composed composed =
+            Module1::ComposePrint(Module1::kKindMultiplication, 3, 2);
         QVERIFY(!composed.ok);
         QVERIFY(composed.job.sheets.empty());
         QCOMPARE(composed.refusal,
@@ -180,8 +179,7 @@ private Q_SLOTS:
             draws.insert(draws.end(), {one, one});
         }
         TestSupport::ScriptedDraws scripted(draws);
-        const Worksheets::Composed composed =
-            Worksheets::ComposePrint(Module1::kKindAddition, 1, 1);
+        const Module1::Composed composed = Module1::ComposePrint(Module1::kKindAddition, 1, 1);
         QCOMPARE(scripted.Left(), 0);
         QVERIFY(!composed.ok);
         QVERIFY(composed.refusal.startsWith(QStringLiteral("このもんだいはできません！")));
@@ -190,8 +188,7 @@ private Q_SLOTS:
 
     void aDamagedSetIsRefusedWithoutAGradeLine() {
         SetSet(Module1::kKindSubtraction, 4, {"こわれた", "9", "x", "9"});
-        const Worksheets::Composed composed =
-            Worksheets::ComposePrint(Module1::kKindSubtraction, 4, 1);
+        const Module1::Composed composed = Module1::ComposePrint(Module1::kKindSubtraction, 4, 1);
         QVERIFY(!composed.ok);
         QCOMPARE(composed.refusal,
                  QStringLiteral("このもんだいはできません！　せんせいに　いっておいてね！\r\r"
@@ -203,8 +200,7 @@ private Q_SLOTS:
     // The menu plays a subtraction set whose file lacks the swap flag; paper takes it too.
     void aKindThatNeverSwapsPrintsWithoutItsSwapFlag() {
         SetSet(Module1::kKindSubtraction, 2, {"ひく", "9", "5", "4", "0", "9", "0"});
-        const Worksheets::Composed composed =
-            Worksheets::ComposePrint(Module1::kKindSubtraction, 2, 1);
+        const Module1::Composed composed = Module1::ComposePrint(Module1::kKindSubtraction, 2, 1);
         QVERIFY2(composed.ok, qPrintable(composed.refusal));
         QCOMPARE(composed.job.sheets.size(), std::size_t{1});
     }

@@ -36,7 +36,7 @@ QString Spaced(const QStringList& tokens) {
            QStringLiteral("(?![0-9])");
 }
 
-void ExpectPdfHolds(const QString& path, const Worksheets::PrintJob& job) {
+void ExpectPdfHolds(const QString& path, const Module1::PrintJob& job) {
     const int sheets = static_cast<int>(job.sheets.size());
     QCOMPARE(TestSupport::PdfPageCount(path), sheets + (sheets + 3) / 4);
     for (int s = 0; s < sheets; ++s) {
@@ -50,8 +50,8 @@ void ExpectPdfHolds(const QString& path, const Worksheets::PrintJob& job) {
         QVERIFY2(key.contains(heading), qPrintable(key));
         key = key.mid(key.indexOf(heading));
         key = key.left(key.indexOf(QStringLiteral("こたえ"), 1));
-        for (int k = 0; k < Worksheets::kProblemsPerSheet; ++k) {
-            const Worksheets::Problem& p = job.sheets[static_cast<std::size_t>(s)][k];
+        for (int k = 0; k < Module1::kProblemsPerSheet; ++k) {
+            const Module1::Problem& p = job.sheets[static_cast<std::size_t>(s)][k];
             const QStringList problem{QString::number(p.a), job.operatorMark, QString::number(p.b),
                                       job.equalsMark};
             const QString onSheet = Spaced(QStringList{QString::number(k + 1)} + problem);
@@ -148,7 +148,7 @@ private Q_SLOTS:
         QFETCH(int, kind);
         QFETCH(int, set);
         QFETCH(int, sheets);
-        const auto composed = Worksheets::ComposePrint(std::int16_t(kind), set, sheets);
+        const auto composed = Module1::ComposePrint(std::int16_t(kind), set, sheets);
         QVERIFY(composed.ok);
         const std::optional<QByteArray> pdf = Teacher::WorksheetsPdf(composed.job);
         QVERIFY(pdf.has_value());
@@ -265,7 +265,7 @@ private Q_SLOTS:
         const QString title =
             QStringLiteral("いちねんせいのたしざんくりあがりなしとくりあがりありのまとめ🍎");
         (*Module1::SectionsOfKind(Module1::kKindAddition))[0].values[0] = title;
-        const auto composed = Worksheets::ComposePrint(Module1::kKindAddition, 1, 1);
+        const auto composed = Module1::ComposePrint(Module1::kKindAddition, 1, 1);
         QVERIFY(composed.ok);
         const std::optional<QByteArray> pdf = Teacher::WorksheetsPdf(composed.job);
         QVERIFY(pdf.has_value());

@@ -170,6 +170,7 @@ void CardDrill::FormActivate() {
 }
 
 void CardDrill::ArrangeControls() {
+    SetLayoutPercent(percent_);
     for (int i = 0; i < Module1::DrillProgress::kProblems; ++i) {
         ArrangeList(i);
     }

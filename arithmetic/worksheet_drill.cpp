@@ -132,6 +132,7 @@ void WorksheetDrill::BuildSingles() {
 
 void WorksheetDrill::ArrangeControls(int percent) {
     arrangedPercent_ = percent;
+    SetLayoutPercent(percent);
     for (std::size_t k = 0; k < kSheetRows; ++k) {
         const auto place = [&](QWidget* widget, RowControl control) {
             if (widget != nullptr) {

@@ -1,5 +1,6 @@
 #include "toolkit/screen.h"
 
+#include "drill/grade_record.h"
 #include "toolkit/geometry.h"
 #include "toolkit/platform.h"
 
@@ -76,11 +77,22 @@ void ScheduleBuildAhead(const QString& name) {
     });
 }
 
-// The window system's frame around a screen: measured on the first framed screen that became
-// active, guessed (a title bar and thin borders) until then.
+// The window system's frame around a screen: measured on the last framed screen shown, guessed
+// (a title bar and thin borders) until then.
 QMargins& FrameMargins() {
     static QMargins margins(4, 30, 4, 4);
     return margins;
+}
+
+// The frame as the window system reports it; null while it has not told it.
+QMargins ReportedFrame(const QWidget* window) {
+    const QRect outer = window->frameGeometry();
+    const QRect inner = window->geometry();
+    if (outer == inner || !outer.contains(inner)) {
+        return {};
+    }
+    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                    outer.right() - inner.right(), outer.bottom() - inner.bottom());
 }
 
 void ScaleFont(QWidget* widget, QFont font, double scale) {
@@ -102,17 +114,38 @@ Screen::Screen(const QString& name) : QWidget(nullptr, Qt::Window) {
     InstallAccessibility();
 }
 
+QMargins AssumedFrameMargins() {
+    return FrameMargins();
+}
+
 void Screen::SetClientSizeTwips(int widthTwips, int heightTwips, Border border) {
-    const QSize size(Px(widthTwips), Px(heightTwips));
     sizable_ = border == Border::Sizable;
-    if (border == Border::Fixed) {
-        setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                       Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-        setFixedSize(size);
-    } else {
-        setWindowFlags(Qt::Window);
-        resize(size);
+    designTwips_ = QSize(widthTwips, heightTwips);
+    setWindowFlags(sizable_ ? Qt::Window
+                            : Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    layoutPercent_ = 0;
+    SetLayoutPercent(100);
+}
+
+void Screen::SetLayoutPercent(int percent) {
+    if (percent == layoutPercent_ || fitScale_ != 1.0) {
+        return;
     }
+    layoutPercent_ = percent;
+    const auto p = static_cast<std::int16_t>(percent);
+    const QSize size(Px(Module1::PercentOf(designTwips_.width(), p)),
+                     Px(Module1::PercentOf(designTwips_.height(), p)));
+    if (sizable_) {
+        resize(size);
+    } else {
+        setFixedSize(size);
+    }
+}
+
+QRect Screen::OuterGeometry() const {
+    const QMargins reported = ReportedFrame(this);
+    return geometry().marginsAdded(reported.isNull() ? placedWith_ : reported);
 }
 
 void Screen::SetBackgroundBgr(BgrColor colour) {
@@ -212,35 +245,65 @@ void Screen::closeEvent(QCloseEvent* event) {
 }
 
 bool Screen::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate && isVisible()) {
-        const QRect outer = frameGeometry();
-        const QRect inner = geometry();
-        if (outer != inner && outer.contains(inner)) {
-            FrameMargins() =
-                QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
-                         outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    switch (event->type()) {
+    case QEvent::WindowActivate:
+        if (isVisible()) {
+            FollowRealFrame();
+            FormActivate();
         }
-        FormActivate();
+        break;
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::UpdateRequest:
+        if (placed_ && isVisible()) {
+            FollowRealFrame();
+        }
+        break;
+    default:
+        break;
     }
     return QWidget::event(event);
 }
 
+void Screen::PlaceFrame(const QMargins& frame) {
+    const QRect available = AvailableAreaPx();
+    QRect r = geometry().marginsAdded(frame);
+    if (centred_) {
+        r.moveCenter(available.center());
+    } else {
+        // Where the window system chooses, but never under a panel or off the screen.
+        r.moveRight(std::min(r.right(), available.right()));
+        r.moveBottom(std::min(r.bottom(), available.bottom()));
+    }
+    // A window larger than the screen keeps its title bar and top left corner in sight, where
+    // the drills put their title and first problems.
+    r.moveTopLeft(QPoint(std::max(r.left(), available.left()), std::max(r.top(), available.top())));
+    placedWith_ = frame;
+    // The client's place, so that the frame lands where it was meant to whatever gravity the
+    // window system gives a position.
+    setGeometry(QRect(r.topLeft() + QPoint(frame.left(), frame.top()), size()));
+}
+
+void Screen::FollowRealFrame() {
+    if (frameFollowed_) {
+        return;
+    }
+    const QMargins reported = ReportedFrame(this);
+    if (reported.isNull()) {
+        return;
+    }
+    frameFollowed_ = true;
+    FrameMargins() = reported;
+    if (reported != placedWith_) {
+        PlaceFrame(reported);
+    }
+}
+
 void Screen::showEvent(QShowEvent* event) {
     if (!placed_) {
-        const QRect available = AvailableAreaPx();
-        QRect r = frameGeometry();
-        if (centred_) {
-            r.moveCenter(available.center());
-        } else {
-            // Where the window system chooses, but never under a panel or off the screen.
-            r.moveRight(std::min(r.right(), available.right()));
-            r.moveBottom(std::min(r.bottom(), available.bottom()));
-        }
-        // A window larger than the screen keeps its top left corner in sight, where the drills
-        // put their title and first problems.
-        r.moveTopLeft(
-            QPoint(std::max(r.left(), available.left()), std::max(r.top(), available.top())));
-        move(r.topLeft());
+        const QMargins reported = ReportedFrame(this);
+        frameFollowed_ = !reported.isNull();
+        PlaceFrame(reported.isNull() ? FrameMargins() : reported);
     }
     placed_ = true;
     QWidget::showEvent(event);
@@ -253,6 +316,12 @@ void RegisterScreen(const QString& name, ScreenFactory factory) {
 
 void BuildAheadAfterUnload(const QString& name) {
     BuildsAhead().insert(name);
+}
+
+QStringList RegisteredScreens() {
+    QStringList names = Factories().keys();
+    names.sort();
+    return names;
 }
 
 Screen* Loaded(const QString& name) {

@@ -24,17 +24,26 @@ public:
 
     // Client area in twips. Fixed borders forbid resizing and have no minimise/maximise box.
     void SetClientSizeTwips(int widthTwips, int heightTwips, Border border = Border::Fixed);
+    // The client area at percent of its design twips (integer part, as PercentOf), for a screen
+    // whose controls are laid out at that percent: they fill the window as at full size.
+    void SetLayoutPercent(int percent);
+    int LayoutPercent() const { return layoutPercent_; }
     // Centred on the primary screen when shown (otherwise the window system places it).
     void SetCentred(bool centred) { centred_ = centred; }
     void SetBackgroundBgr(BgrColor colour);
 
-    // 1 while the screen is laid out at its design size; below 1 once the toolkit shrank it to
-    // fit the available screen area. Controls placed afterwards (Place, SetPointSize) follow it.
+    // 1 while the screen is laid out at its layout percent; below 1 once the toolkit shrank it
+    // to fit the available screen area. Controls placed afterwards (Place, SetPointSize) follow
+    // it, so that the layout percent and the fit make one factor.
     double FitScale() const { return fitScale_; }
-    // Lays the whole screen out at the largest scale that fits the available area, fonts,
-    // pictures and icons with it; a sizable screen may not be made smaller than its controls.
-    // Load calls it once the screen has laid itself out.
+    // Lays the whole screen out at the largest scale that fits the available area, frame
+    // included, fonts, pictures and icons with it; a sizable screen may not be made smaller
+    // than its controls. Load calls it once the screen has laid itself out.
     void FitToAvailableArea();
+
+    // The window with its frame on the desktop: as the window system reports it, or with the
+    // frame assumed until the window system has told it.
+    QRect OuterGeometry() const;
 
     // Makes the native window and polishes every control while the screen is hidden, as its
     // first show would.
@@ -56,15 +65,30 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Puts the frame centred in (or, placed by the window system, inside) the available area.
+    void PlaceFrame(const QMargins& frame);
+    // Once the real frame is known and differs from the one assumed, places the window again.
+    void FollowRealFrame();
+
     bool centred_ = true;
     bool placed_ = false;
+    bool frameFollowed_ = false;
     bool sizable_ = false;
+    QSize designTwips_;
+    int layoutPercent_ = 100;
+    QMargins placedWith_;
     double fitScale_ = 1.0;
 };
+
+// The frame assumed around a screen before the window system tells it: the one last reported,
+// else the usual title bar and thin borders.
+QMargins AssumedFrameMargins();
 
 using ScreenFactory = std::function<Screen*()>;
 
 void RegisterScreen(const QString& name, ScreenFactory factory);
+// Every registered screen's name, sorted.
+QStringList RegisteredScreens();
 // Once a screen of that name is unloaded, the next one is built while the program is idle, so
 // that opening it again runs only its FormLoad and first paint. Every Load still gets a screen
 // nobody has used.

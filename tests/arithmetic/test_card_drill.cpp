@@ -466,7 +466,11 @@ private Q_SLOTS:
         CardDrill* card = Open(*kind);
         const Arithmetic::CardLayout& l = *kind->layout;
         QCOMPARE(card->ScalePercent(), percent);
-        QCOMPARE(card->size(), Toolkit::TwipsRect(0, 0, l.clientWidth, l.clientHeight).size());
+        // The window shrinks with its layout, so that the controls fill it as at full size.
+        const auto p = static_cast<std::int16_t>(percent);
+        QCOMPARE(card->size(), Toolkit::TwipsRect(0, 0, Module1::PercentOf(l.clientWidth, p),
+                                                  Module1::PercentOf(l.clientHeight, p))
+                                   .size());
         ExpectPlaced(card, QStringLiteral("Text_ans(10)"), l.single.ans, {0, 0}, percent);
         ExpectPlaced(card, QStringLiteral("Label_tokuten"), l.single.tokuten, {0, 0}, percent);
         ExpectPlaced(card, QStringLiteral("Command1"), l.single.command1, {0, 0}, percent);

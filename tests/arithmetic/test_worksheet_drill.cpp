@@ -567,15 +567,17 @@ private Q_SLOTS:
         }
     }
 
-    void windowKeepsItsSize_data() {
+    // The window shrinks with its 80 % layout, so that the controls fill it as at full size.
+    void windowTakesTheSizeOfItsLayout_data() {
         QTest::addColumn<QString>("screen");
         QTest::addColumn<int>("widthPx");
         QTest::addColumn<QSize>("clientTwips");
-        QTest::newRow("プリント 800") << kSheet << 800 << QSize(12510, 10785);
+        QTest::newRow("プリント 800") << kSheet << 800 << QSize(10008, 8628);
         QTest::newRow("プリント 1024") << kSheet << 1024 << QSize(12510, 10785);
-        QTest::newRow("プリント1 800") << kRelationSheet << 800 << QSize(12810, 10710);
+        QTest::newRow("プリント1 800") << kRelationSheet << 800 << QSize(10248, 8568);
+        QTest::newRow("プリント1 1024") << kRelationSheet << 1024 << QSize(12810, 10710);
     }
-    void windowKeepsItsSize() {
+    void windowTakesTheSizeOfItsLayout() {
         QFETCH(QString, screen);
         QFETCH(int, widthPx);
         QFETCH(QSize, clientTwips);

@@ -2,6 +2,7 @@
 // the keyboard and a screen reader, and a desktop that knows the program.
 
 #include "app/all_screens.h"
+#include "app/desk_module.h"
 #include "screens/start_screen.h"
 #include "settings/settings_state.h"
 #include "settings/startup.h"
@@ -25,12 +26,11 @@
 
 namespace {
 
-const char* const kAllScreens[] = {
-    "スタート",      "設定メニュー",  "メッセージ設定",   "たしざん",      "ひきざん",
-    "かんけい",      "かけざん",      "カード",           "カード1",       "プリント",
-    "プリント1",     "かず",          "かず_かぞえよう1", "かず_いくつ1a", "かず_いくつ1b",
-    "かず_いくつ2a", "かず_いくつ2b", "たしざん設定",     "ひきざん設定",  "かんけい設定",
-    "かけざん設定",  "かず設定"};
+// Every screen the program registers, the desk's included, so that a screen added later is
+// tried on every desktop too.
+QStringList AllScreens() {
+    return Toolkit::RegisteredScreens();
+}
 
 // The screen, and the area its panels leave to windows.
 struct Desktop {
@@ -90,6 +90,17 @@ class DesktopsTest : public QObject {
         Toolkit::SetAvailableAreaForTesting(desktop.available);
     }
 
+    // How much of its window's width and height the screen's visible controls reach.
+    static QSizeF FilledShare(Toolkit::Screen* screen) {
+        QRect used;
+        for (QWidget* control : screen->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!control->isWindow() && control->isVisibleTo(screen)) {
+                used |= control->geometry();
+            }
+        }
+        return {(used.right() + 1.0) / screen->width(), (used.bottom() + 1.0) / screen->height()};
+    }
+
     static QRect OnDesktop(QWidget* control, Toolkit::Screen* screen) {
         return QRect(screen->geometry().topLeft() + control->mapTo(screen, QPoint(0, 0)),
                      control->size());
@@ -122,6 +133,7 @@ private Q_SLOTS:
         }
         TestSupport::UseProgramStyle();
         App::PrepareApplication();
+        App::SetDeskModuleForTesting(QStringLiteral(SANSU_DESK_MODULE));
         Toolkit::SetEndOfProgramForTesting([] {});
         light_ = QApplication::palette();
     }
@@ -145,9 +157,9 @@ private Q_SLOTS:
     void everyControlLiesInsideTheAvailableArea_data() {
         QTest::addColumn<QString>("screen");
         QTest::addColumn<int>("desktop");
-        for (const char* name : kAllScreens) {
+        for (const QString& name : AllScreens()) {
             for (int d = 0; d < static_cast<int>(std::size(kSmallDesktops)); ++d) {
-                QTest::addRow("%s, %s", name, kSmallDesktops[d].name) << name << d;
+                QTest::addRow("%s, %s", qPrintable(name), kSmallDesktops[d].name) << name << d;
             }
         }
     }
@@ -159,10 +171,13 @@ private Q_SLOTS:
         Toolkit::Screen* s = Open(screen);
         QVERIFY(s != nullptr);
         QVERIFY(s->isVisible());
-        // Room for a title bar above the client area.
-        QVERIFY2(s->height() + 30 <= d.available.height(),
-                 qPrintable(QString::number(s->height())));
-        QVERIFY(s->width() <= d.available.width());
+        // The frame too, title bar and close box included.
+        QVERIFY2(d.available.contains(s->OuterGeometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                .arg(s->OuterGeometry().x())
+                                .arg(s->OuterGeometry().y())
+                                .arg(s->OuterGeometry().width())
+                                .arg(s->OuterGeometry().height())));
         for (QWidget* control : s->findChildren<QWidget*>()) {
             if (!control->isVisibleTo(s)) {
                 continue;
@@ -175,11 +190,71 @@ private Q_SLOTS:
         Keep(s, screen + QStringLiteral(" ") + QString::fromUtf8(d.name));
     }
 
+    // The registry is the list: the desk's two screens are tried like every other.
+    void everyScreenIsTried() {
+        const QStringList names = AllScreens();
+        for (const QString& name : {Toolkit::kGradeChart, Toolkit::kWorksheetPrint,
+                                    Toolkit::kStartScreen, Toolkit::kCountingGame}) {
+            QVERIFY2(names.contains(name), qPrintable(name));
+        }
+    }
+
+    // Scaled once: on a small desktop the controls fill as much of their window as at full
+    // size, whatever the drills' 80 % rule and the fit to the free area make of it.
+    void controlsFillTheirWindow_data() { everyControlLiesInsideTheAvailableArea_data(); }
+    void controlsFillTheirWindow() {
+        QFETCH(QString, screen);
+        QFETCH(int, desktop);
+        Pretend({"large", {1920, 1200}, {0, 0, 1920, 1200}});
+        const QSizeF full = FilledShare(Open(screen));
+        Toolkit::UnloadAll();
+        Pretend(kSmallDesktops[desktop]);
+        Toolkit::Screen* s = Open(screen);
+        const QSizeF small = FilledShare(s);
+        // A pixel or two of rounding on either edge.
+        const QSizeF slack(2.5 / s->width(), 2.5 / s->height());
+        QVERIFY2(qAbs(small.width() - full.width()) <= slack.width(),
+                 qPrintable(QStringLiteral("%1 of the width instead of %2 at scale %3")
+                                .arg(small.width())
+                                .arg(full.width())
+                                .arg(s->FitScale())));
+        QVERIFY2(qAbs(small.height() - full.height()) <= slack.height(),
+                 qPrintable(QStringLiteral("%1 of the height instead of %2")
+                                .arg(small.height())
+                                .arg(full.height())));
+    }
+
+    // A drill on a screen exactly 800 pixels wide whose free area takes even its 80 % window:
+    // one factor, the 80 % and the fit, for the window and everything in it.
+    void drillAt800IsScaledOnce_data() {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QSize>("designTwips");
+        QTest::addColumn<int>("designButtonTwips");
+        QTest::newRow("カード") << QStringLiteral("カード") << QSize(12630, 10245) << 1095;
+        QTest::newRow("プリント1") << QStringLiteral("プリント1") << QSize(12810, 10710) << 1095;
+    }
+    void drillAt800IsScaledOnce() {
+        QFETCH(QString, screen);
+        QFETCH(QSize, designTwips);
+        QFETCH(int, designButtonTwips);
+        Pretend(kSmallDesktops[0]);
+        Toolkit::Screen* s = Open(screen);
+        QCOMPARE(s->LayoutPercent(), 80);
+        QVERIFY(s->FitScale() < 1.0);
+        const QRect at80 =
+            Toolkit::TwipsRect(0, 0, designTwips.width() * 0.8, designTwips.height() * 0.8);
+        QCOMPARE(s->size(), Toolkit::ScaledRect(at80, s->FitScale()).size());
+        const double factor = 0.8 * s->FitScale();
+        const auto* back = s->findChild<QPushButton*>(QStringLiteral("Command1"));
+        QVERIFY2(qAbs(back->width() - designButtonTwips / 15.0 * factor) <= 1.5,
+                 qPrintable(QString::number(back->width())));
+    }
+
     // On the reference desktop nothing is scaled: every screen has its design size.
     void referenceDesktopKeepsTheDesignSize_data() {
         QTest::addColumn<QString>("screen");
-        for (const char* name : kAllScreens) {
-            QTest::newRow(name) << name;
+        for (const QString& name : AllScreens()) {
+            QTest::newRow(qPrintable(name)) << name;
         }
     }
     void referenceDesktopKeepsTheDesignSize() {
@@ -225,8 +300,8 @@ private Q_SLOTS:
     // A dark desktop theme leaves every control in the design's colours.
     void darkThemeKeepsTheDesignColours_data() {
         QTest::addColumn<QString>("screen");
-        for (const char* name : kAllScreens) {
-            QTest::newRow(name) << name;
+        for (const QString& name : AllScreens()) {
+            QTest::newRow(qPrintable(name)) << name;
         }
     }
     void darkThemeKeepsTheDesignColours() {
@@ -306,8 +381,8 @@ private Q_SLOTS:
     // A screen reader meets windows, not fillers.
     void screensAreWindows_data() {
         QTest::addColumn<QString>("screen");
-        for (const char* name : kAllScreens) {
-            QTest::newRow(name) << name;
+        for (const QString& name : AllScreens()) {
+            QTest::newRow(qPrintable(name)) << name;
         }
     }
     void screensAreWindows() {

@@ -77,11 +77,12 @@ void ScheduleBuildAhead(const QString& name) {
     });
 }
 
-// The window system's frame around a screen: measured on the last framed screen shown, guessed
-// (a title bar and thin borders) until then.
-QMargins& FrameMargins() {
-    static QMargins margins(4, 30, 4, 4);
-    return margins;
+// The window system's frame around a screen: measured on the last framed screen of its kind
+// shown (sizable frames often have a thicker edge to drag), guessed until then.
+QMargins& FrameMargins(bool sizable) {
+    static QMargins fixed(4, 30, 4, 4);
+    static QMargins resizable(4, 30, 4, 4);
+    return sizable ? resizable : fixed;
 }
 
 // The frame as the window system reports it; null while it has not told it.
@@ -115,7 +116,7 @@ Screen::Screen(const QString& name) : QWidget(nullptr, Qt::Window) {
 }
 
 QMargins AssumedFrameMargins() {
-    return FrameMargins();
+    return FrameMargins(false);
 }
 
 void Screen::SetClientSizeTwips(int widthTwips, int heightTwips, Border border) {
@@ -157,9 +158,10 @@ void Screen::SetBackgroundBgr(BgrColor colour) {
 
 void Screen::FitToAvailableArea() {
     const QRect area = AvailableAreaPx();
-    const QMargins frame = FrameMargins();
+    const QMargins reported = ReportedFrame(this);
+    const QMargins frame = reported.isNull() ? FrameMargins(sizable_) : reported;
     const QSize client = size();
-    if (client.isEmpty() || fitScale_ != 1.0) {
+    if (client.isEmpty()) {
         return;
     }
     const double across =
@@ -190,11 +192,12 @@ void Screen::FitToAvailableArea() {
         }
         const QSize scaled = ScaledRect(QRect(QPoint(0, 0), client), scale).size();
         if (sizable_) {
+            setMinimumSize(0, 0);
             resize(scaled);
         } else {
             setFixedSize(scaled);
         }
-        fitScale_ = scale;
+        fitScale_ *= scale;
     }
     if (sizable_) {
         // Smaller than its controls, the window would cut off the buttons at its edge.
@@ -293,8 +296,10 @@ void Screen::FollowRealFrame() {
         return;
     }
     frameFollowed_ = true;
-    FrameMargins() = reported;
+    FrameMargins(sizable_) = reported;
     if (reported != placedWith_) {
+        // A frame larger than assumed may leave the window too large for the free area.
+        FitToAvailableArea();
         PlaceFrame(reported);
     }
 }
@@ -303,7 +308,7 @@ void Screen::showEvent(QShowEvent* event) {
     if (!placed_) {
         const QMargins reported = ReportedFrame(this);
         frameFollowed_ = !reported.isNull();
-        PlaceFrame(reported.isNull() ? FrameMargins() : reported);
+        PlaceFrame(reported.isNull() ? FrameMargins(sizable_) : reported);
     }
     placed_ = true;
     QWidget::showEvent(event);

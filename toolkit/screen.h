@@ -38,7 +38,8 @@ public:
     double FitScale() const { return fitScale_; }
     // Lays the whole screen out at the largest scale that fits the available area, frame
     // included, fonts, pictures and icons with it; a sizable screen may not be made smaller
-    // than its controls. Load calls it once the screen has laid itself out.
+    // than its controls. Load calls it once the screen has laid itself out, and the screen again
+    // when the real frame turns out larger than assumed; a screen that fits is left as it is.
     void FitToAvailableArea();
 
     // The window with its frame on the desktop: as the window system reports it, or with the

@@ -14,7 +14,7 @@ run_packages=(
 test_packages=(
   clang libclang-rt-14-dev libbenchmark-dev
   pulseaudio pulseaudio-utils sox espeak-ng
-  xvfb xauth xdotool imagemagick desktop-file-utils appstream libglib2.0-bin
+  xvfb xauth xdotool openbox imagemagick desktop-file-utils appstream libglib2.0-bin
   dpkg-dev lintian poppler-utils clang-format-14 strace
 )
 

@@ -171,8 +171,7 @@ void CountingGame::BuildSidePanel() {
 void CountingGame::FormLoad() {
     gamesDone_ = 0;
     gamesDoneBox_->setText(QStringLiteral("0"));
-    totalLabel_->hide();
-    totalBox_->hide();
+    ShowTotal(false);
     nextNumber_ = 1;
     for (QLabel* number : slotNumbers_) {
         Toolkit::SetForeColor(number, Toolkit::ButtonFaceColor());
@@ -293,10 +292,19 @@ void CountingGame::FindStep(int cell) {
     }
 }
 
+void CountingGame::ShowTotal(bool shown) {
+    totalLabel_->setVisible(shown);
+    totalBox_->setVisible(shown);
+    for (Toolkit::ImageBox* cell : cells_) {
+        const bool covered = cell->geometry().intersects(totalLabel_->geometry()) ||
+                             cell->geometry().intersects(totalBox_->geometry());
+        cell->setVisible(!(shown && covered));
+    }
+}
+
 void CountingGame::Complete() {
     totalBox_->setText(QString::number(targetCount_));
-    totalLabel_->show();
-    totalBox_->show();
+    ShowTotal(true);
     // The pause handles no events; paint the total now so the child sees it before it is spoken.
     repaint();
     Toolkit::Sleep(kCompletionPauseMs);
@@ -307,8 +315,7 @@ void CountingGame::Complete() {
 }
 
 void CountingGame::NextGame() {
-    totalLabel_->hide();
-    totalBox_->hide();
+    ShowTotal(false);
     nextNumber_ = 1;
     for (int i = 0; i < kSlots; ++i) {
         Toolkit::SetForeColor(slotNumbers_[i], Toolkit::ButtonFaceColor());

@@ -41,6 +41,9 @@ private:
     void Stop();                // やめる
     void FindStep(int cell);    // one find, its move and its sound, then the completion
     void Complete();
+    // The total shown over the grid hides the cells it covers: out of the Tab order and not
+    // showing to assistive technology; shown again when it goes.
+    void ShowTotal(bool shown);
     // Names each cell and the sought picture by what they show now.
     void NameCells();
     QString PictureName(const Toolkit::ImageBox& box) const;

@@ -12,6 +12,7 @@
 #include "toolkit/geometry.h"
 #include "toolkit/screen_names.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -116,6 +117,43 @@ private Q_SLOTS:
         QTest::keyClick(Cell(g, 8), Qt::Key_Space);
         QCOMPARE(g->NextNumber(), 3);
         QCOMPARE(g->GamesDone(), 1);
+    }
+
+    // The total shown over the grid takes the cells it covers out of the Tab order and out of
+    // what a screen reader finds showing; the next game gives them back.
+    void totalCoversItsCells() {
+        TestSupport::ScriptedDraws draws(
+            Join(GameDraws(1, 1, 1, 1, {9}), GameDraws(2, 1, 1, 1, {9})));
+        CountingGame* g = Open();
+        QVERIFY(QTest::qWaitForWindowActive(g));
+        Click(Cell(g, 9));
+        QCOMPARE(g->GamesDone(), 1);
+        const QRect number = Control<QWidget>(g, QStringLiteral("Text2"))->geometry();
+        const QRect words = Control<QWidget>(g, QStringLiteral("Label5"))->geometry();
+        QList<QWidget*> covered;
+        for (int c = 0; c < CountingGame::kCells; ++c) {
+            const QRect cell = Cell(g, c)->geometry();
+            const bool under = cell.intersects(number) || cell.intersects(words);
+            QCOMPARE(Cell(g, c)->isVisible(), !under);
+            QCOMPARE(QAccessible::queryAccessibleInterface(Cell(g, c))->state().invisible, under);
+            if (under) {
+                covered << Cell(g, c);
+            }
+        }
+        QVERIFY(covered.size() >= 12);
+        // A whole round of Tab never lands on a covered cell.
+        auto* next = Control<QPushButton>(g, QStringLiteral("Command1"));
+        next->setFocus();
+        for (int tab = 0; tab < 60; ++tab) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QVERIFY2(!covered.contains(QApplication::focusWidget()),
+                     qPrintable(QApplication::focusWidget()->objectName()));
+        }
+        Press(g, QStringLiteral("Command1"));
+        for (int c = 0; c < CountingGame::kCells; ++c) {
+            QVERIFY(Cell(g, c)->isVisible());
+            QVERIFY(!QAccessible::queryAccessibleInterface(Cell(g, c))->state().invisible);
+        }
     }
 
     void initTestCase() {

@@ -182,7 +182,8 @@ void ArithmeticMenu::BuildSetRows() {
         const int dy = kSetRowStep * i;
         auto* button = MakeButton(this, captions[u], Toolkit::IndexedName("Command2", i),
                                   kFirstSetButton.Moved(0, dy), true);
-        button->setAccessibleName(QStringLiteral("もんだい %1").arg(i + 1));
+        button->setAccessibleName(Toolkit::SetButtonName(i + 1, {}));
+        button->SetChosen(false);
         connect(button, &QPushButton::clicked, this, [this, i] { ChooseSet(i); });
         setButtons_[u] = button;
         // Bold titles read better in their light colours.
@@ -206,6 +207,8 @@ void ArithmeticMenu::FormLoad() {
         QLabel* title = setTitleLabels_[static_cast<std::size_t>(j)];
         title->setText(Module1::SetTitles[static_cast<std::size_t>(j + 1)]);
         FitOnOneLine(title);
+        setButtons_[static_cast<std::size_t>(j)]->setAccessibleName(
+            Toolkit::SetButtonName(j + 1, title->text()));
     }
 }
 
@@ -213,6 +216,7 @@ void ArithmeticMenu::ChooseSet(int index) {
     for (std::size_t j = 0; j < Module1::kSetCount; ++j) {
         Toolkit::SetForeColor(setTitleLabels_[j], Toolkit::Bgr(kOtherTitleBgr));
         setButtons_[j]->SetFaceColor(Toolkit::Bgr(kOtherFaceBgr));
+        setButtons_[j]->SetChosen(j == static_cast<std::size_t>(index));
     }
     Module1::CurrentSet = static_cast<std::int16_t>(index + 1);
     const auto u = static_cast<std::size_t>(index);

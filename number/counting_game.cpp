@@ -198,21 +198,12 @@ void CountingGame::SetUpGame() {
     NameCells();
 }
 
-QString CountingGame::PictureName(const Toolkit::ImageBox& box) const {
-    for (std::size_t k = 1; k < palette_.size(); ++k) {
-        if (box.GetPicture() && box.HoldsSameAs(*palette_[k])) {
-            return QString::fromUtf16(kFoodNames[k - 1]);
-        }
-    }
-    return QStringLiteral("なし");
-}
-
 void CountingGame::NameCells() {
     for (int c = 0; c < kCells; ++c) {
         cells_[c]->setAccessibleName(
-            QStringLiteral("ます%1 %2").arg(c + 1).arg(PictureName(*cells_[c])));
+            QStringLiteral("ます%1 %2").arg(c + 1).arg(PictureName(cells_[c]->GetPicture())));
     }
-    target_->setAccessibleName(QStringLiteral("さがすもの ") + PictureName(*target_));
+    target_->setAccessibleName(QStringLiteral("さがすもの ") + PictureName(target_->GetPicture()));
 }
 
 bool CountingGame::eventFilter(QObject* watched, QEvent* event) {

@@ -46,7 +46,6 @@ private:
     void ShowTotal(bool shown);
     // Names each cell and the sought picture by what they show now.
     void NameCells();
-    QString PictureName(const Toolkit::ImageBox& box) const;
 
     // A find pumps events while its picture flies; whatever the child does meanwhile waits here
     // and runs, in order, once the find is over.

@@ -41,7 +41,8 @@ const HowManyButtonsDesign& LinedButtonsDesign() {
                    .fixedBorder = false,
                    .background = std::nullopt,
                    .width = 13530,
-                   .height = 10005},
+                   .height = 10005,
+                   .readAs = "いくつ？（せいれつ）"},
         .title = "いくつ？",
         .placement = "（せいれつ）",
         .cells = {{{360, 4050}, {1800, 4095}, {3285, 4095}, {4635, 4095}, {6120, 4095},
@@ -240,6 +241,8 @@ void HowManyButtons::SetUpQuestion() {
     }
     const auto k = static_cast<std::size_t>(Module1::RandomBetween(1, 5));
     target_->SetPicture(palette_[std::clamp<std::size_t>(k, 1, 5)]->GetPicture());
+    target_->setAccessibleName(QStringLiteral("かぞえるもの ") +
+                               PictureName(target_->GetPicture()));
     const Module1::CountRange range = Module1::ReadCountRange(design_.section, kMaxCount);
     targetCount_ = static_cast<std::int16_t>(Module1::RandomBetween(range.min, range.max));
     PlaceCopies();

@@ -64,7 +64,8 @@ const HowManyTypedDesign& RandomTypedDesign() {
                    .fixedBorder = false,
                    .background = std::nullopt,
                    .width = 10560,
-                   .height = 9285},
+                   .height = 9285,
+                   .readAs = "かずいくつドリル（らんだむ）"},
         .panel = Toolkit::kPaleCyan,
         .firstCell = 0,
         .cellCount = 20,
@@ -186,9 +187,19 @@ void HowManyTyped::SetUpQuestion() {
     // found.
     PlaceCopies([this](int c) { return Cell(c); }, {design_.randomPlacement, kCandidateFirst, last},
                 targetCount_, picture, *palette_[kBlank]);
+    ShowDrawnCellsOnly();
     questionNumber_->setText(QString::number(QuestionNo()));
     wrongMark_->clear();
     answer_->clear();
+}
+
+// An empty cell draws nothing; hidden, a screen reader counts only the pictures the child sees,
+// each by its name.
+void HowManyTyped::ShowDrawnCellsOnly() {
+    for (Toolkit::ImageBox* cell : cells_) {
+        cell->setVisible(cell->GetPicture() != nullptr);
+        cell->setAccessibleName(PictureName(cell->GetPicture()));
+    }
 }
 
 void HowManyTyped::OnKeyPress(int keyAscii) {

@@ -56,6 +56,7 @@ private:
     void BuildAnswerRow();
     Toolkit::ImageBox* Cell(int index) const;
     void SetUpQuestion();
+    void ShowDrawnCellsOnly();
     void OnKeyPress(int keyAscii);
     void QuestionDecided();
     void Finish();

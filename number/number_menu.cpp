@@ -125,6 +125,7 @@ void NumberMenu::FormLoad() {
     // A missing kazu.ini or a short section leaves the title empty; the button still works.
     for (int k = 0; k < kDrills; ++k) {
         drillTitles_[k]->setText(Module1::CountDrillTitle(k));
+        drillButtons_[k]->setAccessibleName(Toolkit::SetButtonName(k + 1, drillTitles_[k]->text()));
     }
 }
 
@@ -148,9 +149,12 @@ void NumberMenu::paintEvent(QPaintEvent* event) {
     // The background picture: a smiling face at the left end of a long line under the title.
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRect face = Toolkit::TwipsRect(480, 1140, 300, 300);
+    // Drawn at the scale the window was fitted to, as its controls are.
+    const QRect face = Toolkit::ScaledRect(Toolkit::TwipsRect(480, 1140, 300, 300), FitScale());
     p.setPen(QPen(Toolkit::Bgr(Toolkit::kOrange), 3, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(face.right() + 4, face.center().y(), Toolkit::Px(9000), face.center().y());
+    p.drawLine(face.right() + 4, face.center().y(),
+               Toolkit::ScaledRect(Toolkit::TwipsRect(9000, 0, 0, 0), FitScale()).left(),
+               face.center().y());
     p.setPen(QPen(QColor(0x80, 0x50, 0x00), 2));
     p.setBrush(QColor(0xFF, 0xD8, 0x30));
     p.drawEllipse(face);

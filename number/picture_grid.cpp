@@ -19,6 +19,9 @@ void ShapeWindow(Toolkit::Screen& screen, const DrillWindow& window) {
     if (window.background) {
         screen.SetBackgroundBgr(*window.background);
     }
+    if (window.readAs != nullptr) {
+        screen.setAccessibleName(QString::fromUtf8(window.readAs));
+    }
 }
 
 NextAndStop NewNextAndStop(QWidget* parent, const QRect& nextTwips, int pitch, double points) {
@@ -141,6 +144,18 @@ void MoveToSlot(Toolkit::ImageBox* flying, Toolkit::ImageBox* cell, Toolkit::Ima
     if (QWidget* parent = flying->parentWidget()) {
         parent->repaint(lastStep.united(slot->geometry()));
     }
+}
+
+QString PictureName(const Toolkit::Picture& picture) {
+    for (std::size_t k = 0; picture && k < kFood.size(); ++k) {
+        if (picture == Toolkit::GetPicture(kFood[k])) {
+            return QString::fromUtf16(kFoodNames[k]);
+        }
+        if (picture == Toolkit::GetPicture(kFruit[k])) {
+            return QString::fromUtf16(kFruitNames[k]);
+        }
+    }
+    return QStringLiteral("なし");
 }
 
 } // namespace Number

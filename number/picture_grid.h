@@ -26,6 +26,8 @@ struct DrillWindow {
     std::optional<Toolkit::BgrColor> background; // none: the system's default
     int width;                                   // design client size in twips
     int height;
+    // What a screen reader calls the window where its caption does not say ("Form1").
+    const char* readAs = nullptr;
 };
 void ShapeWindow(Toolkit::Screen& screen, const DrillWindow& window);
 
@@ -48,6 +50,11 @@ inline constexpr std::array<const char16_t*, 5> kFoodNames = {
 inline constexpr std::array<Toolkit::PictureId, 5> kFruit = {
     Toolkit::PictureId::Strawberry, Toolkit::PictureId::Apple, Toolkit::PictureId::Mandarin,
     Toolkit::PictureId::Grapes, Toolkit::PictureId::Bananas};
+inline constexpr std::array<const char16_t*, 5> kFruitNames = {u"いちご", u"りんご", u"みかん",
+                                                               u"ぶどう", u"バナナ"};
+
+// What a picture of the food or the fruit is called; "なし" for the blank or another picture.
+QString PictureName(const Toolkit::Picture& picture);
 
 // The number captions over the ten slots.
 inline constexpr std::array<const char16_t*, 10> kNumberTexts = {u"１", u"２", u"３", u"４", u"５",

@@ -88,7 +88,45 @@ private:
     ImageBox* Box() const { return static_cast<ImageBox*>(widget()); }
 };
 
+// A button among choices: pressed like any button, checked while it is the chosen one.
+class AccessibleChoice : public QAccessibleWidget {
+public:
+    explicit AccessibleChoice(CommandButton* button)
+        : QAccessibleWidget(button, QAccessible::Button) {}
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) {
+            return Button()->text();
+        }
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.checkable = Button()->IsChoice();
+        s.checked = Button()->IsChosen();
+        return s;
+    }
+    QStringList actionNames() const override {
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& action) override {
+        if (action == pressAction()) {
+            if (Button()->isEnabled()) {
+                Button()->click();
+            }
+            return;
+        }
+        QAccessibleWidget::doAction(action);
+    }
+
+private:
+    CommandButton* Button() const { return static_cast<CommandButton*>(widget()); }
+};
+
 QAccessibleInterface* AccessibleFactory(const QString& key, QObject* object) {
+    if (key == QLatin1String("Toolkit::CommandButton") &&
+        static_cast<CommandButton*>(object)->IsChoice()) {
+        return new AccessibleChoice(static_cast<CommandButton*>(object));
+    }
     if (key == QLatin1String("Toolkit::Screen")) {
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
     }
@@ -106,6 +144,12 @@ void InstallAccessibility() {
         return true;
     }();
     (void)installed;
+}
+
+QString SetButtonName(int set, const QString& title) {
+    const QString number = QStringLiteral("もんだい %1").arg(set);
+    const QString shown = title.trimmed();
+    return shown.isEmpty() ? number : number + QStringLiteral("　") + shown;
 }
 
 void PaintFocusMark(QPainter& painter, const QRect& rect) {
@@ -206,6 +250,27 @@ void CommandButton::SetFaceColor(QColor color) {
     // Held by the button itself: a palette of its own per button costs memory on every drill.
     face_ = color;
     update();
+}
+
+void CommandButton::SetChosen(bool chosen) {
+    if (!choice_) {
+        choice_ = true;
+        // Qt made the plain button's interface while the button was being built; the next
+        // query makes the one that tells the choice.
+        if (QAccessibleInterface* plain = QAccessible::queryAccessibleInterface(this)) {
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(plain));
+        }
+    }
+    if (chosen == chosen_) {
+        return;
+    }
+    chosen_ = chosen;
+    if (QAccessible::isActive()) {
+        QAccessible::State changed;
+        changed.checked = true;
+        QAccessibleStateChangeEvent event(this, changed);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void CommandButton::paintEvent(QPaintEvent*) {

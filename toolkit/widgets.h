@@ -27,6 +27,10 @@ struct LabelOptions {
     bool passClicks = false; // clicks go to the control beneath
 };
 
+// What a screen reader says for the button of problem set `set` (1 to 5) whose title stands
+// beside it: 「もんだい 3　たしざん　５まで」, or 「もんだい 3」 while the title is empty.
+QString SetButtonName(int set, const QString& title);
+
 // A design label: object name, text, face and colour, letting the window show through.
 QLabel* NewLabel(QWidget* parent, const QString& name, const QString& text, const QFont& font,
                  QColor color = Qt::black, const LabelOptions& options = {});
@@ -104,6 +108,11 @@ public:
     // The colour set for the face; invalid for the button face colour.
     QColor FaceColor() const { return face_; }
     void SetButtonPicture(const Picture& picture);
+    // One of a row of choices that the screen marks by colour: assistive technology hears it as
+    // checkable, and checked while it is the chosen one.
+    void SetChosen(bool chosen);
+    bool IsChoice() const { return choice_; }
+    bool IsChosen() const { return chosen_; }
 
 protected:
     // A focused button is pressed with Enter as well as Space, as children expect.
@@ -112,6 +121,8 @@ protected:
 
 private:
     QColor face_;
+    bool choice_ = false;
+    bool chosen_ = false;
 };
 
 // The frame that marks the focused control, drawn inside rect.

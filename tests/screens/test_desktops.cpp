@@ -3,6 +3,7 @@
 
 #include "app/all_screens.h"
 #include "app/desk_module.h"
+#include "number/howmany_typed.h"
 #include "screens/start_screen.h"
 #include "settings/settings_state.h"
 #include "settings/startup.h"
@@ -391,7 +392,71 @@ private Q_SLOTS:
         QAccessibleInterface* window = QAccessible::queryAccessibleInterface(s);
         QVERIFY(window != nullptr);
         QCOMPARE(window->role(), QAccessible::Window);
-        QCOMPARE(window->text(QAccessible::Name), s->windowTitle());
+        // A caption that does not say what the screen is ("Form1") stays, the name says it.
+        const QString name = window->text(QAccessible::Name);
+        QCOMPARE(name, s->accessibleName().isEmpty() ? s->windowTitle() : s->accessibleName());
+        QVERIFY2(name != QLatin1String("Form1") && !name.isEmpty(), qPrintable(screen));
+    }
+
+    // A set button is heard as its number and the title beside it, the chosen set as checked.
+    void setButtonsAreHeardWithTheirTitles_data() {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<bool>("choice");
+        QTest::newRow("たしざん") << QStringLiteral("たしざん") << true;
+        QTest::newRow("かけざん") << QStringLiteral("かけざん") << true;
+        QTest::newRow("かず") << QStringLiteral("かず") << false;
+    }
+    void setButtonsAreHeardWithTheirTitles() {
+        QFETCH(QString, screen);
+        QFETCH(bool, choice);
+        Toolkit::Screen* s = Open(screen);
+        const auto button = [s](int i) {
+            return QAccessible::queryAccessibleInterface(
+                s->findChild<QPushButton*>(QStringLiteral("Command2(%1)").arg(i)));
+        };
+        for (int i = 0; i < 5; ++i) {
+            const QString title =
+                s->findChild<QLabel*>(QStringLiteral("Label5(%1)").arg(i))->text().trimmed();
+            QVERIFY(!title.isEmpty());
+            QCOMPARE(button(i)->text(QAccessible::Name),
+                     QStringLiteral("もんだい %1　").arg(i + 1) + title);
+            QCOMPARE(button(i)->state().checkable, choice);
+            QCOMPARE(button(i)->state().checked, choice && i == 0);
+        }
+        if (choice) {
+            button(2)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            QCOMPARE(Module1::CurrentSet, std::int16_t{3});
+            for (int i = 0; i < 5; ++i) {
+                QCOMPARE(button(i)->state().checked, i == 2);
+            }
+        }
+    }
+
+    // The picture to count is named by what it shows; a typed drill shows only what it drew.
+    void picturesToCountAreNamed() {
+        Toolkit::Screen* buttons = Open(Toolkit::kHowManyButtonsLined);
+        const QString target =
+            buttons->findChild<Toolkit::ImageBox*>(QStringLiteral("Image3"))->accessibleName();
+        QVERIFY2(target.startsWith(QStringLiteral("かぞえるもの ")) &&
+                     !target.endsWith(QStringLiteral("なし")),
+                 qPrintable(target));
+        for (const QString& typed : {Toolkit::kHowManyTypedLined, Toolkit::kHowManyTypedRandom}) {
+            auto* drill = qobject_cast<Number::HowManyTyped*>(Open(typed));
+            QVERIFY(drill != nullptr);
+            int showing = 0;
+            for (Toolkit::ImageBox* cell : drill->findChildren<Toolkit::ImageBox*>()) {
+                if (!cell->objectName().startsWith(QStringLiteral("Image2("))) {
+                    continue;
+                }
+                QAccessibleInterface* picture = QAccessible::queryAccessibleInterface(cell);
+                if (!picture->state().invisible) {
+                    ++showing;
+                    QVERIFY(cell->GetPicture() != nullptr);
+                    QVERIFY(picture->text(QAccessible::Name) != QStringLiteral("なし"));
+                }
+            }
+            QCOMPARE(showing, static_cast<int>(drill->TargetCount()));
+        }
     }
 
     // The grade picture takes the focus by Tab and is pressed by key and by assistive

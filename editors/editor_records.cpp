@@ -5,6 +5,7 @@
 #include "toolkit/message_box.h"
 
 #include <QDir>
+#include <utility>
 
 namespace Editors {
 
@@ -92,8 +93,17 @@ QString LineErrorText(const QString& message, int line) {
     return ErrorAt(message, QString::number(line) + QStringLiteral("行目"));
 }
 
+namespace {
+int gNamedSet = 0;
+} // namespace
+
 void ShowSetError(const QString& message, int set) {
+    gNamedSet = set;
     ShowError(SetErrorText(message, set));
+}
+
+int TakeNamedSet() {
+    return std::exchange(gNamedSet, 0);
 }
 
 void ShowError(const QString& text) {

@@ -36,6 +36,8 @@ QString SetErrorText(const QString& message, int set);
 QString LineErrorText(const QString& message, int line);
 // Error icon, OK only, title "エラー".
 void ShowSetError(const QString& message, int set);
+// The set the last ShowSetError named, 0 when none did since the last call.
+int TakeNamedSet();
 void ShowError(const QString& text);
 
 // The message for a character that cannot be stored, naming the character.

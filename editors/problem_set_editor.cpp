@@ -223,12 +223,24 @@ bool ProblemSetEditor::Save(bool returning) {
 }
 
 bool ProblemSetEditor::Refused(bool returning) {
+    const int named = TakeNamedSet();
     if (returning && AskLeaveWithoutSaving()) {
         // The file is untouched, and so are the drills' records.
         Toolkit::Unload(ScreenName());
         Toolkit::Show(Toolkit::kSettingsMenu);
+        return false;
     }
+    FocusSet(named);
     return false;
+}
+
+void ProblemSetEditor::FocusSet(int set) {
+    if (set < 1 || set > Module1::kSetCount) {
+        return;
+    }
+    Toolkit::TextBox* first = Box(set, 0);
+    first->setFocus(Qt::OtherFocusReason);
+    first->selectAll();
 }
 
 bool ProblemSetEditor::CheckStorable() {

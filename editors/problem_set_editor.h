@@ -114,6 +114,8 @@ private:
     void StoreBoxes();
     bool CheckStorable();
     bool Refused(bool returning);
+    // The teacher types the fix at once: the set's first box has the focus, its text selected.
+    void FocusSet(int set);
 
     Records records_;
     EditedFile file_;

@@ -10,6 +10,7 @@
 #include "support/ui_support.h"
 #include "teacher_support.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QTest>
 
@@ -195,6 +196,43 @@ private Q_SLOTS:
         QCOMPARE(boxes.calls[0].title, QStringLiteral("エラー"));
         QCOMPARE(ReadBytes(FileOf("たしざん設定")), shipped);
         QCOMPARE(Toolkit::Loaded("たしざん設定"), editor);
+    }
+
+    // After a refusal the set the message names has its first box focused and selected, so
+    // that the teacher types the fix at once; a save that passes moves nothing.
+    void refusalFocusesTheSetNamed_data() {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<int>("set");
+        QTest::addColumn<bool>("returning");
+        QTest::addColumn<QString>("xMin");
+        QTest::newRow("Min > Max, set 2") << "ひきざん設定" << 2 << false << "99";
+        QTest::newRow("contradiction, set 4, staying") << "たしざん設定" << 4 << true << "";
+        QTest::newRow("no number, set 5") << "かけざん設定" << 5 << false << "x";
+        QTest::newRow("good save") << "かんけい設定" << 0 << false << "";
+    }
+    void refusalFocusesTheSetNamed() {
+        QFETCH(QString, screen);
+        QFETCH(int, set);
+        QFETCH(bool, returning);
+        QFETCH(QString, xMin);
+        TestSupport::MessageBoxRecorder boxes; // "leave without saving?" answered No
+        ArithmeticEditor* editor = Open(screen);
+        QVERIFY(QTest::qWaitForWindowActive(editor));
+        if (set > 0 && xMin.isEmpty()) {
+            FillSet(editor, set, kContradiction);
+        } else if (set > 0) {
+            TestSupport::TypeInto(editor->Box(set, 2), xMin);
+        }
+        Press(editor, returning);
+        if (set == 0) {
+            QCOMPARE(boxes.calls.back().title, QStringLiteral("設定保存"));
+            QCOMPARE(QApplication::focusWidget(), editor->SaveButton());
+            return;
+        }
+        QVERIFY(boxes.calls.front().text.endsWith(SetLine(set)));
+        QCOMPARE(QApplication::focusWidget(), editor->Box(set, 0));
+        QCOMPARE(editor->Box(set, 0)->selectedText(), editor->Box(set, 0)->text());
+        QVERIFY(!editor->Box(set, 0)->text().isEmpty());
     }
 
     void equalBoundsPassTheRangeCheck() {

@@ -4,7 +4,9 @@
 #include "app/single_instance.h"
 #include "settings/command_line.h"
 #include "settings/data_folder.h"
+#include "settings/program_scale.h"
 #include "toolkit/message_box.h"
+#include "toolkit/platform.h"
 #include "toolkit/screen.h"
 
 #include <QApplication>
@@ -103,6 +105,12 @@ int RunProgram(int argc, char* argv[], const StartScreenHook& shown) {
     }
     qtArgv.push_back(nullptr);
     int qtArgc = static_cast<int>(passedOn.size());
+
+    // The teacher's larger scale is Qt's own, so it is read before the window system starts.
+    Toolkit::ScaleWholeProgram(Module1::ReadProgramScale(
+        Module1::PlanDataFolder(
+            Module1::CurrentDataFolderInputs(Toolkit::ExecutableDir(), line.dataDir))
+            .dataDir));
 
     FontWarmUp fonts;
     gDefaultHandler = qInstallMessageHandler(HoldWhileStarting);

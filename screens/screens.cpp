@@ -1,5 +1,6 @@
 #include "screens/screens.h"
 
+#include "screens/display_settings.h"
 #include "screens/name_chooser.h"
 #include "screens/settings_menu.h"
 #include "screens/start_screen.h"
@@ -14,6 +15,7 @@ void RegisterStartScreens() {
 
 void RegisterTeacherScreens() {
     Toolkit::RegisterScreen(Toolkit::kSettingsMenu, [] { return new SettingsMenu; });
+    Toolkit::RegisterScreen(Toolkit::kDisplaySettings, [] { return new DisplaySettings; });
 }
 
 } // namespace Screens

@@ -3,5 +3,5 @@
 
 namespace Screens {
 void RegisterStartScreens();   // スタート
-void RegisterTeacherScreens(); // 設定メニュー
+void RegisterTeacherScreens(); // 設定メニュー, 表示設定
 } // namespace Screens

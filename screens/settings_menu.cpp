@@ -183,6 +183,15 @@ SettingsMenu::SettingsMenu() : Toolkit::Screen(Toolkit::kSettingsMenu) {
         });
         desk_[i] = button;
     }
+    // At the right, under 名簿: the larger scale for a child of low vision.
+    auto* display = new Toolkit::CommandButton(this, QStringLiteral("表示の大きさ"),
+                                               QStringLiteral("表示ボタン"));
+    display->setFont(Toolkit::ProportionalGothic(11, true));
+    Toolkit::Place(display, 5880, 780, 1560, 450);
+    connect(display, &QPushButton::clicked, this, [this] {
+        Toolkit::Unload(ScreenName());
+        Toolkit::Show(Toolkit::kDisplaySettings);
+    });
     Label2(6)->setText(QStringLiteral("＊＊＊ 基本情報 ＊＊＊"));
     Toolkit::Place(Label2(6), QRect(360, 4500, 5280, 330));
     Toolkit::Place(Label2(7), QRect(360, 4860, 5280, 330));

@@ -2,6 +2,7 @@
 #include "toolkit/test_seams.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <chrono>
@@ -91,7 +92,27 @@ int TwipsPerPixelY() {
 }
 
 QString ExecutableDir() {
+    if (QCoreApplication::instance() == nullptr) {
+        // The larger scale is read from the data folder before the window system starts.
+        const QString program = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+        if (!program.isEmpty()) {
+            return QFileInfo(program).absolutePath();
+        }
+    }
     return QCoreApplication::applicationDirPath();
+}
+
+QByteArray ScaleFactorVariable(const QByteArray& desktops, double scale) {
+    bool ok = false;
+    const double theirs = desktops.trimmed().toDouble(&ok);
+    return QByteArray::number((ok && theirs > 0 ? theirs : 1.0) * scale, 'g', 6);
+}
+
+void ScaleWholeProgram(double scale) {
+    if (scale == 1.0 || !(scale > 0) || QCoreApplication::instance() != nullptr) {
+        return;
+    }
+    qputenv("QT_SCALE_FACTOR", ScaleFactorVariable(qgetenv("QT_SCALE_FACTOR"), scale));
 }
 
 void SetEndOfProgramForTesting(std::function<void()> hook) {

@@ -1,6 +1,7 @@
 #pragma once
 // Event pump, blocking pause, screen metrics and ending the program, with seams for tests.
 
+#include <QByteArray>
 #include <QRect>
 #include <QSize>
 #include <functional>
@@ -24,8 +25,15 @@ int TwipsPerPixelY();
 // The primary screen less its panels, where windows may lie, in logical pixels.
 QRect AvailableAreaPx();
 
-// Folder of the running executable.
+// Folder of the running executable, also before the application object exists.
 QString ExecutableDir();
+
+// Draws the whole program scale times larger (Qt's own scale factor, on top of any the desktop's
+// QT_SCALE_FACTOR asks); fitting the screens to the smaller room left is the toolkit's usual
+// fit. Only before the application object exists; 1 changes nothing.
+void ScaleWholeProgram(double scale);
+// QT_SCALE_FACTOR's value for scale on top of the desktop's own (empty when unset).
+QByteArray ScaleFactorVariable(const QByteArray& desktops, double scale);
 
 // Ends the program at once (tests: SetEndOfProgramForTesting).
 [[noreturn]] void EndProgramNow();

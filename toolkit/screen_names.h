@@ -10,6 +10,7 @@ namespace Toolkit {
 inline const QString kStartScreen = QStringLiteral("スタート");
 inline const QString kSettingsMenu = QStringLiteral("設定メニュー");
 inline const QString kNameChooser = QStringLiteral("なまえ");
+inline const QString kDisplaySettings = QStringLiteral("表示設定");
 
 // arithmetic/: the four menus are named after their kind (たしざん, ひきざん, かんけい, かけざん).
 inline const QString kCardScreen = QStringLiteral("カード");

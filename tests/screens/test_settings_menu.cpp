@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPushButton>
 #include <QTest>
 #include <sys/stat.h>
 
@@ -196,6 +197,18 @@ private Q_SLOTS:
         QVERIFY(Toolkit::Loaded(Toolkit::kSettingsMenu) == nullptr);
         QVERIFY(Toolkit::Loaded(target) != nullptr);
         QVERIFY(Toolkit::Loaded(target)->isVisible());
+    }
+
+    // The larger scale for a child of low vision is one button beside the heading.
+    void displayButtonOpensTheScaleChoice() {
+        SettingsMenu* menu = Open();
+        auto* button = menu->findChild<QPushButton*>(QStringLiteral("表示ボタン"));
+        QVERIFY(button != nullptr);
+        QCOMPARE(button->text(), QStringLiteral("表示の大きさ"));
+        QVERIFY(menu->rect().contains(button->geometry()));
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(Toolkit::Loaded(Toolkit::kSettingsMenu) == nullptr);
+        QVERIFY(Toolkit::Loaded(Toolkit::kDisplaySettings)->isVisible());
     }
 
     void closeBoxIsRefused() {

@@ -17,10 +17,12 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -193,6 +195,58 @@ class WindowManagerTest : public QObject {
         return name == Toolkit::kStartScreen ? Toolkit::Loaded(name) : Toolkit::Show(name);
     }
 
+    // The program's start screen, its client size as the X server has it, with hyouji.ini
+    // holding scale (none when empty).
+    QSize StartScreenOfTheProgram(const QString& scale) {
+        TestSupport::TestAppDir folder;
+        if (!scale.isEmpty()) {
+            TestSupport::WriteBytes(
+                folder.file(QStringLiteral("hyouji.ini")),
+                QStringLiteral("[hyouji]\r\nscale=%1\r\n").arg(scale).toLatin1());
+        }
+        QTemporaryDir runtime;
+        QFile::setPermissions(runtime.path(),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        env.remove(QStringLiteral("QT_SCALE_FACTOR"));
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(SANSU_PROGRAM), {QStringLiteral("--data-dir"), folder.path()});
+        QProcess search;
+        search.start(QStringLiteral("xdotool"),
+                     {QStringLiteral("search"), QStringLiteral("--sync"),
+                      QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                      QString::number(program.processId())});
+        QSize size;
+        if (search.waitForFinished(20000)) {
+            const QString window =
+                QString::fromLatin1(search.readAllStandardOutput()).split('\n').value(0);
+            QTest::qWait(500); // the window's size once the window manager has framed it
+            QProcess geometry;
+            geometry.start(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"),
+                                                       QStringLiteral("--shell"), window});
+            geometry.waitForFinished(5000);
+            int width = 0;
+            int height = 0;
+            for (const QString& line :
+                 QString::fromLatin1(geometry.readAllStandardOutput()).split('\n')) {
+                if (line.startsWith(QStringLiteral("WIDTH="))) {
+                    width = line.mid(6).toInt();
+                } else if (line.startsWith(QStringLiteral("HEIGHT="))) {
+                    height = line.mid(7).toInt();
+                }
+            }
+            size = QSize(width, height);
+        }
+        search.kill();
+        search.waitForFinished();
+        program.kill();
+        program.waitForFinished();
+        return size;
+    }
+
     static QString Text(const QRect& r) {
         return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
     }
@@ -223,6 +277,25 @@ private Q_SLOTS:
         QCOMPARE(Toolkit::ScreenSizePx(), desktop_.size);
     }
 
+    // The teacher's larger scale draws the whole program larger at its next start, still inside
+    // the free area.
+    void largerScaleDrawsTheProgramLarger() {
+        if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) {
+            QSKIP("xdotool is not installed");
+        }
+        const QSize normal = StartScreenOfTheProgram({});
+        const QSize larger = StartScreenOfTheProgram(QStringLiteral("1.25"));
+        QVERIFY2(!normal.isEmpty() && !larger.isEmpty(), "the program's window did not appear");
+        const QSize free = FreeArea(desktop_).size();
+        // 1.25 times as large where that fits, else as large as the free area allows.
+        const bool fits =
+            normal.width() * 1.25 < free.width() - 8 && normal.height() * 1.25 < free.height() - 40;
+        const double least = fits ? 1.25 * normal.width() - 3 : 1.1 * normal.width();
+        QVERIFY2(larger.width() >= least,
+                 qPrintable(QStringLiteral("%1 from %2").arg(larger.width()).arg(normal.width())));
+        QVERIFY(larger.width() <= free.width() && larger.height() <= free.height());
+    }
+
     void framesStayInsideTheFreeArea_data() {
         QTest::addColumn<QString>("screen");
         for (const QString& name : Toolkit::RegisteredScreens()) {
@@ -235,7 +308,8 @@ private Q_SLOTS:
         QVERIFY(s != nullptr);
         QVERIFY(QTest::qWaitForWindowExposed(s));
         // The frame is known once the window manager has put it around the window.
-        QTRY_VERIFY(s->frameGeometry() != s->geometry());
+        QTRY_VERIFY(s->frameGeometry() != s->geometry() &&
+                    s->frameGeometry().contains(s->geometry()));
         const QRect free = FreeArea(desktop_);
         QTRY_VERIFY2(free.contains(s->frameGeometry()), qPrintable(Text(s->frameGeometry())));
         QTRY_COMPARE(s->OuterGeometry(), s->frameGeometry());

@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -85,15 +86,19 @@ QMargins& FrameMargins(bool sizable) {
     return sizable ? resizable : fixed;
 }
 
-// The frame as the window system reports it; null while it has not told it.
+// The frame as the window system reports it; null while it has not told it. Asked of the native
+// window each time: the widget's own copy can keep a frame measured while the window manager
+// was still putting it on.
 QMargins ReportedFrame(const QWidget* window) {
-    const QRect outer = window->frameGeometry();
-    const QRect inner = window->geometry();
-    if (outer == inner || !outer.contains(inner)) {
+    const QWindow* native = window->windowHandle();
+    if (native == nullptr) {
         return {};
     }
-    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
-                    outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    const QMargins frame = native->frameMargins();
+    if (frame.left() < 0 || frame.top() < 0 || frame.right() < 0 || frame.bottom() < 0) {
+        return {};
+    }
+    return frame;
 }
 
 void ScaleFont(QWidget* widget, QFont font, double scale) {

@@ -22,6 +22,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
@@ -307,12 +308,16 @@ private Q_SLOTS:
         Toolkit::Screen* s = Open(screen);
         QVERIFY(s != nullptr);
         QVERIFY(QTest::qWaitForWindowExposed(s));
-        // The frame is known once the window manager has put it around the window.
-        QTRY_VERIFY(s->frameGeometry() != s->geometry() &&
-                    s->frameGeometry().contains(s->geometry()));
+        // The frame is known once the window manager has put it around the window; a busy
+        // machine's window manager may take its time. The native window is asked: the widget
+        // keeps a copy of the frame that may date from before the window manager was done.
+        QWindow* native = s->windowHandle();
+        QTRY_VERIFY2_WITH_TIMEOUT(!native->frameMargins().isNull(),
+                                  qPrintable(Text(native->frameGeometry())), 20000);
         const QRect free = FreeArea(desktop_);
-        QTRY_VERIFY2(free.contains(s->frameGeometry()), qPrintable(Text(s->frameGeometry())));
-        QTRY_COMPARE(s->OuterGeometry(), s->frameGeometry());
+        QTRY_VERIFY2_WITH_TIMEOUT(free.contains(native->frameGeometry()),
+                                  qPrintable(Text(native->frameGeometry())), 20000);
+        QCOMPARE(s->OuterGeometry(), native->frameGeometry());
         const QString folder = qEnvironmentVariable("SANSU_SCREENSHOTS");
         if (!folder.isEmpty()) {
             QTest::qWait(300);

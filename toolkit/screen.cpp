@@ -120,10 +120,6 @@ Screen::Screen(const QString& name) : QWidget(nullptr, Qt::Window) {
     InstallAccessibility();
 }
 
-QMargins AssumedFrameMargins() {
-    return FrameMargins(false);
-}
-
 void Screen::SetClientSizeTwips(int widthTwips, int heightTwips, Border border) {
     sizable_ = border == Border::Sizable;
     designTwips_ = QSize(widthTwips, heightTwips);

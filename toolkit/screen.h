@@ -81,10 +81,6 @@ private:
     double fitScale_ = 1.0;
 };
 
-// The frame assumed around a screen before the window system tells it: the one last reported,
-// else the usual title bar and thin borders.
-QMargins AssumedFrameMargins();
-
 using ScreenFactory = std::function<Screen*()>;
 
 void RegisterScreen(const QString& name, ScreenFactory factory);

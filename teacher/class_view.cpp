@@ -3,7 +3,6 @@
 #include "drill/grade_record.h"
 #include "settings/record_folders.h"
 #include "settings/settings_state.h"
-#include "settings/whole_file.h"
 #include "teacher/class_folders.h"
 #include "teacher/class_report.h"
 #include "teacher/desk_controls.h"
@@ -15,7 +14,6 @@
 #include "toolkit/screen_names.h"
 #include "toolkit/widgets.h"
 
-#include <QBuffer>
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
@@ -27,7 +25,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPdfWriter>
 #include <QPrinter>
 #include <QSplitter>
 #include <QTableWidget>
@@ -65,15 +62,6 @@ QLabel* Caption(QWidget* parent, const QString& text, QWidget* buddy) {
     auto* label = new QLabel(text, parent);
     label->setBuddy(buddy);
     return label;
-}
-
-// The old file, when there is one, lends its mode to the new one.
-void SaveWhole(const QString& path, const QByteArray& bytes) {
-    struct stat old {};
-    const bool had = ::stat(QFile::encodeName(path).constData(), &old) == 0;
-    if (Module1::ReplaceFile(path, bytes, had ? &old : nullptr) != Module1::ReplaceResult::Ok) {
-        ReportNotSaved(path);
-    }
 }
 
 } // namespace
@@ -509,35 +497,15 @@ void ClassView::SavePdf() {
     const QString suggested =
         QStringLiteral("seiseki-%1.pdf")
             .arg(records_[static_cast<std::size_t>(child)].member.number, 2, 10, QLatin1Char('0'));
-    const QString path = ChooseSaveFile(this, suggested, QStringLiteral("PDF (*.pdf)"));
-    if (path.isEmpty()) {
-        return;
-    }
-    // Painted into memory first: the file is replaced whole, or not at all.
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    bool painted = false;
-    {
-        QPdfWriter writer(&buffer);
-        writer.setResolution(300);
-        writer.setTitle(QStringLiteral("せいせき"));
-        painted = PaintChildReport(writer);
-    }
-    if (!painted) {
-        ReportNotSaved(path);
-        return;
-    }
-    SaveWhole(path, buffer.data());
+    SaveAs(this, suggested, QStringLiteral("PDF (*.pdf)"), [this] {
+        return PdfInMemory(QStringLiteral("せいせき"),
+                           [this](QPagedPaintDevice& device) { return PaintChildReport(device); });
+    });
 }
 
 void ClassView::SaveCsv() {
-    const QString path =
-        ChooseSaveFile(this, QStringLiteral("kurasu.csv"), QStringLiteral("CSV (*.csv)"));
-    if (path.isEmpty()) {
-        return;
-    }
-    // The byte order mark tells spreadsheets the text is UTF-8.
-    SaveWhole(path, QByteArrayLiteral("\xEF\xBB\xBF") + CsvOfGrid().toUtf8());
+    SaveAs(this, QStringLiteral("kurasu.csv"), QStringLiteral("CSV (*.csv)"),
+           [this] { return std::optional(CsvFileBytes(CsvOfGrid())); });
 }
 
 } // namespace Teacher

@@ -523,29 +523,15 @@ void GradeChart::Print() {
 }
 
 void GradeChart::SavePdf() {
-    const QString path =
-        ChooseSaveFile(this, QStringLiteral("seiseki.pdf"), QStringLiteral("PDF (*.pdf)"));
-    if (path.isEmpty()) {
-        return;
-    }
-    const std::optional<QByteArray> pdf =
-        PdfInMemory(QStringLiteral("せいせき"),
-                    [this](QPagedPaintDevice& device) { return PaintReport(device); });
-    if (!pdf) {
-        ReportNotSaved(path);
-        return;
-    }
-    SaveWholeFile(path, *pdf);
+    SaveAs(this, QStringLiteral("seiseki.pdf"), QStringLiteral("PDF (*.pdf)"), [this] {
+        return PdfInMemory(QStringLiteral("せいせき"),
+                           [this](QPagedPaintDevice& device) { return PaintReport(device); });
+    });
 }
 
 void GradeChart::SaveCsv() {
-    const QString path =
-        ChooseSaveFile(this, QStringLiteral("seiseki.csv"), QStringLiteral("CSV (*.csv)"));
-    if (path.isEmpty()) {
-        return;
-    }
-    // The byte order mark tells spreadsheets the text is UTF-8.
-    SaveWholeFile(path, QByteArrayLiteral("\xEF\xBB\xBF") + CsvOfShown().toUtf8());
+    SaveAs(this, QStringLiteral("seiseki.csv"), QStringLiteral("CSV (*.csv)"),
+           [this] { return std::optional(CsvFileBytes(CsvOfShown())); });
 }
 
 } // namespace Teacher

@@ -80,6 +80,24 @@ bool SaveWholeFile(const QString& path, const QByteArray& bytes) {
     return true;
 }
 
+void SaveAs(QWidget* parent, const QString& suggested, const QString& filter,
+            const std::function<std::optional<QByteArray>()>& make) {
+    const QString path = ChooseSaveFile(parent, suggested, filter);
+    if (path.isEmpty()) {
+        return;
+    }
+    const std::optional<QByteArray> bytes = make();
+    if (!bytes) {
+        ReportNotSaved(path);
+        return;
+    }
+    SaveWholeFile(path, *bytes);
+}
+
+QByteArray CsvFileBytes(const QString& csv) {
+    return QByteArrayLiteral("\xEF\xBB\xBF") + csv.toUtf8();
+}
+
 std::optional<QByteArray> PdfInMemory(const QString& title,
                                       const std::function<bool(QPagedPaintDevice&)>& paint) {
     QBuffer buffer;

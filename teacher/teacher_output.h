@@ -26,6 +26,14 @@ void OpenPrintPreview(QWidget* parent, const QString& title, std::function<void(
 // cannot be written) the old file, or none, stays, and the error box names the file.
 bool SaveWholeFile(const QString& path, const QByteArray& bytes);
 
+// Asks where to save (suggested, filter), then makes the bytes and saves them whole; a file
+// that could not be made (nullopt) is reported like one that could not be written.
+void SaveAs(QWidget* parent, const QString& suggested, const QString& filter,
+            const std::function<std::optional<QByteArray>()>& make);
+
+// A CSV file's bytes: UTF-8 behind a byte order mark, which tells spreadsheets the encoding.
+QByteArray CsvFileBytes(const QString& csv);
+
 // A PDF painted in memory by paint, at 300 dpi; nullopt when paint failed.
 std::optional<QByteArray> PdfInMemory(const QString& title,
                                       const std::function<bool(QPagedPaintDevice&)>& paint);

@@ -175,17 +175,8 @@ void WorksheetPrint::SavePdf() {
     if (!job) {
         return;
     }
-    const QString path =
-        ChooseSaveFile(this, QStringLiteral("print.pdf"), QStringLiteral("PDF (*.pdf)"));
-    if (path.isEmpty()) {
-        return;
-    }
-    const std::optional<QByteArray> pdf = WorksheetsPdf(*job);
-    if (!pdf) {
-        ReportNotSaved(path);
-        return;
-    }
-    SaveWholeFile(path, *pdf);
+    SaveAs(this, QStringLiteral("print.pdf"), QStringLiteral("PDF (*.pdf)"),
+           [&job] { return WorksheetsPdf(*job); });
 }
 
 } // namespace Teacher

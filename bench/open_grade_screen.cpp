@@ -152,7 +152,7 @@ long ScreenMemoryKb() {
 } // namespace
 
 int main(int argc, char** argv) {
-    DefaultToOffscreen();
+    Bench::DefaultToOffscreen();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {

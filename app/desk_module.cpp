@@ -2,6 +2,7 @@
 
 #include "teacher/teacher_screens.h"
 #include "toolkit/message_box.h"
+#include "toolkit/platform.h"
 #include "toolkit/screen.h"
 #include "toolkit/shared_library.h"
 
@@ -60,7 +61,7 @@ QStringList DeskModuleCandidates() {
     if (!State().forTesting.isEmpty()) {
         return {State().forTesting};
     }
-    const QString folder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    const QString folder = Toolkit::ExecutableDir() + QLatin1Char('/');
     const QString file = QLatin1String(kDeskModuleFile);
     QStringList candidates{folder + file};
 #ifdef SANSU_DESK_MODULE_FROM_PROGRAM

@@ -43,21 +43,6 @@ void HoldWhileStarting(QtMsgType type, const QMessageLogContext&, const QString&
     gHeldMessages.emplace_back(type, text);
 }
 
-// Qt gives no folder at all for a program whose folder's name is no UTF-8; the name as read,
-// unreadable characters and all, lets the start say what is wrong with it.
-QString ProgramFolder() {
-    QString folder = QCoreApplication::applicationDirPath();
-    if (folder.isEmpty()) {
-        char path[4096];
-        const ssize_t n = readlink("/proc/self/exe", path, sizeof(path));
-        if (n > 0 && n < static_cast<ssize_t>(sizeof(path))) {
-            QByteArray bytes(path, n);
-            folder = QFile::decodeName(bytes.left(std::max<qsizetype>(bytes.lastIndexOf('/'), 1)));
-        }
-    }
-    return folder;
-}
-
 bool NoDisplayAtAll(const QStringList& arguments) {
     return qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
            qEnvironmentVariableIsEmpty("DISPLAY") &&
@@ -131,8 +116,8 @@ int RunProgram(int argc, char* argv[], const StartScreenHook& shown) {
     }
     PrepareApplication();
 
-    const Module1::DataFolderPlan plan =
-        Module1::PlanDataFolder(Module1::CurrentDataFolderInputs(ProgramFolder(), line.dataDir));
+    const Module1::DataFolderPlan plan = Module1::PlanDataFolder(
+        Module1::CurrentDataFolderInputs(Toolkit::ExecutableDir(), line.dataDir));
     if (const QString problem = Module1::PrepareDataFolder(plan); !problem.isEmpty()) {
         Say(stderr, QStringLiteral("sansu: %1\n").arg(problem));
         Toolkit::MsgBox(problem, Toolkit::MsgStyle::ErrorOk, QStringLiteral("エラー"));

@@ -2,13 +2,15 @@
 #include "toolkit/test_seams.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
+#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
+#include <unistd.h>
 
 namespace Toolkit {
 
@@ -92,14 +94,21 @@ int TwipsPerPixelY() {
 }
 
 QString ExecutableDir() {
-    if (QCoreApplication::instance() == nullptr) {
-        // The larger scale is read from the data folder before the window system starts.
-        const QString program = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-        if (!program.isEmpty()) {
-            return QFileInfo(program).absolutePath();
+    // Before the application exists (the larger scale is read before the window system starts)
+    // and for a folder whose name is no UTF-8, Qt gives no folder: the name as the system holds
+    // it, unreadable characters and all, lets the start say what is wrong with it.
+    QString folder = QCoreApplication::instance() != nullptr
+                         ? QCoreApplication::applicationDirPath()
+                         : QString();
+    if (folder.isEmpty()) {
+        char path[4096];
+        const ssize_t n = ::readlink("/proc/self/exe", path, sizeof(path));
+        if (n > 0 && n < static_cast<ssize_t>(sizeof(path))) {
+            const QByteArray bytes(path, n);
+            folder = QFile::decodeName(bytes.left(std::max<qsizetype>(bytes.lastIndexOf('/'), 1)));
         }
     }
-    return QCoreApplication::applicationDirPath();
+    return folder;
 }
 
 QByteArray ScaleFactorVariable(const QByteArray& desktops, double scale) {

@@ -74,8 +74,9 @@ std::vector<ChildRecord> ReadClassRecords(const std::vector<Module1::ClassMember
         }
         // Appended lines are in date order within a file; the folders are merged by date, and
         // stability keeps each day's lines in folder and file order.
-        std::stable_sort(parsed.lines.begin(), parsed.lines.end(),
-                         [](const GradeLine& a, const GradeLine& b) { return a.date < b.date; });
+        std::stable_sort(
+            parsed.lines.begin(), parsed.lines.end(),
+            [](const GradeLine& a, const GradeLine& b) { return a.Date() < b.Date(); });
         record.lines = std::move(parsed.lines);
         record.unreadable = parsed.unreadable;
         records.push_back(std::move(record));
@@ -86,7 +87,7 @@ std::vector<ChildRecord> ReadClassRecords(const std::vector<Module1::ClassMember
 QString ColumnOf(const GradeLine& line, ClassColumns columns,
                  const QHash<QString, QString>& titleKinds) {
     if (columns == ClassColumns::ByTitle) {
-        return line.title;
+        return line.Title();
     }
     const QString kind = KindOfLine(line, titleKinds);
     switch (line.kind) {
@@ -109,27 +110,27 @@ ClassGrid SummariseClass(std::span<const ChildRecord> records, ClassColumns colu
     std::size_t seen = 0;
     for (std::size_t c = 0; c < records.size(); ++c) {
         for (const GradeLine& line : records[c].lines) {
-            if (!IsDrill(line) || !range.Contains(line.date)) {
+            if (!IsDrill(line) || !range.Contains(line.Date())) {
                 continue;
             }
             GradeLine cell = line;
-            cell.title = ColumnOf(line, columns, titleKinds);
-            auto place = places.find(cell.title);
+            cell.SetTitle(ColumnOf(line, columns, titleKinds));
+            auto place = places.find(cell.Title());
             if (place == places.end()) {
                 const QString kind = KindOfLine(line, titleKinds);
                 const qsizetype rank = kKindOrder.indexOf(kind);
                 // A kind's scores, then its counts, then its tallies.
                 const qsizetype set = columns == ClassColumns::ByTitle
-                                          ? SetPlace(line.title, kind)
+                                          ? SetPlace(line.Title(), kind)
                                           : static_cast<int>(line.kind);
                 place = places.insert(
-                    cell.title, {rank < 0 ? kKindOrder.size() : rank, set, line.date, seen++});
-                scored.insert(cell.title, true);
-            } else if (line.date < place->first) {
-                place->first = line.date;
+                    cell.Title(), {rank < 0 ? kKindOrder.size() : rank, set, line.Date(), seen++});
+                scored.insert(cell.Title(), true);
+            } else if (line.Date() < place->first) {
+                place->first = line.Date();
             }
             if (line.value >= 0 && line.kind != LineKind::Score) {
-                scored[cell.title] = false;
+                scored[cell.Title()] = false;
             }
             shown[c].push_back(std::move(cell));
         }
@@ -166,7 +167,7 @@ std::vector<const GradeLine*> CellLines(const ChildRecord& record, const QString
                                         const QHash<QString, QString>& titleKinds) {
     std::vector<const GradeLine*> lines;
     for (const GradeLine& line : record.lines) {
-        if (IsDrill(line) && range.Contains(line.date) &&
+        if (IsDrill(line) && range.Contains(line.Date()) &&
             ColumnOf(line, columns, titleKinds) == column) {
             lines.push_back(&line);
         }
@@ -181,8 +182,8 @@ DateRange DatesOf(const std::vector<ChildRecord>& records) {
             continue;
         }
         // Each record is in date order.
-        const QDate first = record.lines.front().date;
-        const QDate last = record.lines.back().date;
+        const QDate first = record.lines.front().Date();
+        const QDate last = record.lines.back().Date();
         range.from = range.from.isValid() ? std::min(range.from, first) : first;
         range.to = range.to.isValid() ? std::max(range.to, last) : last;
     }

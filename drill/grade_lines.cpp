@@ -9,6 +9,7 @@
 #include <QHash>
 #include <cerrno>
 #include <chrono>
+#include <deque>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,6 +22,45 @@ constexpr int kTabAt = Module1::kDateWidth + Module1::kTitleWidth;
 constexpr int kDateLength = 10;
 const QString kErrorTail =
     QStringLiteral("」 で、問題作成エラーが発生しました。設定を確認してください");
+
+// Every title, result and kind text any line held, once, numbered in the order met. Only the
+// few distinct texts of the records grow it; references stay valid as it grows.
+class TextPool {
+public:
+    TextPool() { Intern({}); }
+    std::uint32_t Intern(QStringView text) {
+        const std::size_t hash = qHash(text);
+        for (auto it = index_.constFind(hash); it != index_.cend() && it.key() == hash; ++it) {
+            if (texts_[*it] == text) {
+                return *it;
+            }
+        }
+        const auto id = static_cast<std::uint32_t>(texts_.size());
+        texts_.push_back(text.toString());
+        index_.insert(hash, id);
+        return id;
+    }
+    std::optional<std::uint32_t> Find(QStringView text) const {
+        const std::size_t hash = qHash(text);
+        for (auto it = index_.constFind(hash); it != index_.cend() && it.key() == hash; ++it) {
+            if (texts_[*it] == text) {
+                return *it;
+            }
+        }
+        return std::nullopt;
+    }
+    const QString& At(std::uint32_t id) const { return texts_[id]; }
+    std::uint32_t Count() const { return static_cast<std::uint32_t>(texts_.size()); }
+
+private:
+    std::deque<QString> texts_;
+    QMultiHash<std::size_t, std::uint32_t> index_;
+};
+
+TextPool& Pool() {
+    static TextPool pool;
+    return pool;
+}
 
 // mm-dd-yyyy, digits only, a real calendar day.
 QDate ReadDate(QStringView text) {
@@ -50,7 +90,7 @@ std::optional<int> NumberWithUnit(QStringView text, QStringView unit) {
 
 // The leading "3しょう 2ぱい" of a how-many text.
 void ReadTally(GradeLine& line) {
-    const QStringView text = line.result;
+    const QStringView text = line.Result();
     const qsizetype wins = text.indexOf(u"しょう");
     const qsizetype losses = text.indexOf(u"ぱい");
     if (wins <= 0 || losses <= wins) {
@@ -62,39 +102,24 @@ void ReadTally(GradeLine& line) {
     const int l = text.mid(wins + 3, losses - wins - 3).trimmed().toInt(&okLosses);
     if (okWins && okLosses) {
         line.value = w;
-        line.losses = l;
+        line.SetLosses(l);
     }
 }
 
-using TextStore = QMultiHash<std::size_t, QString>;
-
-// The text as a string of its own, or, with a store, the one copy the store holds of it: a
-// year of a class repeats a few dozen titles and results.
-QString Text(QStringView text, TextStore* store) {
-    if (store == nullptr) {
-        return text.toString();
-    }
-    const std::size_t hash = qHash(text);
-    for (auto it = store->constFind(hash); it != store->cend() && it.key() == hash; ++it) {
-        if (*it == text) {
-            return *it;
-        }
-    }
-    return *store->insert(hash, text.toString());
-}
-
-std::optional<GradeLine> ParseDrillLine(QStringView line, TextStore* store) {
+std::optional<GradeLine> ParseDrillLine(QStringView line) {
     GradeLine out;
-    out.date = ReadDate(line.left(Module1::kDateWidth).trimmed());
-    if (!out.date.isValid()) {
+    const QDate date = ReadDate(line.left(Module1::kDateWidth).trimmed());
+    if (!date.isValid()) {
         return std::nullopt;
     }
-    out.title = Text(line.mid(Module1::kDateWidth, Module1::kTitleWidth).trimmed(), store);
-    out.result = Text(line.mid(kTabAt + 1).trimmed(), store);
-    if (const auto score = NumberWithUnit(out.result, u"てん")) {
+    out.SetDate(date);
+    out.SetTitle(line.mid(Module1::kDateWidth, Module1::kTitleWidth).trimmed());
+    const QStringView result = line.mid(kTabAt + 1).trimmed();
+    out.SetResult(result);
+    if (const auto score = NumberWithUnit(result, u"てん")) {
         out.kind = LineKind::Score;
         out.value = *score;
-    } else if (const auto count = NumberWithUnit(out.result, u"かい")) {
+    } else if (const auto count = NumberWithUnit(result, u"かい")) {
         out.kind = LineKind::Count;
         out.value = *count;
     } else {
@@ -104,10 +129,10 @@ std::optional<GradeLine> ParseDrillLine(QStringView line, TextStore* store) {
     return out;
 }
 
-std::optional<GradeLine> ParseErrorLine(QStringView line, TextStore* store) {
+std::optional<GradeLine> ParseErrorLine(QStringView line) {
     GradeLine out;
-    out.date = ReadDate(line.left(kDateLength));
-    if (!out.date.isValid() || line.mid(kDateLength, 3) != u"   " || !line.endsWith(kErrorTail)) {
+    const QDate date = ReadDate(line.left(kDateLength));
+    if (!date.isValid() || line.mid(kDateLength, 3) != u"   " || !line.endsWith(kErrorTail)) {
         return std::nullopt;
     }
     const QStringView rest = line.mid(kDateLength + 3).chopped(kErrorTail.size());
@@ -117,32 +142,81 @@ std::optional<GradeLine> ParseErrorLine(QStringView line, TextStore* store) {
         return std::nullopt;
     }
     bool ok = false;
-    out.set = rest.mid(space + 1, open - space - 1).toInt(&ok);
-    out.kindName = Text(rest.left(space), store);
-    bool knownKind = false;
-    for (const Module1::DrillKind& kind : Module1::kDrillKinds) {
-        knownKind = knownKind || kind.name == out.kindName;
-    }
-    if (!ok || !knownKind) {
+    const int set = rest.mid(space + 1, open - space - 1).toInt(&ok);
+    if (!ok || !out.SetKindName(rest.left(space))) {
         return std::nullopt;
     }
+    out.SetDate(date);
+    out.SetSet(set);
     out.kind = LineKind::GenerationError;
-    out.title = Text(rest.mid(open + 2).trimmed(), store);
-    out.result = QStringLiteral("問題作成エラー");
+    out.SetTitle(rest.mid(open + 2).trimmed());
+    out.SetResult(u"問題作成エラー");
     return out;
-}
-
-std::optional<GradeLine> ParseLine(QStringView line, TextStore* store) {
-    if (line.size() > kTabAt && line[kTabAt] == u'\t') {
-        return ParseDrillLine(line, store);
-    }
-    return ParseErrorLine(line, store);
 }
 
 } // namespace
 
+static_assert(sizeof(GradeLine) <= 24, "a year of a class is held as lines");
+
+void GradeLine::SetDate(QDate date) {
+    const qint64 day = date.isValid() ? date.toJulianDay() : kNoDay;
+    day_ = day > kNoDay && day <= INT32_MAX ? static_cast<std::int32_t>(day) : kNoDay;
+}
+
+const QString& GradeLine::Title() const {
+    return Pool().At(title_);
+}
+
+void GradeLine::SetTitle(QStringView title) {
+    title_ = Pool().Intern(title);
+}
+
+const QString& GradeLine::Result() const {
+    return Pool().At(result_);
+}
+
+void GradeLine::SetResult(QStringView result) {
+    result_ = Pool().Intern(result);
+}
+
+const QString& GradeLine::KindName() const {
+    static const std::array<QString, kDrillKinds.size() + 1> names = [] {
+        std::array<QString, kDrillKinds.size() + 1> all;
+        for (std::size_t i = 0; i < kDrillKinds.size(); ++i) {
+            all[i + 1] = kDrillKinds[i].name.toString();
+        }
+        return all;
+    }();
+    return names[kindName_];
+}
+
+bool GradeLine::SetKindName(QStringView name) {
+    kindName_ = 0;
+    for (std::size_t i = 0; i < kDrillKinds.size(); ++i) {
+        if (kDrillKinds[i].name == name) {
+            kindName_ = static_cast<std::uint8_t>(i + 1);
+        }
+    }
+    return kindName_ != 0;
+}
+
+std::optional<std::uint32_t> FindGradeText(QStringView text) {
+    return Pool().Find(text);
+}
+
+const QString& GradeText(std::uint32_t id) {
+    return Pool().At(id);
+}
+
+std::uint32_t GradeTextCount() {
+    return Pool().Count();
+}
+
 std::optional<GradeLine> ParseGradeLine(QStringView line) {
-    return ParseLine(line, nullptr);
+    if (line.size() > kTabAt && line[kTabAt] == u'\t') {
+        return ParseDrillLine(line);
+    }
+    return ParseErrorLine(line);
 }
 
 namespace {
@@ -235,7 +309,6 @@ void GradeFileReader::StartOver() {
         ++generation_;
     }
     lines_ = {};
-    strings_.clear();
     offset_ = 0;
     hash_ = kHashStart;
     skipping_ = false;
@@ -266,7 +339,7 @@ void GradeFileReader::Consume(QByteArrayView bytes) {
 
 void GradeFileReader::ParseLines(QByteArrayView bytes) {
     ForEachLine(Module1::DecodeCp932(bytes), [this](QStringView line) {
-        std::optional<GradeLine> parsed = ParseLine(line, &strings_);
+        std::optional<GradeLine> parsed = ParseGradeLine(line);
         if (!parsed) {
             ++lines_.unreadable;
             return;
@@ -405,22 +478,22 @@ const GradeLine& Deref(const GradeLine* line) {
 
 template <class Lines> std::vector<TitleFigures> Figures(const Lines& lines) {
     std::vector<TitleFigures> figures;
-    QHash<QString, std::size_t> at;
+    QHash<std::uint32_t, std::size_t> at;
     std::vector<double> sums;
     for (const auto& item : lines) {
         const GradeLine& line = Deref(item);
         if (line.kind == LineKind::GenerationError) {
             continue;
         }
-        auto it = at.find(line.title);
+        auto it = at.find(line.TitleId());
         if (it == at.end()) {
-            it = at.insert(line.title, figures.size());
-            figures.push_back(TitleFigures{line.title, 0, 0.0, 0, {}});
+            it = at.insert(line.TitleId(), figures.size());
+            figures.push_back(TitleFigures{line.Title(), 0, 0.0, 0, {}});
             sums.push_back(0.0);
         }
         TitleFigures& f = figures[*it];
         ++f.drills;
-        f.latestResult = line.result;
+        f.latestResult = line.Result();
         if (line.value >= 0) {
             ++f.withValue;
             sums[*it] += line.value;
@@ -470,9 +543,9 @@ QHash<QString, QString> KindsOfSettingsTitles() {
 
 QString KindOfLine(const GradeLine& line, const QHash<QString, QString>& titleKinds) {
     if (line.kind == LineKind::GenerationError) {
-        return line.kindName;
+        return line.KindName();
     }
-    if (const auto it = titleKinds.find(line.title); it != titleKinds.end()) {
+    if (const auto it = titleKinds.find(line.Title()); it != titleKinds.end()) {
         return *it;
     }
     return line.kind == LineKind::Score ? QStringLiteral("さんすう") : QStringLiteral("かず");
@@ -506,13 +579,13 @@ QString CsvField(const QString& text) {
 // The value of a score or count line and of a tally; empty for a line without one.
 QString ValueCell(const GradeLine& line) {
     const bool has = line.kind == LineKind::Score || line.kind == LineKind::Count ||
-                     (line.kind == LineKind::Text && line.losses >= 0);
+                     (line.kind == LineKind::Text && line.Losses() >= 0);
     return has ? QString::number(line.value) : QString();
 }
 
 QString LossesCell(const GradeLine& line) {
-    return line.kind == LineKind::Text && line.losses >= 0 ? QString::number(line.losses)
-                                                           : QString();
+    return line.kind == LineKind::Text && line.Losses() >= 0 ? QString::number(line.Losses())
+                                                             : QString();
 }
 } // namespace
 
@@ -520,9 +593,9 @@ QString CsvText(const std::vector<const GradeLine*>& lines,
                 const std::function<QString(const GradeLine&)>& kindOf) {
     QString csv = QStringLiteral("日付,種類,タイトル,結果,数値,ぱい\r\n");
     for (const GradeLine* line : lines) {
-        csv += IsoDate(line->date) + u',' + CsvField(kindOf(*line)) + u',' + CsvField(line->title) +
-               u',' + CsvField(line->result) + u',' + ValueCell(*line) + u',' + LossesCell(*line) +
-               QStringLiteral("\r\n");
+        csv += IsoDate(line->Date()) + u',' + CsvField(kindOf(*line)) + u',' +
+               CsvField(line->Title()) + u',' + CsvField(line->Result()) + u',' + ValueCell(*line) +
+               u',' + LossesCell(*line) + QStringLiteral("\r\n");
     }
     return csv;
 }

@@ -6,29 +6,67 @@
 #include <QHash>
 #include <QString>
 #include <QStringView>
+#include <climits>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
 
 namespace Module1 {
 
-enum class LineKind {
+enum class LineKind : std::uint8_t {
     Score,          // "90てん": an arithmetic or typed number drill
     Count,          // "12かい": the counting game
     Text,           // free text; "3しょう 2ぱい …" from the how-many button drills
     GenerationError // a set the generator could not fill
 };
 
-struct GradeLine {
-    QDate date;
+// One line of the record in 24 bytes: a year of a class is a hundred thousand of them. The
+// texts are held once for the whole program (a record repeats a few dozen titles and results)
+// and the line keeps their numbers; the losses and a generation error's set share a field, as
+// no line has both. Lines are read and written on the GUI thread only.
+class GradeLine {
+public:
+    int value = -1; // the score, the count or the wins (しょう); -1 when the line has none
     LineKind kind = LineKind::Score;
-    QString title;    // blanks around it removed
-    QString result;   // the result text as written, blanks around it removed
-    int value = -1;   // the score, the count or the wins (しょう); -1 when the line has none
-    int losses = -1;  // the losses (ぱい) of a how-many result; -1 otherwise
-    QString kindName; // a generation error's kind (たしざん …), empty for other lines
-    int set = 0;      // a generation error's set number
+
+    QDate Date() const { return day_ == kNoDay ? QDate() : QDate::fromJulianDay(day_); }
+    void SetDate(QDate date);
+    // Blanks around it removed.
+    const QString& Title() const;
+    void SetTitle(QStringView title);
+    // The result text as written, blanks around it removed.
+    const QString& Result() const;
+    void SetResult(QStringView result);
+    // The number Title() and Result() stand for: equal numbers, equal texts.
+    std::uint32_t TitleId() const { return title_; }
+    std::uint32_t ResultId() const { return result_; }
+    // The losses (ぱい) of a how-many result; -1 otherwise.
+    int Losses() const { return kind == LineKind::GenerationError ? -1 : extra_; }
+    void SetLosses(int losses) { extra_ = losses; }
+    // A generation error's kind (たしざん …), empty for other lines.
+    const QString& KindName() const;
+    // False, leaving the kind empty, for a name that is no drill kind.
+    bool SetKindName(QStringView name);
+    // A generation error's set number, 0 for other lines.
+    int Set() const { return kind == LineKind::GenerationError ? extra_ : 0; }
+    void SetSet(int set) { extra_ = set; }
+
+private:
+    static constexpr std::int32_t kNoDay = INT32_MIN;
+    std::uint8_t kindName_ = 0; // 1 + its index in the drill kinds, 0 for none
+    std::int32_t day_ = kNoDay; // Julian day
+    std::uint32_t title_ = 0;   // 0 is the empty text
+    std::uint32_t result_ = 0;
+    std::int32_t extra_ = -1; // losses, or a generation error's set
 };
+
+// The number of a text in the program's shared texts, when a line ever held it.
+std::optional<std::uint32_t> FindGradeText(QStringView text);
+// The text of a number from TitleId() or ResultId().
+const QString& GradeText(std::uint32_t id);
+// How many texts are held: every number is below it.
+std::uint32_t GradeTextCount();
 
 // One line without its line end; nullopt when it is in none of the three formats.
 std::optional<GradeLine> ParseGradeLine(QStringView line);
@@ -105,7 +143,6 @@ private:
         bool parsed = false;
     };
     std::optional<TakenTail> takenTail_;
-    QMultiHash<std::size_t, QString> strings_; // titles and results, one copy of each
     std::function<qint64()> clock_;
     int generation_ = 0;
 };

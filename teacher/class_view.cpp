@@ -386,7 +386,7 @@ void ClassView::ShowCell(int row, int column) {
         // A screen reader hears the points in order, as the eye follows the line.
         QStringList results;
         for (const Module1::GradeLine* line : lines) {
-            results << line->date.toString(QStringLiteral("M/d")) + u' ' + line->result;
+            results << line->Date().toString(QStringLiteral("M/d")) + u' ' + line->Result();
         }
         told = cell_->text() + QStringLiteral("：") + results.join(QStringLiteral("、"));
     } else {
@@ -448,10 +448,11 @@ bool ClassView::PaintChildReport(QPagedPaintDevice& device) {
     if (report.chartLines.empty()) {
         report.chartTitle.clear();
         for (auto it = record.lines.rbegin(); it != record.lines.rend(); ++it) {
-            if (it->kind != Module1::LineKind::GenerationError && report.range.Contains(it->date)) {
-                report.chartTitle = it->title;
+            if (it->kind != Module1::LineKind::GenerationError &&
+                report.range.Contains(it->Date())) {
+                report.chartTitle = it->Title();
                 report.chartLines = Module1::CellLines(
-                    record, it->title, Module1::ClassColumns::ByTitle, report.range, titleKinds_);
+                    record, it->Title(), Module1::ClassColumns::ByTitle, report.range, titleKinds_);
                 break;
             }
         }

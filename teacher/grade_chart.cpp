@@ -238,15 +238,9 @@ void GradeChart::FormLoad() {
     }
     connect(watcher_, &QFileSystemWatcher::fileChanged, this, &GradeChart::Refresh);
     connect(watcher_, &QFileSystemWatcher::directoryChanged, this, &GradeChart::Refresh);
+    opening_ = true;
     Refresh();
-    // Open on the set drilled last, so the first look shows a chart.
-    const auto& lines = reader_.Lines().lines;
-    for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
-        if (it->kind != Module1::LineKind::GenerationError) {
-            title_->setCurrentIndex(title_->findText(it->title));
-            break;
-        }
-    }
+    opening_ = false;
     title_->setFocus();
 }
 
@@ -263,7 +257,16 @@ void GradeChart::Refresh() {
         UpdateStatus();
         return;
     }
-    if (reader_.Generation() != generation_) {
+    if (opening_) {
+        // Open on the set drilled last, so the first look shows a chart; the table is filled
+        // for that set alone, never for the whole record first.
+        generation_ = reader_.Generation();
+        const auto& lines = reader_.Lines().lines;
+        const auto last = std::find_if(lines.rbegin(), lines.rend(), [](const auto& line) {
+            return line.kind != Module1::LineKind::GenerationError;
+        });
+        table_->SetFilter(last != lines.rend() ? last->Title() : QString(), {}, {});
+    } else if (reader_.Generation() != generation_) {
         generation_ = reader_.Generation();
         table_->StartOver();
     } else {
@@ -275,7 +278,9 @@ void GradeChart::Refresh() {
 }
 
 void GradeChart::FillTitles() {
-    const QString chosen = title_->currentIndex() > 0 ? title_->currentText() : QString();
+    const QString chosen = opening_                     ? table_->Title()
+                           : title_->currentIndex() > 0 ? title_->currentText()
+                                                        : QString();
     const QSignalBlocker blockTitle(title_);
     title_->clear();
     title_->addItem(kAllTitles);
@@ -289,11 +294,11 @@ void GradeChart::FillTitles() {
         lastDate_ = {};
         return;
     }
-    QDate first = lines.front().date;
+    QDate first = lines.front().Date();
     QDate last = first;
     for (const Module1::GradeLine& line : lines) {
-        first = std::min(first, line.date);
-        last = std::max(last, line.date);
+        first = std::min(first, line.Date());
+        last = std::max(last, line.Date());
     }
     const QSignalBlocker blockFrom(from_);
     const QSignalBlocker blockTo(to_);
@@ -338,7 +343,7 @@ void GradeChart::UpdateChart() {
     std::vector<const Module1::GradeLine*> lines = table_->ShownLines();
     std::stable_sort(lines.begin(), lines.end(),
                      [](const Module1::GradeLine* a, const Module1::GradeLine* b) {
-                         return a->date != b->date ? a->date < b->date : a < b;
+                         return a->Date() != b->Date() ? a->Date() < b->Date() : a < b;
                      });
     QStringList summary{title};
     summary << FillResultChart(*chart_, lines);
@@ -364,14 +369,14 @@ QStringList FillResultChart(QChart& chart, const std::vector<const Module1::Grad
         QDate day;
         int sameDay = 0;
         for (const Module1::GradeLine* line : lines) {
-            const int value = kind.losses ? line->losses : line->value;
+            const int value = kind.losses ? line->Losses() : line->value;
             if (line->kind != kind.kind || value < 0) {
                 continue;
             }
-            sameDay = line->date == day ? sameDay + 1 : 0;
-            day = line->date;
+            sameDay = line->Date() == day ? sameDay + 1 : 0;
+            day = line->Date();
             const qint64 x =
-                line->date.startOfDay().toMSecsSinceEpoch() + std::min(sameDay, 7) * kDayMs / 8;
+                line->Date().startOfDay().toMSecsSinceEpoch() + std::min(sameDay, 7) * kDayMs / 8;
             points.append(QPointF(static_cast<qreal>(x), value));
             sum += value;
             top = std::max(top, value);
@@ -490,8 +495,8 @@ ReportContent GradeChart::Report() const {
                     static_cast<int>(shown->size()),
                     [shown, table, format](int r) {
                         const Module1::GradeLine& line = *(*shown)[static_cast<std::size_t>(r)];
-                        return QStringList{line.date.toString(format), table->KindOf(line),
-                                           line.title, line.result};
+                        return QStringList{line.Date().toString(format), table->KindOf(line),
+                                           line.Title(), line.Result()};
                     }});
     return content;
 }

@@ -65,6 +65,7 @@ private:
 
     Module1::GradeFileReader reader_;
     int generation_ = 0;
+    bool opening_ = false; // the first read, while the screen loads
     GradeTable* table_ = nullptr;
     QFileSystemWatcher* watcher_ = nullptr;
     QTimer* settle_ = nullptr;        // reads again once an unfinished last line has settled

@@ -10,34 +10,18 @@ GradeTable::GradeTable(const std::vector<Module1::GradeLine>& lines, QObject* pa
 }
 
 void GradeTable::StartOver() {
-    titleOf_.clear();
-    titles_.clear();
-    titleIndex_.clear();
     SetFilter(title_, from_, to_);
 }
 
-void GradeTable::Learn() {
-    titleOf_.reserve(lines_.size());
-    for (std::size_t i = titleOf_.size(); i < lines_.size(); ++i) {
-        const QString& title = lines_[i].title;
-        auto it = titleIndex_.constFind(title);
-        if (it == titleIndex_.cend()) {
-            it = titleIndex_.insert(title, static_cast<std::uint32_t>(titles_.size()));
-            titles_.push_back(title);
-        }
-        titleOf_.push_back(*it);
-    }
-}
-
 void GradeTable::Grow() {
-    const std::size_t seen = titleOf_.size();
+    const std::size_t seen = seen_;
     if (rows_.empty() || sortColumn_ != kDate || sortOrder_ != Qt::AscendingOrder) {
         // A start over, the first lines, or rows that the new ones sort in between: one reset
         // is cheaper for the view than many moves.
         SetFilter(title_, from_, to_);
         return;
     }
-    Learn();
+    seen_ = lines_.size();
     std::vector<std::uint32_t> added;
     for (std::size_t i = seen; i < lines_.size(); ++i) {
         if (Accepts(i)) {
@@ -45,7 +29,9 @@ void GradeTable::Grow() {
         }
     }
     const auto later = [this](std::uint32_t a, std::uint32_t b) {
-        return lines_[a].date != lines_[b].date ? lines_[a].date < lines_[b].date : a < b;
+        const QDate da = lines_[a].Date();
+        const QDate db = lines_[b].Date();
+        return da != db ? da < db : a < b;
     };
     if (added.empty()) {
         return;
@@ -62,11 +48,9 @@ void GradeTable::Grow() {
 
 void GradeTable::SetFilter(const QString& title, QDate from, QDate to) {
     beginResetModel();
-    Learn();
     title_ = title;
-    const auto it = titleIndex_.constFind(title);
-    // A title no line has: nothing passes (the id past every title).
-    titleId_ = it != titleIndex_.cend() ? *it : static_cast<std::uint32_t>(titles_.size());
+    titleId_ = Module1::FindGradeText(title);
+    seen_ = lines_.size();
     from_ = from;
     to_ = to;
     rows_.clear();
@@ -80,9 +64,12 @@ void GradeTable::SetFilter(const QString& title, QDate from, QDate to) {
 }
 
 bool GradeTable::Accepts(std::size_t i) const {
-    const QDate date = lines_[i].date;
-    return (title_.isEmpty() || titleOf_[i] == titleId_) && (!from_.isValid() || date >= from_) &&
-           (!to_.isValid() || date <= to_);
+    const Module1::GradeLine& line = lines_[i];
+    if (!title_.isEmpty() && line.TitleId() != titleId_) {
+        return false;
+    }
+    const QDate date = line.Date();
+    return (!from_.isValid() || date >= from_) && (!to_.isValid() || date <= to_);
 }
 
 QString GradeTable::KindOf(const Module1::GradeLine& line) const {
@@ -96,38 +83,47 @@ std::int64_t GradeTable::Key(std::size_t i, const std::vector<int>& titleRanks,
     case kKind:
         return kindRanks.value(KindOf(line));
     case kTitle:
-        return titleRanks[titleOf_[i]];
+        return titleRanks[line.TitleId()];
     case kResult:
         return line.value; // lines without a value (-1) first
     default:
-        return line.date.toJulianDay();
+        return line.Date().toJulianDay();
     }
 }
 
 void GradeTable::Order() {
     // Ranks of the few titles and kinds once, then whole numbers compared per row.
-    std::vector<int> titleRanks(titles_.size());
+    std::vector<int> titleRanks;
     QHash<QString, int> kindRanks;
-    if (sortColumn_ == kTitle) {
-        std::vector<std::uint32_t> byName(titles_.size());
-        for (std::uint32_t t = 0; t < byName.size(); ++t) {
-            byName[t] = t;
+    // The titles the lines have, each once.
+    std::vector<std::uint32_t> titles;
+    if (sortColumn_ == kTitle || sortColumn_ == kKind) {
+        std::vector<bool> seen(Module1::GradeTextCount());
+        for (const Module1::GradeLine& line : lines_) {
+            if (!seen[line.TitleId()]) {
+                seen[line.TitleId()] = true;
+                titles.push_back(line.TitleId());
+            }
         }
-        std::sort(byName.begin(), byName.end(),
-                  [this](std::uint32_t a, std::uint32_t b) { return titles_[a] < titles_[b]; });
-        for (std::size_t r = 0; r < byName.size(); ++r) {
-            titleRanks[byName[r]] = static_cast<int>(r);
+    }
+    if (sortColumn_ == kTitle) {
+        std::sort(titles.begin(), titles.end(), [](std::uint32_t a, std::uint32_t b) {
+            return Module1::GradeText(a) < Module1::GradeText(b);
+        });
+        titleRanks.resize(Module1::GradeTextCount());
+        for (std::size_t r = 0; r < titles.size(); ++r) {
+            titleRanks[titles[r]] = static_cast<int>(r);
         }
     } else if (sortColumn_ == kKind) {
         QStringList kinds;
-        for (const QString& title : titles_) {
+        for (const std::uint32_t title : titles) {
             Module1::GradeLine probe;
-            probe.title = title;
+            probe.SetTitle(Module1::GradeText(title));
             kinds << KindOf(probe);
         }
         for (const Module1::GradeLine& line : lines_) {
             if (line.kind == Module1::LineKind::GenerationError) {
-                kinds << line.kindName;
+                kinds << line.KindName();
             }
         }
         kinds.sort();
@@ -203,13 +199,13 @@ QVariant GradeTable::data(const QModelIndex& index, int role) const {
     const Module1::GradeLine& line = Line(index.row());
     switch (index.column()) {
     case kDate:
-        return line.date.toString(QStringLiteral("yyyy/MM/dd"));
+        return line.Date().toString(QStringLiteral("yyyy/MM/dd"));
     case kKind:
         return KindOf(line);
     case kTitle:
-        return line.title;
+        return line.Title();
     case kResult:
-        return line.result;
+        return line.Result();
     default:
         return {};
     }

@@ -9,6 +9,7 @@
 #include <QAbstractTableModel>
 #include <QHash>
 #include <cstdint>
+#include <optional>
 
 namespace Teacher {
 
@@ -41,19 +42,16 @@ public:
 
 private:
     bool Accepts(std::size_t line) const;
-    void Learn(); // titles and kinds of the lines not yet seen
     void Order(); // rows_ by the sort column
     std::int64_t Key(std::size_t line, const std::vector<int>& titleRanks,
                      const QHash<QString, int>& kindRanks) const;
 
     const std::vector<Module1::GradeLine>& lines_;
-    std::vector<std::uint32_t> rows_;    // indexes into lines_ of the rows shown
-    std::vector<std::uint32_t> titleOf_; // per line: its title's index in titles_
-    std::vector<QString> titles_;        // every title, in the order first met
-    QHash<QString, std::uint32_t> titleIndex_;
+    std::vector<std::uint32_t> rows_; // indexes into lines_ of the rows shown
+    std::size_t seen_ = 0;            // lines the rows were chosen from
     QHash<QString, QString> titleKinds_;
     QString title_;
-    std::uint32_t titleId_ = 0; // of title_, when not empty
+    std::optional<std::uint32_t> titleId_; // of title_; none when no line has it
     QDate from_;
     QDate to_;
     int sortColumn_ = kDate;

@@ -28,7 +28,7 @@ void WriteChild(const QString& folder, int number, const QStringList& lines) {
 QStringList Results(const Module1::ChildRecord& record) {
     QStringList results;
     for (const Module1::GradeLine& line : record.lines) {
-        results << line.result;
+        results << line.Result();
     }
     return results;
 }

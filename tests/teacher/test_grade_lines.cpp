@@ -86,22 +86,22 @@ void TestGradeLines::linesAsTheRecordWritesThem() {
     QCOMPARE(lines.size(), std::size_t{5});
     const QString cut = QStringLiteral("いちねんせいのたしざんくりあがりなしとくりあがりあ");
     QCOMPARE(lines[0].kind, LineKind::Score);
-    QCOMPARE(lines[0].date, QDate(2026, 10, 26));
-    QCOMPARE(lines[0].title, cut);
+    QCOMPARE(lines[0].Date(), QDate(2026, 10, 26));
+    QCOMPARE(lines[0].Title(), cut);
     QCOMPARE(lines[0].value, 94);
-    QCOMPARE(lines[0].result, QStringLiteral("94てん"));
+    QCOMPARE(lines[0].Result(), QStringLiteral("94てん"));
     QCOMPARE(lines[1].value, 100);
     QCOMPARE(lines[2].kind, LineKind::Count);
     QCOMPARE(lines[2].value, 12);
     QCOMPARE(lines[3].kind, LineKind::Text);
-    QCOMPARE(lines[3].title, QStringLiteral("いくつ　らんだむ"));
+    QCOMPARE(lines[3].Title(), QStringLiteral("いくつ　らんだむ"));
     QCOMPARE(lines[3].value, 7);
-    QCOMPARE(lines[3].losses, 3);
+    QCOMPARE(lines[3].Losses(), 3);
     QCOMPARE(lines[4].kind, LineKind::GenerationError);
-    QCOMPARE(lines[4].kindName, QStringLiteral("ひきざん"));
-    QCOMPARE(lines[4].set, 2);
+    QCOMPARE(lines[4].KindName(), QStringLiteral("ひきざん"));
+    QCOMPARE(lines[4].Set(), 2);
     // The error line holds the whole title, not the cut one.
-    QCOMPARE(lines[4].title, Module1::SetTitles[2]);
+    QCOMPARE(lines[4].Title(), Module1::SetTitles[2]);
 }
 
 void TestGradeLines::lineFormats_data() {
@@ -161,10 +161,10 @@ void TestGradeLines::lineFormats() {
     QFETCH(int, value);
     QFETCH(QString, result);
     QCOMPARE(int(parsed->kind), kind);
-    QCOMPARE(parsed->date, QDate(2003, 10, 26));
-    QCOMPARE(parsed->title, title);
+    QCOMPARE(parsed->Date(), QDate(2003, 10, 26));
+    QCOMPARE(parsed->Title(), title);
     QCOMPARE(parsed->value, value);
-    QCOMPARE(parsed->result, result);
+    QCOMPARE(parsed->Result(), result);
 }
 
 void TestGradeLines::otherLinesAreCountedNeverFatal() {
@@ -218,7 +218,7 @@ void TestGradeLines::startsOverWhenTheFileIsReplaced() {
     TestSupport::WriteBytes(path, Cp932(DrillLine("11-01-2003", "c", "70てん") + "\r\n"));
     QVERIFY(reader.Read());
     QCOMPARE(reader.Lines().lines.size(), std::size_t{1});
-    QCOMPARE(reader.Lines().lines[0].title, QStringLiteral("c"));
+    QCOMPARE(reader.Lines().lines[0].Title(), QStringLiteral("c"));
     QVERIFY(QFile::remove(path));
     QVERIFY(reader.Read());
     QVERIFY(!reader.Exists());
@@ -266,7 +266,7 @@ void TestGradeLines::startsOverWhenTheFileIsNotTheOneRead() {
     Module1::ParseGradeText(after, expected);
     QCOMPARE(reader.Lines().lines.size(), expected.lines.size());
     for (std::size_t i = 0; i < expected.lines.size(); ++i) {
-        QCOMPARE(reader.Lines().lines[i].result, expected.lines[i].result);
+        QCOMPARE(reader.Lines().lines[i].Result(), expected.lines[i].Result());
     }
     QVERIFY(!reader.Read());
 }
@@ -287,7 +287,7 @@ void TestGradeLines::unfinishedLastLineIsReadOnceSettled() {
     now += 1;
     QVERIFY(reader.Read()); // the file stood still long enough: the line is whole as it is
     QCOMPARE(reader.Lines().lines.size(), std::size_t{2});
-    QCOMPARE(reader.Lines().lines[1].result, QStringLiteral("8"));
+    QCOMPARE(reader.Lines().lines[1].Result(), QStringLiteral("8"));
     QVERIFY(!reader.HasPendingLine());
     QVERIFY(!reader.Read());
     // It went on after all: read again as it now stands, not as a second line.
@@ -374,11 +374,11 @@ void TestGradeLines::figuresPerTitle() {
 
 void TestGradeLines::csvHasAHeaderAndQuotes() {
     GradeLine plain;
-    plain.date = QDate(2003, 10, 26);
-    plain.title = QStringLiteral("たしざん");
-    plain.result = QStringLiteral("90てん");
+    plain.SetDate(QDate(2003, 10, 26));
+    plain.SetTitle(QStringLiteral("たしざん"));
+    plain.SetResult(QStringLiteral("90てん"));
     GradeLine awkward = plain;
-    awkward.title = QStringLiteral("a,\"b\"");
+    awkward.SetTitle(QStringLiteral("a,\"b\""));
     const QString csv =
         Module1::CsvText({&plain, &awkward}, [](const GradeLine&) { return QStringLiteral("k"); });
     QCOMPARE(csv, QStringLiteral("日付,種類,タイトル,結果,数値,ぱい\r\n"
@@ -435,7 +435,7 @@ void TestGradeLines::kindOfALine() {
     QCOMPARE(Module1::KindOfLine(lines[4], kinds), QStringLiteral("かず"));
     QCOMPARE(Module1::KindOfLine(lines[6], kinds), QStringLiteral("かけざん")); // the error line
     GradeLine unknown = lines[0];
-    unknown.title = QStringLiteral("けされたもんだい");
+    unknown.SetTitle(QStringLiteral("けされたもんだい"));
     QCOMPARE(Module1::KindOfLine(unknown, kinds), QStringLiteral("さんすう"));
     unknown.kind = LineKind::Count;
     QCOMPARE(Module1::KindOfLine(unknown, kinds), QStringLiteral("かず"));

@@ -18,7 +18,7 @@ const QStringList kKindOrder{QStringLiteral("かず"),     QStringLiteral("た�
                              QStringLiteral("かけざん"), QStringLiteral("さんすう")};
 
 bool IsDrill(const GradeLine& line) {
-    return line.kind != LineKind::GenerationError;
+    return line.Kind() != LineKind::GenerationError;
 }
 
 // Where a column stands: its kind's place, its set's place in the settings, then when it was
@@ -90,7 +90,7 @@ QString ColumnOf(const GradeLine& line, ClassColumns columns,
         return line.Title();
     }
     const QString kind = KindOfLine(line, titleKinds);
-    switch (line.kind) {
+    switch (line.Kind()) {
     case LineKind::Count:
         return kind + QStringLiteral("（かい）");
     case LineKind::Text:
@@ -122,14 +122,14 @@ ClassGrid SummariseClass(std::span<const ChildRecord> records, ClassColumns colu
                 // A kind's scores, then its counts, then its tallies.
                 const qsizetype set = columns == ClassColumns::ByTitle
                                           ? SetPlace(line.Title(), kind)
-                                          : static_cast<int>(line.kind);
+                                          : static_cast<int>(line.Kind());
                 place = places.insert(
                     cell.Title(), {rank < 0 ? kKindOrder.size() : rank, set, line.Date(), seen++});
                 scored.insert(cell.Title(), true);
             } else if (line.Date() < place->first) {
                 place->first = line.Date();
             }
-            if (line.value >= 0 && line.kind != LineKind::Score) {
+            if (line.Value() >= 0 && line.Kind() != LineKind::Score) {
                 scored[cell.Title()] = false;
             }
             shown[c].push_back(std::move(cell));

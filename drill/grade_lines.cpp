@@ -52,9 +52,32 @@ public:
     const QString& At(std::uint32_t id) const { return texts_[id]; }
     std::uint32_t Count() const { return static_cast<std::uint32_t>(texts_.size()); }
 
+    // A line's fields as one number.
+    using Fields = GradeLine::Fields;
+    static std::size_t Hash(const Fields& f) {
+        return qHashMulti(0, f.title, f.result, f.value, f.extra, static_cast<int>(f.kind),
+                          f.kindName);
+    }
+    std::uint32_t Join(const Fields& fields) {
+        const std::size_t hash = Hash(fields);
+        for (auto it = joinIndex_.constFind(hash); it != joinIndex_.cend() && it.key() == hash;
+             ++it) {
+            if (joined_[*it] == fields) {
+                return *it;
+            }
+        }
+        const auto id = static_cast<std::uint32_t>(joined_.size());
+        joined_.push_back(fields);
+        joinIndex_.insert(hash, id);
+        return id;
+    }
+    const Fields& Split(std::uint32_t id) const { return joined_[id]; }
+
 private:
     std::deque<QString> texts_;
     QMultiHash<std::size_t, std::uint32_t> index_;
+    std::vector<Fields> joined_{Fields{}}; // 0: a line's fields before any is set
+    QMultiHash<std::size_t, std::uint32_t> joinIndex_{{Hash(Fields{}), 0}};
 };
 
 TextPool& Pool() {
@@ -89,8 +112,7 @@ std::optional<int> NumberWithUnit(QStringView text, QStringView unit) {
 }
 
 // The leading "3しょう 2ぱい" of a how-many text.
-void ReadTally(GradeLine& line) {
-    const QStringView text = line.Result();
+void ReadTally(QStringView text, GradeLine::Fields& line) {
     const qsizetype wins = text.indexOf(u"しょう");
     const qsizetype losses = text.indexOf(u"ぱい");
     if (wins <= 0 || losses <= wins) {
@@ -102,35 +124,36 @@ void ReadTally(GradeLine& line) {
     const int l = text.mid(wins + 3, losses - wins - 3).trimmed().toInt(&okLosses);
     if (okWins && okLosses) {
         line.value = w;
-        line.SetLosses(l);
+        line.extra = l;
     }
 }
 
 std::optional<GradeLine> ParseDrillLine(QStringView line) {
-    GradeLine out;
     const QDate date = ReadDate(line.left(Module1::kDateWidth).trimmed());
     if (!date.isValid()) {
         return std::nullopt;
     }
-    out.SetDate(date);
-    out.SetTitle(line.mid(Module1::kDateWidth, Module1::kTitleWidth).trimmed());
+    GradeLine::Fields fields;
+    fields.title = Pool().Intern(line.mid(Module1::kDateWidth, Module1::kTitleWidth).trimmed());
     const QStringView result = line.mid(kTabAt + 1).trimmed();
-    out.SetResult(result);
+    fields.result = Pool().Intern(result);
     if (const auto score = NumberWithUnit(result, u"てん")) {
-        out.kind = LineKind::Score;
-        out.value = *score;
+        fields.kind = LineKind::Score;
+        fields.value = *score;
     } else if (const auto count = NumberWithUnit(result, u"かい")) {
-        out.kind = LineKind::Count;
-        out.value = *count;
+        fields.kind = LineKind::Count;
+        fields.value = *count;
     } else {
-        out.kind = LineKind::Text;
-        ReadTally(out);
+        fields.kind = LineKind::Text;
+        ReadTally(result, fields);
     }
+    GradeLine out;
+    out.SetDate(date);
+    out.SetFields(fields);
     return out;
 }
 
 std::optional<GradeLine> ParseErrorLine(QStringView line) {
-    GradeLine out;
     const QDate date = ReadDate(line.left(kDateLength));
     if (!date.isValid() || line.mid(kDateLength, 3) != u"   " || !line.endsWith(kErrorTail)) {
         return std::nullopt;
@@ -143,40 +166,101 @@ std::optional<GradeLine> ParseErrorLine(QStringView line) {
     }
     bool ok = false;
     const int set = rest.mid(space + 1, open - space - 1).toInt(&ok);
+    GradeLine out;
     if (!ok || !out.SetKindName(rest.left(space))) {
         return std::nullopt;
     }
+    GradeLine::Fields fields = out.AllFields();
+    fields.kind = LineKind::GenerationError;
+    fields.extra = set;
+    fields.title = Pool().Intern(rest.mid(open + 2).trimmed());
+    fields.result = Pool().Intern(u"問題作成エラー");
     out.SetDate(date);
-    out.SetSet(set);
-    out.kind = LineKind::GenerationError;
-    out.SetTitle(rest.mid(open + 2).trimmed());
-    out.SetResult(u"問題作成エラー");
+    out.SetFields(fields);
     return out;
 }
 
 } // namespace
 
-static_assert(sizeof(GradeLine) <= 24, "a year of a class is held as lines");
+static_assert(sizeof(GradeLine) <= 8, "a year of a class is held as lines");
 
 void GradeLine::SetDate(QDate date) {
     const qint64 day = date.isValid() ? date.toJulianDay() : kNoDay;
     day_ = day > kNoDay && day <= INT32_MAX ? static_cast<std::int32_t>(day) : kNoDay;
 }
 
+const GradeLine::Fields& GradeLine::Get() const {
+    return Pool().Split(fields_);
+}
+
+void GradeLine::SetFields(const Fields& fields) {
+    fields_ = Pool().Join(fields);
+}
+
+template <class Change> void GradeLine::Update(Change change) {
+    Fields fields = Get();
+    change(fields);
+    fields_ = Pool().Join(fields);
+}
+
+LineKind GradeLine::Kind() const {
+    return Get().kind;
+}
+
+void GradeLine::SetKind(LineKind kind) {
+    Update([kind](Fields& f) { f.kind = kind; });
+}
+
+int GradeLine::Value() const {
+    return Get().value;
+}
+
+void GradeLine::SetValue(int value) {
+    Update([value](Fields& f) { f.value = value; });
+}
+
+std::uint32_t GradeLine::TitleId() const {
+    return Get().title;
+}
+
+std::uint32_t GradeLine::ResultId() const {
+    return Get().result;
+}
+
 const QString& GradeLine::Title() const {
-    return Pool().At(title_);
+    return Pool().At(Get().title);
 }
 
 void GradeLine::SetTitle(QStringView title) {
-    title_ = Pool().Intern(title);
+    const std::uint32_t id = Pool().Intern(title);
+    Update([id](Fields& f) { f.title = id; });
 }
 
 const QString& GradeLine::Result() const {
-    return Pool().At(result_);
+    return Pool().At(Get().result);
 }
 
 void GradeLine::SetResult(QStringView result) {
-    result_ = Pool().Intern(result);
+    const std::uint32_t id = Pool().Intern(result);
+    Update([id](Fields& f) { f.result = id; });
+}
+
+int GradeLine::Losses() const {
+    const Fields& f = Get();
+    return f.kind == LineKind::GenerationError ? -1 : f.extra;
+}
+
+void GradeLine::SetLosses(int losses) {
+    Update([losses](Fields& f) { f.extra = losses; });
+}
+
+int GradeLine::Set() const {
+    const Fields& f = Get();
+    return f.kind == LineKind::GenerationError ? f.extra : 0;
+}
+
+void GradeLine::SetSet(int set) {
+    Update([set](Fields& f) { f.extra = set; });
 }
 
 const QString& GradeLine::KindName() const {
@@ -187,17 +271,18 @@ const QString& GradeLine::KindName() const {
         }
         return all;
     }();
-    return names[kindName_];
+    return names[Get().kindName];
 }
 
 bool GradeLine::SetKindName(QStringView name) {
-    kindName_ = 0;
+    std::uint8_t code = 0;
     for (std::size_t i = 0; i < kDrillKinds.size(); ++i) {
         if (kDrillKinds[i].name == name) {
-            kindName_ = static_cast<std::uint8_t>(i + 1);
+            code = static_cast<std::uint8_t>(i + 1);
         }
     }
-    return kindName_ != 0;
+    Update([code](Fields& f) { f.kindName = code; });
+    return code != 0;
 }
 
 std::optional<std::uint32_t> FindGradeText(QStringView text) {
@@ -482,7 +567,7 @@ template <class Lines> std::vector<TitleFigures> Figures(const Lines& lines) {
     std::vector<double> sums;
     for (const auto& item : lines) {
         const GradeLine& line = Deref(item);
-        if (line.kind == LineKind::GenerationError) {
+        if (line.Kind() == LineKind::GenerationError) {
             continue;
         }
         auto it = at.find(line.TitleId());
@@ -494,9 +579,9 @@ template <class Lines> std::vector<TitleFigures> Figures(const Lines& lines) {
         TitleFigures& f = figures[*it];
         ++f.drills;
         f.latestResult = line.Result();
-        if (line.value >= 0) {
+        if (line.Value() >= 0) {
             ++f.withValue;
-            sums[*it] += line.value;
+            sums[*it] += line.Value();
         }
     }
     for (std::size_t i = 0; i < figures.size(); ++i) {
@@ -542,13 +627,13 @@ QHash<QString, QString> KindsOfSettingsTitles() {
 }
 
 QString KindOfLine(const GradeLine& line, const QHash<QString, QString>& titleKinds) {
-    if (line.kind == LineKind::GenerationError) {
+    if (line.Kind() == LineKind::GenerationError) {
         return line.KindName();
     }
     if (const auto it = titleKinds.find(line.Title()); it != titleKinds.end()) {
         return *it;
     }
-    return line.kind == LineKind::Score ? QStringLiteral("さんすう") : QStringLiteral("かず");
+    return line.Kind() == LineKind::Score ? QStringLiteral("さんすう") : QStringLiteral("かず");
 }
 
 QString IsoDate(QDate date) {
@@ -578,14 +663,14 @@ QString CsvField(const QString& text) {
 
 // The value of a score or count line and of a tally; empty for a line without one.
 QString ValueCell(const GradeLine& line) {
-    const bool has = line.kind == LineKind::Score || line.kind == LineKind::Count ||
-                     (line.kind == LineKind::Text && line.Losses() >= 0);
-    return has ? QString::number(line.value) : QString();
+    const bool has = line.Kind() == LineKind::Score || line.Kind() == LineKind::Count ||
+                     (line.Kind() == LineKind::Text && line.Losses() >= 0);
+    return has ? QString::number(line.Value()) : QString();
 }
 
 QString LossesCell(const GradeLine& line) {
-    return line.kind == LineKind::Text && line.Losses() >= 0 ? QString::number(line.Losses())
-                                                             : QString();
+    return line.Kind() == LineKind::Text && line.Losses() >= 0 ? QString::number(line.Losses())
+                                                               : QString();
 }
 } // namespace
 

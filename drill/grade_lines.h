@@ -21,17 +21,20 @@ enum class LineKind : std::uint8_t {
     GenerationError // a set the generator could not fill
 };
 
-// One line of the record in 24 bytes: a year of a class is a hundred thousand of them. The
-// texts are held once for the whole program (a record repeats a few dozen titles and results)
-// and the line keeps their numbers; the losses and a generation error's set share a field, as
-// no line has both. Lines are read and written on the GUI thread only.
+// One line of the record in 8 bytes: a year of a class is a hundred thousand of them. A line
+// is its day and the number of its fields (title, result, kind and numbers), each different set
+// of fields held once for the whole program: a record repeats a few dozen titles, and the kind
+// and the numbers follow from the result. The texts are held once too. Lines are read and
+// written on the GUI thread only.
 class GradeLine {
 public:
-    int value = -1; // the score, the count or the wins (しょう); -1 when the line has none
-    LineKind kind = LineKind::Score;
-
     QDate Date() const { return day_ == kNoDay ? QDate() : QDate::fromJulianDay(day_); }
     void SetDate(QDate date);
+    LineKind Kind() const;
+    void SetKind(LineKind kind);
+    // The score, the count or the wins (しょう); -1 when the line has none.
+    int Value() const;
+    void SetValue(int value);
     // Blanks around it removed.
     const QString& Title() const;
     void SetTitle(QStringView title);
@@ -39,26 +42,38 @@ public:
     const QString& Result() const;
     void SetResult(QStringView result);
     // The number Title() and Result() stand for: equal numbers, equal texts.
-    std::uint32_t TitleId() const { return title_; }
-    std::uint32_t ResultId() const { return result_; }
+    std::uint32_t TitleId() const;
+    std::uint32_t ResultId() const;
     // The losses (ぱい) of a how-many result; -1 otherwise.
-    int Losses() const { return kind == LineKind::GenerationError ? -1 : extra_; }
-    void SetLosses(int losses) { extra_ = losses; }
+    int Losses() const;
+    void SetLosses(int losses);
     // A generation error's kind (たしざん …), empty for other lines.
     const QString& KindName() const;
     // False, leaving the kind empty, for a name that is no drill kind.
     bool SetKindName(QStringView name);
     // A generation error's set number, 0 for other lines.
-    int Set() const { return kind == LineKind::GenerationError ? extra_ : 0; }
-    void SetSet(int set) { extra_ = set; }
+    int Set() const;
+    void SetSet(int set);
+
+    struct Fields {
+        std::uint32_t title = 0; // 0 is the empty text
+        std::uint32_t result = 0;
+        std::int32_t value = -1;
+        std::int32_t extra = -1; // the losses, or a generation error's set: no line has both
+        LineKind kind = LineKind::Score;
+        std::uint8_t kindName = 0; // 1 + its index in the drill kinds, 0 for none
+        bool operator==(const Fields&) const = default;
+    };
+    const Fields& AllFields() const { return Get(); }
+    void SetFields(const Fields& fields);
 
 private:
+    const Fields& Get() const;
+    template <class Change> void Update(Change change);
+
     static constexpr std::int32_t kNoDay = INT32_MIN;
-    std::uint8_t kindName_ = 0; // 1 + its index in the drill kinds, 0 for none
     std::int32_t day_ = kNoDay; // Julian day
-    std::uint32_t title_ = 0;   // 0 is the empty text
-    std::uint32_t result_ = 0;
-    std::int32_t extra_ = -1; // losses, or a generation error's set
+    std::uint32_t fields_ = 0;  // 0: the fields before any is set
 };
 
 // The number of a text in the program's shared texts, when a line ever held it.

@@ -448,7 +448,7 @@ bool ClassView::PaintChildReport(QPagedPaintDevice& device) {
     if (report.chartLines.empty()) {
         report.chartTitle.clear();
         for (auto it = record.lines.rbegin(); it != record.lines.rend(); ++it) {
-            if (it->kind != Module1::LineKind::GenerationError &&
+            if (it->Kind() != Module1::LineKind::GenerationError &&
                 report.range.Contains(it->Date())) {
                 report.chartTitle = it->Title();
                 report.chartLines = Module1::CellLines(

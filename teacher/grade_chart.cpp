@@ -85,6 +85,31 @@ int DayTicks(qint64 days) {
     return static_cast<int>(kMostTicks);
 }
 
+// The points a line without markers draws: of the drills of one day's last slot, which share
+// one x, the first, the lowest, the highest and the last draw the same line as all of them, and
+// the chart keeps far fewer points (and their outline) for a year of a class.
+QList<QPointF> DrawnPoints(const QList<QPointF>& points) {
+    QList<QPointF> drawn;
+    for (qsizetype at = 0; at < points.size();) {
+        qsizetype end = at + 1;
+        qsizetype low = at;
+        qsizetype high = at;
+        for (; end < points.size() && points[end].x() == points[at].x(); ++end) {
+            low = points[end].y() < points[low].y() ? end : low;
+            high = points[end].y() > points[high].y() ? end : high;
+        }
+        qsizetype kept = -1;
+        for (const qsizetype keep : {at, std::min(low, high), std::max(low, high), end - 1}) {
+            if (keep != kept) {
+                drawn.append(points[keep]);
+                kept = keep;
+            }
+        }
+        at = end;
+    }
+    return drawn;
+}
+
 } // namespace
 
 GradeChart::GradeChart()
@@ -263,7 +288,7 @@ void GradeChart::Refresh() {
         generation_ = reader_.Generation();
         const auto& lines = reader_.Lines().lines;
         const auto last = std::find_if(lines.rbegin(), lines.rend(), [](const auto& line) {
-            return line.kind != Module1::LineKind::GenerationError;
+            return line.Kind() != Module1::LineKind::GenerationError;
         });
         table_->SetFilter(last != lines.rend() ? last->Title() : QString(), {}, {});
     } else if (reader_.Generation() != generation_) {
@@ -369,8 +394,8 @@ QStringList FillResultChart(QChart& chart, const std::vector<const Module1::Grad
         QDate day;
         int sameDay = 0;
         for (const Module1::GradeLine* line : lines) {
-            const int value = kind.losses ? line->Losses() : line->value;
-            if (line->kind != kind.kind || value < 0) {
+            const int value = kind.losses ? line->Losses() : line->Value();
+            if (line->Kind() != kind.kind || value < 0) {
                 continue;
             }
             sameDay = line->Date() == day ? sameDay + 1 : 0;
@@ -396,8 +421,10 @@ QStringList FillResultChart(QChart& chart, const std::vector<const Module1::Grad
         auto* series = new QLineSeries;
         series->setName(name);
         // Markers only while they can be told apart.
-        series->setPointsVisible(points.size() <= 400);
-        series->replace(points); // one update instead of one per point
+        const bool markers = points.size() <= 400;
+        series->setPointsVisible(markers);
+        // One update instead of one per point.
+        series->replace(markers ? points : DrawnPoints(points));
         hasScores = hasScores || kind.kind == Module1::LineKind::Score;
         chart.addSeries(series);
         series->attachAxis(xAxis);

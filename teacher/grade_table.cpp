@@ -85,7 +85,7 @@ std::int64_t GradeTable::Key(std::size_t i, const std::vector<int>& titleRanks,
     case kTitle:
         return titleRanks[line.TitleId()];
     case kResult:
-        return line.value; // lines without a value (-1) first
+        return line.Value(); // lines without a value (-1) first
     default:
         return line.Date().toJulianDay();
     }
@@ -122,7 +122,7 @@ void GradeTable::Order() {
             kinds << KindOf(probe);
         }
         for (const Module1::GradeLine& line : lines_) {
-            if (line.kind == Module1::LineKind::GenerationError) {
+            if (line.Kind() == Module1::LineKind::GenerationError) {
                 kinds << line.KindName();
             }
         }

@@ -99,6 +99,43 @@ private Q_SLOTS:
         dir_.reset();
     }
 
+    // Past the markers' limit a day's crowded last slot keeps only the points that draw its
+    // line; the spoken figures still count every drill.
+    void crowdedDayDrawsTheSameLine_data() {
+        QTest::addColumn<int>("drills");
+        QTest::addColumn<QList<qreal>>("points");
+        QTest::addColumn<QString>("summary");
+        QList<qreal> few;
+        for (int i = 0; i < 20; ++i) {
+            few << i % 97;
+        }
+        QTest::newRow("markers shown: every point")
+            << 20 << few << QStringLiteral("てん：20こ、はじめ 0、さいご 19、へいきん 9.5");
+        // Slots 0 to 6 hold one drill each; the last slot's first, highest, lowest and last.
+        QTest::newRow("markers hidden")
+            << 500 << QList<qreal>{0, 1, 2, 3, 4, 5, 6, 7, 96, 0, 14}
+            << QStringLiteral("てん：500こ、はじめ 0、さいご 14、へいきん 46.8");
+    }
+    void crowdedDayDrawsTheSameLine() {
+        QFETCH(int, drills);
+        QFETCH(QList<qreal>, points);
+        QFETCH(QString, summary);
+        std::vector<Module1::GradeLine> lines(static_cast<std::size_t>(drills));
+        std::vector<const Module1::GradeLine*> shown;
+        for (int i = 0; i < drills; ++i) {
+            Module1::GradeLine& line = lines[static_cast<std::size_t>(i)];
+            line.SetDate(QDate(2026, 10, 1));
+            line.SetTitle(kAddition);
+            line.SetResult(QStringLiteral("%1てん").arg(i % 97));
+            line.SetValue(i % 97);
+            shown.push_back(&line);
+        }
+        QChart chart;
+        const QStringList spoken = Teacher::FillResultChart(chart, shown);
+        QCOMPARE(Values(&chart, 0), points);
+        QCOMPARE(spoken, QStringList{summary});
+    }
+
     void opensOnTheLastDrilledSet() {
         Teacher::GradeChart* screen = Open();
         QVERIFY(screen != nullptr);

@@ -57,6 +57,7 @@ private Q_SLOTS:
     void csvKeepsFormulasAsText_data();
     void csvKeepsFormulasAsText();
     void kindOfALine();
+    void aChangedCopyLeavesTheLinesAlone();
 };
 
 void TestGradeLines::linesAsTheRecordWritesThem() {
@@ -85,19 +86,19 @@ void TestGradeLines::linesAsTheRecordWritesThem() {
     QCOMPARE(reader.Lines().unreadable, 0);
     QCOMPARE(lines.size(), std::size_t{5});
     const QString cut = QStringLiteral("いちねんせいのたしざんくりあがりなしとくりあがりあ");
-    QCOMPARE(lines[0].kind, LineKind::Score);
+    QCOMPARE(lines[0].Kind(), LineKind::Score);
     QCOMPARE(lines[0].Date(), QDate(2026, 10, 26));
     QCOMPARE(lines[0].Title(), cut);
-    QCOMPARE(lines[0].value, 94);
+    QCOMPARE(lines[0].Value(), 94);
     QCOMPARE(lines[0].Result(), QStringLiteral("94てん"));
-    QCOMPARE(lines[1].value, 100);
-    QCOMPARE(lines[2].kind, LineKind::Count);
-    QCOMPARE(lines[2].value, 12);
-    QCOMPARE(lines[3].kind, LineKind::Text);
+    QCOMPARE(lines[1].Value(), 100);
+    QCOMPARE(lines[2].Kind(), LineKind::Count);
+    QCOMPARE(lines[2].Value(), 12);
+    QCOMPARE(lines[3].Kind(), LineKind::Text);
     QCOMPARE(lines[3].Title(), QStringLiteral("いくつ　らんだむ"));
-    QCOMPARE(lines[3].value, 7);
+    QCOMPARE(lines[3].Value(), 7);
     QCOMPARE(lines[3].Losses(), 3);
-    QCOMPARE(lines[4].kind, LineKind::GenerationError);
+    QCOMPARE(lines[4].Kind(), LineKind::GenerationError);
     QCOMPARE(lines[4].KindName(), QStringLiteral("ひきざん"));
     QCOMPARE(lines[4].Set(), 2);
     // The error line holds the whole title, not the cut one.
@@ -160,10 +161,10 @@ void TestGradeLines::lineFormats() {
     QFETCH(QString, title);
     QFETCH(int, value);
     QFETCH(QString, result);
-    QCOMPARE(int(parsed->kind), kind);
+    QCOMPARE(int(parsed->Kind()), kind);
     QCOMPARE(parsed->Date(), QDate(2003, 10, 26));
     QCOMPARE(parsed->Title(), title);
-    QCOMPARE(parsed->value, value);
+    QCOMPARE(parsed->Value(), value);
     QCOMPARE(parsed->Result(), result);
 }
 
@@ -202,7 +203,7 @@ void TestGradeLines::followsTheFileAsItGrows() {
     Append(path, "0てん\r\n");
     QVERIFY(reader.Read());
     QCOMPARE(reader.Lines().lines.size(), std::size_t{2});
-    QCOMPARE(reader.Lines().lines[1].value, 80);
+    QCOMPARE(reader.Lines().lines[1].Value(), 80);
     QVERIFY(!reader.Read());
     QCOMPARE(reader.Lines().lines.size(), std::size_t{2});
 }
@@ -294,7 +295,7 @@ void TestGradeLines::unfinishedLastLineIsReadOnceSettled() {
     Append(path, "0てん\r\n");
     QVERIFY(reader.Read());
     QCOMPARE(reader.Lines().lines.size(), std::size_t{2});
-    QCOMPARE(reader.Lines().lines[1].value, 80);
+    QCOMPARE(reader.Lines().lines[1].Value(), 80);
     QCOMPARE(reader.Lines().unreadable, 0);
 }
 
@@ -350,7 +351,7 @@ void TestGradeLines::overlongLineIsCountedNotHeld() {
     QVERIFY(reader.Read());
     QCOMPARE(reader.Lines().lines.size(), std::size_t{2});
     QCOMPARE(reader.Lines().unreadable, 1);
-    QCOMPARE(reader.Lines().lines[1].value, 80);
+    QCOMPARE(reader.Lines().lines[1].Value(), 80);
 }
 
 void TestGradeLines::figuresPerTitle() {
@@ -437,8 +438,51 @@ void TestGradeLines::kindOfALine() {
     GradeLine unknown = lines[0];
     unknown.SetTitle(QStringLiteral("けされたもんだい"));
     QCOMPARE(Module1::KindOfLine(unknown, kinds), QStringLiteral("さんすう"));
-    unknown.kind = LineKind::Count;
+    unknown.SetKind(LineKind::Count);
     QCOMPARE(Module1::KindOfLine(unknown, kinds), QStringLiteral("かず"));
+}
+
+// Lines of the same texts share what they hold: a change to one is a change to it alone, and
+// numbers far beyond any drill's come back whole.
+void TestGradeLines::aChangedCopyLeavesTheLinesAlone() {
+    const QString text = DrillLine(QStringLiteral("10-26-2003"), QStringLiteral("いくつ"),
+                                   QStringLiteral("3しょう 2ぱい"));
+    const std::optional<GradeLine> first = Module1::ParseGradeLine(text);
+    const std::optional<GradeLine> second = Module1::ParseGradeLine(text);
+    QVERIFY(first && second);
+    GradeLine copy = *first;
+    copy.SetDate(QDate(2004, 2, 29));
+    copy.SetTitle(QStringLiteral("ほか"));
+    copy.SetResult(QStringLiteral("よくできました"));
+    copy.SetValue(1'000'000);
+    copy.SetLosses(-70'000);
+    copy.SetKind(LineKind::Count);
+    for (const GradeLine& line : {*first, *second}) {
+        QCOMPARE(line.Date(), QDate(2003, 10, 26));
+        QCOMPARE(line.Title(), QStringLiteral("いくつ"));
+        QCOMPARE(line.Result(), QStringLiteral("3しょう 2ぱい"));
+        QCOMPARE(line.Kind(), LineKind::Text);
+        QCOMPARE(line.Value(), 3);
+        QCOMPARE(line.Losses(), 2);
+    }
+    QCOMPARE(copy.Date(), QDate(2004, 2, 29));
+    QCOMPARE(copy.Title(), QStringLiteral("ほか"));
+    QCOMPARE(copy.Result(), QStringLiteral("よくできました"));
+    QCOMPARE(copy.Kind(), LineKind::Count);
+    QCOMPARE(copy.Value(), 1'000'000);
+    QCOMPARE(copy.Losses(), -70'000);
+    QVERIFY(copy.TitleId() != first->TitleId());
+    QCOMPARE(second->TitleId(), first->TitleId());
+
+    GradeLine error = *Module1::ParseGradeLine(
+        QStringLiteral("10-26-2003   ひきざん 70000 「ひきざん」 "
+                       "で、問題作成エラーが発生しました。設定を確認してください"));
+    QCOMPARE(error.Set(), 70'000);
+    QCOMPARE(error.KindName(), QStringLiteral("ひきざん"));
+    QCOMPARE(error.Losses(), -1);
+    QVERIFY(!error.SetKindName(QStringLiteral("わりざん")));
+    QCOMPARE(error.KindName(), QString());
+    QCOMPARE(GradeLine().Date(), QDate());
 }
 
 QTEST_GUILESS_MAIN(TestGradeLines)

@@ -5,6 +5,7 @@
 #include "settings/settings_state.h"
 #include "teacher/class_folders.h"
 #include "teacher/class_report.h"
+#include "teacher/combo_accessible.h"
 #include "teacher/desk_controls.h"
 #include "teacher/grade_chart.h"
 #include "teacher/teacher_output.h"
@@ -58,12 +59,6 @@ const BandLook* LookOf(Module1::MeanBand band) {
     return nullptr;
 }
 
-QLabel* Caption(QWidget* parent, const QString& text, QWidget* buddy) {
-    auto* label = new QLabel(text, parent);
-    label->setBuddy(buddy);
-    return label;
-}
-
 } // namespace
 
 ClassView::ClassView() : Toolkit::Screen(Toolkit::kClassView) {
@@ -83,18 +78,13 @@ void ClassView::BuildControls() {
 
     columns_ = new QComboBox(this);
     columns_->setObjectName(QStringLiteral("Combo_columns"));
-    columns_->setAccessibleName(QStringLiteral("列"));
+    NameByCaption(columns_, QStringLiteral("列"));
     columns_->addItems({QStringLiteral("タイトルごと"), QStringLiteral("しゅるいごと")});
     connect(columns_, &QComboBox::currentIndexChanged, this, &ClassView::FillGrid);
-    from_ = new QDateEdit(this);
-    from_->setObjectName(QStringLiteral("Date_from"));
-    from_->setAccessibleName(QStringLiteral("いつから"));
-    to_ = new QDateEdit(this);
-    to_->setObjectName(QStringLiteral("Date_to"));
-    to_->setAccessibleName(QStringLiteral("いつまで"));
+    const DateRange range = NewDateRange(this);
+    from_ = range.from;
+    to_ = range.to;
     for (QDateEdit* edit : {from_, to_}) {
-        edit->setCalendarPopup(true);
-        edit->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
         connect(edit, &QDateEdit::dateChanged, this, &ClassView::FillGrid);
     }
 
@@ -172,10 +162,7 @@ void ClassView::BuildControls() {
     filters->addWidget(Caption(this, QStringLiteral("列(&L)"), columns_));
     filters->addWidget(columns_);
     filters->addSpacing(16);
-    filters->addWidget(Caption(this, QStringLiteral("日付(&F)"), from_));
-    filters->addWidget(from_);
-    filters->addWidget(new QLabel(QStringLiteral("〜"), this));
-    filters->addWidget(to_);
+    AddDateRange(filters, this, {from_, to_});
     filters->addStretch(1);
 
     split_ = new QSplitter(Qt::Vertical, this);

@@ -4,7 +4,10 @@
 #include "toolkit/message_box.h"
 #include "toolkit/widgets.h"
 
+#include <QDateEdit>
 #include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QScreen>
 #include <QWidget>
 
@@ -28,6 +31,33 @@ Toolkit::CommandButton* DeskButton(QWidget* parent, const QString& caption, cons
     button->setAccessibleName(accessibleName);
     button->setFont(Toolkit::ProportionalGothic(points, true));
     return button;
+}
+
+QLabel* Caption(QWidget* parent, const QString& text, QWidget* buddy) {
+    auto* label = new QLabel(text, parent);
+    label->setBuddy(buddy);
+    return label;
+}
+
+DateRange NewDateRange(QWidget* parent) {
+    DateRange range{new QDateEdit(parent), new QDateEdit(parent)};
+    range.from->setObjectName(QStringLiteral("Date_from"));
+    range.from->setAccessibleName(QStringLiteral("いつから"));
+    range.to->setObjectName(QStringLiteral("Date_to"));
+    range.to->setAccessibleName(QStringLiteral("いつまで"));
+    for (QDateEdit* edit : {range.from, range.to}) {
+        edit->setCalendarPopup(true);
+        edit->setAccessibleDescription(QStringLiteral("日付のはんい"));
+        edit->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+    }
+    return range;
+}
+
+void AddDateRange(QHBoxLayout* row, QWidget* parent, const DateRange& range) {
+    row->addWidget(Caption(parent, QStringLiteral("日付(&F)"), range.from));
+    row->addWidget(range.from);
+    row->addWidget(new QLabel(QStringLiteral("〜"), parent));
+    row->addWidget(range.to);
 }
 
 void ReportNotSaved(const QString& path) {

@@ -65,12 +65,6 @@ QStringList FigureCells(const Module1::TitleFigures& f) {
             f.withValue > 0 ? QString::number(f.mean, 'f', 1) : QString(), f.latestResult};
 }
 
-QLabel* Caption(QWidget* parent, const QString& text, QWidget* buddy) {
-    auto* label = new QLabel(text, parent);
-    label->setBuddy(buddy);
-    return label;
-}
-
 // A tick count whose ticks fall on whole days over a span of `days`, at most eight.
 int DayTicks(qint64 days) {
     constexpr qint64 kMostTicks = 8;
@@ -135,16 +129,10 @@ void GradeChart::BuildControls() {
     NameByCaption(title_, QStringLiteral("タイトル"));
     title_->setMinimumContentsLength(12);
     title_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    from_ = new QDateEdit(this);
-    from_->setObjectName(QStringLiteral("Date_from"));
-    from_->setAccessibleName(QStringLiteral("いつから"));
-    to_ = new QDateEdit(this);
-    to_->setObjectName(QStringLiteral("Date_to"));
-    to_->setAccessibleName(QStringLiteral("いつまで"));
+    const DateRange range = NewDateRange(this);
+    from_ = range.from;
+    to_ = range.to;
     for (QDateEdit* edit : {from_, to_}) {
-        edit->setCalendarPopup(true);
-        edit->setAccessibleDescription(QStringLiteral("日付のはんい"));
-        edit->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
         connect(edit, &QDateEdit::dateChanged, this, &GradeChart::ApplyFilter);
     }
     connect(title_, &QComboBox::currentIndexChanged, this, &GradeChart::ApplyFilter);
@@ -212,10 +200,7 @@ void GradeChart::BuildControls() {
     auto* filters = new QHBoxLayout;
     filters->addWidget(Caption(this, QStringLiteral("タイトル(&T)"), title_));
     filters->addWidget(title_, 1);
-    filters->addWidget(Caption(this, QStringLiteral("日付(&F)"), from_));
-    filters->addWidget(from_);
-    filters->addWidget(new QLabel(QStringLiteral("〜"), this));
-    filters->addWidget(to_);
+    AddDateRange(filters, this, {from_, to_});
 
     auto* lower = new QSplitter(Qt::Horizontal, this);
     lower->addWidget(drills_);

@@ -18,6 +18,7 @@
 #include "toolkit/colours.h"
 #include "toolkit/geometry.h"
 
+#include <QAccessible>
 #include <QChart>
 #include <QComboBox>
 #include <QDateEdit>
@@ -287,6 +288,10 @@ private Q_SLOTS:
         auto* columns = TestSupport::Control<QComboBox>(screen, "Combo_columns");
         QTest::keyClick(columns, Qt::Key_Down);
         QCOMPARE(columns->currentText(), QStringLiteral("しゅるいごと"));
+        // A screen reader hears the caption as the name and the choice as the value.
+        QAccessibleInterface* columnsIface = QAccessible::queryAccessibleInterface(columns);
+        QCOMPARE(columnsIface->text(QAccessible::Name), QStringLiteral("列"));
+        QCOMPARE(columnsIface->text(QAccessible::Value), QStringLiteral("しゅるいごと"));
         QCOMPARE(HeaderLabels(table),
                  (QStringList{QStringLiteral("名前"), QStringLiteral("かず（かい）"),
                               QStringLiteral("たしざん"), QStringLiteral("かけざん")}));

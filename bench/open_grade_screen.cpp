@@ -4,6 +4,7 @@
 // holds beyond a bare window, against the file's size.
 //   QT_QPA_PLATFORM=offscreen bench_open_grade_screen
 
+#include "bench/grade_record_fixture.h"
 #include "bench/open_screen.h"
 #include "bench/proc_status.h"
 #include "bench/ratio_reporter.h"
@@ -27,22 +28,6 @@
 namespace {
 
 constexpr int kLines = 100'000;
-constexpr int kTitles = 12;
-
-QString Line(int i) {
-    const QDate date = QDate(2025, 4, 1).addDays(i / 280);
-    const QString title = QStringLiteral("たしざん　%1").arg(i % kTitles);
-    const QString head = Module1::FixedWidth(Module1::GradeDateText(date), Module1::kDateWidth) +
-                         Module1::FixedWidth(title, Module1::kTitleWidth) + u'\t';
-    switch (i % 10) {
-    case 7:
-        return head + QStringLiteral("8しょう 2ぱい （かぞえ間違えた数字は 3 5　）");
-    case 8:
-        return head + Module1::FixedWidth(QStringLiteral("%1かい").arg(i % 30), 8);
-    default:
-        return head + Module1::FixedWidth(QStringLiteral("%1てん").arg(100 - 2 * (i % 20)), 8);
-    }
-}
 
 QTemporaryDir& Dir() {
     static QTemporaryDir dir;
@@ -51,18 +36,6 @@ QTemporaryDir& Dir() {
 
 QString RecordPath() {
     return Dir().filePath(QStringLiteral("seiseki.txt"));
-}
-
-qint64 WriteRecord() {
-    QString text;
-    for (int i = 0; i < kLines; ++i) {
-        text += Line(i) + QStringLiteral("\r\n");
-    }
-    QFile file(RecordPath());
-    if (!file.open(QIODevice::WriteOnly)) {
-        return 0;
-    }
-    return file.write(Module1::EncodeCp932(text).value_or(QByteArray()));
 }
 
 Teacher::GradeChart* OpenScreen() {
@@ -119,7 +92,7 @@ void BM_FilterByTitle(benchmark::State& state) {
     auto* title = screen->findChild<QComboBox*>(QStringLiteral("Combo_title"));
     int turn = 0;
     for (auto _ : state) {
-        title->setCurrentIndex(turn % 2 == 0 ? 1 + turn / 2 % kTitles : 0);
+        title->setCurrentIndex(turn % 2 == 0 ? 1 + turn / 2 % Bench::kFixtureTitles : 0);
         Bench::WaitForLastPaint(screen);
         ++turn;
     }
@@ -159,7 +132,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     Module1::AppDir = Dir().path() + u'/';
-    const qint64 fileBytes = WriteRecord();
+    const qint64 fileBytes = Bench::WriteFixtureRecord(RecordPath(), kLines, 280);
     Toolkit::RegisterScreen(Toolkit::kGradeChart, [] { return new Teacher::GradeChart; });
     const long memoryKb = ScreenMemoryKb();
     Bench::RatioReporter reporter;

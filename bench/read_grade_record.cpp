@@ -2,6 +2,7 @@
 // and decoding the same bytes, and せいせき opened over it (table, figures and chart).
 //   QT_QPA_PLATFORM=offscreen bench_read_grade_record
 
+#include "bench/grade_record_fixture.h"
 #include "bench/ratio_reporter.h"
 #include "drill/grade_lines.h"
 #include "drill/grade_record.h"
@@ -21,21 +22,6 @@ namespace {
 
 constexpr int kLines = 100'000;
 
-QString Line(int i) {
-    const QDate date = QDate(2020, 4, 1).addDays(i / 20);
-    const QString title = QStringLiteral("たしざん　%1").arg(i % 12);
-    const QString head = Module1::FixedWidth(Module1::GradeDateText(date), Module1::kDateWidth) +
-                         Module1::FixedWidth(title, Module1::kTitleWidth) + u'\t';
-    switch (i % 10) {
-    case 7:
-        return head + QStringLiteral("8しょう 2ぱい （かぞえ間違えた数字は 3 5　）");
-    case 8:
-        return head + Module1::FixedWidth(QStringLiteral("%1かい").arg(i % 30), 8);
-    default:
-        return head + Module1::FixedWidth(QStringLiteral("%1てん").arg(100 - 2 * (i % 20)), 8);
-    }
-}
-
 QTemporaryDir& Dir() {
     static QTemporaryDir dir;
     return dir;
@@ -43,17 +29,6 @@ QTemporaryDir& Dir() {
 
 QString RecordPath() {
     return Dir().filePath(QStringLiteral("seiseki.txt"));
-}
-
-void WriteRecord() {
-    QString text;
-    for (int i = 0; i < kLines; ++i) {
-        text += Line(i) + QStringLiteral("\r\n");
-    }
-    QFile file(RecordPath());
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(Module1::EncodeCp932(text).value_or(QByteArray()));
-    }
 }
 
 void BM_ReadAndDecodeOnly(benchmark::State& state) {
@@ -99,7 +74,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     Module1::AppDir = Dir().path() + u'/';
-    WriteRecord();
+    Bench::WriteFixtureRecord(RecordPath(), kLines, 20);
     Toolkit::RegisterScreen(Toolkit::kGradeChart, [] { return new Teacher::GradeChart; });
     Bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -406,6 +406,39 @@ ReplaceResult CreateFileWhole(const QString& path, const QByteArray& bytes) {
     return ReplaceResult::Ok;
 }
 
+bool MakeFolder(const QString& path) {
+    const Folder folder(path);
+    if (!folder.ok()) {
+        return false;
+    }
+    struct stat st {};
+    if (::fstatat(folder.dir.get(), folder.base.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        return S_ISDIR(st.st_mode);
+    }
+    // A new file's mode, with the right to enter wherever it may be read.
+    const mode_t fileMode = NewFileMode(folder.status);
+    const mode_t mode = fileMode | ((fileMode & 0444) >> 2) |
+                        (GroupShared(folder.status) ? S_IRWXG : 0) |
+                        (folder.status.st_mode & S_ISGID);
+    if (::mkdirat(folder.dir.get(), folder.base.constData(), mode) != 0 && errno != EEXIST) {
+        return false;
+    }
+    if (::fstatat(folder.dir.get(), folder.base.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISDIR(st.st_mode)) {
+        return false;
+    }
+    if (st.st_uid == ::geteuid()) {
+        // mkdir takes the umask off; the folder's rule holds whatever it is.
+        ::fchmodat(folder.dir.get(), folder.base.constData(), mode, 0);
+        if (GroupShared(folder.status)) {
+            [[maybe_unused]] const int given =
+                ::fchownat(folder.dir.get(), folder.base.constData(), static_cast<uid_t>(-1),
+                           folder.status.st_gid, AT_SYMLINK_NOFOLLOW);
+        }
+    }
+    return true;
+}
+
 int RemoveLeftoverTemporaries(const QString& folderPath, const QStringList& names) {
     const Fd dir(
         ::open(QFile::encodeName(folderPath).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));

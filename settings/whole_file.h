@@ -50,6 +50,11 @@ int OpenForAppending(const QString& path, bool create);
 // already there (also one another copy has just made) is kept as it is.
 ReplaceResult CreateFileWhole(const QString& path, const QByteArray& bytes);
 
+// Makes the folder at path by the rules of a new file in the folder it lies in (the group's in a
+// group-writable folder, private in a private one). True when a real folder is there now; a
+// link or anything else at path is refused.
+bool MakeFolder(const QString& path);
+
 // Removes what saves cut short left in folder: a name of names followed by a dot and six letters
 // or digits (or by ".part"), when it is a regular file of this user's own. Returns how many.
 int RemoveLeftoverTemporaries(const QString& folder, const QStringList& names);

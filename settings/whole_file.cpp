@@ -429,7 +429,8 @@ bool MakeFolder(const QString& path) {
     }
     if (st.st_uid == ::geteuid()) {
         // mkdir takes the umask off; the folder's rule holds whatever it is.
-        ::fchmodat(folder.dir.get(), folder.base.constData(), mode, 0);
+        [[maybe_unused]] const int changed =
+            ::fchmodat(folder.dir.get(), folder.base.constData(), mode, 0);
         if (GroupShared(folder.status)) {
             [[maybe_unused]] const int given =
                 ::fchownat(folder.dir.get(), folder.base.constData(), static_cast<uid_t>(-1),

@@ -3,10 +3,10 @@
 #include "toolkit/screen_names.h"
 
 #include "arithmetic/drill_common.h"
-#include "drill/grade_record.h"
 #include "drill/numbers.h"
 #include "drill/problem_sets.h"
 #include "drill/sheet.h"
+#include "records/grade_record.h"
 #include "settings/reload.h"
 #include "settings/settings_state.h"
 #include "toolkit/colours.h"

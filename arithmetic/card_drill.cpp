@@ -2,8 +2,8 @@
 #include "arithmetic/arithmetic_screens.h"
 
 #include "arithmetic/drill_common.h"
-#include "drill/grade_record.h"
 #include "drill/sheet.h"
+#include "records/grade_record.h"
 #include "settings/settings_state.h"
 #include "toolkit/colours.h"
 #include "toolkit/geometry.h"

@@ -1,8 +1,8 @@
 #include "arithmetic/drill_common.h"
 
-#include "drill/drill_log.h"
-#include "drill/grade_record.h"
 #include "drill/sheet.h"
+#include "records/drill_log.h"
+#include "records/grade_record.h"
 #include "settings/drill_kinds.h"
 #include "settings/settings_state.h"
 #include "settings/title_text.h"

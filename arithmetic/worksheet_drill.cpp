@@ -3,8 +3,8 @@
 #include "toolkit/screen_names.h"
 
 #include "arithmetic/drill_common.h"
-#include "drill/grade_record.h"
 #include "drill/sheet.h"
+#include "records/grade_record.h"
 #include "settings/settings_state.h"
 #include "toolkit/colours.h"
 #include "toolkit/geometry.h"

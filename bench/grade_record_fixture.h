@@ -2,8 +2,8 @@
 // A made-up year of a class's grade record for the desk's benchmarks: twelve titles, scores,
 // counts and how-many results in the drills' own line formats.
 
-#include "drill/grade_record.h"
-#include "settings/cp932.h"
+#include "files/cp932.h"
+#include "records/grade_record.h"
 
 #include <QDate>
 #include <QFile>

@@ -6,7 +6,7 @@
 
 #include "bench/proc_status.h"
 #include "bench/ratio_reporter.h"
-#include "settings/cp932.h"
+#include "files/cp932.h"
 #include "settings/ini_file.h"
 
 #include <QCoreApplication>

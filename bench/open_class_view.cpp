@@ -4,13 +4,13 @@
 //   QT_QPA_PLATFORM=offscreen bench_open_class_view
 
 #include "bench/ratio_reporter.h"
-#include "drill/class_summary.h"
-#include "drill/grade_record.h"
+#include "files/cp932.h"
+#include "files/whole_file.h"
+#include "records/class_summary.h"
+#include "records/grade_record.h"
 #include "settings/class_list.h"
-#include "settings/cp932.h"
 #include "settings/record_folders.h"
 #include "settings/settings_state.h"
-#include "settings/whole_file.h"
 #include "teacher/class_view.h"
 #include "toolkit/screen.h"
 #include "toolkit/screen_names.h"

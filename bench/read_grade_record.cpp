@@ -4,9 +4,9 @@
 
 #include "bench/grade_record_fixture.h"
 #include "bench/ratio_reporter.h"
-#include "drill/grade_lines.h"
-#include "drill/grade_record.h"
-#include "settings/cp932.h"
+#include "files/cp932.h"
+#include "records/grade_lines.h"
+#include "records/grade_record.h"
 #include "settings/settings_state.h"
 #include "teacher/grade_chart.h"
 #include "toolkit/screen.h"

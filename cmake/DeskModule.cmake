@@ -13,6 +13,6 @@ endif()
 function(sansu_host_desk_module target)
   set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
   target_link_options(${target} PRIVATE
-    "SHELL:-Wl,--whole-archive $<TARGET_FILE:sansu_toolkit> $<TARGET_FILE:sansu_core> -Wl,--no-whole-archive")
+    "SHELL:-Wl,--whole-archive $<TARGET_FILE:sansu_toolkit> $<TARGET_FILE:sansu_files> $<TARGET_FILE:sansu_settings> $<TARGET_FILE:sansu_records> $<TARGET_FILE:sansu_drill> -Wl,--no-whole-archive")
   add_dependencies(${target} sansu_teacher_module)
 endfunction()

@@ -1,9 +1,9 @@
 #include "drill/module1.h"
 
-#include "drill/drill_log.h"
-#include "drill/grade_record.h"
 #include "drill/random_source.h"
 #include "drill/sheet.h"
+#include "records/drill_log.h"
+#include "records/grade_record.h"
 #include "settings/class_list.h"
 #include "settings/settings_state.h"
 

@@ -1,5 +1,6 @@
 #include "drill/numbers.h"
 
+#include <cmath>
 #include <limits>
 
 namespace Module1 {
@@ -124,6 +125,12 @@ std::optional<double> AnswerNumber(const QString& text) {
         return std::nullopt;
     }
     return ToDouble(d);
+}
+
+double PercentOf(std::int32_t value, std::int16_t percent) {
+    // 64 bits hold every product of these operands exactly, where 32 bits could overflow.
+    const std::int64_t product = std::int64_t{value} * percent;
+    return std::floor(static_cast<double>(product) / 100.0);
 }
 
 } // namespace Module1

@@ -23,4 +23,8 @@ bool HasLeadingNumber(const QString& text);
 // decimal number as a whole (digits, an optional fraction, blanks after it). nullopt otherwise.
 std::optional<double> AnswerNumber(const QString& text);
 
+// floor(value * percent / 100): product in 32-bit integers, division in floating point. The
+// drill screens scale their design by it.
+double PercentOf(std::int32_t value, std::int16_t percent);
+
 } // namespace Module1

@@ -1,9 +1,9 @@
 #include "drill/print_sheets.h"
 
-#include "drill/grade_record.h"
 #include "drill/problem_sets.h"
 #include "drill/random_source.h"
 #include "drill/sheet.h"
+#include "records/grade_record.h"
 #include "settings/settings_state.h"
 
 #include <QRandomGenerator>

@@ -3,7 +3,7 @@
 // drills only once written, and never written over a change made elsewhere (another teacher,
 // another machine) without asking.
 
-#include "settings/file_stamp.h"
+#include "files/file_stamp.h"
 #include "settings/ini_file.h"
 
 #include <QString>

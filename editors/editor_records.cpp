@@ -1,6 +1,6 @@
 #include "editors/editor_records.h"
 
-#include "settings/cp932.h"
+#include "files/cp932.h"
 #include "settings/settings_state.h"
 #include "toolkit/message_box.h"
 

@@ -1,11 +1,11 @@
 #include "number/counting_game.h"
 
 #include "drill/count_range.h"
-#include "drill/drill_log.h"
-#include "drill/grade_record.h"
 #include "drill/random_source.h"
 #include "number/number_menu.h"
 #include "number/picture_grid.h"
+#include "records/drill_log.h"
+#include "records/grade_record.h"
 #include "toolkit/colours.h"
 #include "toolkit/geometry.h"
 #include "toolkit/grade_notice.h"

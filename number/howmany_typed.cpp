@@ -1,10 +1,10 @@
 #include "number/howmany_typed.h"
 
 #include "drill/count_range.h"
-#include "drill/drill_log.h"
-#include "drill/grade_record.h"
 #include "drill/random_source.h"
 #include "number/picture_grid.h"
+#include "records/drill_log.h"
+#include "records/grade_record.h"
 #include "settings/settings_state.h"
 #include "toolkit/colours.h"
 #include "toolkit/geometry.h"

@@ -1,7 +1,7 @@
 #include "screens/settings_menu.h"
 
-#include "drill/drill_log.h"
-#include "drill/grade_record.h"
+#include "records/drill_log.h"
+#include "records/grade_record.h"
 #include "settings/class_list.h"
 #include "settings/settings_state.h"
 #include "toolkit/colours.h"

@@ -1,8 +1,8 @@
 #include "screens/start_screen.h"
 
-#include "drill/child_record.h"
-#include "drill/grade_record.h"
 #include "drill/sheet.h"
+#include "records/child_record.h"
+#include "records/grade_record.h"
 #include "screens/name_chooser.h"
 #include "settings/data_folder.h"
 #include "settings/reload.h"

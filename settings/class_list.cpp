@@ -1,6 +1,6 @@
 #include "settings/class_list.h"
 
-#include "settings/cp932.h"
+#include "files/cp932.h"
 
 #include <QSet>
 #include <optional>

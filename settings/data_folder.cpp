@@ -1,9 +1,9 @@
 #include "settings/data_folder.h"
 
+#include "files/whole_file.h"
 #include "settings/drill_kinds.h"
 #include "settings/settings_state.h"
 #include "settings/startup.h"
-#include "settings/whole_file.h"
 
 #include <QDir>
 #include <QFile>

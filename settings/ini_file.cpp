@@ -1,7 +1,7 @@
 #include "settings/ini_file.h"
 
-#include "settings/cp932.h"
-#include "settings/whole_file.h"
+#include "files/cp932.h"
+#include "files/whole_file.h"
 
 #include <QByteArrayView>
 #include <QFileInfo>

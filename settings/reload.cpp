@@ -1,6 +1,6 @@
 #include "settings/reload.h"
 
-#include "settings/file_stamp.h"
+#include "files/file_stamp.h"
 #include "settings/settings_state.h"
 
 namespace Module1 {

@@ -2,7 +2,7 @@
 // Settings files that other copies of the program share: each read remembers the file's stamp,
 // so that a screen opening later can tell cheaply whether someone else changed the file since.
 
-#include "settings/file_stamp.h"
+#include "files/file_stamp.h"
 #include "settings/ini_file.h"
 
 #include <QString>

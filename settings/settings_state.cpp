@@ -1,7 +1,7 @@
 #include "settings/settings_state.h"
 #include "settings/drill_kinds.h"
 
-#include "settings/file_stamp.h"
+#include "files/file_stamp.h"
 
 namespace Module1 {
 

@@ -2,7 +2,7 @@
 // One child's page for a parents' meeting: the titles drilled with their counts, means and
 // latest results over the chosen dates, and the chart of one of them.
 
-#include "drill/class_summary.h"
+#include "records/class_summary.h"
 
 #include <QDate>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "teacher/class_view.h"
 
-#include "drill/grade_record.h"
+#include "records/grade_record.h"
 #include "settings/record_folders.h"
 #include "settings/settings_state.h"
 #include "teacher/class_folders.h"

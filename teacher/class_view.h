@@ -5,7 +5,7 @@
 // one-page report of one child. It reads the children's own records of this data folder and of
 // the further folders the teacher added, follows them while they grow, and never writes them.
 
-#include "drill/class_summary.h"
+#include "records/class_summary.h"
 #include "toolkit/screen.h"
 
 class QChart;

@@ -1,6 +1,6 @@
 #include "teacher/grade_chart.h"
 
-#include "drill/grade_record.h"
+#include "records/grade_record.h"
 #include "settings/settings_state.h"
 #include "teacher/combo_accessible.h"
 #include "teacher/desk_controls.h"

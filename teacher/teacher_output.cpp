@@ -1,6 +1,6 @@
 #include "teacher/teacher_output.h"
 
-#include "settings/whole_file.h"
+#include "files/whole_file.h"
 #include "teacher/desk_controls.h"
 
 #include <QBuffer>

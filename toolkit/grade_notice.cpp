@@ -1,7 +1,7 @@
 #include "toolkit/grade_notice.h"
 
-#include "drill/drill_log.h"
-#include "drill/grade_record.h"
+#include "records/drill_log.h"
+#include "records/grade_record.h"
 #include "toolkit/message_box.h"
 
 namespace Toolkit {

@@ -1,6 +1,6 @@
 #include "toolkit/screen.h"
 
-#include "drill/grade_record.h"
+#include "drill/numbers.h"
 #include "toolkit/geometry.h"
 #include "toolkit/platform.h"
 

@@ -4,8 +4,8 @@
 // The core's own seams (draws, clock, today) are declared beside their code in drill/ and are
 // reset with Module1.
 
-#include "drill/grade_record.h"
 #include "drill/random_source.h"
+#include "records/grade_record.h"
 #include "toolkit/message_box.h"
 #include "toolkit/play_wave.h"
 

@@ -5,8 +5,8 @@
 
 #include "arithmetic/arithmetic_menu.h"
 #include "arithmetic/arithmetic_screens.h"
-#include "drill/grade_record.h"
 #include "drill/sheet.h"
+#include "records/grade_record.h"
 #include "support/ui_support.h"
 #include "toolkit/geometry.h"
 

@@ -6,8 +6,9 @@
 #include "arithmetic/arithmetic_screens.h"
 #include "arithmetic/card_drill.h"
 #include "arithmetic/card_layouts.h"
-#include "drill/grade_record.h"
+#include "drill/numbers.h"
 #include "drill/sheet.h"
+#include "records/grade_record.h"
 #include "support/ui_support.h"
 #include "toolkit/geometry.h"
 

@@ -5,8 +5,8 @@
 
 #include "arithmetic/arithmetic_screens.h"
 #include "arithmetic/worksheet_drill.h"
-#include "drill/grade_record.h"
 #include "drill/sheet.h"
+#include "records/grade_record.h"
 #include "settings/settings_state.h"
 #include "support/test_support.h"
 #include "support/ui_support.h"

@@ -19,6 +19,8 @@ private Q_SLOTS:
     void answerNumber();
     void drillProgress_data();
     void drillProgress();
+    void percentOf_data();
+    void percentOf();
 };
 
 void TestNumbers::toInt16_data() {
@@ -189,6 +191,28 @@ void TestNumbers::drillProgress() {
     QCOMPARE(progress.IsFinished(), current == 10);
     QCOMPARE(int{progress.MissCount(0)}, missesOfFirst);
     QCOMPARE(int{progress.Score()}, score);
+}
+
+void TestNumbers::percentOf_data() {
+    QTest::addColumn<int>("value");
+    QTest::addColumn<int>("percent");
+    QTest::addColumn<double>("result");
+    QTest::newRow("950 at 80") << 950 << 80 << 760.0;
+    QTest::newRow("45 at 80") << 45 << 80 << 36.0;
+    QTest::newRow("1 at 80") << 1 << 80 << 0.0;
+    QTest::newRow("36 points at 80") << 36 << 80 << 28.0;
+    QTest::newRow("11535 at 100") << 11535 << 100 << 11535.0;
+    QTest::newRow("0 at 100") << 0 << 100 << 0.0;
+    QTest::newRow("negative rounds down") << -1 << 80 << -1.0;
+    // The product leaves 32 bits here; it is still exact.
+    QTest::newRow("large product") << 30000000 << 100 << 30000000.0;
+}
+
+void TestNumbers::percentOf() {
+    QFETCH(int, value);
+    QFETCH(int, percent);
+    QFETCH(double, result);
+    QCOMPARE(Module1::PercentOf(value, static_cast<std::int16_t>(percent)), result);
 }
 
 QTEST_APPLESS_MAIN(TestNumbers)

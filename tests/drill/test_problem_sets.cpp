@@ -1,9 +1,9 @@
 // Reading and checking problem sets without any screen: the rules the arithmetic menus, the
 // printed worksheets and the problem-set editors share.
 
-#include "drill/grade_record.h"
 #include "drill/problem_sets.h"
 #include "drill/sheet.h"
+#include "records/grade_record.h"
 #include "settings/settings_state.h"
 #include "support/test_support.h"
 

@@ -2,8 +2,8 @@
 // What the how-many drill tests share: the drill's section of kazu.ini, a stand-in for the
 // number menu, finding controls by their names, and the grade line the drills write.
 
-#include "drill/grade_record.h"
 #include "number_support.h"
+#include "records/grade_record.h"
 #include "settings/settings_state.h"
 #include "support/test_support.h"
 #include "support/widget_driver.h"

@@ -1,11 +1,11 @@
 // かず_かぞえよう1 as a child plays it: scripted draws, recorded sounds and pauses, the grade line
 // in seiseki.txt.
 
-#include "drill/grade_record.h"
 #include "number/counting_game.h"
 #include "number/number_menu.h"
 #include "number/number_screens.h"
 #include "number_support.h"
+#include "records/grade_record.h"
 #include "support/test_support.h"
 #include "support/ui_support.h"
 #include "support/widget_driver.h"

@@ -4,8 +4,8 @@
 // run again under their own uids (setpriv), playing through the real screens.
 
 #include "app/all_screens.h"
-#include "drill/grade_record.h"
 #include "drill/sheet.h"
+#include "records/grade_record.h"
 #include "settings/settings_state.h"
 #include "settings/startup.h"
 #include "support/test_support.h"

@@ -1,7 +1,7 @@
 // スタート as the child and the teacher meet it: texts, the date, the message, the buttons,
 // the questions and the close box.
 
-#include "drill/grade_record.h"
+#include "records/grade_record.h"
 #include "screens/screens.h"
 #include "screens/start_screen.h"
 #include "settings/settings_state.h"

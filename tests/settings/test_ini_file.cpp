@@ -1,6 +1,6 @@
 // Profile files: reading by position, writing one whole section, code page 932 and CR LF.
 
-#include "settings/cp932.h"
+#include "files/cp932.h"
 #include "settings/ini_file.h"
 #include "support/test_support.h"
 

@@ -2,7 +2,7 @@
 // file only when someone changed it since it was read here, and titles keep no control
 // characters. The other copy is a second process writing the file.
 
-#include "settings/file_stamp.h"
+#include "files/file_stamp.h"
 #include "settings/reload.h"
 #include "settings/settings_state.h"
 #include "settings/startup.h"

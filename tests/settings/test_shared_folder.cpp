@@ -5,13 +5,13 @@
 // The test runs itself as another account: "test_shared_folder --actor UMASK WHAT ..." does one
 // thing under that umask and exits (started through setpriv with the account's ids).
 
-#include "drill/grade_record.h"
-#include "settings/cp932.h"
+#include "files/cp932.h"
+#include "files/whole_file.h"
+#include "records/grade_record.h"
 #include "settings/data_folder.h"
 #include "settings/ini_file.h"
 #include "settings/settings_state.h"
 #include "settings/startup.h"
-#include "settings/whole_file.h"
 #include "support/test_support.h"
 
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 
 #include "drill/module1.h"
 #include "drill/random_source.h"
-#include "settings/cp932.h"
+#include "files/cp932.h"
 #include "settings/settings_state.h"
 
 #include <QDir>

@@ -4,10 +4,10 @@
 // kept in the data folder, and a desk without a class list as it always was.
 
 #include "desk_support.h"
-#include "drill/grade_record.h"
+#include "files/cp932.h"
+#include "records/grade_record.h"
 #include "screens/settings_menu.h"
 #include "settings/class_list.h"
-#include "settings/cp932.h"
 #include "settings/record_folders.h"
 #include "settings/startup.h"
 #include "support/test_support.h"

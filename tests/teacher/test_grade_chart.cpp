@@ -4,7 +4,7 @@
 // written.
 
 #include "desk_support.h"
-#include "drill/grade_record.h"
+#include "records/grade_record.h"
 #include "toolkit/screen_names.h"
 
 #include "screens/settings_menu.h"
@@ -40,7 +40,7 @@ QByteArray DrillBytes(const QString& date, const QString& title, const QString& 
                               u'\t' + result);
 }
 
-const QString kFixture = QStringLiteral(SANSU_SOURCE_DIR "/tests/teacher/seiseki_fixture.txt");
+const QString kFixture = QStringLiteral(SANSU_SOURCE_DIR "/tests/data/seiseki_fixture.txt");
 const QString kAddition = QStringLiteral("たしざん　１０まで");
 
 QStringList Column(QTableView* table, int column) {

@@ -34,9 +34,6 @@ QString GradeDateText(QDate date = {});
 QDate Today();
 void SetTodayForTesting(QDate date); // an invalid date goes back to the clock
 
-// floor(value * percent / 100): product in 32-bit integers, division in floating point.
-double PercentOf(std::int32_t value, std::int16_t percent);
-
 // The how-many button drills' grade text: "3しょう 2ぱい （かぞえ間違えた数字は  4 7　）".
 QString HowManyGradeText(int wins, int losses, const QString& missedCounts);
 

@@ -1,17 +1,16 @@
-#include "drill/grade_record.h"
+#include "records/grade_record.h"
 
-#include "drill/child_record.h"
-#include "settings/cp932.h"
+#include "files/cp932.h"
+#include "files/whole_file.h"
+#include "records/child_record.h"
 #include "settings/data_folder.h"
 #include "settings/settings_state.h"
-#include "settings/whole_file.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QtDebug>
 #include <cerrno>
 #include <chrono>
-#include <cmath>
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
@@ -172,12 +171,6 @@ QDate Today() {
 
 void SetTodayForTesting(QDate date) {
     TodayOverride() = date.isValid() ? std::optional<QDate>(date) : std::nullopt;
-}
-
-double PercentOf(std::int32_t value, std::int16_t percent) {
-    // 64 bits hold every product of these operands exactly, where 32 bits could overflow.
-    const std::int64_t product = std::int64_t{value} * percent;
-    return std::floor(static_cast<double>(product) / 100.0);
 }
 
 bool LogScore() {

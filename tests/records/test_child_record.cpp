@@ -1,8 +1,8 @@
 // Each chosen child's own record: every line of a drill lands in seiseki.txt unchanged and, with
 // a child chosen, the same bytes in seiseki/NN.txt, whose folder and file the first line makes.
 
-#include "drill/child_record.h"
-#include "drill/grade_record.h"
+#include "records/child_record.h"
+#include "records/grade_record.h"
 #include "settings/class_list.h"
 #include "settings/settings_state.h"
 #include "support/test_support.h"

@@ -2,8 +2,8 @@
 // date, the grid's columns in the settings' order, the bands of a mean, the kind columns that
 // keep counts and tallies apart, the CSV, and the further folders kept in the data folder.
 
-#include "drill/class_summary.h"
-#include "settings/cp932.h"
+#include "files/cp932.h"
+#include "records/class_summary.h"
 #include "settings/record_folders.h"
 #include "settings/startup.h"
 #include "support/test_support.h"

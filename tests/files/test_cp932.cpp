@@ -1,6 +1,6 @@
 // Code page 932 decoding: the awkward bytes by hand, and every byte pair as iconv decodes it.
 
-#include "settings/cp932.h"
+#include "files/cp932.h"
 
 #include <QTest>
 #include <iconv.h>

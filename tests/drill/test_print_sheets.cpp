@@ -5,7 +5,7 @@
 #include "drill/print_sheets.h"
 #include "drill/random_source.h"
 #include "drill/sheet.h"
-#include "settings/cp932.h"
+#include "files/cp932.h"
 #include "settings/settings_state.h"
 #include "settings/startup.h"
 #include "support/test_support.h"

@@ -1,10 +1,10 @@
-#include "drill/class_summary.h"
+#include "records/class_summary.h"
 
-#include "drill/grade_record.h"
-#include "settings/cp932.h"
+#include "files/cp932.h"
+#include "files/whole_file.h"
+#include "records/grade_record.h"
 #include "settings/drill_kinds.h"
 #include "settings/settings_state.h"
-#include "settings/whole_file.h"
 
 #include <QDir>
 #include <algorithm>

@@ -1,6 +1,6 @@
-#include "drill/drill_log.h"
+#include "records/drill_log.h"
 
-#include "drill/grade_record.h"
+#include "records/grade_record.h"
 #include "settings/title_text.h"
 
 namespace Module1 {

@@ -3,7 +3,7 @@
 // per child the figures of each set title (or kind) for the teacher's grid, its CSV and a
 // child's report. Nothing here writes a record.
 
-#include "drill/grade_lines.h"
+#include "records/grade_lines.h"
 #include "settings/class_list.h"
 
 #include <QDate>

@@ -1,9 +1,9 @@
-#include "drill/child_record.h"
+#include "records/child_record.h"
 
-#include "drill/grade_record.h"
+#include "files/whole_file.h"
+#include "records/grade_record.h"
 #include "settings/class_list.h"
 #include "settings/settings_state.h"
-#include "settings/whole_file.h"
 
 #include <QFile>
 #include <QtDebug>

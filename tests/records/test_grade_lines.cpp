@@ -1,9 +1,9 @@
 // Reading the grade record back: the three line formats as the record writes them, lines in no
 // format counted and skipped, a file followed as it grows, the figures per title and the CSV.
 
-#include "drill/grade_lines.h"
-#include "drill/grade_record.h"
-#include "settings/cp932.h"
+#include "files/cp932.h"
+#include "records/grade_lines.h"
+#include "records/grade_record.h"
 #include "settings/settings_state.h"
 #include "settings/startup.h"
 #include "support/test_support.h"
@@ -180,7 +180,7 @@ void TestGradeLines::otherLinesAreCountedNeverFatal() {
 
     // The fixture of real drills and a few damaged lines.
     Module1::GradeFileReader reader(
-        QStringLiteral(SANSU_SOURCE_DIR "/tests/teacher/seiseki_fixture.txt"));
+        QStringLiteral(SANSU_SOURCE_DIR "/tests/data/seiseki_fixture.txt"));
     QVERIFY(reader.Read());
     QCOMPARE(reader.Lines().lines.size(), std::size_t{10});
     QCOMPARE(reader.Lines().unreadable, 3);
@@ -356,7 +356,7 @@ void TestGradeLines::overlongLineIsCountedNotHeld() {
 
 void TestGradeLines::figuresPerTitle() {
     Module1::GradeFileReader reader(
-        QStringLiteral(SANSU_SOURCE_DIR "/tests/teacher/seiseki_fixture.txt"));
+        QStringLiteral(SANSU_SOURCE_DIR "/tests/data/seiseki_fixture.txt"));
     QVERIFY(reader.Read());
     const auto figures = Module1::FiguresByTitle(reader.Lines().lines);
     QCOMPARE(figures.size(), std::size_t{4}); // the error line's title is no drill
@@ -428,7 +428,7 @@ void TestGradeLines::kindOfALine() {
     Module1::LoadDrillSettings();
     const auto kinds = Module1::KindsOfSettingsTitles();
     Module1::GradeFileReader reader(
-        QStringLiteral(SANSU_SOURCE_DIR "/tests/teacher/seiseki_fixture.txt"));
+        QStringLiteral(SANSU_SOURCE_DIR "/tests/data/seiseki_fixture.txt"));
     QVERIFY(reader.Read());
     const auto& lines = reader.Lines().lines;
     QCOMPARE(Module1::KindOfLine(lines[0], kinds), QStringLiteral("たしざん"));

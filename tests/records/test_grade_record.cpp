@@ -1,6 +1,6 @@
 // The grade record's line formats, byte for byte, and how an unwritable file is met.
 
-#include "drill/grade_record.h"
+#include "records/grade_record.h"
 #include "settings/settings_state.h"
 #include "support/test_support.h"
 
@@ -100,8 +100,6 @@ private Q_SLOTS:
     void fixedWidthCountsCharacters();
     void dateText_data();
     void dateText();
-    void percentOf_data();
-    void percentOf();
 };
 
 void TestGradeRecord::scoreLine_data() {
@@ -467,28 +465,6 @@ void TestGradeRecord::dateText() {
     QCOMPARE(Module1::GradeDateText(date), text);
     Module1::SetTodayForTesting({});
     QCOMPARE(Module1::Today(), QDate::currentDate());
-}
-
-void TestGradeRecord::percentOf_data() {
-    QTest::addColumn<int>("value");
-    QTest::addColumn<int>("percent");
-    QTest::addColumn<double>("result");
-    QTest::newRow("950 at 80") << 950 << 80 << 760.0;
-    QTest::newRow("45 at 80") << 45 << 80 << 36.0;
-    QTest::newRow("1 at 80") << 1 << 80 << 0.0;
-    QTest::newRow("36 points at 80") << 36 << 80 << 28.0;
-    QTest::newRow("11535 at 100") << 11535 << 100 << 11535.0;
-    QTest::newRow("0 at 100") << 0 << 100 << 0.0;
-    QTest::newRow("negative rounds down") << -1 << 80 << -1.0;
-    // The product leaves 32 bits here; it is still exact.
-    QTest::newRow("large product") << 30000000 << 100 << 30000000.0;
-}
-
-void TestGradeRecord::percentOf() {
-    QFETCH(int, value);
-    QFETCH(int, percent);
-    QFETCH(double, result);
-    QCOMPARE(Module1::PercentOf(value, static_cast<std::int16_t>(percent)), result);
 }
 
 QTEST_APPLESS_MAIN(TestGradeRecord)

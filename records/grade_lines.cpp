@@ -1,7 +1,7 @@
-#include "drill/grade_lines.h"
+#include "records/grade_lines.h"
 
-#include "drill/grade_record.h"
-#include "settings/cp932.h"
+#include "files/cp932.h"
+#include "records/grade_record.h"
 #include "settings/drill_kinds.h"
 #include "settings/settings_state.h"
 

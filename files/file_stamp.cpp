@@ -1,4 +1,4 @@
-#include "settings/file_stamp.h"
+#include "files/file_stamp.h"
 
 #include <QFile>
 #include <QHash>

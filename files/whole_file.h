@@ -1,6 +1,7 @@
 #pragma once
-// Reading a settings file whole without ever blocking, and replacing one in a single rename that
-// either happens with every byte written or leaves the old file as it was.
+// The file layer under every settings file, record and export: reading a file whole without ever
+// blocking, and replacing one in a single rename that either happens with every byte written or
+// leaves the old file as it was.
 //
 // A data folder may be shared by a class, so it is treated as a boundary: in a folder that
 // others can write, nothing is written through a link (anyone there could have planted it), and

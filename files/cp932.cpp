@@ -1,4 +1,4 @@
-#include "settings/cp932.h"
+#include "files/cp932.h"
 
 #include <QtEndian>
 #include <iconv.h>

@@ -5,6 +5,7 @@
 #include "settings/command_line.h"
 #include "settings/data_folder.h"
 #include "settings/program_scale.h"
+#include "settings/startup.h"
 #include "toolkit/message_box.h"
 #include "toolkit/platform.h"
 #include "toolkit/screen.h"
@@ -129,7 +130,7 @@ int RunProgram(int argc, char* argv[], const StartScreenHook& shown) {
                                    "フォルダの名前を英数字に変えてください。\n")
                         .arg(plan.dataDir));
     }
-    Module1::DataFolder = plan.dataDir;
+    Module1::SetAppDir(plan.dataDir);
     Module1::ShippedDataFolder = plan.shippedDir;
 
     SingleInstance instance(plan.dataDir, BringWindowsToFront);

@@ -142,8 +142,8 @@ void CardDrill::BuildSingles() {
                                    {.alignment = Qt::AlignCenter, .passClicks = true});
     scoreUnit_->setAccessibleDescription(QStringLiteral("とくてんの たんい"));
     back_ = new Toolkit::CommandButton(this, QStringLiteral("もどる"), QStringLiteral("Command1"));
-    back_->SetFaceColor(Toolkit::Bgr(layout_.colours.command1));
-    if (layout_.colours.starOnCommand1) {
+    back_->SetFaceColor(Toolkit::Bgr(layout_.colours.backFace));
+    if (layout_.colours.starOnBack) {
         back_->SetButtonPicture(Toolkit::GetPicture(Toolkit::PictureId::Star));
     }
     connect(back_, &QPushButton::clicked, this, &CardDrill::GoBack);
@@ -192,12 +192,12 @@ void CardDrill::ArrangeControls() {
     for (std::size_t k = 0; k < images_.size(); ++k) {
         Arrange(images_[k], *imageBoxes[k], p);
     }
-    FitCommand1();
+    FitBackButton();
 }
 
 // The star shares the small button with its caption: the caption keeps its room, the star
 // takes what is left.
-void CardDrill::FitCommand1() {
+void CardDrill::FitBackButton() {
     back_->setFont(Toolkit::ProportionalGothic(percent_ == 100 ? 10 : 8, true));
     const int textWidth = back_->fontMetrics().horizontalAdvance(back_->text());
     const int side = std::min(back_->height() / 2, back_->width() - textWidth - 14);

@@ -51,7 +51,7 @@ private:
     void BuildSingles();
     void ArrangeControls();
     void ArrangeList(int i);
-    void FitCommand1();
+    void FitBackButton();
     void LoadSheet();
     void MirrorAnswer();
     void CheckAnswer();

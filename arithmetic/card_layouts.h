@@ -34,8 +34,8 @@ struct CardColours {
     Toolkit::BgrColor marks;    // Label_cal and Label_equ, every member
     bool proportionalMarks;     // Label_cal(0..9) and Label_equ(0..9) in the proportional face
     int fixedEquException;      // the one Label_equ member that keeps the fixed face, or -1
-    Toolkit::BgrColor command1; // face of もどる
-    bool starOnCommand1;
+    Toolkit::BgrColor backFace; // もどる (Command1)
+    bool starOnBack;
 };
 
 struct CardLayout {
@@ -92,8 +92,8 @@ inline constexpr CardLayout kCardLayout{
             .marks = Toolkit::kBlack,
             .proportionalMarks = false,
             .fixedEquException = -1,
-            .command1 = Toolkit::kPaleGreen,
-            .starOnCommand1 = true,
+            .backFace = Toolkit::kPaleGreen,
+            .starOnBack = true,
         },
 };
 
@@ -142,8 +142,8 @@ inline constexpr CardLayout kRelationCardLayout{
             .marks = Toolkit::kGreen,
             .proportionalMarks = true,
             .fixedEquException = 1,
-            .command1 = Toolkit::kPaleOrange,
-            .starOnCommand1 = false,
+            .backFace = Toolkit::kPaleOrange,
+            .starOnBack = false,
         },
 };
 

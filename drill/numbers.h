@@ -1,5 +1,6 @@
 #pragma once
-// Text-to-number conversions, each written once and used by every screen.
+// Text-to-number conversions, each written once and used by every screen, and the percentage by
+// which the drill screens scale their design.
 
 #include <QString>
 #include <cstdint>

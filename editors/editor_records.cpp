@@ -135,9 +135,6 @@ std::optional<WriteFailure> WriteRecords(const Module1::SectionArray& sections, 
                                          const QString& fileName) {
     const std::span<const Module1::IniSection> records(sections.data(),
                                                        static_cast<std::size_t>(count));
-    if (!records.empty()) {
-        Module1::EditSection = records.back();
-    }
     int failed = -1;
     const Module1::IniWriteResult result =
         Module1::WriteIniSections(records, Module1::AppDir + fileName, &failed);

@@ -53,8 +53,8 @@ struct WriteFailure {
 // What the teacher is told about a failed write: the file, the folder or the long text.
 QString WriteFailureMessage(const WriteFailure& failure, const QString& fileName);
 
-// Writes records 0 .. count - 1 to AppDir + fileName in one step (the last one passes through
-// EditSection): afterwards the file is wholly old or wholly new. nullopt when it was written.
+// Writes records 0 .. count - 1 to AppDir + fileName in one step: afterwards the file is wholly
+// old or wholly new. nullopt when it was written.
 std::optional<WriteFailure> WriteRecords(const Module1::SectionArray& sections, int count,
                                          const QString& fileName);
 

@@ -18,10 +18,10 @@ public:
     MessageEditor();
     void FormLoad() override;
 
-    QPlainTextEdit* Text1() const { return body_; }
-    Toolkit::TextBox* Text2() const { return title_; }
-    Toolkit::CommandButton* Command1() const { return save_; }
-    Toolkit::CommandButton* Command2() const { return back_; }
+    QPlainTextEdit* BodyBox() const { return body_; }              // Text1
+    Toolkit::TextBox* TitleBox() const { return title_; }          // Text2
+    Toolkit::CommandButton* SaveButton() const { return save_; }   // Command1, 設定の保存
+    Toolkit::CommandButton* ReturnButton() const { return back_; } // Command2, もどる
 
     // "設定の保存": true when msg.ini was written.
     bool Save();

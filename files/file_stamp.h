@@ -1,6 +1,7 @@
 #pragma once
-// What a settings file looks like on disk, taken without reading it: enough to tell that another
-// copy of the program, on this machine or another, rewrote or replaced it since it was read here.
+// What a file looks like on disk, taken without reading it: enough to tell that another copy of
+// the program, on this machine or another, rewrote or replaced it since it was read here (the
+// settings files are read again only then).
 
 #include <QString>
 #include <ctime>

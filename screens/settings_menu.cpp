@@ -21,7 +21,7 @@ struct MenuButton {
     QStringView caption;
     Toolkit::BgrColor face; // 0 keeps the default button face
     int top;
-    int description; // Label2 index beside it, -1 for none
+    int description; // the TextLine (Label2) beside it, -1 for none
     const QString* opens;
 };
 
@@ -151,10 +151,10 @@ SettingsMenu::SettingsMenu() : Toolkit::Screen(Toolkit::kSettingsMenu) {
         }
         const bool back = b.description < 0;
         Toolkit::Place(button, back ? 5880 : 360, b.top, back ? 1560 : 1800, back ? 600 : 540);
-        connect(button, &QPushButton::clicked, this, [this, i = b.index] { Command1Click(i); });
+        connect(button, &QPushButton::clicked, this, [this, i = b.index] { ButtonClick(i); });
         buttons_[static_cast<std::size_t>(b.index)] = button;
         if (!back) {
-            QLabel* description = Label2(b.description);
+            QLabel* description = TextLine(b.description);
             description->setText(kDescriptions[static_cast<std::size_t>(b.description)].toString());
             Toolkit::Place(description, 2400, b.top, 5100, 540);
         }
@@ -192,12 +192,12 @@ SettingsMenu::SettingsMenu() : Toolkit::Screen(Toolkit::kSettingsMenu) {
         Toolkit::Unload(ScreenName());
         Toolkit::Show(Toolkit::kDisplaySettings);
     });
-    Label2(6)->setText(QStringLiteral("＊＊＊ 基本情報 ＊＊＊"));
-    Toolkit::Place(Label2(6), QRect(360, 4500, 5280, 330));
-    Toolkit::Place(Label2(7), QRect(360, 4860, 5280, 330));
-    Toolkit::Place(Label2(8), QRect(360, 5220, 5280, 720));
-    Label2(8)->setWordWrap(true);
-    Label2(8)->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    TextLine(6)->setText(QStringLiteral("＊＊＊ 基本情報 ＊＊＊"));
+    Toolkit::Place(TextLine(6), QRect(360, 4500, 5280, 330));
+    Toolkit::Place(TextLine(7), QRect(360, 4860, 5280, 330));
+    Toolkit::Place(TextLine(8), QRect(360, 5220, 5280, 720));
+    TextLine(8)->setWordWrap(true);
+    TextLine(8)->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     recordLine_ = Toolkit::NewLabel(this, QStringLiteral("Label3"), {},
                                     Toolkit::ProportionalGothic(11), Toolkit::Bgr(Toolkit::kRed));
     Toolkit::Place(recordLine_, kRecordLine);
@@ -253,9 +253,9 @@ void SettingsMenu::FormLoad() {
                         static_cast<float>(Toolkit::TwipsPerPixelX());
     const float height = static_cast<float>(Toolkit::ScreenHeightTwips()) /
                          static_cast<float>(Toolkit::TwipsPerPixelY());
-    Label2(7)->setText(QStringLiteral("画面解像度  ") + ShortestSingle(width) +
-                       QStringLiteral("×") + ShortestSingle(height));
-    Label2(8)->setText(QStringLiteral("実行ファイル  ") + Module1::AppDir);
+    TextLine(7)->setText(QStringLiteral("画面解像度  ") + ShortestSingle(width) +
+                         QStringLiteral("×") + ShortestSingle(height));
+    TextLine(8)->setText(QStringLiteral("実行ファイル  ") + Module1::AppDir);
     const QString recordLine = GradeRecordLine();
     recordLine_->setText(recordLine);
     recordLine_->setVisible(!recordLine.isEmpty());
@@ -271,7 +271,7 @@ void SettingsMenu::FormLoad() {
         classRow + (recordLine.isEmpty() ? kClientHeight : kClientHeight + kRecordLine.height()));
 }
 
-void SettingsMenu::Command1Click(int index) {
+void SettingsMenu::ButtonClick(int index) {
     const QString target = *ButtonOf(index).opens;
     Toolkit::Unload(ScreenName());
     Toolkit::Show(target);

@@ -21,10 +21,12 @@ public:
     SettingsMenu();
     void FormLoad() override;
 
+    // Command1(index): 0 to 3 the arithmetic editors, 4 メッセージ, 5 もどる, 6 かず.
     Toolkit::CommandButton* Button(int index) const {
         return buttons_.at(static_cast<std::size_t>(index));
     }
-    QLabel* Label2(int index) const { return labels_.at(static_cast<std::size_t>(index)); }
+    // Label2(index): 0 to 5 the buttons' descriptions, 6 to 8 the general information.
+    QLabel* TextLine(int index) const { return labels_.at(static_cast<std::size_t>(index)); }
     // Red, below the general information, shown only while seiseki.txt is missing or unwritable.
     QLabel* GradeRecordWarning() const { return recordLine_; }
 
@@ -37,8 +39,8 @@ public:
     // 名簿 (Command1(9)), at the top right: the class list editor.
     Toolkit::CommandButton* ClassListButton() const { return classList_; }
 
-    // Opens the screen of button index, unloading the menu first.
-    void Command1Click(int index);
+    // Command1(index): opens the screen of button index, unloading the menu first.
+    void ButtonClick(int index);
 
 private:
     void BuildClassListButton();

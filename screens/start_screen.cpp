@@ -207,7 +207,7 @@ void StartScreen::BuildTitle() {
     titleLabel_->setFont(Toolkit::ProportionalGothic(14, true));
     Toolkit::SetForeColor(titleLabel_, QColor(0x8E, 0x44, 0xAD));
     Toolkit::Place(titleLabel_, kLabel1);
-    connect(titleLabel_, &Toolkit::ClickLabel::Clicked, this, &StartScreen::Label1Click);
+    connect(titleLabel_, &Toolkit::ClickLabel::Clicked, this, &StartScreen::TitleClick);
 
     Toolkit::NewLabel(this, QStringLiteral("Label2"), QStringLiteral("さんすうのおべんきょう！　"),
                       Toolkit::ProportionalGothic(22, true), QColor(0xD0, 0x50, 0x20),
@@ -230,14 +230,14 @@ void StartScreen::BuildMenu() {
         button->setFont(Toolkit::ProportionalGothic(18, true));
         Toolkit::Place(button, kCommand2Left, kCommand2Top + i * kCommand2Step, kCommand2Width,
                        kCommand2Height);
-        connect(button, &QPushButton::clicked, this, [this, i] { Command2Click(i); });
+        connect(button, &QPushButton::clicked, this, [this, i] { MenuButtonClick(i); });
         menuButtons_[static_cast<std::size_t>(i)] = button;
     }
     settingsButton_ =
         new Toolkit::CommandButton(this, QStringLiteral("設定"), QStringLiteral("Command1"));
     settingsButton_->setFont(Toolkit::ProportionalGothic(12));
     Toolkit::Place(settingsButton_, kCommand1);
-    connect(settingsButton_, &QPushButton::clicked, this, &StartScreen::Command1Click);
+    connect(settingsButton_, &QPushButton::clicked, this, &StartScreen::SettingsButtonClick);
 
     quitButton_ =
         new Toolkit::CommandButton(this, QStringLiteral("やめる"), QStringLiteral("やめる"));
@@ -286,7 +286,7 @@ void StartScreen::BuildGrade() {
     gradePicture_->setCursor(Qt::PointingHandCursor);
     gradePicture_->SetPressable(true);
     Toolkit::Place(gradePicture_, kImage5);
-    connect(gradePicture_, &Toolkit::ImageBox::Clicked, this, &StartScreen::Image5Click);
+    connect(gradePicture_, &Toolkit::ImageBox::Clicked, this, &StartScreen::GradePictureClick);
 }
 
 void StartScreen::BuildDecorations() {
@@ -319,7 +319,7 @@ void StartScreen::DrawPictures() {
 }
 
 void StartScreen::FormLoad() {
-    Module1::SetAppDir(Module1::ChosenDataFolder(Toolkit::ExecutableDir()));
+    Module1::FixAppDir(Toolkit::ExecutableDir());
     Module1::GenError = 0;
     Module1::LoadMessageSettings();
     ShowMessageAndDate();
@@ -388,7 +388,7 @@ void StartScreen::DrawPicturesWhenRead(bool painting) {
     }
 }
 
-void StartScreen::Command2Click(int index) {
+void StartScreen::MenuButtonClick(int index) {
     const QString menu = QString::fromUtf16(kMenuButtons[static_cast<std::size_t>(index)].screen);
     if (AskWhoFirst(menu)) {
         return;
@@ -469,7 +469,7 @@ QString StartScreen::ShownGradeRecord() const {
     return Module1::AppDir + QStringLiteral("seiseki.txt");
 }
 
-void StartScreen::Command1Click() {
+void StartScreen::SettingsButtonClick() {
     Toolkit::Hide(Toolkit::kStartScreen);
     Toolkit::Show(Toolkit::kSettingsMenu);
 }
@@ -481,12 +481,12 @@ void StartScreen::QuitClick() {
     }
 }
 
-void StartScreen::Label1Click() {
+void StartScreen::TitleClick() {
     Toolkit::MsgBox(QStringLiteral("　　　　こらぁ！"), Toolkit::MsgStyle::OkOnly,
                     QStringLiteral("だめ"));
 }
 
-void StartScreen::Image5Click() {
+void StartScreen::GradePictureClick() {
     Toolkit::MsgBox(kViewerNotice);
     gradePicture_->setEnabled(false);
     QPointer<StartScreen> self(this);

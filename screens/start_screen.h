@@ -59,11 +59,11 @@ private:
     // are shown.
     void LayOutMessageFoot();
 
-    void Command2Click(int index);
-    void Command1Click();
+    void MenuButtonClick(int index); // Command2(index)
+    void SettingsButtonClick();      // Command1
     void QuitClick();
-    void Label1Click();
-    void Image5Click();
+    void TitleClick();        // Label1
+    void GradePictureClick(); // Image5
     // Opens the grade record; the viewer's process id when there is one to wait for, else 0.
     int StartGradeViewer();
 

@@ -152,10 +152,6 @@ bool NameUnreadable(const QString& path) {
     return path.contains(QChar(0xFFFD)) && !QFileInfo::exists(path);
 }
 
-QString ChosenDataFolder(const QString& programDir) {
-    return DataFolder.isEmpty() ? programDir : DataFolder;
-}
-
 QString ShippedDataDir() {
     return ShippedDataFolder.isEmpty() ? AppDir : WithTrailingSeparator(ShippedDataFolder);
 }

@@ -61,12 +61,10 @@ int RemoveLeftovers(const QString& dataDir);
 // that the name as read leads nowhere.
 bool NameUnreadable(const QString& path);
 
-// The folders chosen at program start; empty until then (tests), meaning the program folder.
-inline QString DataFolder;
+// The shipped data's folder chosen at program start (the data folder itself is AppDir); empty
+// until then (tests), meaning AppDir.
 inline QString ShippedDataFolder;
 
-// DataFolder, or programDir when none was chosen.
-QString ChosenDataFolder(const QString& programDir);
 // ShippedDataFolder, or AppDir when none was chosen; always ends with '/'.
 QString ShippedDataDir();
 

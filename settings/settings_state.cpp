@@ -37,7 +37,6 @@ void ResetSettingsState() {
     for (const DrillKind& kind : kDrillKinds) {
         kind.sections->clear();
     }
-    EditSection = IniSection{};
     SetParams = {};
     SetTitles = {};
     CurrentSet = 0;

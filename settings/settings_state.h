@@ -1,5 +1,5 @@
 #pragma once
-// The program's shared settings state: program folder, the six settings files in memory and the
+// The program's shared settings state: the data folder, the six settings files in memory and the
 // problem sets of the arithmetic kind currently chosen.
 
 #include "settings/ini_file.h"
@@ -36,7 +36,10 @@ enum SetRow : int {
     kRowSwap
 };
 
-inline QString AppDir;                 // always ends with exactly one '/'
+// The data folder every settings file and record lies in, always ending with exactly one '/'.
+// The design's name from when that was always the program's own folder; it still is for a
+// portable program folder, and otherwise the per-user or named folder chosen at start.
+inline QString AppDir;
 inline std::int16_t ScreenWidthPx = 0; // logical pixels of the primary screen
 
 inline SectionArray MsgSections;
@@ -45,7 +48,6 @@ inline SectionArray TashizanSections;
 inline SectionArray HikizanSections;
 inline SectionArray KankeiSections;
 inline SectionArray KakezanSections;
-inline IniSection EditSection;
 
 // Every kind has five problem sets, columns 1 to 5 of SetParams and SetTitles.
 inline constexpr int kSetCount = 5;

@@ -16,8 +16,12 @@ QString WithTrailingSeparator(const QString& dir) {
     return dir + QLatin1Char('/');
 }
 
-void SetAppDir(const QString& executableDir) {
-    AppDir = WithTrailingSeparator(executableDir);
+void SetAppDir(const QString& folder) {
+    AppDir = WithTrailingSeparator(folder);
+}
+
+void FixAppDir(const QString& programDir) {
+    SetAppDir(AppDir.isEmpty() ? programDir : AppDir);
 }
 
 bool AppDirUnreachable() {

@@ -1,6 +1,6 @@
 #pragma once
 // The start-up sequence's GUI-free steps, called by the start screen in this order:
-// SetAppDir, (GenError reset), LoadMessageSettings, (message, date, screen width),
+// FixAppDir, (GenError reset), LoadMessageSettings, (message, date, screen width),
 // LoadDrillSettings.
 
 #include <QString>
@@ -11,8 +11,12 @@ namespace Module1 {
 // dir with exactly one trailing separator: a directory that already ends in one gets none.
 QString WithTrailingSeparator(const QString& dir);
 
-// AppDir <- the folder of the running executable (or the given folder), with one separator.
-void SetAppDir(const QString& executableDir);
+// AppDir <- folder, with one separator.
+void SetAppDir(const QString& folder);
+
+// The start screen's share of fixing AppDir: the data folder the program's start chose stays;
+// without one (a screen shown alone, in a test or a benchmark) it is programDir.
+void FixAppDir(const QString& programDir);
 
 // Whether AppDir names a folder that cannot be reached: its name on disk is not valid UTF-8 (a
 // folder unpacked from another system, named in code page 932 bytes), so no file is found.

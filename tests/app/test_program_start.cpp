@@ -240,7 +240,6 @@ private Q_SLOTS:
     }
     void cleanup() {
         Toolkit::UnloadAll();
-        Module1::DataFolder.clear();
         Module1::ShippedDataFolder.clear();
         Module1::ResetSettingsState();
     }
@@ -306,8 +305,7 @@ private Q_SLOTS:
         const QByteArray msg = TestSupport::Cp932(
             QStringLiteral("[msg]\r\n1=クラスの めっせーじ\r\n2=きょうも がんばろう\r\n"));
         TestSupport::WriteBytes(folder.file(QStringLiteral("msg.ini")), msg);
-        Module1::AppDir.clear();
-        Module1::DataFolder = folder.path();
+        // The program's start has set AppDir to the folder it chose.
         TestSupport::UseProgramStyle();
         Screens::RegisterStartScreens();
         Toolkit::Screen* start = Toolkit::Show(QStringLiteral("スタート"));

@@ -91,7 +91,7 @@ private Q_SLOTS:
             QWidget* other =
                 i < Screens::SettingsMenu::kButtonCount ? menu->Button(i) : menu->DeskButton(i - 7);
             QVERIFY(!button->geometry().intersects(other->geometry()));
-            QVERIFY(!button->geometry().intersects(menu->Label2(i)->geometry()));
+            QVERIFY(!button->geometry().intersects(menu->TextLine(i)->geometry()));
         }
         QVERIFY(menu->rect().contains(button->geometry()));
         QTest::mouseClick(button, Qt::LeftButton);

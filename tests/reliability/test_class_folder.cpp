@@ -153,13 +153,11 @@ private Q_SLOTS:
     }
     void init() {
         dir_ = std::make_unique<TestSupport::TestAppDir>();
-        Module1::DataFolder = dir_->path();
         Module1::LoadMessageSettings();
         Module1::LoadDrillSettings();
     }
     void cleanup() {
         Toolkit::UnloadAll();
-        Module1::DataFolder.clear();
         dir_.reset();
     }
 

@@ -108,7 +108,7 @@ private:
 
     // Clicks the grade picture and, once the viewer has started, runs whileOpen inside the
     // wait, then lets the viewer end. Returns whether the viewer was seen running.
-    bool ClickImage5WhileViewerOpen(const std::function<void()>& whileOpen) {
+    bool ClickGradePictureWhileViewerOpen(const std::function<void()>& whileOpen) {
         bool seen = false;
         QTimer poll;
         poll.setInterval(10);
@@ -200,7 +200,7 @@ private Q_SLOTS:
         bool enabledWhileOpen = true;
         QString label4WhileOpen;
         std::size_t boxesAfterSecondClick = 0;
-        const bool seen = ClickImage5WhileViewerOpen([&] {
+        const bool seen = ClickGradePictureWhileViewerOpen([&] {
             enabledWhileOpen = Control(QStringLiteral("Image5"))->isEnabled();
             label4WhileOpen = Label4();
             QTest::mouseClick(Control(QStringLiteral("Image5")), Qt::LeftButton);
@@ -230,7 +230,7 @@ private Q_SLOTS:
 
     void viewerEndingWhileHiddenStillUpdatesTheScreen() {
         TestSupport::MessageBoxRecorder boxes;
-        const bool seen = ClickImage5WhileViewerOpen(
+        const bool seen = ClickGradePictureWhileViewerOpen(
             [&] { QTest::mouseClick(Control(QStringLiteral("Command2(1)")), Qt::LeftButton); });
         QVERIFY(seen);
         QVERIFY(!start_->isVisible());
@@ -268,7 +268,7 @@ private Q_SLOTS:
         TestSupport::WriteBytes(own, TestSupport::Cp932(QStringLiteral("あおき\r\n")));
         Module1::ChosenChild = 3;
         start_ = Toolkit::Show(Toolkit::kStartScreen);
-        QVERIFY(ClickImage5WhileViewerOpen([] {}));
+        QVERIFY(ClickGradePictureWhileViewerOpen([] {}));
         QCOMPARE(TestSupport::ReadBytes(desktop_.Args()), "1\n" + QFile::encodeName(own) + "\n");
     }
 

@@ -35,8 +35,8 @@ class MessageEditorTest : public QObject {
         return qobject_cast<MessageEditor*>(Toolkit::Show(Toolkit::kMessageEditor));
     }
     void TypeBody(MessageEditor* editor, const QString& body) {
-        editor->Text1()->clear();
-        TestSupport::CommitInputMethodText(editor->Text1(), body);
+        editor->BodyBox()->clear();
+        TestSupport::CommitInputMethodText(editor->BodyBox(), body);
     }
 
 private Q_SLOTS:
@@ -58,16 +58,16 @@ private Q_SLOTS:
         Module1::MsgSections[0].values[0] = QStringLiteral("メモリの　タイトル");
         MessageEditor* editor = Open();
         QCOMPARE(editor->windowTitle(), QStringLiteral("メッセージ設定画面"));
-        QCOMPARE(editor->Text2()->text(), QStringLiteral("メモリの　タイトル"));
-        QCOMPARE(editor->Text1()->toPlainText(), Module1::MsgSections[0].values[1]);
-        QVERIFY(editor->Text1()->toPlainText().contains(QLatin1Char('\n')));
-        QCOMPARE(editor->Text2()->palette().color(QPalette::Base), Toolkit::Bgr(0x00C0FFFF));
-        QCOMPARE(editor->Text2()->palette().color(QPalette::Text), Toolkit::Bgr(0x00FF0000));
-        QCOMPARE(editor->Text1()->palette().color(QPalette::Base), Toolkit::Bgr(0x00C0FFC0));
-        QCOMPARE(editor->Text1()->palette().color(QPalette::Text), Toolkit::Bgr(0x00800000));
-        QVERIFY(editor->Text1()->font().bold());
-        QCOMPARE(editor->Command1()->text(), QStringLiteral("設定の保存"));
-        QCOMPARE(editor->Command2()->text(), QStringLiteral("もどる"));
+        QCOMPARE(editor->TitleBox()->text(), QStringLiteral("メモリの　タイトル"));
+        QCOMPARE(editor->BodyBox()->toPlainText(), Module1::MsgSections[0].values[1]);
+        QVERIFY(editor->BodyBox()->toPlainText().contains(QLatin1Char('\n')));
+        QCOMPARE(editor->TitleBox()->palette().color(QPalette::Base), Toolkit::Bgr(0x00C0FFFF));
+        QCOMPARE(editor->TitleBox()->palette().color(QPalette::Text), Toolkit::Bgr(0x00FF0000));
+        QCOMPARE(editor->BodyBox()->palette().color(QPalette::Base), Toolkit::Bgr(0x00C0FFC0));
+        QCOMPARE(editor->BodyBox()->palette().color(QPalette::Text), Toolkit::Bgr(0x00800000));
+        QVERIFY(editor->BodyBox()->font().bold());
+        QCOMPARE(editor->SaveButton()->text(), QStringLiteral("設定の保存"));
+        QCOMPARE(editor->ReturnButton()->text(), QStringLiteral("もどる"));
         QCOMPARE(
             editor->findChild<QLabel*>("Label6(8)")->text(),
             QStringLiteral("注） ［設定の保存］をおさないでもどると　　　設定は保存されません。"));
@@ -90,9 +90,9 @@ private Q_SLOTS:
         QFETCH(QString, body);
         TestSupport::MessageBoxRecorder boxes;
         MessageEditor* editor = Open();
-        TestSupport::TypeInto(editor->Text2(), title);
+        TestSupport::TypeInto(editor->TitleBox(), title);
         TypeBody(editor, body);
-        QTest::mouseClick(editor->Command1(), Qt::LeftButton);
+        QTest::mouseClick(editor->SaveButton(), Qt::LeftButton);
         QVERIFY(boxes.calls.empty());
         QCOMPARE(Toolkit::Loaded(Toolkit::kMessageEditor), editor);
         QCOMPARE(Module1::MessageTitle(), title);
@@ -109,20 +109,20 @@ private Q_SLOTS:
         Module1::LoadMessageSettings();
         QCOMPARE(Module1::MessageTitle(), title);
         QCOMPARE(Module1::MessageBody(), body);
-        QCOMPARE(Open()->Text1()->toPlainText(), body);
+        QCOMPARE(Open()->BodyBox()->toPlainText(), body);
     }
 
     void backWithoutSavingLosesTheTypedTexts() {
         const QByteArray before = ReadBytes(MsgFile());
         const QString title = Module1::MessageTitle();
         MessageEditor* editor = Open();
-        TestSupport::TypeInto(editor->Text2(), QStringLiteral("ほぞんしない"));
-        QTest::mouseClick(editor->Command2(), Qt::LeftButton);
+        TestSupport::TypeInto(editor->TitleBox(), QStringLiteral("ほぞんしない"));
+        QTest::mouseClick(editor->ReturnButton(), Qt::LeftButton);
         QVERIFY(Toolkit::Loaded(Toolkit::kMessageEditor) == nullptr);
         QVERIFY(Toolkit::Loaded(Toolkit::kSettingsMenu) != nullptr);
         QCOMPARE(Module1::MessageTitle(), title);
         QCOMPARE(ReadBytes(MsgFile()), before);
-        QCOMPARE(Open()->Text2()->text(), title);
+        QCOMPARE(Open()->TitleBox()->text(), title);
     }
 
     void failedWriteSaysTheMessageWasNotSaved() {
@@ -130,8 +130,8 @@ private Q_SLOTS:
         const QByteArray before = ReadBytes(MsgFile());
         QVERIFY(QFile::setPermissions(MsgFile(), QFile::ReadOwner));
         MessageEditor* editor = Open();
-        TestSupport::TypeInto(editor->Text2(), QStringLiteral("かけない"));
-        QTest::mouseClick(editor->Command1(), Qt::LeftButton);
+        TestSupport::TypeInto(editor->TitleBox(), QStringLiteral("かけない"));
+        QTest::mouseClick(editor->SaveButton(), Qt::LeftButton);
         QCOMPARE(boxes.calls.size(), std::size_t{1});
         QCOMPARE(boxes.calls[0].text,
                  QStringLiteral(
@@ -149,10 +149,10 @@ private Q_SLOTS:
         const QByteArray before = ReadBytes(MsgFile());
         const QString title = Module1::MessageTitle();
         MessageEditor* editor = Open();
-        TestSupport::TypeInto(editor->Text2(), QStringLiteral("いっぱい"));
+        TestSupport::TypeInto(editor->TitleBox(), QStringLiteral("いっぱい"));
         {
             const TestSupport::FileSizeLimit full(0);
-            QTest::mouseClick(editor->Command1(), Qt::LeftButton);
+            QTest::mouseClick(editor->SaveButton(), Qt::LeftButton);
         }
         QCOMPARE(boxes.calls.size(), std::size_t{1});
         QCOMPARE(boxes.calls[0].text,
@@ -161,7 +161,7 @@ private Q_SLOTS:
         QCOMPARE(ReadBytes(MsgFile()), before);
         QCOMPARE(QDir(Module1::AppDir).entryList(QDir::Files | QDir::Hidden).size(), qsizetype{7});
         // Back without a save: the start screen shows what msg.ini holds.
-        QTest::mouseClick(editor->Command2(), Qt::LeftButton);
+        QTest::mouseClick(editor->ReturnButton(), Qt::LeftButton);
         QCOMPARE(Module1::MessageTitle(), title);
     }
 
@@ -170,7 +170,7 @@ private Q_SLOTS:
         const QByteArray before = ReadBytes(MsgFile());
         MessageEditor* editor = Open();
         TypeBody(editor, QStringLiteral("がんばったね🌸"));
-        QTest::mouseClick(editor->Command1(), Qt::LeftButton);
+        QTest::mouseClick(editor->SaveButton(), Qt::LeftButton);
         QCOMPARE(boxes.calls.size(), std::size_t{1});
         QCOMPARE(
             boxes.calls[0].text,
@@ -187,7 +187,7 @@ private Q_SLOTS:
         MessageEditor* editor = Open();
         editor->findChild<QPlainTextEdit*>(QStringLiteral("Text1"))
             ->setPlainText(QString(15000, QChar(u'あ')));
-        QTest::mouseClick(editor->Command1(), Qt::LeftButton);
+        QTest::mouseClick(editor->SaveButton(), Qt::LeftButton);
         QCOMPARE(boxes.calls.size(), std::size_t{1});
         QCOMPARE(boxes.calls[0].text,
                  QStringLiteral("メッセージは保存されませんでした。\r\rメッセージが長すぎます。"
@@ -199,22 +199,22 @@ private Q_SLOTS:
         TestSupport::WriteBytes(MsgFile(), {});
         Module1::MsgSections.clear();
         MessageEditor* editor = Open();
-        QCOMPARE(editor->Text2()->text(), QString());
-        QCOMPARE(editor->Text1()->toPlainText(), QString());
-        TestSupport::TypeInto(editor->Text2(), QStringLiteral("あたらしい"));
-        QTest::mouseClick(editor->Command1(), Qt::LeftButton);
+        QCOMPARE(editor->TitleBox()->text(), QString());
+        QCOMPARE(editor->BodyBox()->toPlainText(), QString());
+        TestSupport::TypeInto(editor->TitleBox(), QStringLiteral("あたらしい"));
+        QTest::mouseClick(editor->SaveButton(), Qt::LeftButton);
         QCOMPARE(ReadBytes(MsgFile()),
                  Cp932(QStringLiteral("[メッセージ1]\r\nタイトル=あたらしい\r\nメッセージ=\r\n")));
     }
 
     void boxesTakeInputMethodText() {
         MessageEditor* editor = Open();
-        editor->Text2()->clear();
-        TestSupport::CommitInputMethodText(editor->Text2(), QStringLiteral("せんせいより"));
-        QCOMPARE(editor->Text2()->text(), QStringLiteral("せんせいより"));
-        editor->Text1()->clear();
-        TestSupport::CommitInputMethodText(editor->Text1(), QStringLiteral("よくできました"));
-        QCOMPARE(editor->Text1()->toPlainText(), QStringLiteral("よくできました"));
+        editor->TitleBox()->clear();
+        TestSupport::CommitInputMethodText(editor->TitleBox(), QStringLiteral("せんせいより"));
+        QCOMPARE(editor->TitleBox()->text(), QStringLiteral("せんせいより"));
+        editor->BodyBox()->clear();
+        TestSupport::CommitInputMethodText(editor->BodyBox(), QStringLiteral("よくできました"));
+        QCOMPARE(editor->BodyBox()->toPlainText(), QStringLiteral("よくできました"));
     }
 
 private:

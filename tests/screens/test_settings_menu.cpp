@@ -103,12 +103,12 @@ private Q_SLOTS:
         QFETCH(QString, line);
         TestSupport::FakeScreen fake(screen);
         SettingsMenu* menu = Open();
-        QCOMPARE(menu->Label2(6)->text(), QStringLiteral("＊＊＊ 基本情報 ＊＊＊"));
-        QCOMPARE(menu->Label2(7)->text(), line);
-        QCOMPARE(menu->Label2(8)->text(), QStringLiteral("実行ファイル  ") + Module1::AppDir);
+        QCOMPARE(menu->TextLine(6)->text(), QStringLiteral("＊＊＊ 基本情報 ＊＊＊"));
+        QCOMPARE(menu->TextLine(7)->text(), line);
+        QCOMPARE(menu->TextLine(8)->text(), QStringLiteral("実行ファイル  ") + Module1::AppDir);
         QVERIFY(Module1::AppDir.endsWith(QLatin1Char('/')));
         for (int i = 6; i <= 8; ++i) {
-            QCOMPARE(menu->Label2(i)->palette().color(QPalette::WindowText),
+            QCOMPARE(menu->TextLine(i)->palette().color(QPalette::WindowText),
                      Toolkit::Bgr(0x00FF0000));
         }
     }
@@ -152,7 +152,7 @@ private Q_SLOTS:
         QCOMPARE(warning->palette().color(QPalette::WindowText), Toolkit::Bgr(0x000000FF));
         if (!line.isEmpty()) {
             // Below the folder line, whole inside the window, clear of もどる.
-            QVERIFY(warning->y() >= menu->Label2(8)->geometry().bottom());
+            QVERIFY(warning->y() >= menu->TextLine(8)->geometry().bottom());
             QVERIFY(menu->rect().contains(warning->geometry()));
             QVERIFY(!warning->geometry().intersects(menu->Button(5)->geometry()));
             QVERIFY(warning->heightForWidth(warning->width()) <= warning->height());

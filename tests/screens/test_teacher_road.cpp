@@ -69,9 +69,9 @@ private Q_SLOTS:
         QVERIFY(!Toolkit::Loaded(Toolkit::kStartScreen)->isVisible());
         QVERIFY(Click(Toolkit::kSettingsMenu, "Command1(4)"));
         auto* editor = Toolkit::LoadedAs<Editors::MessageEditor>(Toolkit::kMessageEditor);
-        TestSupport::TypeInto(editor->Text2(), QStringLiteral("えんそく　の　ひ"));
-        editor->Text1()->clear();
-        TestSupport::CommitInputMethodText(editor->Text1(),
+        TestSupport::TypeInto(editor->TitleBox(), QStringLiteral("えんそく　の　ひ"));
+        editor->BodyBox()->clear();
+        TestSupport::CommitInputMethodText(editor->BodyBox(),
                                            QStringLiteral("おべんとう\nわすれずに"));
         QVERIFY(Click(Toolkit::kMessageEditor, "Command1"));
         QVERIFY(Click(Toolkit::kMessageEditor, "Command2"));

@@ -52,7 +52,6 @@ class DataFolderTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void cleanup() {
-        Module1::DataFolder.clear();
         Module1::ShippedDataFolder.clear();
         Module1::AppDir.clear();
     }

@@ -128,7 +128,7 @@ private Q_SLOTS:
         QVERIFY(button->geometry().bottom() < menu->Button(5)->y());
         QVERIFY(button->y() > menu->Button(4)->geometry().bottom());
         for (int info = 6; info <= 8; ++info) {
-            QVERIFY(!button->geometry().intersects(menu->Label2(info)->geometry()));
+            QVERIFY(!button->geometry().intersects(menu->TextLine(info)->geometry()));
         }
         QTest::mouseClick(button, Qt::LeftButton);
         QVERIFY(Toolkit::Loaded(Toolkit::kSettingsMenu) == nullptr);

@@ -86,7 +86,8 @@ std::vector<ChildRecord> ReadClassRecords(const std::vector<Module1::ClassMember
 
 QString ColumnOf(const GradeLine& line, ClassColumns columns,
                  const QHash<QString, QString>& titleKinds) {
-    if (columns == ClassColumns::ByTitle) {
+    // A square's times mix with no other square's, nor with scores.
+    if (columns == ClassColumns::ByTitle || line.Kind() == LineKind::Squares) {
         return line.Title();
     }
     const QString kind = KindOfLine(line, titleKinds);

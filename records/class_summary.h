@@ -39,7 +39,8 @@ struct DateRange {
 enum class ClassColumns { ByTitle, ByKind };
 
 // The column a drill line falls in: its title, or its kind. A kind's counts and how-many tallies
-// get columns of their own ("かず（かい）"), as their means do not mix with scores.
+// get columns of their own ("かず（かい）"), as their means do not mix with scores; a
+// hundred-square title is its own column either way.
 QString ColumnOf(const GradeLine& line, ClassColumns columns,
                  const QHash<QString, QString>& titleKinds);
 

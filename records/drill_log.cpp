@@ -1,6 +1,7 @@
 #include "records/drill_log.h"
 
 #include "records/grade_record.h"
+#include "records/squares_line.h"
 #include "settings/title_text.h"
 
 namespace Module1 {
@@ -30,6 +31,12 @@ bool LogScoreAs(const QString& title) {
 bool LogCountAs(const QString& title, int count) {
     StoreDateAndTitle(title);
     StoreGradeScore(QString::number(count) + QStringLiteral("かい"));
+    return Kept(AppendGradeRecord());
+}
+
+bool LogSquaresAs(const QString& title, int right, int seconds) {
+    StoreDateAndTitle(title);
+    StoreGradeScore(SquaresResultText(right, seconds));
     return Kept(AppendGradeRecord());
 }
 

@@ -10,6 +10,9 @@ namespace Module1 {
 bool LogScoreAs(const QString& title);
 // A score line whose result is the count followed by "かい" (the counting game).
 bool LogCountAs(const QString& title, int count);
+// A score line whose result is the squares right and the seconds, 「98こ125秒」 (the
+// hundred-square drill).
+bool LogSquaresAs(const QString& title, int right, int seconds);
 // A text line: today, the title and the text (the how-many button drills).
 bool LogTextAs(const QString& title, const QString& text);
 

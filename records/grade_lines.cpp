@@ -2,6 +2,7 @@
 
 #include "files/cp932.h"
 #include "records/grade_record.h"
+#include "records/squares_line.h"
 #include "settings/drill_kinds.h"
 #include "settings/settings_state.h"
 
@@ -9,6 +10,7 @@
 #include <QHash>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <deque>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -143,6 +145,10 @@ std::optional<GradeLine> ParseDrillLine(QStringView line) {
     } else if (const auto count = NumberWithUnit(result, u"かい")) {
         fields.kind = LineKind::Count;
         fields.value = *count;
+    } else if (const auto squares = ReadSquaresResult(result)) {
+        fields.kind = LineKind::Squares;
+        fields.value = squares->seconds;
+        fields.extra = squares->right;
     } else {
         fields.kind = LineKind::Text;
         ReadTally(result, fields);
@@ -247,7 +253,12 @@ void GradeLine::SetResult(QStringView result) {
 
 int GradeLine::Losses() const {
     const Fields& f = Get();
-    return f.kind == LineKind::GenerationError ? -1 : f.extra;
+    return f.kind == LineKind::GenerationError || f.kind == LineKind::Squares ? -1 : f.extra;
+}
+
+int GradeLine::Right() const {
+    const Fields& f = Get();
+    return f.kind == LineKind::Squares ? f.extra : -1;
 }
 
 void GradeLine::SetLosses(int losses) {
@@ -554,6 +565,13 @@ bool GradeFileReader::Read() {
 }
 
 namespace {
+// As the drill keeps the child's best: its title names the size, so that nine in ten right
+// can be told.
+bool CountsForBestTime(const GradeLine& line) {
+    const std::optional<SquaresTitleParts> parts = ReadSquaresTitle(line.Title());
+    return parts && CountsForBest(line.Right(), *parts->size);
+}
+
 const GradeLine& Deref(const GradeLine& line) {
     return line;
 }
@@ -583,6 +601,12 @@ template <class Lines> std::vector<TitleFigures> Figures(const Lines& lines) {
             ++f.withValue;
             sums[*it] += line.Value();
         }
+        if (line.Kind() == LineKind::Squares) {
+            f.timed = true;
+            if (CountsForBestTime(line) && (f.best < 0 || line.Value() < f.best)) {
+                f.best = line.Value();
+            }
+        }
     }
     for (std::size_t i = 0; i < figures.size(); ++i) {
         if (figures[i].withValue > 0) {
@@ -599,6 +623,20 @@ std::vector<TitleFigures> FiguresByTitle(const std::vector<GradeLine>& lines) {
 
 std::vector<TitleFigures> FiguresByTitle(const std::vector<const GradeLine*>& lines) {
     return Figures(lines);
+}
+
+QString MeanTextOf(const TitleFigures& figures) {
+    if (figures.withValue == 0) {
+        return {};
+    }
+    if (figures.timed) {
+        return ClockText(static_cast<int>(std::lround(figures.mean)));
+    }
+    return QString::number(figures.mean, 'f', 1);
+}
+
+QString BestTextOf(const TitleFigures& figures) {
+    return figures.best >= 0 ? ClockText(figures.best) : QString();
 }
 
 QStringList TitlesOf(const std::vector<GradeLine>& lines) {
@@ -633,7 +671,12 @@ QString KindOfLine(const GradeLine& line, const QHash<QString, QString>& titleKi
     if (const auto it = titleKinds.find(line.Title()); it != titleKinds.end()) {
         return *it;
     }
-    return line.Kind() == LineKind::Score ? QStringLiteral("さんすう") : QStringLiteral("かず");
+    if (const std::optional<SquaresTitleParts> parts = ReadSquaresTitle(line.Title())) {
+        return parts->kind->name.toString();
+    }
+    return line.Kind() == LineKind::Score || line.Kind() == LineKind::Squares
+               ? QStringLiteral("さんすう")
+               : QStringLiteral("かず");
 }
 
 QString IsoDate(QDate date) {
@@ -664,6 +707,7 @@ QString CsvField(const QString& text) {
 // The value of a score or count line and of a tally; empty for a line without one.
 QString ValueCell(const GradeLine& line) {
     const bool has = line.Kind() == LineKind::Score || line.Kind() == LineKind::Count ||
+                     line.Kind() == LineKind::Squares ||
                      (line.Kind() == LineKind::Text && line.Losses() >= 0);
     return has ? QString::number(line.Value()) : QString();
 }

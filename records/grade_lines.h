@@ -15,10 +15,11 @@
 namespace Module1 {
 
 enum class LineKind : std::uint8_t {
-    Score,          // "90てん": an arithmetic or typed number drill
-    Count,          // "12かい": the counting game
-    Text,           // free text; "3しょう 2ぱい …" from the how-many button drills
-    GenerationError // a set the generator could not fill
+    Score,           // "90てん": an arithmetic or typed number drill
+    Count,           // "12かい": the counting game
+    Text,            // free text; "3しょう 2ぱい …" from the how-many button drills
+    GenerationError, // a set the generator could not fill
+    Squares          // "98こ125秒": a hundred-square drill, its value the seconds
 };
 
 // One line of the record in 8 bytes: a year of a class is a hundred thousand of them. A line
@@ -46,6 +47,8 @@ public:
     std::uint32_t ResultId() const;
     // The losses (ぱい) of a how-many result; -1 otherwise.
     int Losses() const;
+    // The squares right of a hundred-square result; -1 otherwise.
+    int Right() const;
     void SetLosses(int losses);
     // A generation error's kind (たしざん …), empty for other lines.
     const QString& KindName() const;
@@ -59,7 +62,8 @@ public:
         std::uint32_t title = 0; // 0 is the empty text
         std::uint32_t result = 0;
         std::int32_t value = -1;
-        std::int32_t extra = -1; // the losses, or a generation error's set: no line has both
+        // The losses, a generation error's set or the squares right: no line has two of them.
+        std::int32_t extra = -1;
         LineKind kind = LineKind::Score;
         std::uint8_t kindName = 0; // 1 + its index in the drill kinds, 0 for none
         bool operator==(const Fields&) const = default;
@@ -168,7 +172,16 @@ struct TitleFigures {
     double mean = 0.0;    // of the values, when any line has one
     int withValue = 0;    // lines that have a value
     QString latestResult; // the result text of the last line
+    // Times of hundred-square drills (the mean in seconds): the best is the shortest time of
+    // the lines that count for a best, -1 when none does.
+    bool timed = false;
+    int best = -1;
 };
+
+// A figure as the desk shows it: a mean or a time of a timed title as 「2:05」, any other mean
+// with one decimal; "" without a value.
+QString MeanTextOf(const TitleFigures& figures);
+QString BestTextOf(const TitleFigures& figures);
 
 // Per title in the order titles first appear.
 std::vector<TitleFigures> FiguresByTitle(const std::vector<GradeLine>& lines);

@@ -32,18 +32,20 @@ struct DrillKind {
     QStringView equalsMark;
     bool swaps;
     KindLayout layout;
+    // Whether its menu offers the hundred-square drill (百ます計算) and プリント印刷 its sheets.
+    bool squares;
     // Its problem-set editor is the row of editors/arithmetic_family.h with the same code.
 };
 
 inline constexpr std::array<DrillKind, 4> kDrillKinds{{
     {kKindAddition, u"たしざん", u"tashizan.ini", &TashizanSections, KindResult::Sum, u"+", u"=",
-     true, KindLayout::Operator},
+     true, KindLayout::Operator, true},
     {kKindSubtraction, u"ひきざん", u"hikizan.ini", &HikizanSections, KindResult::Difference, u"-",
-     u"=", false, KindLayout::Operator},
+     u"=", false, KindLayout::Operator, true},
     {kKindRelation, u"かんけい", u"kankei.ini", &KankeiSections, KindResult::Difference, u"\uFF0F",
-     u"\uFF3C", false, KindLayout::Relation},
+     u"\uFF3C", false, KindLayout::Relation, false},
     {kKindMultiplication, u"かけざん", u"kakezan.ini", &KakezanSections, KindResult::Product,
-     u"\u00D7", u"=", true, KindLayout::Operator},
+     u"\u00D7", u"=", true, KindLayout::Operator, true},
 }};
 
 // The kind of that code; nullptr for a code no row has.

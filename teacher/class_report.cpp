@@ -105,8 +105,12 @@ bool PaintChildReport(QPagedPaintDevice& device, const ChildReport& report) {
         // The mark says what the screen's colour says, on a page printed in black.
         const QString mark =
             BandMark(Module1::BandOf(f, report.titles.scored[static_cast<std::size_t>(i)]));
-        const QString mean = f.withValue > 0 ? mark + u' ' + Module1::MeanText(f.mean) : QString();
-        drawRow({f.title, QString::number(f.drills), mean, f.latestResult});
+        const QString mean = f.withValue > 0 ? mark + u' ' + Module1::MeanTextOf(f) : QString();
+        // A square's best time beside its latest result: the mean's column is narrow.
+        const QString latest =
+            f.best >= 0 ? f.latestResult + QStringLiteral("　ベスト ") + Module1::BestTextOf(f)
+                        : f.latestResult;
+        drawRow({f.title, QString::number(f.drills), mean, latest});
     }
     if (shown < total) {
         drawRow({QStringLiteral("ほかに %1 タイトル").arg(total - shown)});

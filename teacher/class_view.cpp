@@ -316,16 +316,22 @@ void ClassView::FillGrid() {
                 continue;
             }
             const Module1::MeanBand band = Module1::BandOf(f, grid_.scored[c]);
-            const QString mean = f.withValue > 0 ? Module1::MeanText(f.mean) : QStringLiteral("—");
+            const QString mean = f.withValue > 0 ? Module1::MeanTextOf(f) : QStringLiteral("—");
             const QString mark = BandMark(band);
-            item->setText((mark.isEmpty() ? mean : mark + u' ' + mean) + u'\n' +
-                          QStringLiteral("%1回・%2").arg(f.drills).arg(f.latestResult));
-            item->setToolTip(QStringLiteral("%1\n%2\n回数 %3　平均 %4　さいご %5")
+            // A square's cell: the mean time above, the best time beside the count.
+            const QString best = f.best >= 0 ? Module1::BestTextOf(f) : QString();
+            const QString second =
+                best.isEmpty() ? QStringLiteral("%1回・%2").arg(f.drills).arg(f.latestResult)
+                               : QStringLiteral("%1回・ベスト %2").arg(f.drills).arg(best);
+            const QString bestPart =
+                best.isEmpty() ? QString() : QStringLiteral("　ベスト ") + best;
+            item->setText((mark.isEmpty() ? mean : mark + u' ' + mean) + u'\n' + second);
+            item->setToolTip(QStringLiteral("%1\n%2\n回数 %3　平均 %4%5　さいご %6")
                                  .arg(child, f.title)
                                  .arg(f.drills)
-                                 .arg(mean, f.latestResult));
+                                 .arg(mean, bestPart, f.latestResult));
             item->setData(Qt::AccessibleTextRole,
-                          QStringLiteral("%1、%2、%3回、平均 %4%5、さいご %6")
+                          QStringLiteral("%1、%2、%3回、平均 %4%5%6、さいご %7")
                               .arg(child, f.title)
                               .arg(f.drills)
                               .arg(mean,
@@ -334,6 +340,7 @@ void ClassView::FillGrid() {
                                              QString::fromUtf8(LookOf(band)->meaning) +
                                              QStringLiteral("）")
                                        : QString(),
+                                   best.isEmpty() ? QString() : QStringLiteral("、ベスト ") + best,
                                    f.latestResult));
             if (const BandLook* look = LookOf(band)) {
                 item->setBackground(Toolkit::Bgr(look->colour));

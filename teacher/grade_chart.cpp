@@ -54,15 +54,17 @@ struct SeriesKind {
     bool losses;
 };
 constexpr SeriesKind kSeries[] = {
-    {"てん", Module1::LineKind::Score, false},
-    {"かい", Module1::LineKind::Count, false},
-    {"しょう", Module1::LineKind::Text, false},
-    {"ぱい", Module1::LineKind::Text, true},
+    {"てん", Module1::LineKind::Score, false},     {"かい", Module1::LineKind::Count, false},
+    {"しょう", Module1::LineKind::Text, false},    {"ぱい", Module1::LineKind::Text, true},
+    {"びょう", Module1::LineKind::Squares, false},
 };
 
 QStringList FigureCells(const Module1::TitleFigures& f) {
-    return {f.title, QString::number(f.drills),
-            f.withValue > 0 ? QString::number(f.mean, 'f', 1) : QString(), f.latestResult};
+    QString mean = Module1::MeanTextOf(f);
+    if (f.best >= 0) {
+        mean += QStringLiteral("（ベスト %1）").arg(Module1::BestTextOf(f));
+    }
+    return {f.title, QString::number(f.drills), mean, f.latestResult};
 }
 
 // A tick count whose ticks fall on whole days over a span of `days`, at most eight.
@@ -415,10 +417,22 @@ QStringList FillResultChart(QChart& chart, const std::vector<const Module1::Grad
         series->attachAxis(xAxis);
         series->attachAxis(yAxis);
     }
-    // Scores read on 0 to 100; counts and tallies on their own scale. The top leaves room for a
-    // point's marker at the highest value; the ticks stay on round numbers.
+    // Scores read on 0 to 100; counts, tallies and seconds on their own scale. The top leaves
+    // room for a point's marker at the highest value; the ticks stay on round numbers, a dozen
+    // at most.
     const int high = hasScores ? std::max(100, top) : std::max(10, top + 1);
-    const int step = high <= 10 ? 1 : high <= 20 ? 2 : high <= 50 ? 5 : high <= 100 ? 10 : 20;
+    constexpr struct {
+        int upTo;
+        int step;
+    } kSteps[] = {{10, 1},   {20, 2},     {50, 5},     {100, 10},  {240, 20},
+                  {600, 50}, {1200, 100}, {2400, 200}, {6000, 500}};
+    int step = 1000;
+    for (const auto& s : kSteps) {
+        if (high <= s.upTo) {
+            step = s.step;
+            break;
+        }
+    }
     yAxis->setTickType(QValueAxis::TicksDynamic);
     yAxis->setTickAnchor(0);
     yAxis->setTickInterval(hasScores && high == 100 ? 20 : step);

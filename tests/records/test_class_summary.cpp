@@ -76,17 +76,20 @@ private Q_SLOTS:
         QTest::newRow("by title") << static_cast<int>(Module1::ClassColumns::ByTitle)
                                   << QStringList{"かぞえよう",       "いくつ　せいれつ",
                                                  "たしざん　５まで", "たしざん　１０まで",
-                                                 "ひきざん　５まで", "とくべつ"};
+                                                 "百ます　たしざん", "ひきざん　５まで",
+                                                 "とくべつ"};
+        // A square's times stand apart from its kind's scores.
         QTest::newRow("by kind") << static_cast<int>(Module1::ClassColumns::ByKind)
-                                 << QStringList{"かず（かい）", "かず（しょう）", "たしざん",
-                                                "ひきざん", "さんすう"};
+                                 << QStringList{"かず（かい）",     "かず（しょう）", "たしざん",
+                                                "百ます　たしざん", "ひきざん",       "さんすう"};
     }
     void columnsFollowTheSettings() {
         QFETCH(int, columns);
         QFETCH(QStringList, expected);
         // Drilled in another order than the settings list them; とくべつ is in no settings.
         WriteChild(dir_->path(), 4,
-                   {Line("10-01-2026", QStringLiteral("とくべつ"), "50てん"),
+                   {Line("09-30-2026", QStringLiteral("百ます　たしざん"), "95こ130秒"),
+                    Line("10-01-2026", QStringLiteral("とくべつ"), "50てん"),
                     Line("10-02-2026", QStringLiteral("ひきざん　５まで"), "60てん"),
                     Line("10-03-2026", QStringLiteral("たしざん　１０まで"), "70てん")});
         WriteChild(dir_->path(), 12,
@@ -104,7 +107,8 @@ private Q_SLOTS:
             QCOMPARE(grid.scored[static_cast<std::size_t>(c)],
                      !grid.columns[c].startsWith(QStringLiteral("かず")) &&
                          !grid.columns[c].startsWith(QStringLiteral("かぞえ")) &&
-                         !grid.columns[c].startsWith(QStringLiteral("いくつ")));
+                         !grid.columns[c].startsWith(QStringLiteral("いくつ")) &&
+                         !grid.columns[c].startsWith(QStringLiteral("百ます")));
         }
     }
 

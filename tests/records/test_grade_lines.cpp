@@ -2,8 +2,10 @@
 // format counted and skipped, a file followed as it grows, the figures per title and the CSV.
 
 #include "files/cp932.h"
+#include "records/drill_log.h"
 #include "records/grade_lines.h"
 #include "records/grade_record.h"
+#include "records/squares_line.h"
 #include "settings/settings_state.h"
 #include "settings/startup.h"
 #include "support/test_support.h"
@@ -53,6 +55,9 @@ private Q_SLOTS:
     void onlyRegularFilesAreRead();
     void overlongLineIsCountedNotHeld();
     void figuresPerTitle();
+    void squaresLinesHoldTheRightAndTheTime_data();
+    void squaresLinesHoldTheRightAndTheTime();
+    void squaresFiguresAreTimes();
     void csvHasAHeaderAndQuotes();
     void csvKeepsFormulasAsText_data();
     void csvKeepsFormulasAsText();
@@ -145,6 +150,22 @@ void TestGradeLines::lineFormats_data() {
         << DrillLine("26-10-2003", "a", "90てん") << false << 0 << "" << 0 << "";
     QTest::newRow("full-width digits in date")
         << DrillLine("１0-26-2003", "a", "90てん") << false << 0 << "" << 0 << "";
+    const int squares = int(LineKind::Squares);
+    QTest::newRow("squares") << DrillLine(d, "百ます　たしざん", "98こ125秒") << true << squares
+                             << "百ます　たしざん" << 125 << "98こ125秒";
+    QTest::newRow("squares without its unit")
+        << DrillLine(d, "百ます　ひきざん", "100こ1234") << true << squares << "百ます　ひきざん"
+        << 1234 << "100こ1234";
+    QTest::newRow("squares in 0 seconds")
+        << DrillLine(d, "x", Pad("0こ0秒", 8)) << true << squares << "x" << 0 << "0こ0秒";
+    QTest::newRow("squares, clock time")
+        << DrillLine(d, "x", "98こ2:05") << true << text << "x" << -1 << "98こ2:05";
+    QTest::newRow("squares, no time")
+        << DrillLine(d, "x", "98こ秒") << true << text << "x" << -1 << "98こ秒";
+    QTest::newRow("squares, full-width digits")
+        << DrillLine(d, "x", "９8こ125秒") << true << text << "x" << -1 << "９8こ125秒";
+    QTest::newRow("squares, signed")
+        << DrillLine(d, "x", "-1こ125秒") << true << text << "x" << -1 << "-1こ125秒";
     QTest::newRow("tab in the wrong place") << d + "     a\t90てん" << false << 0 << "" << 0 << "";
     QTest::newRow("empty") << QString() << false << 0 << "" << 0 << "";
 }
@@ -166,6 +187,82 @@ void TestGradeLines::lineFormats() {
     QCOMPARE(parsed->Title(), title);
     QCOMPARE(parsed->Value(), value);
     QCOMPARE(parsed->Result(), result);
+}
+
+// The drill's line as it is written and read back: the number right and the time within the
+// result's eight characters, the unit dropped only where they would not fit.
+void TestGradeLines::squaresLinesHoldTheRightAndTheTime_data() {
+    QTest::addColumn<int>("right");
+    QTest::addColumn<int>("seconds");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<int>("readSeconds");
+    QTest::newRow("a first grader") << 87 << 754 << "87こ754秒" << 754;
+    QTest::newRow("all right, quick") << 100 << 95 << "100こ95秒" << 95;
+    QTest::newRow("all right, slow") << 100 << 1234 << "100こ1234" << 1234;
+    QTest::newRow("nothing right") << 0 << 3 << "0こ3秒" << 3;
+    QTest::newRow("past the clock's end") << 99 << 20000 << "99こ9999秒" << 9999;
+}
+
+void TestGradeLines::squaresLinesHoldTheRightAndTheTime() {
+    QFETCH(int, right);
+    QFETCH(int, seconds);
+    QFETCH(QString, result);
+    QFETCH(int, readSeconds);
+    TestSupport::TestAppDir dir;
+    Module1::SetTodayForTesting(QDate(2026, 10, 26));
+    const QString title = Module1::SquaresTitle(Module1::kSquareSizes[0], Module1::kDrillKinds[0]);
+    QCOMPARE(title, QStringLiteral("百ます　たしざん"));
+    QVERIFY(Module1::LogSquaresAs(title, right, seconds));
+    Module1::SetTodayForTesting({});
+    const QByteArray bytes = TestSupport::ReadBytes(dir.file(QStringLiteral("seiseki.txt")));
+    QCOMPARE(Module1::DecodeCp932(bytes),
+             DrillLine(QStringLiteral("10-26-2026"), title, Pad(result, 8)) + "\r\n");
+
+    Module1::GradeFileReader reader(dir.file(QStringLiteral("seiseki.txt")));
+    QVERIFY(reader.Read());
+    QCOMPARE(reader.Lines().lines.size(), std::size_t{1});
+    const GradeLine& line = reader.Lines().lines.front();
+    QCOMPARE(line.Kind(), LineKind::Squares);
+    QCOMPARE(line.Right(), right);
+    QCOMPARE(line.Value(), readSeconds);
+    QCOMPARE(line.Losses(), -1);
+    QCOMPARE(Module1::KindOfLine(line, {}), QStringLiteral("たしざん"));
+}
+
+// Per square the mean time and the best of the times with nine in ten right; a quick square of
+// guesses is no best.
+void TestGradeLines::squaresFiguresAreTimes() {
+    const QString d = QStringLiteral("10-26-2003");
+    const QString title = QStringLiteral("25ます　かけざん");
+    std::vector<GradeLine> lines;
+    for (const QString& result : {QStringLiteral("25こ100秒"), QStringLiteral("10こ20秒"),
+                                  QStringLiteral("23こ80秒"), QStringLiteral("22こ40秒")}) {
+        lines.push_back(*Module1::ParseGradeLine(DrillLine(d, title, result)));
+    }
+    const std::vector<Module1::TitleFigures> figures = Module1::FiguresByTitle(lines);
+    QCOMPARE(figures.size(), std::size_t{1});
+    const Module1::TitleFigures& f = figures.front();
+    QVERIFY(f.timed);
+    QCOMPARE(f.drills, 4);
+    QCOMPARE(f.mean, 60.0);
+    QCOMPARE(f.best, 80);
+    QCOMPARE(Module1::MeanTextOf(f), QStringLiteral("1:00"));
+    QCOMPARE(Module1::BestTextOf(f), QStringLiteral("1:20"));
+    QCOMPARE(f.latestResult, QStringLiteral("22こ40秒"));
+
+    // The CSV's number is the seconds.
+    std::vector<const GradeLine*> shown{&lines.front()};
+    QVERIFY(Module1::CsvText(shown, [](const GradeLine&) {
+                return QStringLiteral("かけざん");
+            }).endsWith(QStringLiteral("25ます　かけざん,25こ100秒,100,\r\n")));
+
+    // A score title is no time.
+    const std::vector<GradeLine> scores{*Module1::ParseGradeLine(DrillLine(d, "a", "85てん"))};
+    const Module1::TitleFigures score = Module1::FiguresByTitle(scores).front();
+    QVERIFY(!score.timed);
+    QCOMPARE(score.best, -1);
+    QCOMPARE(Module1::MeanTextOf(score), QStringLiteral("85.0"));
+    QCOMPARE(Module1::BestTextOf(score), QString());
 }
 
 void TestGradeLines::otherLinesAreCountedNeverFatal() {

@@ -485,6 +485,37 @@ private Q_SLOTS:
         QCOMPARE(listed + more.captured(1).toInt(), 40);
     }
 
+    // A hundred-square column: the mean time and the best time (of the squares with nine in
+    // ten right), the times over the days as the chart, the same figures in the report.
+    void squaresCellsShowTimes() {
+        const QString squares = QStringLiteral("百ます　たしざん");
+        WriteCp932(Home() + Module1::kClassListFile,
+                   {QStringLiteral("[名簿]"), QStringLiteral("1=あおき　はると")});
+        WriteChild(Home(), 1,
+                   {Line("10-01-2026", squares, QStringLiteral("100こ130秒")),
+                    Line("10-02-2026", squares, QStringLiteral("95こ110秒")),
+                    Line("10-03-2026", squares, QStringLiteral("80こ60秒")),
+                    Line("10-03-2026", kAdd5, QStringLiteral("90てん"))});
+        Teacher::ClassView* screen = Open();
+        QTableWidget* table = Table(screen);
+        QCOMPARE(HeaderLabels(table), (QStringList{QStringLiteral("名前"), kAdd5, squares}));
+        QCOMPARE(table->item(0, 2)->text(), QStringLiteral("1:40\n3回・ベスト 1:50"));
+        QCOMPARE(table->item(0, 2)->background().style(), Qt::NoBrush);
+        QVERIFY(table->item(0, 2)
+                    ->data(Qt::AccessibleTextRole)
+                    .toString()
+                    .contains(QStringLiteral("平均 1:40、ベスト 1:50、さいご 80こ60秒")));
+        ClickCell(table, 0, 2);
+        QCOMPARE(screen->Chart()->series().size(), 1);
+        QCOMPARE(screen->Chart()->series().front()->name(), QStringLiteral("びょう"));
+        QCOMPARE(Values(screen->Chart(), 0), (QList<qreal>{130, 110, 60}));
+
+        QTest::mouseClick(TestSupport::Control<QPushButton>(screen, "Command_pdf"), Qt::LeftButton);
+        const QString page = TestSupport::AsPdfText(TestSupport::PdfPageText(out_ + ".pdf", 1));
+        QVERIFY2(page.contains(QStringLiteral("百ます たしざん 3 1:40 80こ60秒 ベスト 1:50")),
+                 qPrintable(page));
+    }
+
     void withoutAClassListTheDeskIsAsBefore() {
         Toolkit::Show(Toolkit::kSettingsMenu);
         auto* menu = Toolkit::LoadedAs<Screens::SettingsMenu>(Toolkit::kSettingsMenu);

@@ -290,6 +290,34 @@ private Q_SLOTS:
         preview->reject();
     }
 
+    // A hundred-square title: its times over the days, on their own scale, the mean and best
+    // time among the figures, its kind beside it.
+    void squaresAreShownAsTimes() {
+        const QString squares = QStringLiteral("百ます　かけざん");
+        QFile file(Record());
+        QVERIFY(file.open(QIODevice::Append));
+        for (const auto& [date, result] :
+             {std::pair{"11-01-2026", "90こ280秒"}, std::pair{"11-02-2026", "100こ200秒"},
+              std::pair{"11-03-2026", "60こ150秒"}}) {
+            file.write(DrillBytes(QString::fromLatin1(date), squares,
+                                  Module1::FixedWidth(QString::fromUtf8(result), 8)) +
+                       "\r\n");
+        }
+        file.close();
+        record_ = TestSupport::ReadBytes(Record());
+        Teacher::GradeChart* screen = Open();
+        QCOMPARE(TestSupport::Control<QComboBox>(screen, "Combo_title")->currentText(), squares);
+        QCOMPARE(SeriesNames(screen->Chart()), QStringList{QStringLiteral("びょう")});
+        QCOMPARE(Values(screen->Chart(), 0), (QList<qreal>{280, 200, 150}));
+        auto* axis = qobject_cast<QValueAxis*>(screen->Chart()->axes(Qt::Vertical).front());
+        QVERIFY(axis->max() > 280 && axis->max() < 320);
+        auto* figures = TestSupport::Control<QTableWidget>(screen, "Table_titles");
+        QCOMPARE(figures->item(0, 2)->text(), QStringLiteral("3:30（ベスト 3:20）"));
+        auto* table = TestSupport::Control<QTableView>(screen, "Table_drills");
+        QCOMPARE(Column(table, Teacher::GradeTable::kKind),
+                 (QStringList{"かけざん", "かけざん", "かけざん"}));
+    }
+
     void howManyResultIsShownWhole() {
         Teacher::GradeChart* screen = Open();
         auto* table = TestSupport::Control<QTableView>(screen, "Table_drills");

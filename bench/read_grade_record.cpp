@@ -5,7 +5,7 @@
 #include "bench/grade_record_fixture.h"
 #include "bench/ratio_reporter.h"
 #include "files/cp932.h"
-#include "records/grade_lines.h"
+#include "records/grade_file_reader.h"
 #include "records/grade_record.h"
 #include "settings/settings_state.h"
 #include "teacher/grade_chart.h"

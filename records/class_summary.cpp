@@ -2,6 +2,9 @@
 
 #include "files/cp932.h"
 #include "files/whole_file.h"
+#include "records/grade_csv.h"
+#include "records/grade_kinds.h"
+#include "records/grade_parse.h"
 #include "records/grade_record.h"
 #include "settings/drill_kinds.h"
 #include "settings/settings_state.h"

@@ -3,7 +3,8 @@
 // per child the figures of each set title (or kind) for the teacher's grid, its CSV and a
 // child's report. Nothing here writes a record.
 
-#include "records/grade_lines.h"
+#include "records/grade_figures.h"
+#include "records/grade_line.h"
 #include "settings/class_list.h"
 
 #include <QDate>

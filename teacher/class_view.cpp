@@ -1,5 +1,7 @@
 #include "teacher/class_view.h"
 
+#include "records/grade_figures.h"
+#include "records/grade_kinds.h"
 #include "records/grade_record.h"
 #include "settings/record_folders.h"
 #include "settings/settings_state.h"

@@ -1,5 +1,7 @@
 #include "teacher/grade_chart.h"
 
+#include "records/grade_csv.h"
+#include "records/grade_figures.h"
 #include "records/grade_record.h"
 #include "settings/settings_state.h"
 #include "teacher/combo_accessible.h"

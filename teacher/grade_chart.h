@@ -3,7 +3,7 @@
 // every drill in a table filtered by title and date, figures per title, print and CSV. It only
 // ever reads seiseki.txt, and follows it while it grows.
 
-#include "records/grade_lines.h"
+#include "records/grade_file_reader.h"
 #include "toolkit/screen.h"
 #include "toolkit/screen_names.h"
 

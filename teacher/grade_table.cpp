@@ -1,5 +1,8 @@
 #include "teacher/grade_table.h"
 
+#include "records/grade_kinds.h"
+#include "records/grade_store.h"
+
 #include <algorithm>
 
 namespace Teacher {

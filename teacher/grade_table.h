@@ -4,7 +4,7 @@
 // order shown. Rows are indexes into the parsed lines, so a year of a class sorts and filters
 // without a cell object per drill.
 
-#include "records/grade_lines.h"
+#include "records/grade_line.h"
 
 #include <QAbstractTableModel>
 #include <QHash>

@@ -4,6 +4,7 @@
 
 #include "files/cp932.h"
 #include "records/class_summary.h"
+#include "records/grade_kinds.h"
 #include "settings/record_folders.h"
 #include "settings/startup.h"
 #include "support/test_support.h"

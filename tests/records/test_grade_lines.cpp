@@ -3,7 +3,12 @@
 
 #include "files/cp932.h"
 #include "records/drill_log.h"
-#include "records/grade_lines.h"
+#include "records/grade_csv.h"
+#include "records/grade_figures.h"
+#include "records/grade_file_reader.h"
+#include "records/grade_kinds.h"
+#include "records/grade_line.h"
+#include "records/grade_parse.h"
 #include "records/grade_record.h"
 #include "records/squares_line.h"
 #include "settings/settings_state.h"

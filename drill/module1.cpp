@@ -2,6 +2,7 @@
 
 #include "drill/random_source.h"
 #include "drill/sheet.h"
+#include "records/answer_record.h"
 #include "records/drill_log.h"
 #include "records/grade_record.h"
 #include "settings/class_list.h"
@@ -18,6 +19,7 @@ void ResetModule1() {
     SetDrawsForTesting(nullptr);
     SetClockForTesting(nullptr);
     SetTodayForTesting({});
+    SetAnswerClockForTesting(nullptr);
 }
 
 } // namespace Module1

@@ -75,16 +75,13 @@ bool LockRecord(int fd) {
 // One line is one write() to a file opened for appending. Should the write stop short (a full
 // disk), the part that did land is cut off again from the file's end as it is after the write:
 // the record holds whole lines only.
-bool AppendLineToFile(const QString& path, const QString& line, bool createIfMissing) {
-    QString oneLine = line;
-    oneLine.replace(QLatin1Char('\r'), QLatin1Char(' '))
-        .replace(QLatin1Char('\n'), QLatin1Char(' '));
-    const QByteArray bytes = EncodeLine(oneLine) + "\r\n";
+bool AppendBytesToFile(const QString& path, const QByteArray& bytes, bool createIfMissing,
+                       const QByteArray& headerIfEmpty, const char* what) {
     const QByteArray name = QFile::encodeName(path);
     const int fd = OpenForAppending(path, createIfMissing);
     if (fd < 0) {
         const int openError = errno;
-        qWarning("grade record not written: %s: %s", name.constData(),
+        qWarning("%s not written: %s: %s", what, name.constData(),
                  openError == EINVAL  ? "not a regular file"
                  : openError == ELOOP ? "a link or a second name, refused in a shared folder"
                                       : std::strerror(openError));
@@ -92,12 +89,16 @@ bool AppendLineToFile(const QString& path, const QString& line, bool createIfMis
     }
     const bool locked = LockRecord(fd);
     if (!locked) {
-        qWarning("grade record: %s stayed locked; appending without the lock", name.constData());
+        qWarning("%s: %s stayed locked; appending without the lock", what, name.constData());
     }
-    const ssize_t written = ::write(fd, bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    // Under the lock only one copy finds the file empty, so the header is written once.
+    struct stat before {};
+    const bool empty = !headerIfEmpty.isEmpty() && ::fstat(fd, &before) == 0 && before.st_size == 0;
+    const QByteArray whole = empty ? headerIfEmpty + bytes : bytes;
+    const ssize_t written = ::write(fd, whole.constData(), static_cast<std::size_t>(whole.size()));
     const int writeError = errno;
-    const bool whole = written == bytes.size();
-    if (!whole && written > 0) {
+    const bool complete = written == whole.size();
+    if (!complete && written > 0) {
         struct stat after {};
         if (::fstat(fd, &after) == 0 && after.st_size >= written) {
             (void)!::ftruncate(fd, after.st_size - written);
@@ -105,13 +106,21 @@ bool AppendLineToFile(const QString& path, const QString& line, bool createIfMis
     }
     // Closing the descriptor releases the lock.
     const bool closed = ::close(fd) == 0;
-    if (!whole || !closed) {
+    if (!complete || !closed) {
         const char* reason = written < 0 ? std::strerror(writeError)
-                             : !whole    ? "only part of the line could be written"
+                             : !complete ? "only part of the line could be written"
                                          : std::strerror(errno);
-        qWarning("grade record not written: %s: %s", name.constData(), reason);
+        qWarning("%s not written: %s: %s", what, name.constData(), reason);
     }
-    return whole && closed;
+    return complete && closed;
+}
+
+bool AppendLineToFile(const QString& path, const QString& line, bool createIfMissing) {
+    QString oneLine = line;
+    oneLine.replace(QLatin1Char('\r'), QLatin1Char(' '))
+        .replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return AppendBytesToFile(path, EncodeLine(oneLine) + "\r\n", createIfMissing, {},
+                             "grade record");
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // Scores and the grade record seiseki.txt: appended line by line in code page 932, CR LF, never
 // created by the program.
 
+#include <QByteArray>
 #include <QDate>
 #include <QString>
 #include <cstdint>
@@ -42,6 +43,10 @@ QString HowManyGradeText(int wins, int losses, const QString& missedCounts);
 // with createIfMissing a missing file is made (group-writable in a group's folder, private in a
 // private one), else a missing file is not written. Returns whether the line reached the file.
 bool AppendLineToFile(const QString& path, const QString& line, bool createIfMissing = false);
+// The same append for bytes already made: with headerIfEmpty, a file empty at that moment gets
+// the header first, in the same write. what names the file in the warnings.
+bool AppendBytesToFile(const QString& path, const QByteArray& bytes, bool createIfMissing,
+                       const QByteArray& headerIfEmpty, const char* what);
 
 // The appending operations. Each returns whether the line reached the file; callers may ignore it.
 bool LogScore();

@@ -6,6 +6,7 @@ void ResetTestSeams() {
     Module1::SetDrawsForTesting(nullptr);
     Module1::SetClockForTesting(nullptr);
     Module1::SetTodayForTesting({});
+    Module1::SetAnswerClockForTesting(nullptr);
     Toolkit::SetSoundForTesting(nullptr);
     SetSleepForTesting(nullptr);
     SetScreenSizeForTesting({});

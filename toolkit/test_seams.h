@@ -1,10 +1,11 @@
 #pragma once
 // Every seam through which tests stand in for the world, in one place and named alike. Each
 // takes an empty value to go back to the real thing; ResetTestSeams does that for all of them.
-// The core's own seams (draws, clock, today) are declared beside their code in drill/ and are
-// reset with Module1.
+// The core's own seams (draws, clock, today, the answer clock) are declared beside their code in
+// drill/ and records/ and are reset with Module1.
 
 #include "drill/random_source.h"
+#include "records/answer_record.h"
 #include "records/grade_record.h"
 #include "toolkit/message_box.h"
 #include "toolkit/play_wave.h"

@@ -147,6 +147,8 @@ void CardDrill::BuildSingles() {
         back_->SetButtonPicture(Toolkit::GetPicture(Toolkit::PictureId::Star));
     }
     connect(back_, &QPushButton::clicked, this, &CardDrill::GoBack);
+    again_ = NewAgainButton(this, layout_.colours.backFace);
+    connect(again_, &QPushButton::clicked, this, &CardDrill::AskMissedAgain);
     constexpr Toolkit::PictureId animals[] = {Toolkit::PictureId::Crab, Toolkit::PictureId::Fish,
                                               Toolkit::PictureId::Crocodile,
                                               Toolkit::PictureId::Penguin};
@@ -158,6 +160,8 @@ void CardDrill::BuildSingles() {
 
 void CardDrill::FormLoad() {
     chosen_ = TakeChosenSet();
+    problems_ = SheetProblems();
+    missedAgain_ = false;
     if (percent_ != DrillScalePercent()) {
         percent_ = DrillScalePercent();
         ArrangeControls();
@@ -188,6 +192,7 @@ void CardDrill::ArrangeControls() {
     Arrange(card_, s.shape1, p);
     Arrange(badge_, s.shape2, p);
     Arrange(back_, s.command1, p);
+    Arrange(again_, s.again, p);
     const DesignBox* imageBoxes[] = {&s.image1, &s.image2, &s.image3, &s.image4};
     for (std::size_t k = 0; k < images_.size(); ++k) {
         Arrange(images_[k], *imageBoxes[k], p);
@@ -230,14 +235,22 @@ void CardDrill::LoadSheet() {
                     std::span(equalsSigns_).first<n>(), marks_, misses_,
                     std::span(operandsA_).first<n>(), std::span(operandsB_).first<n>(), title_,
                     score_, scoreUnit_},
-                   chosen_);
-    progress_ = Module1::DrillProgress();
+                   problems_, chosen_);
+    for (std::size_t k = 0; k < n; ++k) {
+        answers_[k]->clear();
+        ShowRow({marks_[k], problemNumbers_[k], operandsA_[k], signs_[k], operandsB_[k],
+                 equalsSigns_[k], answers_[k], misses_[k], cells_.empty() ? nullptr : cells_[k]},
+                k < problems_.size());
+    }
+    again_->hide();
+    progress_ = Module1::DrillProgress(static_cast<int>(problems_.size()));
     problemNumbers_[kCard]->setText(QStringLiteral("1"));
     signs_[kCard]->setText(Module1::OperatorMark);
     equalsSigns_[kCard]->setText(Module1::EqualsMark);
     operandsA_[kCard]->setText(operandsA_[0]->text());
     operandsB_[kCard]->setText(operandsB_[0]->text());
     answers_[kCard]->setText(answers_[0]->text());
+    timer_.Restart();
 }
 
 // The current problem's list box always shows what stands on the card.
@@ -257,7 +270,8 @@ void CardDrill::CheckAnswer() {
     }
     const auto k = static_cast<std::size_t>(progress_.CurrentProblem());
     const Module1::Judgement judgement =
-        progress_.Judge(answers_[k]->text(), static_cast<double>(Module1::Answers[k]));
+        progress_.Judge(answers_[k]->text(), static_cast<double>(problems_[k].answer));
+    KeepAnswer(chosen_, problems_[k], answers_[k]->text(), judgement, timer_);
     switch (ShowJudgement(judgement, marks_[k], misses_[k])) {
     case AfterEnter::EmptyAnswer:
         answers_[kCard]->clear();
@@ -288,11 +302,33 @@ void CardDrill::Finish() {
     operandsA_[kCard]->clear();
     operandsB_[kCard]->clear();
     answers_[kCard]->clear();
-    ShowScore(progress_, score_, scoreUnit_, back_);
+    if (missedAgain_) {
+        // Not a drill of its own: no score, and LastScore stays the drill's.
+        back_->setFocus();
+    } else {
+        ShowScore(progress_, score_, scoreUnit_, back_);
+    }
+    again_->setVisible(!MissedProblems(problems_, progress_).empty());
+}
+
+// The drill just finished is logged as もどる would log it; the missed problems then stand on
+// the same screen as a drill of their own, which is never logged.
+void CardDrill::AskMissedAgain() {
+    DrillProblems missed = MissedProblems(problems_, progress_);
+    if (!progress_.IsFinished() || missed.empty()) {
+        return;
+    }
+    if (!missedAgain_) {
+        LogFinishedDrill(chosen_);
+    }
+    problems_ = std::move(missed);
+    missedAgain_ = true;
+    LoadSheet();
+    answers_[kCard]->setFocus();
 }
 
 void CardDrill::GoBack() {
-    LeaveDrill(this, progress_.IsFinished(), chosen_);
+    LeaveDrill(this, progress_.IsFinished() && !missedAgain_, chosen_);
 }
 
 void RegisterCardScreens() {

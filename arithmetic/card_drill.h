@@ -41,6 +41,8 @@ public:
     std::int16_t CurrentProblem() const { return progress_.CurrentProblem(); }
     std::int16_t MissCount(int problem) const { return progress_.MissCount(problem); }
     int ScalePercent() const { return percent_; }
+    // Whether the card asks the problems missed in the drill before.
+    bool AsksMissedAgain() const { return missedAgain_; }
 
 private:
     template <class T> using Members = std::array<T*, kMembers>;
@@ -57,12 +59,16 @@ private:
     void CheckAnswer();
     void ShowNextOrFinish();
     void Finish();
+    void AskMissedAgain();
     void GoBack();
 
     const CardLayout& layout_;
     int percent_ = 100;
     Module1::DrillProgress progress_;
     ChosenSet chosen_; // taken from the menu at every load
+    DrillProblems problems_;
+    bool missedAgain_ = false;
+    Module1::AnswerTimer timer_;
 
     Members<QLabel> problemNumbers_{};                                // Label_num
     Members<Toolkit::TextBox> operandsA_{};                           // Text_a
@@ -72,13 +78,14 @@ private:
     Members<Toolkit::TextBox> answers_{};                             // Text_ans
     std::array<QLabel*, Module1::DrillProgress::kProblems> marks_{};  // Label_chk
     std::array<QLabel*, Module1::DrillProgress::kProblems> misses_{}; // Label_batu
-    std::vector<Toolkit::ShapeBox*> cells_;  // Shape3: empty in the layout without cell squares
-    QLabel* title_ = nullptr;                // Label1
-    QLabel* score_ = nullptr;                // Label_tokuten
-    QLabel* scoreUnit_ = nullptr;            // Label_ten
-    Toolkit::CommandButton* back_ = nullptr; // Command1
-    Toolkit::ShapeBox* card_ = nullptr;      // Shape1
-    Toolkit::ShapeBox* badge_ = nullptr;     // Shape2
+    std::vector<Toolkit::ShapeBox*> cells_;   // Shape3: empty in the layout without cell squares
+    QLabel* title_ = nullptr;                 // Label1
+    QLabel* score_ = nullptr;                 // Label_tokuten
+    QLabel* scoreUnit_ = nullptr;             // Label_ten
+    Toolkit::CommandButton* back_ = nullptr;  // Command1
+    Toolkit::CommandButton* again_ = nullptr; // Command2
+    Toolkit::ShapeBox* card_ = nullptr;       // Shape1
+    Toolkit::ShapeBox* badge_ = nullptr;      // Shape2
     std::array<Toolkit::ImageBox*, 4> images_{};
 };
 

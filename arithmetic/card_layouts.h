@@ -24,6 +24,7 @@ struct CardListCell {
 struct CardSingles {
     DesignBox label1, tokuten, ten, num, a, cal, b, equ, ans, shape1, shape2, command1;
     DesignBox image1, image2, image3, image4;
+    DesignBox again; // まちがえた もんだいを もういちど (Command2)
 };
 
 // Colours are 0x00BBGGRR.
@@ -83,6 +84,7 @@ inline constexpr CardLayout kCardLayout{
             .image2 = {5070, 8820, 825, 495},
             .image3 = {2520, 5550, 1215, 375},
             .image4 = {7200, 6120, 975, 855},
+            .again = {9240, 8640, 1590, 1095, 14},
         },
     .colours =
         {
@@ -133,6 +135,7 @@ inline constexpr CardLayout kRelationCardLayout{
             .image2 = {7200, 7335, 825, 495},
             .image3 = {9810, 9495, 1215, 375},
             .image4 = {7785, 9765, 975, 855},
+            .again = {9570, 7860, 1950, 1410, 14},
         },
     .colours =
         {

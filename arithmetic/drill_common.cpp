@@ -1,6 +1,8 @@
 #include "arithmetic/drill_common.h"
 
+#include "drill/numbers.h"
 #include "drill/sheet.h"
+#include "records/answer_record.h"
 #include "records/drill_log.h"
 #include "records/grade_record.h"
 #include "settings/drill_kinds.h"
@@ -162,13 +164,34 @@ ChosenSet TakeChosenSet() {
             Module1::WithoutControlCharacters(Module1::SetTitles[Module1::CurrentSetColumn()])};
 }
 
-void LoadSheetTexts(const SheetControls& c, const ChosenSet& chosen) {
+DrillProblems SheetProblems() {
+    DrillProblems problems;
+    for (std::size_t k = 0; k < Module1::kProblemCount; ++k) {
+        problems.push_back({Module1::OperandA[k], Module1::OperandB[k], Module1::Answers[k]});
+    }
+    return problems;
+}
+
+DrillProblems MissedProblems(const DrillProblems& problems,
+                             const Module1::DrillProgress& progress) {
+    DrillProblems missed;
+    for (std::size_t k = 0; k < problems.size(); ++k) {
+        if (progress.MissCount(static_cast<int>(k)) > 0) {
+            missed.push_back(problems[k]);
+        }
+    }
+    return missed;
+}
+
+void LoadSheetTexts(const SheetControls& c, std::span<const Module1::Problem> problems,
+                    const ChosenSet& chosen) {
     for (std::size_t k = 0; k < c.num.size(); ++k) {
-        c.num[k]->setText(QString::number(k + 1));
-        c.a[k]->setText(QString::number(Module1::OperandA[k]));
-        c.b[k]->setText(QString::number(Module1::OperandB[k]));
-        c.cal[k]->setText(Module1::OperatorMark);
-        c.equ[k]->setText(Module1::EqualsMark);
+        const bool asked = k < problems.size();
+        c.num[k]->setText(asked ? QString::number(k + 1) : QString());
+        c.a[k]->setText(asked ? QString::number(problems[k].a) : QString());
+        c.b[k]->setText(asked ? QString::number(problems[k].b) : QString());
+        c.cal[k]->setText(asked ? Module1::OperatorMark : QString());
+        c.equ[k]->setText(asked ? Module1::EqualsMark : QString());
     }
     c.title->setText(chosen.title);
     for (std::size_t k = 0; k < c.chk.size(); ++k) {
@@ -177,6 +200,39 @@ void LoadSheetTexts(const SheetControls& c, const ChosenSet& chosen) {
     }
     ShowResult(c.score, {});
     c.ten->clear();
+}
+
+void ShowRow(std::initializer_list<QWidget*> row, bool shown) {
+    for (QWidget* control : row) {
+        if (control != nullptr) {
+            control->setVisible(shown);
+        }
+    }
+}
+
+void KeepAnswer(const ChosenSet& chosen, const Module1::Problem& problem, const QString& text,
+                Module1::Judgement judgement, Module1::AnswerTimer& timer) {
+    if (judgement != Module1::Judgement::Right && judgement != Module1::Judgement::Wrong &&
+        judgement != Module1::Judgement::GaveUp) {
+        return;
+    }
+    // A line that cannot be written is warned about by the append; the drill goes on.
+    Module1::AppendAnswer(chosen.kind, problem.a, problem.b,
+                          Module1::AnswerNumber(text).value_or(0),
+                          judgement == Module1::Judgement::Right, timer.Seconds());
+    timer.Restart();
+}
+
+Toolkit::CommandButton* NewAgainButton(QWidget* parent, Toolkit::BgrColor face) {
+    auto* again = new Toolkit::CommandButton(
+        parent, QString(kAgainCaption).replace(QLatin1Char(' '), QLatin1Char('\n')),
+        QStringLiteral("Command2"));
+    // Its size is set by the layout.
+    again->setFont(Toolkit::ProportionalGothic(12, true));
+    again->setAccessibleName(kAgainCaption);
+    again->SetFaceColor(Toolkit::Bgr(face));
+    again->hide();
+    return again;
 }
 
 AfterEnter ShowJudgement(Module1::Judgement judgement, QLabel* mark, QLabel* tally) {
@@ -233,10 +289,14 @@ std::int16_t CurrentKindCode() {
     return set == 0 ? std::int16_t{0} : Module1::SetParams[Module1::kRowKind][set];
 }
 
+void LogFinishedDrill(const ChosenSet& chosen) {
+    Toolkit::TellIfGradeLost(Module1::LogScoreAs(chosen.title));
+}
+
 void LeaveDrill(Toolkit::Screen* drill, bool finished, const ChosenSet& chosen) {
     // Logged while the drill is still in sight, so that a lost line is told on the drill.
     if (finished) {
-        Toolkit::TellIfGradeLost(Module1::LogScoreAs(chosen.title));
+        LogFinishedDrill(chosen);
     }
     Toolkit::Show(MenuScreenOfKind(chosen.kind));
     Toolkit::Unload(drill->ScreenName());

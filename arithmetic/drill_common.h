@@ -4,15 +4,20 @@
 // the score, the screens of each kind, and leaving a drill.
 
 #include "drill/answer_rule.h"
+#include "drill/sheet.h"
+#include "records/answer_record.h"
 #include "toolkit/colours.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QString>
 #include <cstdint>
+#include <initializer_list>
 #include <span>
+#include <vector>
 
 namespace Toolkit {
+class CommandButton;
 class Screen;
 class TextBox;
 } // namespace Toolkit
@@ -76,9 +81,29 @@ struct ChosenSet {
 };
 ChosenSet TakeChosenSet();
 
-// Fills the problems from the sheet, the title from the chosen set, and empties the marks,
-// tallies and score, in this order.
-void LoadSheetTexts(const SheetControls& controls, const ChosenSet& chosen);
+// The problems a drill asks: the ten of the sheet, or those missed in the drill before.
+using DrillProblems = std::vector<Module1::Problem>;
+DrillProblems SheetProblems();
+// The problems that had a wrong answer, in their order.
+DrillProblems MissedProblems(const DrillProblems& problems, const Module1::DrillProgress& progress);
+
+// Fills the rows of the problems (the rows past them are emptied), the title from the chosen
+// set, and empties the marks, tallies and score, in this order.
+void LoadSheetTexts(const SheetControls& controls, std::span<const Module1::Problem> problems,
+                    const ChosenSet& chosen);
+
+// Shows or hides the controls of one problem's row; a null control is skipped.
+void ShowRow(std::initializer_list<QWidget*> row, bool shown);
+
+// An answer that was judged goes to the answer record with the seconds the timer counted, and
+// the timer starts again for the next answer. Texts that are no number are no answer.
+void KeepAnswer(const ChosenSet& chosen, const Module1::Problem& problem, const QString& text,
+                Module1::Judgement judgement, Module1::AnswerTimer& timer);
+
+// 「まちがえた もんだいを もういちど」: hidden until a drill ends with wrong answers. Its caption
+// takes three lines, broken at its spaces, to fit beside もどる; a screen reader hears it whole.
+inline const QString kAgainCaption = QStringLiteral("まちがえた もんだいを もういちど");
+Toolkit::CommandButton* NewAgainButton(QWidget* parent, Toolkit::BgrColor face);
 
 // What the screen does with its answer box after Enter.
 enum class AfterEnter { Nothing, EmptyAnswer, MoveOn };
@@ -98,8 +123,12 @@ QString WorksheetScreenOfKind(std::int16_t kindCode);
 // The kind code of the chosen set (row 0 of SetParams for CurrentSet).
 std::int16_t CurrentKindCode();
 
+// Appends the score line of a finished drill, telling the child when it was lost.
+void LogFinishedDrill(const ChosenSet& chosen);
+
 // Back to the menu of the drill's kind: appends the score line when the drill was finished
-// (telling the child when it was lost), shows the menu and unloads the drill screen.
+// (telling the child when it was lost), shows the menu and unloads the drill screen. The missed
+// problems asked again are never finished in this sense: they write no grade line.
 void LeaveDrill(Toolkit::Screen* drill, bool finished, const ChosenSet& chosen);
 
 } // namespace Arithmetic

@@ -50,6 +50,7 @@ void WorksheetDrill::BuildControls() {
         setTabOrder(answers_[k], answers_[k + 1]);
     }
     setTabOrder(answers_[kSheetRows - 1], back_);
+    setTabOrder(back_, again_);
 }
 
 // Created in stacking order: the cell square at the bottom, the mark over the number.
@@ -118,7 +119,9 @@ void WorksheetDrill::BuildSingles() {
     back_->SetFaceColor(Toolkit::Bgr(layout_.look.backFaceColor));
     back_->setAccessibleName(QStringLiteral("もどる"));
     connect(back_, &QPushButton::clicked, this,
-            [this] { LeaveDrill(this, progress_.IsFinished(), chosen_); });
+            [this] { LeaveDrill(this, progress_.IsFinished() && !missedAgain_, chosen_); });
+    again_ = NewAgainButton(this, layout_.look.backFaceColor);
+    connect(again_, &QPushButton::clicked, this, &WorksheetDrill::AskMissedAgain);
 
     for (std::size_t i = 0; i < kImages; ++i) {
         const auto control =
@@ -153,6 +156,7 @@ void WorksheetDrill::ArrangeControls(int percent) {
     Arrange(score_, layout_.Single(SingleControl::Score), percent);
     Arrange(scoreUnit_, layout_.Single(SingleControl::Ten), percent);
     Arrange(back_, layout_.Single(SingleControl::Back), percent);
+    Arrange(again_, layout_.Single(SingleControl::Again), percent);
     for (std::size_t i = 0; i < kImages; ++i) {
         if (images_[i] != nullptr) {
             const auto control =
@@ -164,6 +168,8 @@ void WorksheetDrill::ArrangeControls(int percent) {
 
 void WorksheetDrill::FormLoad() {
     chosen_ = TakeChosenSet();
+    problems_ = SheetProblems();
+    missedAgain_ = false;
     if (arrangedPercent_ != DrillScalePercent()) {
         ArrangeControls(DrillScalePercent());
     }
@@ -173,8 +179,17 @@ void WorksheetDrill::FormLoad() {
 void WorksheetDrill::LoadSheet() {
     LoadSheetTexts({problemNumbers_, signs_, equalsSigns_, marks_, misses_, operandsA_, operandsB_,
                     title_, score_, scoreUnit_},
-                   chosen_);
-    progress_ = Module1::DrillProgress{};
+                   problems_, chosen_);
+    for (std::size_t k = 0; k < kSheetRows; ++k) {
+        answers_[k]->clear();
+        ShowRow({cells_[k], problemNumbers_[k], marks_[k], misses_[k], operandsA_[k], signs_[k],
+                 operandsB_[k], equalsSigns_[k], answers_[k]},
+                k < problems_.size());
+    }
+    again_->hide();
+    progress_ = Module1::DrillProgress(static_cast<int>(problems_.size()));
+    // The first answer's seconds count from the sheet's appearance.
+    timer_.Restart();
 }
 
 void WorksheetDrill::FormActivate() {
@@ -189,8 +204,9 @@ void WorksheetDrill::AnswerKeyPress(int keyAscii) {
     }
     const auto k = static_cast<std::size_t>(progress_.CurrentProblem());
     Toolkit::TextBox* box = answers_[k];
-    switch (
-        ShowJudgement(progress_.Judge(box->text(), Module1::Answers[k]), marks_[k], misses_[k])) {
+    const Module1::Judgement judgement = progress_.Judge(box->text(), problems_[k].answer);
+    KeepAnswer(chosen_, problems_[k], box->text(), judgement, timer_);
+    switch (ShowJudgement(judgement, marks_[k], misses_[k])) {
     case AfterEnter::EmptyAnswer:
         box->clear();
         break;
@@ -203,11 +219,33 @@ void WorksheetDrill::AnswerKeyPress(int keyAscii) {
 }
 
 void WorksheetDrill::MoveOn() {
-    if (progress_.IsFinished()) {
-        ShowScore(progress_, score_, scoreUnit_, back_);
-    } else {
+    if (!progress_.IsFinished()) {
         answers_[static_cast<std::size_t>(progress_.CurrentProblem())]->setFocus();
+        return;
     }
+    if (missedAgain_) {
+        // Not a drill of its own: no score, and LastScore stays the drill's.
+        back_->setFocus();
+    } else {
+        ShowScore(progress_, score_, scoreUnit_, back_);
+    }
+    again_->setVisible(!MissedProblems(problems_, progress_).empty());
+}
+
+// The sheet just finished is logged as もどる would log it; the missed problems then stand on
+// the same screen as a sheet of their own, which is never logged.
+void WorksheetDrill::AskMissedAgain() {
+    DrillProblems missed = MissedProblems(problems_, progress_);
+    if (!progress_.IsFinished() || missed.empty()) {
+        return;
+    }
+    if (!missedAgain_) {
+        LogFinishedDrill(chosen_);
+    }
+    problems_ = std::move(missed);
+    missedAgain_ = true;
+    LoadSheet();
+    answers_[0]->setFocus();
 }
 
 void RegisterWorksheetScreens() {

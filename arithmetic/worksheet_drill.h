@@ -34,6 +34,8 @@ public:
     void ArrangeControls(int percent);
 
     const Module1::DrillProgress& Progress() const { return progress_; }
+    // Whether the sheet asks the problems missed in the drill before.
+    bool AsksMissedAgain() const { return missedAgain_; }
 
 private:
     template <class T> using Row = std::array<T*, kSheetRows>;
@@ -44,10 +46,14 @@ private:
     void LoadSheet();
     void AnswerKeyPress(int keyAscii);
     void MoveOn();
+    void AskMissedAgain();
 
     const WorksheetLayout& layout_;
     Module1::DrillProgress progress_;
     ChosenSet chosen_; // taken from the menu at every load
+    DrillProblems problems_;
+    bool missedAgain_ = false;
+    Module1::AnswerTimer timer_;
     int arrangedPercent_ = 0;
 
     Row<Toolkit::ShapeBox> cells_{};    // Shape3
@@ -60,10 +66,11 @@ private:
     Row<QLabel> equalsSigns_{};         // Label_equ
     Row<Toolkit::TextBox> answers_{};   // Text_ans
 
-    QLabel* title_ = nullptr;                // Label1
-    QLabel* score_ = nullptr;                // Label_tokuten
-    QLabel* scoreUnit_ = nullptr;            // Label_ten
-    Toolkit::CommandButton* back_ = nullptr; // Command1
+    QLabel* title_ = nullptr;                 // Label1
+    QLabel* score_ = nullptr;                 // Label_tokuten
+    QLabel* scoreUnit_ = nullptr;             // Label_ten
+    Toolkit::CommandButton* back_ = nullptr;  // Command1
+    Toolkit::CommandButton* again_ = nullptr; // Command2
     std::array<Toolkit::ImageBox*, kImages> images_{};
 };
 

@@ -88,6 +88,7 @@ constexpr WorksheetLayout kOperatorWorksheetData{
         {SingleControl::Back, {11040, 9000, 1095, 1095, 0}},
         {SingleControl::Image1, {8500, 7290, 2025, 960, 0}},
         {SingleControl::Image2, {10350, 1800, 1470, 1275, 0}},
+        {SingleControl::Again, {8760, 8700, 2100, 1395, 14}},
     }),
     .pictures = {PictureId::SteamTrain, PictureId::SailingBoat, PictureId::Star, PictureId::Star},
 };
@@ -133,6 +134,7 @@ constexpr WorksheetLayout kRelationWorksheetData{
         {SingleControl::Image2, {10575, 7200, 825, 495, 0}},
         {SingleControl::Image3, {3105, 10305, 1215, 375, 0}},
         {SingleControl::Image4, {7695, 9810, 975, 855, 0}},
+        {SingleControl::Again, {10020, 7800, 2100, 1290, 14}},
     }),
     .pictures = {PictureId::Star, PictureId::Fish, PictureId::Crocodile, PictureId::Penguin},
 };

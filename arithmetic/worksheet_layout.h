@@ -26,6 +26,7 @@ enum class SingleControl : std::size_t {
     Image2,
     Image3,
     Image4,
+    Again, // まちがえた もんだいを もういちど
     Count
 };
 

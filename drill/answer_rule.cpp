@@ -2,7 +2,11 @@
 
 #include "drill/numbers.h"
 
+#include <algorithm>
+
 namespace Module1 {
+
+DrillProgress::DrillProgress(int problems) : problems_(std::clamp(problems, 1, kProblems)) {}
 
 Judgement DrillProgress::Judge(const QString& text, double answer) {
     if (IsFinished()) {

@@ -2,6 +2,8 @@
 // The problems of printed worksheets: twenty per sheet, made by the drills' own generators from
 // one of a kind's five sets, read from the settings in memory as the arithmetic menus read them.
 
+#include "drill/sheet.h"
+
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -15,12 +17,6 @@ inline constexpr int kMaxSheets = 20;
 // The number printed on each sheet: the same number, set and sheet count give the same sheets.
 inline constexpr int kMinSheetNumber = 1;
 inline constexpr int kMaxSheetNumber = 9999;
-
-struct Problem {
-    std::int16_t a = 0;
-    std::int16_t b = 0;
-    std::int16_t answer = 0;
-};
 
 using PrintedSheet = std::array<Problem, kProblemsPerSheet>;
 

@@ -10,6 +10,13 @@ namespace Module1 {
 inline constexpr int kProblemCount = 10;
 inline constexpr std::int32_t kMaxRejections = 10000;
 
+// One problem: the numbers shown and the right answer.
+struct Problem {
+    std::int16_t a = 0;
+    std::int16_t b = 0;
+    std::int16_t answer = 0;
+};
+
 inline std::array<std::int16_t, kProblemCount> OperandA{};
 inline std::array<std::int16_t, kProblemCount> OperandB{};
 inline std::array<std::int16_t, kProblemCount> Answers{};

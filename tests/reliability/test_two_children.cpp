@@ -5,6 +5,7 @@
 
 #include "app/all_screens.h"
 #include "drill/sheet.h"
+#include "records/answer_record.h"
 #include "records/grade_record.h"
 #include "settings/settings_state.h"
 #include "settings/startup.h"
@@ -19,6 +20,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
 #include <sys/stat.h>
@@ -142,6 +144,25 @@ private Q_SLOTS:
         QCOMPARE(perSet[0], kDrillsEach);
         QCOMPARE(perSet[1], secondKept ? kDrillsEach : 0);
         QCOMPARE(lines.size() - 1, qsizetype{perSet[0] + perSet[1]});
+
+        // Every answer of both, whole, under one header; the answer record the first child
+        // made is the group's, whatever became of the grade record.
+        const QByteArray answers = TestSupport::ReadBytes(dir.file("kotae.csv"));
+        QVERIFY(answers.startsWith(Module1::AnswerRecordHeader()));
+        const QList<QByteArray> answerLines =
+            answers.mid(Module1::AnswerRecordHeader().size()).split('\n');
+        QCOMPARE(answerLines.back(), QByteArray());
+        QCOMPARE(answerLines.size() - 1, qsizetype{2 * kDrillsEach * 10});
+        const QRegularExpression whole(QStringLiteral(
+            "^\\d{4}-\\d\\d-\\d\\d,\\d\\d:\\d\\d:\\d\\d,,たしざん,\\d+,\\d+,\\d+,1,\\d+\\.\\d\r$"));
+        for (qsizetype i = 0; i + 1 < answerLines.size(); ++i) {
+            QVERIFY2(whole.match(QString::fromUtf8(answerLines[i])).hasMatch(),
+                     answerLines[i].constData());
+        }
+        struct stat status {};
+        QCOMPARE(::stat(QFile::encodeName(dir.file("kotae.csv")).constData(), &status), 0);
+        QCOMPARE(status.st_gid, kClassGroup);
+        QVERIFY((status.st_mode & S_IWGRP) != 0);
     }
 };
 

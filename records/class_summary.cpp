@@ -6,6 +6,7 @@
 #include "records/grade_kinds.h"
 #include "records/grade_parse.h"
 #include "records/grade_record.h"
+#include "records/grade_store.h"
 #include "settings/drill_kinds.h"
 #include "settings/settings_state.h"
 
@@ -58,33 +59,79 @@ qsizetype SetPlace(const QString& title, const QString& kind) {
 
 } // namespace
 
-std::vector<ChildRecord> ReadClassRecords(const std::vector<Module1::ClassMember>& members,
-                                          const QStringList& folders) {
+QStringList ClassRecordPaths(const std::vector<Module1::ClassMember>& members,
+                             const QStringList& folders) {
+    QStringList paths;
+    paths.reserve(static_cast<qsizetype>(members.size()) * folders.size());
+    for (const QString& folder : folders) {
+        const QDir dir(folder);
+        for (const Module1::ClassMember& member : members) {
+            paths << dir.filePath(Module1::ChildRecordFileName(member.number));
+        }
+    }
+    return paths;
+}
+
+std::vector<ChildRecord> MergeClassRecords(const std::vector<Module1::ClassMember>& members,
+                                           const std::vector<FileReading>& files) {
     std::vector<ChildRecord> records;
     records.reserve(members.size());
     for (const Module1::ClassMember& member : members) {
         ChildRecord record;
         record.member = member;
-        GradeLines parsed;
-        const QString name = Module1::ChildRecordFileName(member.number);
-        for (const QString& folder : folders) {
-            const auto bytes = Module1::ReadRegularFile(QDir(folder).filePath(name));
-            if (!bytes) {
-                continue;
-            }
-            ++record.files;
-            ParseGradeText(Module1::DecodeCp932(*bytes), parsed);
-        }
-        // Appended lines are in date order within a file; the folders are merged by date, and
-        // stability keeps each day's lines in folder and file order.
-        std::stable_sort(
-            parsed.lines.begin(), parsed.lines.end(),
-            [](const GradeLine& a, const GradeLine& b) { return a.Date() < b.Date(); });
-        record.lines = std::move(parsed.lines);
-        record.unreadable = parsed.unreadable;
         records.push_back(std::move(record));
     }
+    if (members.empty()) {
+        return records;
+    }
+    // Files come folder by folder, each folder's children in list order.
+    std::vector<std::vector<std::size_t>> runs(members.size());
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const FileReading& file = files[i];
+        ChildRecord& record = records[i % members.size()];
+        if (file.state == RecordState::Read || file.state == RecordState::Stopped) {
+            ++record.files;
+        }
+        if (!file.lines) {
+            continue;
+        }
+        record.unreadable += file.lines->unreadable;
+        runs[i % members.size()].push_back(record.lines.size());
+        record.lines.insert(record.lines.end(), file.lines->lines.begin(), file.lines->lines.end());
+    }
+    const auto byDate = [](const GradeLine& a, const GradeLine& b) { return a.Date() < b.Date(); };
+    for (std::size_t c = 0; c < records.size(); ++c) {
+        // Appended lines are in date order within a file; the folders are merged by date, and
+        // stability keeps each day's lines in folder and file order.
+        std::vector<GradeLine>& lines = records[c].lines;
+        bool sorted = true;
+        for (std::size_t r = 0; r < runs[c].size() && sorted; ++r) {
+            const std::size_t end = r + 1 < runs[c].size() ? runs[c][r + 1] : lines.size();
+            const auto first = lines.begin() + static_cast<std::ptrdiff_t>(runs[c][r]);
+            sorted =
+                std::is_sorted(first, lines.begin() + static_cast<std::ptrdiff_t>(end), byDate);
+        }
+        if (!sorted) {
+            std::stable_sort(lines.begin(), lines.end(), byDate);
+            continue;
+        }
+        for (std::size_t r = 1; r < runs[c].size(); ++r) {
+            const std::size_t end = r + 1 < runs[c].size() ? runs[c][r + 1] : lines.size();
+            std::inplace_merge(lines.begin(),
+                               lines.begin() + static_cast<std::ptrdiff_t>(runs[c][r]),
+                               lines.begin() + static_cast<std::ptrdiff_t>(end), byDate);
+        }
+    }
     return records;
+}
+
+std::vector<ChildRecord> ReadClassRecords(const std::vector<Module1::ClassMember>& members,
+                                          const QStringList& folders, ReadBudget budget) {
+    RecordReading reading(QStringLiteral("ReadClassRecords"), ClassRecordPaths(members, folders),
+                          budget, {});
+    while (!reading.Wait(1000)) {
+    }
+    return MergeClassRecords(members, reading.Take());
 }
 
 QString ColumnOf(const GradeLine& line, ClassColumns columns,
@@ -106,62 +153,112 @@ QString ColumnOf(const GradeLine& line, ClassColumns columns,
 
 ClassGrid SummariseClass(std::span<const ChildRecord> records, ClassColumns columns,
                          DateRange range, const QHash<QString, QString>& titleKinds) {
-    // Each child's drills in the range, titled by their column, so that the figures per title
-    // serve as the figures per column.
-    std::vector<std::vector<GradeLine>> shown(records.size());
-    QHash<QString, ColumnPlace> places;
-    QHash<QString, bool> scored;
-    std::size_t seen = 0;
+    // Lines of equal fields fall in one column: each different set of fields is placed once.
+    struct Column {
+        QString name;
+        ColumnPlace place;
+        bool scored = true;
+    };
+    std::vector<Column> found;
+    QHash<QString, int> foundAt;
+    struct Placed {
+        int column = 0;
+        bool countsForBest = false;
+    };
+    QHash<std::uint32_t, Placed> columnOf; // by the line's fields
+    struct Cell {
+        int drills = 0;
+        int withValue = 0;
+        double sum = 0;
+        std::uint32_t latest = 0;
+        bool timed = false;
+        int best = -1;
+    };
+    std::vector<std::vector<Cell>> cells(records.size());
     for (std::size_t c = 0; c < records.size(); ++c) {
         for (const GradeLine& line : records[c].lines) {
             if (!IsDrill(line) || !range.Contains(line.Date())) {
                 continue;
             }
-            GradeLine cell = line;
-            cell.SetTitle(ColumnOf(line, columns, titleKinds));
-            auto place = places.find(cell.Title());
-            if (place == places.end()) {
-                const QString kind = KindOfLine(line, titleKinds);
-                const qsizetype rank = kKindOrder.indexOf(kind);
-                // A kind's scores, then its counts, then its tallies.
-                const qsizetype set = columns == ClassColumns::ByTitle
-                                          ? SetPlace(line.Title(), kind)
-                                          : static_cast<int>(line.Kind());
-                place = places.insert(
-                    cell.Title(), {rank < 0 ? kKindOrder.size() : rank, set, line.Date(), seen++});
-                scored.insert(cell.Title(), true);
-            } else if (line.Date() < place->first) {
-                place->first = line.Date();
+            auto known = columnOf.constFind(line.FieldsId());
+            if (known == columnOf.cend()) {
+                const QString name = ColumnOf(line, columns, titleKinds);
+                auto at = foundAt.constFind(name);
+                if (at == foundAt.cend()) {
+                    const QString kind = KindOfLine(line, titleKinds);
+                    const qsizetype rank = kKindOrder.indexOf(kind);
+                    // A kind's scores, then its counts, then its tallies.
+                    const qsizetype set = columns == ClassColumns::ByTitle
+                                              ? SetPlace(line.Title(), kind)
+                                              : static_cast<int>(line.Kind());
+                    at = foundAt.insert(name, static_cast<int>(found.size()));
+                    found.push_back(
+                        {name,
+                         {rank < 0 ? kKindOrder.size() : rank, set, line.Date(), found.size()},
+                         true});
+                }
+                known = columnOf.insert(line.FieldsId(), {*at, line.Kind() == LineKind::Squares &&
+                                                                   CountsForBestTime(line)});
+            }
+            const auto k = static_cast<std::size_t>(known->column);
+            Column& column = found[k];
+            if (line.Date() < column.place.first) {
+                column.place.first = line.Date();
             }
             if (line.Value() >= 0 && line.Kind() != LineKind::Score) {
-                scored[cell.Title()] = false;
+                column.scored = false;
             }
-            shown[c].push_back(std::move(cell));
+            std::vector<Cell>& row = cells[c];
+            if (row.size() <= k) {
+                row.resize(k + 1);
+            }
+            Cell& cell = row[k];
+            ++cell.drills;
+            cell.latest = line.ResultId();
+            if (line.Value() >= 0) {
+                ++cell.withValue;
+                cell.sum += line.Value();
+            }
+            if (line.Kind() == LineKind::Squares) {
+                cell.timed = true;
+                if (known->countsForBest && (cell.best < 0 || line.Value() < cell.best)) {
+                    cell.best = line.Value();
+                }
+            }
         }
     }
+    std::vector<std::size_t> order(found.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+    }
+    std::sort(order.begin(), order.end(), [&found](std::size_t a, std::size_t b) {
+        const ColumnPlace& pa = found[a].place;
+        const ColumnPlace& pb = found[b].place;
+        return std::tie(pa.kind, pa.set, pa.first, pa.seen) <
+               std::tie(pb.kind, pb.set, pb.first, pb.seen);
+    });
     ClassGrid grid;
-    grid.columns = places.keys();
-    std::sort(grid.columns.begin(), grid.columns.end(),
-              [&places](const QString& a, const QString& b) {
-                  const ColumnPlace& pa = places[a];
-                  const ColumnPlace& pb = places[b];
-                  return std::tie(pa.kind, pa.set, pa.first, pa.seen) <
-                         std::tie(pb.kind, pb.set, pb.first, pb.seen);
-              });
-    QHash<QString, qsizetype> at;
-    for (qsizetype i = 0; i < grid.columns.size(); ++i) {
-        at.insert(grid.columns[i], i);
-        grid.scored.push_back(scored.value(grid.columns[i]));
+    for (const std::size_t i : order) {
+        grid.columns << found[i].name;
+        grid.scored.push_back(found[i].scored);
     }
-    for (const std::vector<GradeLine>& lines : shown) {
-        std::vector<TitleFigures> row(static_cast<std::size_t>(grid.columns.size()));
-        for (qsizetype i = 0; i < grid.columns.size(); ++i) {
-            row[static_cast<std::size_t>(i)].title = grid.columns[i];
+    for (const std::vector<Cell>& row : cells) {
+        std::vector<TitleFigures> figures(order.size());
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            TitleFigures& f = figures[k];
+            f.title = found[order[k]].name;
+            if (order[k] >= row.size() || row[order[k]].drills == 0) {
+                continue;
+            }
+            const Cell& cell = row[order[k]];
+            f.drills = cell.drills;
+            f.withValue = cell.withValue;
+            f.mean = cell.withValue > 0 ? cell.sum / cell.withValue : 0.0;
+            f.latestResult = GradeText(cell.latest);
+            f.timed = cell.timed;
+            f.best = cell.best;
         }
-        for (TitleFigures& figures : FiguresByTitle(lines)) {
-            row[static_cast<std::size_t>(at.value(figures.title))] = std::move(figures);
-        }
-        grid.cells.push_back(std::move(row));
+        grid.cells.push_back(std::move(figures));
     }
     return grid;
 }

@@ -5,6 +5,7 @@
 
 #include "records/grade_figures.h"
 #include "records/grade_line.h"
+#include "records/record_reading.h"
 #include "settings/class_list.h"
 
 #include <QDate>
@@ -23,10 +24,20 @@ struct ChildRecord {
     int files = 0;                // folders that hold a record of this child
 };
 
-// Each child's seiseki/NN.txt of every folder, read once; a missing file is no lines, and a
+// Each child's seiseki/NN.txt of every folder: the folders in order, in each the children in
+// list order, so that a budget spent leaves out the further folders first.
+QStringList ClassRecordPaths(const std::vector<Module1::ClassMember>& members,
+                             const QStringList& folders);
+
+// Each child's lines from the files a reading of ClassRecordPaths gave (in that order, or a
+// first part of it); a file not read is no lines.
+std::vector<ChildRecord> MergeClassRecords(const std::vector<Module1::ClassMember>& members,
+                                           const std::vector<FileReading>& files);
+
+// ClassRecordPaths read and merged, waiting for the reading; a missing file is no lines, and a
 // FIFO or a folder in its place is never waited on.
 std::vector<ChildRecord> ReadClassRecords(const std::vector<Module1::ClassMember>& members,
-                                          const QStringList& folders);
+                                          const QStringList& folders, ReadBudget budget = {});
 
 // Both ends included; an invalid date leaves that end open.
 struct DateRange {

@@ -1,5 +1,6 @@
 #include "records/grade_figures.h"
 
+#include "records/grade_store.h"
 #include "records/squares_line.h"
 
 #include <QHash>
@@ -7,13 +8,12 @@
 
 namespace Module1 {
 
-namespace {
-// As the drill keeps the child's best: its title names the size, so that nine in ten right
-// can be told.
 bool CountsForBestTime(const GradeLine& line) {
     const std::optional<SquaresTitleParts> parts = ReadSquaresTitle(line.Title());
     return parts && CountsForBest(line.Right(), *parts->size);
 }
+
+namespace {
 
 const GradeLine& Deref(const GradeLine& line) {
     return line;
@@ -23,28 +23,37 @@ const GradeLine& Deref(const GradeLine* line) {
 }
 
 template <class Lines> std::vector<TitleFigures> Figures(const Lines& lines) {
+    // By the title's number: a year of a class has a hundred thousand lines and a few titles.
     std::vector<TitleFigures> figures;
-    QHash<std::uint32_t, std::size_t> at;
+    std::vector<std::int32_t> at(GradeTextCount(), -1);
     std::vector<double> sums;
+    std::vector<std::uint32_t> latest;
     for (const auto& item : lines) {
         const GradeLine& line = Deref(item);
-        if (line.Kind() == LineKind::GenerationError) {
+        const GradeLine::Fields& fields = line.AllFields();
+        if (fields.kind == LineKind::GenerationError) {
             continue;
         }
-        auto it = at.find(line.TitleId());
-        if (it == at.end()) {
-            it = at.insert(line.TitleId(), figures.size());
-            figures.push_back(TitleFigures{line.Title(), 0, 0.0, 0, {}});
+        if (fields.title >= at.size()) {
+            at.resize(GradeTextCount(), -1);
+        }
+        std::int32_t& index = at[fields.title];
+        if (index < 0) {
+            index = static_cast<std::int32_t>(figures.size());
+            figures.push_back(TitleFigures{});
+            figures.back().title = GradeText(fields.title);
             sums.push_back(0.0);
+            latest.push_back(0);
         }
-        TitleFigures& f = figures[*it];
-        ++f.drills;
-        f.latestResult = line.Result();
-        if (line.Value() >= 0) {
-            ++f.withValue;
-            sums[*it] += line.Value();
+        const auto i = static_cast<std::size_t>(index);
+        ++figures[i].drills;
+        latest[i] = fields.result;
+        if (fields.value >= 0) {
+            ++figures[i].withValue;
+            sums[i] += fields.value;
         }
-        if (line.Kind() == LineKind::Squares) {
+        if (fields.kind == LineKind::Squares) {
+            TitleFigures& f = figures[i];
             f.timed = true;
             if (CountsForBestTime(line) && (f.best < 0 || line.Value() < f.best)) {
                 f.best = line.Value();
@@ -52,6 +61,7 @@ template <class Lines> std::vector<TitleFigures> Figures(const Lines& lines) {
         }
     }
     for (std::size_t i = 0; i < figures.size(); ++i) {
+        figures[i].latestResult = GradeText(latest[i]);
         if (figures[i].withValue > 0) {
             figures[i].mean = sums[i] / figures[i].withValue;
         }

@@ -10,6 +10,10 @@
 
 namespace Module1 {
 
+// Whether a hundred-square line counts for a best time, as the drill keeps the child's best:
+// its title names the size, so that nine in ten right can be told.
+bool CountsForBestTime(const GradeLine& line);
+
 struct TitleFigures {
     QString title;
     int drills = 0;       // lines of that title, generation errors left out

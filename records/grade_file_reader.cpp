@@ -6,6 +6,7 @@
 #include <QFile>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,15 +20,9 @@ constexpr qsizetype kMaxLineBytes = 64 * 1024;
 constexpr qsizetype kReadStep = 256 * 1024;
 // A drill line: the date and title fields, the tab, a short result and CR LF.
 constexpr qint64 kShortestLineBytes = Module1::kDateWidth + Module1::kTitleWidth + 1 + 3 + 2;
-
-// FNV-1a: enough to tell that bytes already read were changed in place.
-constexpr quint64 kHashStart = 14695981039346656037ULL;
-quint64 HashMore(quint64 hash, QByteArrayView bytes) {
-    for (const char c : bytes) {
-        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
-    }
-    return hash;
-}
+// Different lines after their dates that a reader keeps parsed: a class's record has a few
+// hundred; a file of nothing but different lines starts the store afresh when it is full.
+constexpr std::size_t kMostParsedTails = 4096;
 
 // A read that a signal interrupted is tried again.
 qint64 ReadSome(int fd, char* into, qint64 size, qint64 at) {
@@ -56,26 +51,82 @@ private:
     int fd_;
 };
 
+quint64 Mix(quint64 hash, quint64 word) {
+    hash = (hash ^ word) * 0x9FB21C651E98DF25ULL;
+    return hash ^ (hash >> 29);
+}
+
+bool AsciiBytes(QByteArrayView bytes) {
+    for (const char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
-GradeFileReader::GradeFileReader(QString path) : path_(std::move(path)) {}
-
-qint64 GradeFileReader::Now() const {
-    if (clock_) {
-        return clock_();
-    }
+qint64 SteadyMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
+bool ReadStop::Now() const {
+    return cancelled.load(std::memory_order_relaxed) ||
+           (deadlineMs > 0 && SteadyMs() >= deadlineMs);
+}
+
+// Eight bytes at a time, enough to tell that bytes already read were changed in place.
+void GradeFileReader::Hash::More(QByteArrayView bytes) {
+    const char* at = bytes.data();
+    const char* const end = at + bytes.size();
+    while (partialBytes > 0 && partialBytes < 8 && at < end) {
+        partial |= quint64{static_cast<unsigned char>(*at++)} << (8 * partialBytes++);
+    }
+    if (partialBytes == 8) {
+        value = Mix(value, partial);
+        partial = 0;
+        partialBytes = 0;
+    }
+    for (; end - at >= 8; at += 8) {
+        quint64 word = 0;
+        std::memcpy(&word, at, 8);
+        value = Mix(value, word);
+    }
+    while (at < end) {
+        partial |= quint64{static_cast<unsigned char>(*at++)} << (8 * partialBytes++);
+    }
+}
+
+quint64 GradeFileReader::Hash::Final() const {
+    return Mix(Mix(value, partial), static_cast<quint64>(partialBytes));
+}
+
+GradeFileReader::GradeFileReader(QString path)
+    : path_(std::move(path)), lines_(std::make_shared<GradeLines>()) {}
+
+qint64 GradeFileReader::Now() const {
+    return clock_ ? clock_() : SteadyMs();
+}
+
+GradeLines& GradeFileReader::Writable() {
+    // A snapshot handed out keeps its lines: the reader goes on with a copy of its own.
+    if (lines_.use_count() > 1) {
+        lines_ = std::make_shared<GradeLines>(*lines_);
+    }
+    return *lines_;
+}
+
 void GradeFileReader::StartOver() {
-    if (offset_ > 0 || !lines_.lines.empty() || lines_.unreadable > 0) {
+    if (offset_ > 0 || !lines_->lines.empty() || lines_->unreadable > 0) {
         ++generation_;
     }
-    lines_ = {};
+    lines_ = std::make_shared<GradeLines>();
     offset_ = 0;
-    hash_ = kHashStart;
+    hash_ = {};
+    complete_ = true;
     skipping_ = false;
     pendingBytes_ = 0;
     takenTail_.reset();
@@ -84,54 +135,105 @@ void GradeFileReader::StartOver() {
 bool GradeFileReader::SamePrefix(int fd) const {
     QByteArray step(static_cast<qsizetype>(std::min<qint64>(kReadStep, offset_)),
                     Qt::Uninitialized);
-    quint64 hash = kHashStart;
+    Hash hash;
     for (qint64 at = 0; at < offset_;) {
         const qint64 want = std::min<qint64>(step.size(), offset_ - at);
         const qint64 n = ReadSome(fd, step.data(), want, at);
         if (n <= 0) {
             return false;
         }
-        hash = HashMore(hash, QByteArrayView(step.constData(), n));
+        hash.More(QByteArrayView(step.constData(), n));
         at += n;
     }
     return hash == hash_;
 }
 
 void GradeFileReader::Consume(QByteArrayView bytes) {
-    hash_ = HashMore(hash_, bytes);
+    hash_.More(bytes);
     offset_ += bytes.size();
 }
 
 void GradeFileReader::ParseLines(QByteArrayView bytes) {
-    ForEachLine(Module1::DecodeCp932(bytes), [this](QStringView line) {
-        std::optional<GradeLine> parsed = ParseGradeLine(line);
-        if (!parsed) {
-            ++lines_.unreadable;
-            return;
+    // Code page 932 never uses the LF byte inside a character, so cutting at it is safe.
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', start);
+        if (end < 0) {
+            end = bytes.size();
         }
-        lines_.lines.push_back(std::move(*parsed));
-    });
+        QByteArrayView line = bytes.sliced(start, end - start);
+        if (line.endsWith('\r')) {
+            line.chop(1);
+        }
+        AddLine(line);
+        start = end + 1;
+    }
 }
 
-bool GradeFileReader::Read() {
+void GradeFileReader::AddLine(QByteArrayView bytes) {
+    GradeLines& into = Writable();
+    // A date field of ASCII bytes is as many characters, and what follows it decodes alone;
+    // a generation error's kind is never ASCII, so such a line is a drill line or none.
+    const QByteArrayView dateField = bytes.first(std::min<qsizetype>(bytes.size(), kDateWidth));
+    if (dateField.size() < kDateWidth || !AsciiBytes(dateField)) {
+        if (auto parsed = ParseGradeLine(DecodeCp932(bytes))) {
+            into.lines.push_back(*parsed);
+        } else {
+            ++into.unreadable;
+        }
+        return;
+    }
+    if (lastDateField_ != std::string_view(dateField.data(), dateField.size())) {
+        lastDateField_.assign(dateField.data(), static_cast<std::size_t>(dateField.size()));
+        lastDate_ = ParseGradeDate(QString::fromLatin1(dateField.data(), dateField.size()));
+    }
+    if (!lastDate_.isValid()) {
+        ++into.unreadable;
+        return;
+    }
+    const QByteArrayView tail = bytes.sliced(kDateWidth);
+    const std::string_view key(tail.data(), static_cast<std::size_t>(tail.size()));
+    auto found = parsedTails_.find(key);
+    if (found == parsedTails_.end()) {
+        if (parsedTails_.size() >= kMostParsedTails) {
+            parsedTails_.clear();
+        }
+        const QString line =
+            QString::fromLatin1(dateField.data(), dateField.size()) + DecodeCp932(tail);
+        found = parsedTails_.emplace(std::string(key), ParseGradeLine(line)).first;
+    }
+    if (!found->second) {
+        ++into.unreadable;
+        return;
+    }
+    GradeLine line = *found->second;
+    line.SetDate(lastDate_);
+    into.lines.push_back(line);
+}
+
+bool GradeFileReader::Read(qint64 maxBytes, const ReadStop* stop) {
     const RecordState before = state_;
-    const std::size_t linesBefore = lines_.lines.size();
-    const int unreadableBefore = lines_.unreadable;
+    const std::size_t linesBefore = lines_->lines.size();
+    const int unreadableBefore = lines_->unreadable;
     const auto finish = [&](RecordState state) {
         state_ = state;
-        if (state != RecordState::Read) {
+        if (state != RecordState::Read && state != RecordState::Stopped) {
             StartOver();
             identity_ = {};
         }
-        return state_ != before || lines_.lines.size() != linesBefore ||
-               lines_.unreadable != unreadableBefore;
+        return state_ != before || lines_->lines.size() != linesBefore ||
+               lines_->unreadable != unreadableBefore;
     };
     // Without blocking: a FIFO in the file's place would otherwise wait for a writer.
     const Fd fd(
         ::open(QFile::encodeName(path_).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (fd.get() < 0) {
+        return finish(errno == ENOENT || errno == ENOTDIR ? RecordState::Missing
+                                                          : RecordState::Unreadable);
+    }
     struct stat st {};
-    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0) {
-        return finish(RecordState::Missing);
+    if (::fstat(fd.get(), &st) != 0) {
+        return finish(RecordState::Unreadable);
     }
     if (!S_ISREG(st.st_mode)) {
         return finish(RecordState::NotRegular);
@@ -139,21 +241,25 @@ bool GradeFileReader::Read() {
     if (st.st_size > kMaxRecordBytes) {
         return finish(RecordState::TooLarge);
     }
-    const Identity now{static_cast<quint64>(st.st_dev), static_cast<quint64>(st.st_ino),
-                       static_cast<qint64>(st.st_size),
-                       static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
+    if (st.st_size > maxBytes) {
+        return finish(RecordState::LeftOut);
+    }
+    const Stat now{static_cast<quint64>(st.st_dev), static_cast<quint64>(st.st_ino),
+                   static_cast<qint64>(st.st_size),
+                   static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
     bool linesChanged = false;
-    if (state_ != RecordState::Read || now.device != identity_.device ||
-        now.inode != identity_.inode) {
+    const bool wasRead = state_ == RecordState::Read || state_ == RecordState::Stopped;
+    if (!wasRead || now.device != identity_.device || now.inode != identity_.inode) {
         StartOver();
-        linesChanged = before == RecordState::Read;
+        linesChanged = wasRead;
     } else if (now != identity_) {
         if (takenTail_ && now.size > offset_) {
             // The unfinished line goes on after all: read it again as it now stands.
+            GradeLines& lines = Writable();
             if (takenTail_->parsed) {
-                lines_.lines.pop_back();
+                lines.lines.pop_back();
             } else {
-                --lines_.unreadable;
+                --lines.unreadable;
             }
             offset_ = takenTail_->offset;
             hash_ = takenTail_->hash;
@@ -164,26 +270,35 @@ bool GradeFileReader::Read() {
             StartOver();
             linesChanged = true;
         }
-    } else if (pendingBytes_ == 0) {
+    } else if (pendingBytes_ == 0 && complete_) {
         return finish(RecordState::Read);
     }
     identity_ = now;
+    complete_ = false;
 
     if (::lseek(fd.get(), offset_, SEEK_SET) != offset_) {
-        return finish(RecordState::Missing);
+        return finish(RecordState::Unreadable);
     }
     // A whole record read at once gets room for every line: no growth by copies that leave
     // holes behind, and pages that no line fills are never touched. Lines added later grow it
     // as a vector grows.
     if (offset_ == 0) {
-        lines_.lines.reserve(static_cast<std::size_t>(now.size / kShortestLineBytes + 1));
+        Writable().lines.reserve(static_cast<std::size_t>(now.size / kShortestLineBytes + 1));
     }
     QByteArray step(kReadStep, Qt::Uninitialized);
     QByteArray carry;
     qint64 total = offset_;
     for (;;) {
+        if (stop != nullptr && stop->Now()) {
+            // What was read stays; the unfinished part is read again next time.
+            finish(RecordState::Stopped);
+            return true;
+        }
         const qint64 n = ReadSome(fd.get(), step.data(), step.size(), -1);
-        if (n <= 0) {
+        if (n < 0) {
+            return finish(RecordState::Unreadable);
+        }
+        if (n == 0) {
             break;
         }
         total += n;
@@ -202,7 +317,6 @@ bool GradeFileReader::Read() {
             skipping_ = false;
         }
         carry.append(data);
-        // Code page 932 never uses the LF byte inside a character, so cutting at it is safe.
         const qsizetype last = carry.lastIndexOf('\n');
         if (last >= 0) {
             const QByteArrayView whole(carry.constData(), last + 1);
@@ -211,19 +325,20 @@ bool GradeFileReader::Read() {
             carry.remove(0, last + 1);
         }
         if (carry.size() > kMaxLineBytes) {
-            ++lines_.unreadable;
+            ++Writable().unreadable;
             Consume(carry);
             carry.clear();
             skipping_ = true;
         }
     }
+    complete_ = true;
     if (carry.isEmpty()) {
         pendingBytes_ = 0;
     } else if (carry.size() == pendingBytes_ && Now() - pendingSince_ >= kSettleMs) {
-        const int unreadable = lines_.unreadable;
+        const int unreadable = lines_->unreadable;
         takenTail_ = TakenTail{offset_, hash_, false};
         ParseLines(carry);
-        takenTail_->parsed = lines_.unreadable == unreadable;
+        takenTail_->parsed = lines_->unreadable == unreadable;
         Consume(carry);
         pendingBytes_ = 0;
     } else if (carry.size() != pendingBytes_) {

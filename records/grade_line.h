@@ -20,8 +20,8 @@ enum class LineKind : std::uint8_t {
 // One line of the record in 8 bytes: a year of a class is a hundred thousand of them. A line
 // is its day and the number of its fields (title, result, kind and numbers), each different set
 // of fields held once for the whole program: a record repeats a few dozen titles, and the kind
-// and the numbers follow from the result. The texts are held once too. Lines are read and
-// written on the GUI thread only.
+// and the numbers follow from the result. The texts are held once too. Any thread may make and
+// read lines: a line a thread holds stays valid while others add more.
 class GradeLine {
 public:
     QDate Date() const { return day_ == kNoDay ? QDate() : QDate::fromJulianDay(day_); }
@@ -40,6 +40,8 @@ public:
     // The number Title() and Result() stand for: equal numbers, equal texts.
     std::uint32_t TitleId() const;
     std::uint32_t ResultId() const;
+    // The number of all fields but the date: lines with equal numbers differ in their date alone.
+    std::uint32_t FieldsId() const { return fields_; }
     // The losses (ぱい) of a how-many result; -1 otherwise.
     int Losses() const;
     // The squares right of a hundred-square result; -1 otherwise.

@@ -60,7 +60,7 @@ void ReadTally(QStringView text, GradeLine::Fields& line) {
 }
 
 std::optional<GradeLine> ParseDrillLine(QStringView line) {
-    const QDate date = ReadDate(line.left(Module1::kDateWidth).trimmed());
+    const QDate date = ParseGradeDate(line.left(Module1::kDateWidth));
     if (!date.isValid()) {
         return std::nullopt;
     }
@@ -116,6 +116,10 @@ std::optional<GradeLine> ParseErrorLine(QStringView line) {
 }
 
 } // namespace
+
+QDate ParseGradeDate(QStringView field) {
+    return ReadDate(field.trimmed());
+}
 
 std::optional<GradeLine> ParseGradeLine(QStringView line) {
     if (line.size() > kTabAt && line[kTabAt] == u'\t') {

@@ -4,11 +4,15 @@
 
 #include "records/grade_line.h"
 
+#include <QDate>
 #include <QStringView>
 #include <optional>
 #include <vector>
 
 namespace Module1 {
+
+// A drill line's date field (mm-dd-yyyy, blanks around it); invalid when it is no real day.
+QDate ParseGradeDate(QStringView field);
 
 // One line without its line end; nullopt when it is in none of the three formats.
 std::optional<GradeLine> ParseGradeLine(QStringView line);

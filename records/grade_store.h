@@ -1,7 +1,7 @@
 #pragma once
 // The texts and the sets of fields that grade lines hold, each once for the whole program: a
 // record repeats a few dozen titles and results, so a line keeps numbers into this store.
-// Only the GUI thread uses it.
+// Any thread may add and read: a number handed out stays valid, its text and fields never move.
 
 #include "records/grade_line.h"
 
@@ -24,7 +24,7 @@ std::uint32_t GradeTextCount();
 std::uint32_t InternGradeText(QStringView text);
 
 // The number of a set of fields, which is added when it is new; 0 is the fields before any is
-// set. The reference GradeFieldsOf gives lasts until the next join.
+// set. The reference GradeFieldsOf gives stays valid as the store grows.
 std::uint32_t JoinGradeFields(const GradeLine::Fields& fields);
 const GradeLine::Fields& GradeFieldsOf(std::uint32_t id);
 

@@ -39,6 +39,12 @@ namespace Teacher {
 namespace {
 
 constexpr int kDesignWidth = 14400; // twips
+// How long an opening waits for its reading before it shows the grid empty, and how often a
+// long reading shows what it has so far.
+constexpr int kFirstLookMs = 100;
+constexpr qint64 kPartShownMs = 300;
+// The records not read that the status line's tooltip names; the line counts them all.
+constexpr qsizetype kNamedFiles = 20;
 constexpr int kDesignHeight = 10200;
 
 struct BandLook {
@@ -68,6 +74,10 @@ ClassView::ClassView() : Toolkit::Screen(Toolkit::kClassView) {
     SetClientSizeTwips(kDesignWidth, kDesignHeight, Border::Sizable);
     titleKinds_ = Module1::KindsOfSettingsTitles();
     BuildControls();
+}
+
+ClassView::~ClassView() {
+    reading_.reset();
 }
 
 void ClassView::BuildControls() {
@@ -200,6 +210,11 @@ void ClassView::FormLoad() {
 }
 
 void ClassView::Reload() {
+    if (reading_) {
+        readAgain_ = true;
+        return;
+    }
+    readAgain_ = false;
     folders_ = Module1::AllRecordFolders(Module1::AppDir);
     missingFolders_.clear();
     for (const QString& folder : folders_) {
@@ -207,7 +222,45 @@ void ClassView::Reload() {
             missingFolders_ << folder;
         }
     }
-    records_ = Module1::ReadClassRecords(Module1::LoadClassList(Module1::AppDir), folders_);
+    members_ = Module1::LoadClassList(Module1::AppDir);
+    files_.clear();
+    reading_ = std::make_unique<Module1::RecordReading>(
+        QStringLiteral("クラス"), Module1::ClassRecordPaths(members_, folders_),
+        Module1::ReadBudget{},
+        [this] { QMetaObject::invokeMethod(this, &ClassView::TakeReading, Qt::QueuedConnection); });
+    if (reading_->Wait(kFirstLookMs)) {
+        // A class read in a moment is shown whole at once, without a passing empty grid.
+        TakeReading();
+    }
+    UpdateStatus();
+}
+
+void ClassView::TakeReading() {
+    if (!reading_) {
+        return;
+    }
+    std::vector<Module1::FileReading> more = reading_->Take();
+    std::move(more.begin(), more.end(), std::back_inserter(files_));
+    const bool finished = reading_->Finished();
+    const qint64 now = Module1::SteadyMs();
+    if (finished) {
+        reading_.reset();
+    } else if (more.empty() || now - shownAt_ < kPartShownMs) {
+        UpdateStatus();
+        return;
+    }
+    shownAt_ = now;
+    ShowRecords();
+    if (finished) {
+        WatchRecords();
+        if (readAgain_) {
+            Reload();
+        }
+    }
+}
+
+void ClassView::ShowRecords() {
+    records_ = Module1::MergeClassRecords(members_, files_);
     const Module1::DateRange dates = Module1::DatesOf(records_);
     {
         // An end the teacher left at the records' edge follows the records; one moved stays.
@@ -229,7 +282,6 @@ void ClassView::Reload() {
         to_->setEnabled(dates.from.isValid());
         recordDates_ = dates;
     }
-    WatchRecords();
     FillGrid();
     UpdateStatus();
 }
@@ -255,8 +307,11 @@ void ClassView::WatchRecords() {
     QStringList paths;
     for (const QString& folder : folders_) {
         paths << folder << QDir(folder).filePath(Module1::kChildRecordFolder);
-        for (const Module1::ChildRecord& record : records_) {
-            paths << QDir(folder).filePath(Module1::ChildRecordFileName(record.member.number));
+    }
+    // The records read; a record left out of the reading is not followed either.
+    for (const Module1::FileReading& file : files_) {
+        if (file.state == Module1::RecordState::Read) {
+            paths << file.path;
         }
     }
     QStringList existing;
@@ -405,7 +460,7 @@ void ClassView::UpdateStatus() {
         unreadable += record.unreadable;
     }
     QString text = QStringLiteral("名簿 %1人　フォルダ %2")
-                       .arg(records_.size())
+                       .arg(members_.size())
                        .arg(folders_.size() - missingFolders_.size());
     if (!missingFolders_.isEmpty()) {
         text += QStringLiteral("　見つからないフォルダ %1").arg(missingFolders_.size());
@@ -413,8 +468,29 @@ void ClassView::UpdateStatus() {
     if (unreadable > 0) {
         text += QStringLiteral("　よめない行 %1").arg(unreadable);
     }
+    // Every record that was not read whole is told, and named in the tooltip.
+    // Records the reading's budget left out are counted, and named in the tooltip.
+    QStringList leftOut;
+    for (const Module1::FileReading& file : files_) {
+        if (file.state == Module1::RecordState::LeftOut ||
+            file.state == Module1::RecordState::Stopped) {
+            leftOut << QDir::toNativeSeparators(file.path);
+        }
+    }
+    if (!leftOut.isEmpty()) {
+        text += QStringLiteral("　よまなかったきろく %1（よむ量の上限）").arg(leftOut.size());
+    }
+    if (reading_) {
+        text += QStringLiteral("　よみこみ中 %1／%2").arg(reading_->Done()).arg(reading_->Total());
+    }
     status_->setText(text);
-    status_->setToolTip(folders_.join(u'\n'));
+    QString tip = folders_.join(u'\n');
+    if (!leftOut.isEmpty()) {
+        tip += QStringLiteral("\n\nよまなかったきろく：\n") +
+               leftOut.mid(0, kNamedFiles).join(u'\n') +
+               (leftOut.size() > kNamedFiles ? QStringLiteral("\n…") : QString());
+    }
+    status_->setToolTip(tip);
 }
 
 int ClassView::ChosenChild() const {

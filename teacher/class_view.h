@@ -28,11 +28,16 @@ public:
     static constexpr int kNameColumn = 0;
 
     ClassView();
+    // Stops a reading still running before anything it reports to is gone.
+    ~ClassView() override;
     void FormLoad() override;
 
-    // Reads the list, the folders and every child's records again; the view does so by itself
-    // when a record, the list or a folder changes.
+    // Reads the list, the folders and every child's records again, on a thread of its own (what
+    // was read before costs only what was added); the view does so by itself when a record, the
+    // list or a folder changes. The grid fills as the records arrive.
     void Reload();
+    // A reading runs: the status line says how far it is.
+    bool Reading() const { return reading_ != nullptr; }
     // The chosen child's report on paper or in a PDF; false when nobody is chosen or the device
     // cannot be painted on.
     bool PaintChildReport(QPagedPaintDevice& device);
@@ -48,6 +53,8 @@ private:
     void ShowCell(int row, int column);
     void UpdateStatus();
     void WatchRecords();
+    void TakeReading();
+    void ShowRecords();
     Module1::DateRange Range() const;
     Module1::ClassColumns Columns() const;
     // The chosen child, and the column whose chart the report shows; -1 for none.
@@ -58,6 +65,11 @@ private:
     void SavePdf();
     void SaveCsv();
 
+    std::vector<Module1::ClassMember> members_;
+    std::vector<Module1::FileReading> files_; // of the latest reading, as far as it came
+    std::unique_ptr<Module1::RecordReading> reading_;
+    bool readAgain_ = false; // something changed while it was read
+    qint64 shownAt_ = 0;     // when the grid last showed a reading in part
     std::vector<Module1::ChildRecord> records_;
     Module1::ClassGrid grid_;
     QHash<QString, QString> titleKinds_;

@@ -46,6 +46,8 @@ const QString kAllTitles = QStringLiteral("（すべて）");
 constexpr int kDesignWidth = 14400; // twips
 constexpr int kDesignHeight = 10200;
 constexpr qint64 kDayMs = 24LL * 60 * 60 * 1000;
+// How long an opening waits for its reading before it shows the screen without the lines.
+constexpr int kFirstLookMs = 100;
 // A report longer than this is printed only after the teacher was told its length.
 constexpr int kPagesWithoutAsking = 20;
 
@@ -111,14 +113,19 @@ QList<QPointF> DrawnPoints(const QList<QPointF>& points) {
 } // namespace
 
 GradeChart::GradeChart()
-    : Toolkit::Screen(Toolkit::kGradeChart), reader_(Module1::AppDir + kRecordName) {
+    : Toolkit::Screen(Toolkit::kGradeChart), path_(Module1::AppDir + kRecordName),
+      lines_(std::make_shared<Module1::GradeLines>()) {
     setWindowTitle(QStringLiteral("せいせき画面"));
     SetClientSizeTwips(kDesignWidth, kDesignHeight, Border::Sizable);
     BuildControls();
 }
 
+GradeChart::~GradeChart() {
+    reading_.reset();
+}
+
 void GradeChart::BuildControls() {
-    table_ = new GradeTable(reader_.Lines().lines, this);
+    table_ = new GradeTable(lines_->lines, this);
     setFont(Toolkit::ProportionalGothic(10));
 
     auto* heading = Toolkit::NewLabel(this, QStringLiteral("Label1"), QStringLiteral("せいせき"),
@@ -247,61 +254,102 @@ void GradeChart::FormLoad() {
     watcher_ = new QFileSystemWatcher(this);
     // The folder too: a record that is replaced or created anew is seen as well.
     watcher_->addPath(Module1::AppDir);
-    if (QFile::exists(reader_.Path())) {
-        watcher_->addPath(reader_.Path());
+    if (QFile::exists(path_)) {
+        watcher_->addPath(path_);
     }
     connect(watcher_, &QFileSystemWatcher::fileChanged, this, &GradeChart::Refresh);
     connect(watcher_, &QFileSystemWatcher::directoryChanged, this, &GradeChart::Refresh);
-    opening_ = true;
     Refresh();
-    opening_ = false;
+    // A record read in a moment is there at the first paint; a larger one fills the screen
+    // when it has been read, the screen answering meanwhile.
+    if (reading_ && reading_->Wait(kFirstLookMs)) {
+        TakeReading();
+    }
+    UpdateStatus();
     title_->setFocus();
 }
 
 void GradeChart::Refresh() {
-    if (watcher_ != nullptr && !watcher_->files().contains(reader_.Path()) &&
-        QFile::exists(reader_.Path())) {
-        watcher_->addPath(reader_.Path());
+    if (watcher_ != nullptr && !watcher_->files().contains(path_) && QFile::exists(path_)) {
+        watcher_->addPath(path_);
     }
-    const bool changed = reader_.Read();
-    if (reader_.HasPendingLine() && settle_ != nullptr && !settle_->isActive()) {
-        settle_->start();
-    }
-    if (!changed) {
-        UpdateStatus();
+    if (reading_) {
+        readAgain_ = true;
         return;
     }
-    if (opening_) {
+    readAgain_ = false;
+    Module1::ReadBudget budget;
+    budget.bytes = Module1::GradeFileReader::kMaxRecordBytes;
+    budget.files = 1;
+    reading_ = std::make_unique<Module1::RecordReading>(
+        QStringLiteral("せいせき"), QStringList{path_}, budget, [this] {
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (reading_ && reading_->Finished()) {
+                        TakeReading();
+                    }
+                },
+                Qt::QueuedConnection);
+        });
+}
+
+void GradeChart::TakeReading() {
+    std::vector<Module1::FileReading> files = reading_->Take();
+    reading_.reset();
+    if (!files.empty()) {
+        ShowLines(files.front());
+    }
+    if (readAgain_) {
+        Refresh();
+    }
+    UpdateStatus();
+}
+
+void GradeChart::ShowLines(const Module1::FileReading& file) {
+    if (file.pendingLine && settle_ != nullptr && !settle_->isActive()) {
+        settle_->start();
+    }
+    const bool opening = generation_ < 0;
+    std::shared_ptr<const Module1::GradeLines> lines =
+        file.lines ? file.lines : std::make_shared<Module1::GradeLines>();
+    const bool changed = file.state != state_ || lines != lines_;
+    state_ = file.state;
+    if (!changed) {
+        return;
+    }
+    const bool startOver = file.generation != generation_ || !file.lines;
+    lines_ = std::move(lines);
+    generation_ = file.generation;
+    table_->SetLines(lines_->lines);
+    if (opening) {
         // Open on the set drilled last, so the first look shows a chart; the table is filled
         // for that set alone, never for the whole record first.
-        generation_ = reader_.Generation();
-        const auto& lines = reader_.Lines().lines;
-        const auto last = std::find_if(lines.rbegin(), lines.rend(), [](const auto& line) {
+        const auto& all = lines_->lines;
+        const auto last = std::find_if(all.rbegin(), all.rend(), [](const auto& line) {
             return line.Kind() != Module1::LineKind::GenerationError;
         });
-        table_->SetFilter(last != lines.rend() ? last->Title() : QString(), {}, {});
-    } else if (reader_.Generation() != generation_) {
-        generation_ = reader_.Generation();
+        table_->SetFilter(last != all.rend() ? last->Title() : QString(), {}, {});
+    } else if (startOver) {
         table_->StartOver();
     } else {
         table_->Grow();
     }
-    FillTitles();
-    UpdateStatus();
+    FillTitles(opening);
     ApplyFilter();
 }
 
-void GradeChart::FillTitles() {
-    const QString chosen = opening_                     ? table_->Title()
+void GradeChart::FillTitles(bool opening) {
+    const QString chosen = opening                      ? table_->Title()
                            : title_->currentIndex() > 0 ? title_->currentText()
                                                         : QString();
     const QSignalBlocker blockTitle(title_);
     title_->clear();
     title_->addItem(kAllTitles);
-    title_->addItems(Module1::TitlesOf(reader_.Lines().lines));
+    title_->addItems(Module1::TitlesOf(lines_->lines));
     title_->setCurrentIndex(std::max(0, title_->findText(chosen)));
 
-    const auto& lines = reader_.Lines().lines;
+    const auto& lines = lines_->lines;
     if (lines.empty()) {
         // An emptied record: the next lines set the range afresh.
         firstDate_ = {};
@@ -332,7 +380,7 @@ void GradeChart::FillTitles() {
 
 void GradeChart::ApplyFilter() {
     const QString title = title_->currentIndex() > 0 ? title_->currentText() : QString();
-    const bool haveDates = !reader_.Lines().lines.empty();
+    const bool haveDates = !lines_->lines.empty();
     table_->SetFilter(title, haveDates ? from_->date() : QDate(),
                       haveDates ? to_->date() : QDate());
     UpdateChart();
@@ -381,6 +429,7 @@ QStringList FillResultChart(QChart& chart, const std::vector<const Module1::Grad
         double sum = 0;
         // Drills of one day spread over that day, in the record's order.
         QDate day;
+        qint64 dayStart = 0;
         int sameDay = 0;
         for (const Module1::GradeLine* line : lines) {
             const int value = kind.losses ? line->Losses() : line->Value();
@@ -388,9 +437,12 @@ QStringList FillResultChart(QChart& chart, const std::vector<const Module1::Grad
                 continue;
             }
             sameDay = line->Date() == day ? sameDay + 1 : 0;
-            day = line->Date();
-            const qint64 x =
-                line->Date().startOfDay().toMSecsSinceEpoch() + std::min(sameDay, 7) * kDayMs / 8;
+            if (line->Date() != day) {
+                // The time zone is asked once a day, not once a point.
+                day = line->Date();
+                dayStart = day.startOfDay().toMSecsSinceEpoch();
+            }
+            const qint64 x = dayStart + std::min(sameDay, 7) * kDayMs / 8;
             points.append(QPointF(static_cast<qreal>(x), value));
             sum += value;
             top = std::max(top, value);
@@ -468,9 +520,13 @@ void GradeChart::UpdateFigures() {
 void GradeChart::UpdateStatus() {
     // The file's name is enough on the screen; the settings menu shows the folder, and the
     // tooltip the whole path.
-    status_->setToolTip(reader_.Path());
-    const Module1::GradeLines& lines = reader_.Lines();
-    switch (reader_.State()) {
+    status_->setToolTip(path_);
+    if (generation_ < 0) {
+        status_->setText(kRecordName + QStringLiteral("　よみこみ中…"));
+        return;
+    }
+    const Module1::GradeLines& lines = *lines_;
+    switch (state_) {
     case Module1::RecordState::Missing:
         status_->setText(kRecordName + QStringLiteral("　がありません"));
         return;
@@ -478,14 +534,25 @@ void GradeChart::UpdateStatus() {
         status_->setText(kRecordName + QStringLiteral("　はふつうのファイルではありません"));
         return;
     case Module1::RecordState::TooLarge:
+    case Module1::RecordState::LeftOut:
         status_->setText(kRecordName + QStringLiteral("　は大きすぎてよめません"));
         return;
+    case Module1::RecordState::Unreadable:
+        status_->setText(kRecordName + QStringLiteral("　をよめません"));
+        return;
     case Module1::RecordState::Read:
+    case Module1::RecordState::Stopped:
         break;
     }
     QString text = kRecordName + QStringLiteral("　%1行").arg(lines.lines.size());
     if (lines.unreadable > 0) {
         text += QStringLiteral("　よめない行 %1").arg(lines.unreadable);
+    }
+    if (state_ == Module1::RecordState::Stopped) {
+        text += QStringLiteral("　（とちゅうまで）");
+    }
+    if (reading_) {
+        text += QStringLiteral("　よみこみ中…");
     }
     status_->setText(text);
 }

@@ -4,6 +4,7 @@
 // ever reads seiseki.txt, and follows it while it grows.
 
 #include "records/grade_file_reader.h"
+#include "records/record_reading.h"
 #include "toolkit/screen.h"
 #include "toolkit/screen_names.h"
 
@@ -36,10 +37,14 @@ class GradeChart : public Toolkit::Screen {
     Q_OBJECT
 public:
     GradeChart();
+    // Stops a reading still running before anything it reports to is gone.
+    ~GradeChart() override;
     void FormLoad() override;
 
-    // Reads what was added to the record; the file watcher calls it too.
+    // Reads what was added to the record, on a thread of its own; the file watcher calls it too.
     void Refresh();
+    // A reading runs: the screen shows what it had, and a line saying it reads.
+    bool Reading() const { return reading_ != nullptr; }
     // The chart with its figures and the table as shown, on paper or in a PDF.
     bool PaintReport(QPagedPaintDevice& device);
     int ReportPages() const;
@@ -47,12 +52,12 @@ public:
     // What a screen reader reads for the chart: the title, the points, first, last and mean.
     QString ChartSummary() const { return chartSummary_; }
 
-    const Module1::GradeLines& Lines() const { return reader_.Lines(); }
+    const Module1::GradeLines& Lines() const { return *lines_; }
     QChart* Chart() const { return chart_; }
 
 private:
     void BuildControls();
-    void FillTitles();
+    void FillTitles(bool opening);
     void ApplyFilter();
     void UpdateChart();
     void UpdateFigures();
@@ -62,10 +67,15 @@ private:
     void SaveCsv();
 
     ReportContent Report() const;
+    void TakeReading();
+    void ShowLines(const Module1::FileReading& file);
 
-    Module1::GradeFileReader reader_;
-    int generation_ = 0;
-    bool opening_ = false; // the first read, while the screen loads
+    QString path_;
+    std::shared_ptr<const Module1::GradeLines> lines_; // as last read; never null
+    Module1::RecordState state_ = Module1::RecordState::Missing;
+    std::unique_ptr<Module1::RecordReading> reading_;
+    bool readAgain_ = false; // the record changed while it was read
+    int generation_ = -1;    // of the lines shown; -1 before the first reading
     GradeTable* table_ = nullptr;
     QFileSystemWatcher* watcher_ = nullptr;
     QTimer* settle_ = nullptr;        // reads again once an unfinished last line has settled

@@ -8,7 +8,7 @@
 namespace Teacher {
 
 GradeTable::GradeTable(const std::vector<Module1::GradeLine>& lines, QObject* parent)
-    : QAbstractTableModel(parent), lines_(lines), titleKinds_(Module1::KindsOfSettingsTitles()) {
+    : QAbstractTableModel(parent), lines_(&lines), titleKinds_(Module1::KindsOfSettingsTitles()) {
     SetFilter({}, {}, {});
 }
 
@@ -24,16 +24,16 @@ void GradeTable::Grow() {
         SetFilter(title_, from_, to_);
         return;
     }
-    seen_ = lines_.size();
+    seen_ = lines_->size();
     std::vector<std::uint32_t> added;
-    for (std::size_t i = seen; i < lines_.size(); ++i) {
+    for (std::size_t i = seen; i < lines_->size(); ++i) {
         if (Accepts(i)) {
             added.push_back(static_cast<std::uint32_t>(i));
         }
     }
     const auto later = [this](std::uint32_t a, std::uint32_t b) {
-        const QDate da = lines_[a].Date();
-        const QDate db = lines_[b].Date();
+        const QDate da = (*lines_)[a].Date();
+        const QDate db = (*lines_)[b].Date();
         return da != db ? da < db : a < b;
     };
     if (added.empty()) {
@@ -53,11 +53,11 @@ void GradeTable::SetFilter(const QString& title, QDate from, QDate to) {
     beginResetModel();
     title_ = title;
     titleId_ = Module1::FindGradeText(title);
-    seen_ = lines_.size();
+    seen_ = lines_->size();
     from_ = from;
     to_ = to;
     rows_.clear();
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
+    for (std::size_t i = 0; i < lines_->size(); ++i) {
         if (Accepts(i)) {
             rows_.push_back(static_cast<std::uint32_t>(i));
         }
@@ -67,7 +67,7 @@ void GradeTable::SetFilter(const QString& title, QDate from, QDate to) {
 }
 
 bool GradeTable::Accepts(std::size_t i) const {
-    const Module1::GradeLine& line = lines_[i];
+    const Module1::GradeLine& line = (*lines_)[i];
     if (!title_.isEmpty() && line.TitleId() != titleId_) {
         return false;
     }
@@ -81,7 +81,7 @@ QString GradeTable::KindOf(const Module1::GradeLine& line) const {
 
 std::int64_t GradeTable::Key(std::size_t i, const std::vector<int>& titleRanks,
                              const QHash<QString, int>& kindRanks) const {
-    const Module1::GradeLine& line = lines_[i];
+    const Module1::GradeLine& line = (*lines_)[i];
     switch (sortColumn_) {
     case kKind:
         return kindRanks.value(KindOf(line));
@@ -102,7 +102,7 @@ void GradeTable::Order() {
     std::vector<std::uint32_t> titles;
     if (sortColumn_ == kTitle || sortColumn_ == kKind) {
         std::vector<bool> seen(Module1::GradeTextCount());
-        for (const Module1::GradeLine& line : lines_) {
+        for (const Module1::GradeLine& line : *lines_) {
             if (!seen[line.TitleId()]) {
                 seen[line.TitleId()] = true;
                 titles.push_back(line.TitleId());
@@ -124,7 +124,7 @@ void GradeTable::Order() {
             probe.SetTitle(Module1::GradeText(title));
             kinds << KindOf(probe);
         }
-        for (const Module1::GradeLine& line : lines_) {
+        for (const Module1::GradeLine& line : *lines_) {
             if (line.Kind() == Module1::LineKind::GenerationError) {
                 kinds << line.KindName();
             }
@@ -181,7 +181,7 @@ std::vector<const Module1::GradeLine*> GradeTable::ShownLines() const {
     std::vector<const Module1::GradeLine*> shown;
     shown.reserve(rows_.size());
     for (const std::uint32_t i : rows_) {
-        shown.push_back(&lines_[i]);
+        shown.push_back(&(*lines_)[i]);
     }
     return shown;
 }

@@ -18,16 +18,18 @@ class GradeTable : public QAbstractTableModel {
 public:
     enum Column { kDate, kKind, kTitle, kResult, kColumnCount };
 
-    // lines lives as long as the table; Grow tells it lines were added at its end, StartOver
-    // that they all changed.
+    // lines lives as long as the table, or until SetLines names others; Grow tells it lines
+    // were added at its end, StartOver that they all changed.
     GradeTable(const std::vector<Module1::GradeLine>& lines, QObject* parent);
+    // The same lines and more (then Grow), or others (then StartOver).
+    void SetLines(const std::vector<Module1::GradeLine>& lines) { lines_ = &lines; }
     void Grow();
     void StartOver();
     // An empty title shows every title; an invalid date leaves that end open.
     void SetFilter(const QString& title, QDate from, QDate to);
     const QString& Title() const { return title_; }
     const Module1::GradeLine& Line(int row) const {
-        return lines_[rows_[static_cast<std::size_t>(row)]];
+        return (*lines_)[rows_[static_cast<std::size_t>(row)]];
     }
     QString KindOf(const Module1::GradeLine& line) const;
     // The drills shown, in the order shown.
@@ -46,7 +48,7 @@ private:
     std::int64_t Key(std::size_t line, const std::vector<int>& titleRanks,
                      const QHash<QString, int>& kindRanks) const;
 
-    const std::vector<Module1::GradeLine>& lines_;
+    const std::vector<Module1::GradeLine>* lines_;
     std::vector<std::uint32_t> rows_; // indexes into lines_ of the rows shown
     std::size_t seen_ = 0;            // lines the rows were chosen from
     QHash<QString, QString> titleKinds_;

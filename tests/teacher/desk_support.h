@@ -30,12 +30,24 @@ inline void PrepareDeskScreens() {
     Teacher::RegisterTeacherDeskScreens();
 }
 
+// Until the screen's reading of the records has ended: the desk reads on a thread of its own and
+// shows a record read in a moment at once, so a loaded machine may take longer.
+template <class T> void WaitForReading(T* screen) {
+    if constexpr (requires { screen->Reading(); }) {
+        QTRY_VERIFY_WITH_TIMEOUT(!screen->Reading(), 20000);
+    }
+}
+
 // Presses desk button `index` (0 せいせき, 1 プリント) of a fresh settings menu.
 template <class T> T* OpenFromSettingsMenu(int index, const QString& screen) {
     Toolkit::Show(Toolkit::kSettingsMenu);
     auto* menu = Toolkit::LoadedAs<Screens::SettingsMenu>(Toolkit::kSettingsMenu);
     QTest::mouseClick(menu->DeskButton(index), Qt::LeftButton);
-    return Toolkit::LoadedAs<T>(screen);
+    T* opened = Toolkit::LoadedAs<T>(screen);
+    if (opened != nullptr) {
+        WaitForReading(opened);
+    }
+    return opened;
 }
 
 template <class T> T* Control(QWidget* screen, const char* name) {

@@ -152,6 +152,7 @@ class TestClassView : public QObject {
         QTest::mouseClick(TestSupport::Control<QPushButton>(dialog, "Command_close"),
                           Qt::LeftButton);
         QTRY_VERIFY(screen->findChild<Teacher::ClassFolders*>() == nullptr);
+        TestSupport::WaitForReading(screen);
     }
 
 private Q_SLOTS:

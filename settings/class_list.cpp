@@ -3,6 +3,7 @@
 #include "files/cp932.h"
 
 #include <QSet>
+#include <algorithm>
 #include <optional>
 
 namespace Module1 {
@@ -133,10 +134,15 @@ ClassListCheck Problem(ClassListProblem problem, int line, int earlierLine = 0,
 }
 } // namespace
 
-ClassListCheck CheckClassList(const std::vector<ClassListEntry>& entries) {
+std::vector<ClassListCheck> ClassListProblems(const std::vector<ClassListEntry>& entries) {
+    std::vector<ClassListCheck> problems;
     QHash<int, int> lineOfNumber;
     QHash<QString, int> lineOfName;
     int children = 0;
+    const auto refuse = [&problems](ClassListProblem problem, int line, int earlierLine = 0,
+                                    QString character = {}) {
+        problems.push_back(Problem(problem, line, earlierLine, std::move(character)));
+    };
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const ClassListEntry& entry = entries[i];
         const int line = static_cast<int>(i) + 1;
@@ -144,36 +150,147 @@ ClassListCheck CheckClassList(const std::vector<ClassListEntry>& entries) {
             continue;
         }
         const QString numberText = entry.number.trimmed();
-        const QString name = entry.name.trimmed();
+        const QString name = StoredName(entry.name);
         if (numberText.isEmpty()) {
-            return Problem(ClassListProblem::NoNumber, line);
+            refuse(ClassListProblem::NoNumber, line);
+            continue;
         }
         const std::optional<int> number = AttendanceNumber(numberText);
         if (!number) {
-            return Problem(ClassListProblem::BadNumber, line);
+            refuse(ClassListProblem::BadNumber, line);
+            continue;
         }
         if (lineOfNumber.contains(*number)) {
-            return Problem(ClassListProblem::SameNumber, line, lineOfNumber.value(*number));
+            refuse(ClassListProblem::SameNumber, line, lineOfNumber.value(*number));
+            continue;
         }
         if (name.isEmpty()) {
-            return Problem(ClassListProblem::NoName, line);
+            refuse(ClassListProblem::NoName, line);
+            continue;
         }
         if (auto character = FirstCharacterNotInCp932(name)) {
-            return Problem(ClassListProblem::Unstorable, line, 0, *character);
+            refuse(ClassListProblem::Unstorable, line, 0, *character);
+            continue;
         }
         if (CharacterCount(name) > kMaxNameLength) {
-            return Problem(ClassListProblem::NameTooLong, line);
+            refuse(ClassListProblem::NameTooLong, line);
+            continue;
         }
         if (lineOfName.contains(name)) {
-            return Problem(ClassListProblem::SameName, line, lineOfName.value(name));
+            refuse(ClassListProblem::SameName, line, lineOfName.value(name));
+            continue;
         }
         if (++children > kMaxClassSize) {
-            return Problem(ClassListProblem::TooManyChildren, line);
+            refuse(ClassListProblem::TooManyChildren, line);
+            continue;
         }
         lineOfNumber.insert(*number, line);
         lineOfName.insert(name, line);
     }
-    return {};
+    return problems;
+}
+
+ClassListCheck CheckClassList(const std::vector<ClassListEntry>& entries) {
+    const std::vector<ClassListCheck> problems = ClassListProblems(entries);
+    return problems.empty() ? ClassListCheck{} : problems.front();
+}
+
+QString StoredCharacters(const QString& typed) {
+    QString stored;
+    stored.reserve(typed.size());
+    for (qsizetype i = 0; i < typed.size(); ++i) {
+        const qsizetype length = typed.at(i).isHighSurrogate() && i + 1 < typed.size() ? 2 : 1;
+        const QString character = typed.mid(i, length);
+        i += length - 1;
+        if (character.size() == 1 && character.at(0).isSpace()) {
+            stored += QChar(0x3000);
+            continue;
+        }
+        const std::optional<QByteArray> bytes = EncodeCp932(character);
+        const QString back = bytes ? DecodeCp932(*bytes) : character;
+        // One for one: a character that would come back as more (or none) is left to the check.
+        stored += back.size() == character.size() ? back : character;
+    }
+    return stored;
+}
+
+QString StoredName(const QString& typed) {
+    const QString characters = StoredCharacters(typed);
+    QString name;
+    name.reserve(characters.size());
+    for (const QChar c : characters) {
+        if (c == QChar(0x3000) && (name.isEmpty() || name.back() == QChar(0x3000))) {
+            continue;
+        }
+        name += c;
+    }
+    if (name.endsWith(QChar(0x3000))) {
+        name.chop(1);
+    }
+    return name;
+}
+
+namespace {
+
+QString PastedField(QString field) {
+    field = field.trimmed();
+    if (field.size() >= 2 && field.startsWith(u'"') && field.endsWith(u'"')) {
+        field =
+            field.mid(1, field.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    }
+    return field.trimmed();
+}
+
+} // namespace
+
+std::vector<PastedEntry> ParsePastedList(const QString& text) {
+    std::vector<PastedEntry> pasted;
+    QString unified = text;
+    unified.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    const QStringList lines = unified.split(u'\n');
+    bool first = true;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString line = lines[i].trimmed();
+        if (line.isEmpty()) {
+            continue;
+        }
+        QStringList fields;
+        if (line.contains(u'\t') || line.contains(u',')) {
+            for (const QString& field : line.split(line.contains(u'\t') ? u'\t' : u',')) {
+                fields << PastedField(field);
+            }
+        } else {
+            // A text file's "3 あおき　はると": the number, a blank, the name.
+            qsizetype digits = 0;
+            while (digits < line.size() && line.at(digits).isDigit()) {
+                ++digits;
+            }
+            if (digits == line.size()) {
+                fields << line << QString();
+            } else if (digits > 0 && line.at(digits).isSpace()) {
+                fields << line.left(digits) << line.mid(digits);
+            } else {
+                fields << QString() << line; // a name alone
+            }
+        }
+        // A spreadsheet's column heads: a first line whose number has no digit.
+        const bool heads =
+            std::none_of(fields[0].cbegin(), fields[0].cend(), [](QChar c) { return c.isDigit(); });
+        if (first && heads && !fields[0].isEmpty()) {
+            first = false;
+            continue;
+        }
+        first = false;
+        QStringList nameParts;
+        for (qsizetype f = 1; f < fields.size(); ++f) {
+            if (!fields[f].isEmpty()) {
+                nameParts << fields[f];
+            }
+        }
+        pasted.push_back(
+            {{fields[0], StoredName(nameParts.join(QChar(0x3000)))}, static_cast<int>(i) + 1});
+    }
+    return pasted;
 }
 
 IniSection ClassListSection(const std::vector<ClassListEntry>& entries) {
@@ -185,7 +302,7 @@ IniSection ClassListSection(const std::vector<ClassListEntry>& entries) {
         }
         const std::optional<int> number = AttendanceNumber(entry.number);
         section.keys.append(number ? QString::number(*number) : entry.number.trimmed());
-        section.values.append(entry.name.trimmed());
+        section.values.append(StoredName(entry.name));
     }
     section.count = static_cast<std::int32_t>(section.keys.size());
     return section;

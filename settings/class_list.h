@@ -52,6 +52,7 @@ QString ChildCaption(const ClassMember& child);
 struct ClassListEntry {
     QString number; // as typed
     QString name;
+    bool operator==(const ClassListEntry&) const = default;
 };
 std::vector<ClassListEntry> LoadClassListEntries(const QString& folder);
 // The same from the sections of meibo.ini already read.
@@ -82,6 +83,27 @@ struct ClassListCheck {
 // Entries with both texts blank are skipped (they are counted as lines all the same); the
 // others are checked in order and the first problem is returned.
 ClassListCheck CheckClassList(const std::vector<ClassListEntry>& entries);
+// Every line's first problem, in order: a refused line is left out of the later lines' checks.
+std::vector<ClassListCheck> ClassListProblems(const std::vector<ClassListEntry>& entries);
+
+// Each character of a typed name as meibo.ini gives it back: a blank is the ideographic space
+// the file keeps between family and given name, and a character code page 932 stores in another
+// form ("〜" comes back as "～") is that form. A character the code page lacks stays as it is,
+// for the check to name. One character for one, so that a box can show it as it is typed.
+QString StoredCharacters(const QString& typed);
+// The name as the list keeps it: StoredCharacters, blanks around it dropped and every run of
+// blanks inside it one ideographic space. Two names that read the same are the same name.
+QString StoredName(const QString& typed);
+
+// A list pasted from a spreadsheet or a text file: one child a line, the number and the name
+// separated by a tab (or, without a tab, a comma); further fields are the name's parts (family
+// and given name in columns of their own), quotes around a field dropped. Blank lines are left
+// out; each entry keeps the line of the text it came from (1-based).
+struct PastedEntry {
+    ClassListEntry entry;
+    int textLine = 0;
+};
+std::vector<PastedEntry> ParsePastedList(const QString& text);
 
 // The entries as the [名簿] section, blank lines dropped and surrounding blanks trimmed, numbers
 // written without leading zeros.

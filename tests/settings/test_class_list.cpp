@@ -142,6 +142,71 @@ private Q_SLOTS:
         QCOMPARE(check.earlierLine, earlier);
     }
 
+    void namesAreKeptInTheFormsTheFileGivesBack_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("plain space") << "いとう さくら"
+                                     << "いとう　さくら";
+        QTest::newRow("run of blanks, tab among them") << " いとう \t　さくら "
+                                                       << "いとう　さくら";
+        QTest::newRow("wave dash") << "やまだ〜"
+                                   << "やまだ～";
+        QTest::newRow("minus sign and em dash") << "a−b—c"
+                                                << "a－b―c";
+        QTest::newRow("half-width kana stay") << "ｱｵｷ"
+                                              << "ｱｵｷ";
+        QTest::newRow("a character the code page lacks stays for the check") << "はな😀"
+                                                                             << "はな😀";
+    }
+    void namesAreKeptInTheFormsTheFileGivesBack() {
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        QCOMPARE(Module1::StoredName(typed), kept);
+        // What the box shows as it is typed is one for one, blanks kept where they are.
+        QCOMPARE(Module1::StoredCharacters(typed).size(), typed.size());
+        const auto section = Module1::ClassListSection(Entries({QStringLiteral("1|") + typed}));
+        QCOMPARE(section.values.value(0), kept);
+    }
+
+    // Names that read the same are one name to the check, however they were typed.
+    void sameNameHoweverTyped() {
+        const auto check = Module1::CheckClassList(
+            Entries({"1|いとう　さくら", "2|やまだ〜", "3|いとう  さくら", "4|やまだ～"}));
+        QCOMPARE(check.problem, ClassListProblem::SameName);
+        QCOMPARE(check.line, 3);
+        const auto all = Module1::ClassListProblems(
+            Entries({"1|いとう　さくら", "2|やまだ〜", "3|いとう  さくら", "4|やまだ～"}));
+        QCOMPARE(all.size(), std::size_t{2});
+        QCOMPARE(all[1].line, 4);
+        QCOMPARE(all[1].earlierLine, 2);
+    }
+
+    void pastedListsReadAsTheyAreCopied_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("entries"); // "textLine:number|name"
+        QTest::newRow("spreadsheet columns, heads left out")
+            << "番号\t姓\t名\r\n3\tあおき\tはると\r\n4\tいとう\t\tゆい\r\n"
+            << QStringList{"2:3|あおき　はると", "3:4|いとう　ゆい"};
+        QTest::newRow("CSV with quotes, blank lines counted")
+            << "\"1\",\"あおき はると\"\n\n２,いとう"
+            << QStringList{"1:1|あおき　はると", "3:２|いとう"};
+        QTest::newRow("text file: number, blank, name")
+            << "5 うえだ　そうた\r6　えんどう" << QStringList{"1:5|うえだ　そうた", "2:6|えんどう"};
+        QTest::newRow("a name alone, a number alone")
+            << "あおき\n7" << QStringList{"1:|あおき", "2:7|"};
+        QTest::newRow("heads only on the first line")
+            << "1,あおき\nばんごう,なまえ" << QStringList{"1:1|あおき", "2:ばんごう|なまえ"};
+    }
+    void pastedListsReadAsTheyAreCopied() {
+        QFETCH(QString, text);
+        QFETCH(QStringList, entries);
+        QStringList read;
+        for (const Module1::PastedEntry& p : Module1::ParsePastedList(text)) {
+            read << QStringLiteral("%1:%2|%3").arg(p.textLine).arg(p.entry.number, p.entry.name);
+        }
+        QCOMPARE(read, entries);
+    }
+
     void unstorableNamesItsCharacter() {
         const auto check = Module1::CheckClassList(Entries({"1|たろう", "2|はな😀こ"}));
         QCOMPARE(check.character, QStringLiteral("😀"));

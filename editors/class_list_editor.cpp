@@ -9,7 +9,10 @@
 #include "toolkit/heading.h"
 #include "toolkit/message_box.h"
 
+#include <QClipboard>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QShortcut>
 #include <algorithm>
 
 namespace Editors {
@@ -34,14 +37,20 @@ struct ButtonPlace {
     QStringView caption;
     QRect twips;
 };
-constexpr std::array<ButtonPlace, 4> kLineButtons{{
-    {"ついか", u"ついか", {240, kButtonsTop, 1320, 540}},
+constexpr int kSecondRowTop = kButtonsTop + 660;
+enum LineButton { kAdd, kUp, kDown, kRemove, kPaste };
+// ついか and けす carry keys of their own and come just before the lines in the Tab order.
+constexpr std::array<ButtonPlace, 5> kLineButtons{{
+    {"ついか", u"ついか(&A)", {240, kButtonsTop, 1320, 540}},
     {"うえへ", u"うえへ", {1680, kButtonsTop, 1320, 540}},
     {"したへ", u"したへ", {3120, kButtonsTop, 1320, 540}},
-    {"けす", u"けす", {4560, kButtonsTop, 1320, 540}},
+    {"けす", u"けす(&D)", {4560, kButtonsTop, 1320, 540}},
+    {"はりつけ", u"はりつけ(&V)", {240, kSecondRowTop, 1800, 540}},
 }};
 constexpr QRect kSaveButton{7440, kButtonsTop, 2040, 540};
 constexpr QRect kReturnButton{9720, kButtonsTop, 2040, 540};
+constexpr QRect kLeaveButton{8760, kSecondRowTop, 3000, 540};
+constexpr int kNotesTop = kSecondRowTop + 660;
 
 struct Note {
     QStringView text;
@@ -49,18 +58,21 @@ struct Note {
     Toolkit::BgrColor colour;
 };
 constexpr std::array<Note, 3> kNotes{{
-    {u"出席番号（1～99）と名前（10文字まで）を書きます。［ついか］で行をふやし、"
-     u"［うえへ］［したへ］で順番をかえ、［けす］で行をけします。",
-     {240, 7740, 11520, 600},
+    {u"出席番号（1～99）と名前（10文字まで）を書きます。名前で Enter をおすと、つぎの行へ"
+     u"すすみます。［はりつけ］は、表計算やテキストの名簿（1行に出席番号と名前、"
+     u"タブかコンマで区切る）をまとめて入れます。",
+     {240, kNotesTop, 11520, 600},
      Toolkit::kBlack},
     {u"せいせきは出席番号ごとに seiseki フォルダに記録されます。番号をかえると、"
      u"べつのファイルになります。",
-     {240, 8370, 11520, 300},
+     {240, kNotesTop + 630, 11520, 300},
      Toolkit::kRed},
-    {u"名簿が空のときは、名前をえらばずに練習します。", {240, 8700, 11520, 300}, Toolkit::kRed},
+    {u"名簿が空のときは、名前をえらばずに練習します。",
+     {240, kNotesTop + 960, 11520, 300},
+     Toolkit::kRed},
 }};
 constexpr int kClientWidth = 12000;
-constexpr int kClientHeight = 9120;
+constexpr int kClientHeight = kNotesTop + 1380;
 
 int ColumnLeft(int slot) {
     return kColumnLeft + (slot / kLinesPerColumn) * kColumnStride;
@@ -152,7 +164,24 @@ void ClassListEditor::BuildLines() {
         for (Toolkit::TextBox* box : {number, name}) {
             box->setFont(font);
             box->installEventFilter(this);
+            const bool isName = box == name;
+            box->onKeyPress = [this, slot, isName](int& key) {
+                if (key == Toolkit::kKeyAsciiEnter) {
+                    key = 0;
+                    EnterPressed(slot, isName);
+                }
+            };
         }
+        // Shown as the file will keep it while it is typed: a blank becomes the ideographic
+        // space, "〜" becomes "～".
+        connect(name, &QLineEdit::textEdited, this, [name](const QString& text) {
+            const QString stored = Module1::StoredCharacters(text);
+            if (stored != text) {
+                const int cursor = name->cursorPosition();
+                name->setText(stored);
+                name->setCursorPosition(cursor);
+            }
+        });
         Toolkit::Place(number, left + kNumberLeft, top, kNumberWidth, kBoxHeight);
         Toolkit::Place(name, left + kNameLeft, top, kNameWidth, kBoxHeight);
         numbers_[i] = number;
@@ -161,6 +190,7 @@ void ClassListEditor::BuildLines() {
 }
 
 void ClassListEditor::BuildButtons() {
+    std::array<Toolkit::CommandButton*, kLineButtons.size()> made{};
     for (std::size_t b = 0; b < kLineButtons.size(); ++b) {
         const ButtonPlace& place = kLineButtons[b];
         auto* button = new Toolkit::CommandButton(this, place.caption.toString(),
@@ -172,36 +202,62 @@ void ClassListEditor::BuildButtons() {
         button->setFocusPolicy(Qt::TabFocus);
         connect(button, &QPushButton::clicked, this, [this, b] {
             FollowFocus();
-            switch (b) {
-            case 0:
+            switch (static_cast<LineButton>(b)) {
+            case kAdd:
                 AddLine();
                 break;
-            case 1:
+            case kUp:
                 MoveLine(-1);
                 break;
-            case 2:
+            case kDown:
                 MoveLine(1);
                 break;
-            default:
+            case kRemove:
                 RemoveLine();
+                break;
+            case kPaste:
+                PasteList();
                 break;
             }
         });
-        if (b == 0) {
-            addButton_ = button;
-        }
+        made[b] = button;
     }
+    addButton_ = made[kAdd];
     auto* save =
         new Toolkit::CommandButton(this, QStringLiteral("設定の保存"), QStringLiteral("Command3"));
     auto* back = new Toolkit::CommandButton(this, QStringLiteral("保存してもどる"),
                                             QStringLiteral("Command2"));
-    for (Toolkit::CommandButton* button : {save, back}) {
+    auto* leave = new Toolkit::CommandButton(this, QStringLiteral("保存しないでもどる"),
+                                             QStringLiteral("Command4"));
+    for (Toolkit::CommandButton* button : {save, back, leave}) {
         button->setFont(Toolkit::ProportionalGothic(12));
     }
     Toolkit::Place(save, kSaveButton);
     Toolkit::Place(back, kReturnButton);
+    Toolkit::Place(leave, kLeaveButton);
     connect(save, &QPushButton::clicked, this, [this] { Save(false); });
     connect(back, &QPushButton::clicked, this, [this] { Save(true); });
+    connect(leave, &QPushButton::clicked, this, &ClassListEditor::LeaveWithoutSaving);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &ClassListEditor::LeaveWithoutSaving);
+
+    // ついか and けす, the lines, the other line buttons, then saving and leaving.
+    QWidget* previous = made[kAdd];
+    const auto chain = [&previous](QWidget* next) {
+        setTabOrder(previous, next);
+        previous = next;
+    };
+    chain(made[kRemove]);
+    for (std::size_t i = 0; i < numbers_.size(); ++i) {
+        chain(numbers_[i]);
+        chain(names_[i]);
+    }
+    for (const LineButton b : {kUp, kDown, kPaste}) {
+        chain(made[b]);
+    }
+    chain(save);
+    chain(back);
+    chain(leave);
 }
 
 void ClassListEditor::FormLoad() {
@@ -217,6 +273,12 @@ void ClassListEditor::FormLoad() {
         entries.resize(Module1::kMaxClassSize);
     }
     ShowEntries(entries);
+    unchanged_ = Entries();
+    if (count_ > 0) {
+        FocusLine(0, true);
+    } else {
+        addButton_->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void ClassListEditor::ShowEntries(const std::vector<Module1::ClassListEntry>& entries) {
@@ -334,6 +396,112 @@ void ClassListEditor::RemoveLine() {
     FocusLine(std::min(current_, count_ - 1), true);
 }
 
+// Enter in a name goes on to the next line's name, and on the last line to a new one; in a number
+// it goes on to the name beside it.
+void ClassListEditor::EnterPressed(int slot, bool name) {
+    SetCurrent(slot);
+    if (!name) {
+        FocusLine(slot, true);
+    } else if (slot + 1 < count_) {
+        FocusLine(slot + 1, true);
+    } else if (!names_[static_cast<std::size_t>(slot)]->text().trimmed().isEmpty()) {
+        AddLine();
+    }
+}
+
+namespace {
+
+// A refusal of a pasted line, its earlier line told as a line of the paste or of the list.
+QString PastedProblemText(const Module1::ClassListCheck& check, int listed,
+                          const std::vector<Module1::PastedEntry>& pasted) {
+    using P = Module1::ClassListProblem;
+    if (check.problem != P::SameNumber && check.problem != P::SameName) {
+        return ProblemText(check);
+    }
+    const QString where =
+        check.earlierLine > listed
+            ? QStringLiteral("はりつける %1行目")
+                  .arg(pasted[static_cast<std::size_t>(check.earlierLine - listed - 1)].textLine)
+            : QStringLiteral("名簿の %1行目").arg(check.earlierLine);
+    return (check.problem == P::SameNumber ? QStringLiteral("出席番号が ")
+                                           : QStringLiteral("名前が ")) +
+           where + QStringLiteral("と同じです。");
+}
+
+constexpr int kProblemsTold = 8;
+
+} // namespace
+
+void ClassListEditor::PasteList() {
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    const std::vector<Module1::PastedEntry> pasted =
+        Module1::ParsePastedList(clipboard != nullptr ? clipboard->text() : QString());
+    if (pasted.empty()) {
+        ShowError(QStringLiteral("はりつける名簿がありません。1行に 出席番号と名前を、"
+                                 "タブかコンマで区切って コピーしてください。"));
+        return;
+    }
+    std::vector<Module1::ClassListEntry> entries = Entries();
+    const bool anyLine = std::any_of(entries.begin(), entries.end(), [](const auto& entry) {
+        return !entry.number.trimmed().isEmpty() || !entry.name.trimmed().isEmpty();
+    });
+    if (anyLine &&
+        Toolkit::MsgBox(QStringLiteral("いまの名簿を、はりつける %1人と いれかえますか？\r"
+                                       "「いいえ」なら、いまの名簿の あとに つけたします。")
+                            .arg(pasted.size()),
+                        Toolkit::MsgStyle::InfoYesNo,
+                        QStringLiteral("はりつけ")) == Toolkit::kMsgYes) {
+        entries.clear();
+    }
+    const int listed = static_cast<int>(entries.size());
+    for (const Module1::PastedEntry& p : pasted) {
+        entries.push_back(p.entry);
+    }
+    const int children =
+        static_cast<int>(std::count_if(entries.begin(), entries.end(), [](const auto& entry) {
+            return !entry.number.trimmed().isEmpty() || !entry.name.trimmed().isEmpty();
+        }));
+    if (children > Module1::kMaxClassSize) {
+        ShowError(
+            kTooMany +
+            QStringLiteral("はりつけると %1人になります。名簿は かわっていません。").arg(children));
+        return;
+    }
+    QStringList told;
+    int refused = 0;
+    for (const Module1::ClassListCheck& check : Module1::ClassListProblems(entries)) {
+        if (check.line <= listed) {
+            continue; // the teacher's own lines are checked when saving
+        }
+        if (++refused <= kProblemsTold) {
+            told << QStringLiteral("%1行目：")
+                            .arg(pasted[static_cast<std::size_t>(check.line - listed - 1)]
+                                     .textLine) +
+                        PastedProblemText(check, listed, pasted);
+        }
+    }
+    if (refused > 0) {
+        if (refused > kProblemsTold) {
+            told << QStringLiteral("ほかに %1行").arg(refused - kProblemsTold);
+        }
+        ShowError(QStringLiteral("はりつけられない行があります。名簿は かわっていません。\r\r") +
+                  told.join(u'\r'));
+        return;
+    }
+    ShowEntries(entries);
+    FocusLine(listed, true);
+}
+
+bool ClassListEditor::HasChanges() const {
+    return Entries() != unchanged_;
+}
+
+void ClassListEditor::LeaveWithoutSaving() {
+    if (!HasChanges() || AskLeaveWithoutSaving()) {
+        Leave();
+    }
+}
+
 bool ClassListEditor::Save(bool returning) {
     const std::vector<Module1::ClassListEntry> entries = Entries();
     const Module1::ClassListCheck check = Module1::CheckClassList(entries);
@@ -350,6 +518,7 @@ bool ClassListEditor::Save(bool returning) {
     if (!file_.MayWrite()) {
         // The teacher keeps the other list: it is on screen now, nothing was written.
         ShowEntries(Module1::ClassListEntriesOf(file_.Copy()));
+        unchanged_ = Entries();
         return false;
     }
     const Module1::SectionArray sections{Module1::ClassListSection(entries)};
@@ -364,6 +533,7 @@ bool ClassListEditor::Save(bool returning) {
     Module1::PutClassListSection(file_.Copy(), sections.front());
     file_.Written();
     ShowEntries(Module1::ClassListEntriesOf(file_.Copy()));
+    unchanged_ = Entries();
     Toolkit::MsgBox(QStringLiteral("名簿にエラーはありませんでした。設定は保存されました。"),
                     Toolkit::MsgStyle::OkOnly, QStringLiteral("設定保存"));
     if (returning) {

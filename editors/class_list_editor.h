@@ -1,7 +1,7 @@
 #pragma once
 // 名簿設定: the class list, one line per child (attendance number and name), in up to three
-// columns of fifteen. Lines are added, renamed, moved and removed here, checked on saving and
-// written to meibo.ini whole.
+// columns of fifteen. Lines are added, renamed, moved, removed and pasted from a list here,
+// checked on saving and written to meibo.ini whole.
 
 #include "editors/edited_file.h"
 #include "settings/class_list.h"
@@ -30,8 +30,15 @@ public:
     void AddLine();
     void MoveLine(int by);
     void RemoveLine();
+    // はりつけ: the clipboard's list after the lines or in their place; refused whole, each bad
+    // line named, before anything changes.
+    void PasteList();
     // Both save buttons: check, write, report. true when the list was written.
     bool Save(bool returning);
+    // 保存しないでもどる: asks first only when the lines differ from the list as it was read or
+    // last saved.
+    void LeaveWithoutSaving();
+    bool HasChanges() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -44,6 +51,7 @@ private:
     void SetCurrent(int slot);
     void FollowFocus();
     void FocusLine(int slot, bool name);
+    void EnterPressed(int slot, bool name);
     void Leave();
 
     std::array<Toolkit::TextBox*, Module1::kMaxClassSize> numbers_{};
@@ -53,6 +61,8 @@ private:
     Toolkit::CommandButton* addButton_ = nullptr;
     int count_ = 0;
     int current_ = -1;
+    // The lines as shown when the list was read or last saved.
+    std::vector<Module1::ClassListEntry> unchanged_;
     // meibo.ini as read on opening: only this editor needs it whole.
     Module1::SectionArray read_;
     EditedFile file_{&read_, Module1::kClassListFile};

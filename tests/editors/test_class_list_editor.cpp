@@ -13,8 +13,11 @@
 #include "teacher_support.h"
 #include "toolkit/screen_names.h"
 
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 
 using Editors::ClassListEditor;
@@ -56,6 +59,20 @@ void AddLines(ClassListEditor* editor, const QStringList& lines) {
 
 void OnLine(ClassListEditor* editor, int line) {
     QTest::mouseClick(editor->NameBox(line), Qt::LeftButton);
+}
+
+QWidget* Button(ClassListEditor* editor, const char* name) {
+    return editor->findChild<QWidget*>(QString::fromUtf8(name));
+}
+
+// A school's list as a spreadsheet copies it: column heads, then number, family and given name
+// in columns of their own, tab between.
+QString SpreadsheetList(int children) {
+    QStringList lines{QStringLiteral("出席番号\t姓\t名")};
+    for (int n = 1; n <= children; ++n) {
+        lines << QStringLiteral("%1\tこ%1\tさん").arg(n);
+    }
+    return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 }
 
 } // namespace
@@ -307,6 +324,194 @@ private Q_SLOTS:
         QCOMPARE(editor->NumberBox(1)->text(), QString::number(overwrote ? 1 : 7));
         QCOMPARE(editor->NameBox(1)->text(),
                  overwrote ? QStringLiteral("あおき") : QStringLiteral("ほかのせんせい"));
+    }
+
+    // A class typed from the keyboard alone: ついか by its key, Enter on to the next line with a
+    // number proposed, けす by its key.
+    void enterGoesOnLineByLine() {
+        ClassListEditor* editor = Open();
+        QVERIFY(QTest::qWaitForWindowActive(editor)); // keys of buttons reach an active window
+        QCOMPARE(editor->focusWidget(), Button(editor, "ついか"));
+        QTest::keyClick(editor, Qt::Key_A, Qt::AltModifier);
+        QTRY_COMPARE(editor->LineCount(), 1); // a button's key presses it as a click shows
+
+        QCOMPARE(editor->NumberBox(1)->text(), QStringLiteral("1"));
+        for (const QString& name :
+             {QStringLiteral("あおき"), QStringLiteral("いとう"), QStringLiteral("うえだ")}) {
+            auto* box = static_cast<QLineEdit*>(editor->focusWidget());
+            TypeInto(box, name);
+            QTest::keyClick(box, Qt::Key_Return);
+        }
+        QCOMPARE(editor->LineCount(), 4);
+        QCOMPARE(editor->NumberBox(4)->text(), QStringLiteral("4"));
+        QCOMPARE(editor->focusWidget(), editor->NameBox(4));
+        QTest::keyClick(editor->NameBox(4), Qt::Key_Return); // no name yet: no fifth line
+        QCOMPARE(editor->LineCount(), 4);
+        // On a line above the last, Enter goes to the next name; in a number, to its name.
+        QTest::keyClick(editor->NameBox(1), Qt::Key_Return);
+        QCOMPARE(editor->focusWidget(), editor->NameBox(2));
+        QTest::keyClick(editor->NumberBox(3), Qt::Key_Return);
+        QCOMPARE(editor->focusWidget(), editor->NameBox(3));
+
+        OnLine(editor, 4);
+        QTest::keyClick(editor, Qt::Key_D, Qt::AltModifier);
+        QTRY_COMPARE(editor->LineCount(), 3);
+        Press(QStringLiteral("Command3"));
+        QCOMPARE(ReadBytes(ListFile()),
+                 Cp932(QStringLiteral("[名簿]\r\n1=あおき\r\n2=いとう\r\n3=うえだ\r\n")));
+    }
+
+    // With a whole class on the screen, ついか and けす are a few presses from the first line, not
+    // past every box.
+    void lineButtonsComeEarlyInTheTabOrder() {
+        TestSupport::WriteBytes(
+            ListFile(), Cp932(SpreadsheetList(35)
+                                  .replace(QStringLiteral("\t姓\t名"), QString())
+                                  .replace(u'\t', u'=')
+                                  .replace(QStringLiteral("出席番号"), QStringLiteral("[名簿]"))));
+        ClassListEditor* editor = Open();
+        QCOMPARE(editor->LineCount(), 35);
+        QCOMPARE(editor->focusWidget(), editor->NameBox(1));
+        QStringList reached;
+        for (int press = 0; press < 3; ++press) {
+            QTest::keyClick(editor->focusWidget(), Qt::Key_Backtab);
+            reached << editor->focusWidget()->objectName();
+        }
+        QCOMPARE(reached, (QStringList{QStringLiteral("Text1(0)"), QStringLiteral("けす"),
+                                       QStringLiteral("ついか")}));
+        // Past the last line's name the other buttons follow, and then ついか again.
+        editor->NameBox(35)->setFocus();
+        for (const char* next :
+             {"うえへ", "したへ", "はりつけ", "Command3", "Command2", "Command4", "ついか"}) {
+            QTest::keyClick(editor->focusWidget(), Qt::Key_Tab);
+            QCOMPARE(editor->focusWidget()->objectName(), QString::fromUtf8(next));
+        }
+    }
+
+    // A list pasted from a spreadsheet: the same refusals as saving, every bad line named by its
+    // line in the pasted text, nothing changed until the whole paste is good.
+    void pastedListIsCheckedLineByLine() {
+        TestSupport::WriteBytes(ListFile(), Cp932(QStringLiteral("[名簿]\r\n40=まえの　こ\r\n")));
+        ClassListEditor* editor = Open();
+        QString list = SpreadsheetList(35);
+        // Child 9's number typed with a letter O; child 20 typed as child 3 with a plain space.
+        list.replace(QStringLiteral("\n9\tこ9"), QStringLiteral("\n9O\tこ9"))
+            .replace(QStringLiteral("20\tこ20\tさん"), QStringLiteral("20\tこ3 さん"));
+        QGuiApplication::clipboard()->setText(list);
+        boxes_->answers = {Toolkit::kMsgNo, Toolkit::kMsgOk};
+        Press(QStringLiteral("はりつけ"));
+        QCOMPARE(boxes_->calls.size(), std::size_t{2});
+        QCOMPARE(boxes_->calls[0].text,
+                 QStringLiteral("いまの名簿を、はりつける 35人と いれかえますか？\r"
+                                "「いいえ」なら、いまの名簿の あとに つけたします。"));
+        QCOMPARE(boxes_->calls[1].text,
+                 QStringLiteral("はりつけられない行があります。名簿は かわっていません。\r\r"
+                                "10行目：出席番号は 1 から 99 までの数字にしてください。\r"
+                                "21行目：名前が はりつける 4行目と同じです。"));
+        QCOMPARE(boxes_->calls[1].style, Toolkit::MsgStyle::ErrorOk);
+        QCOMPARE(editor->LineCount(), 1);
+        QCOMPARE(editor->NameBox(1)->text(), QStringLiteral("まえの　こ"));
+
+        // Mended, it goes after the list; a second paste may take the list's place instead.
+        QGuiApplication::clipboard()->setText(SpreadsheetList(35));
+        boxes_->answers = {Toolkit::kMsgNo};
+        Press(QStringLiteral("はりつけ"));
+        QCOMPARE(editor->LineCount(), 36);
+        QCOMPARE(editor->NumberBox(2)->text(), QStringLiteral("1"));
+        QCOMPARE(editor->NameBox(2)->text(), QStringLiteral("こ1　さん"));
+        QCOMPARE(editor->focusWidget(), editor->NameBox(2));
+        QCOMPARE(editor->NameBox(36)->text(), QStringLiteral("こ35　さん"));
+        boxes_->answers = {Toolkit::kMsgYes};
+        Press(QStringLiteral("はりつけ"));
+        QCOMPARE(editor->LineCount(), 35);
+        Press(QStringLiteral("Command3"));
+        QCOMPARE(Module1::LoadClassList(Module1::AppDir).size(), std::size_t{35});
+        QCOMPARE(Module1::LoadClassList(Module1::AppDir).back().name, QStringLiteral("こ35　さん"));
+    }
+
+    void pasteRefusals_data() {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("the list's own number")
+            << "1,あおき\n2,いとう\n40,うえだ"
+            << "はりつけられない行があります。名簿は かわっていません。\r\r"
+               "3行目：出席番号が 名簿の 1行目と同じです。";
+        QTest::newRow("names only, a blank line kept in the count")
+            << "あおき\n\nいとう"
+            << "はりつけられない行があります。名簿は かわっていません。\r\r"
+               "1行目：出席番号がありません。\r3行目：出席番号がありません。";
+        QTest::newRow("more than a class") << SpreadsheetList(45)
+                                           << "名簿は 45人までです。はりつけると 46人になります。"
+                                              "名簿は かわっていません。";
+        QTest::newRow("nothing to paste")
+            << " \r\n"
+            << "はりつける名簿がありません。1行に 出席番号と名前を、タブかコンマで区切って "
+               "コピーしてください。";
+    }
+    void pasteRefusals() {
+        QFETCH(QString, pasted);
+        QFETCH(QString, message);
+        TestSupport::WriteBytes(ListFile(), Cp932(QStringLiteral("[名簿]\r\n40=まえの　こ\r\n")));
+        ClassListEditor* editor = Open();
+        QGuiApplication::clipboard()->setText(pasted);
+        boxes_->answers = {Toolkit::kMsgNo, Toolkit::kMsgOk};
+        Press(QStringLiteral("はりつけ"));
+        QCOMPARE(boxes_->calls.back().text, message);
+        QCOMPARE(editor->LineCount(), 1);
+    }
+
+    // What the file would keep differently is shown as it will be kept, as it is typed; two names
+    // that read the same are one name.
+    void namesShowHowTheyAreKept() {
+        ClassListEditor* editor = Open();
+        AddLines(editor, {QStringLiteral("1|いとう　さくら"), QStringLiteral("2|やまだ 〜")});
+        QCOMPARE(editor->NameBox(2)->text(), QStringLiteral("やまだ　～"));
+        TypeInto(editor->NameBox(2), QStringLiteral("いとう  さくら"));
+        Press(QStringLiteral("Command3"));
+        QCOMPARE(boxes_->calls.back().text,
+                 QStringLiteral("名前が 1行目と同じです。\r\r＊＊＊　2行目　＊＊＊"));
+        TypeInto(editor->NameBox(2), QStringLiteral("やまだ　〜"));
+        Press(QStringLiteral("Command3"));
+        QCOMPARE(ReadBytes(ListFile()),
+                 Cp932(QStringLiteral("[名簿]\r\n1=いとう　さくら\r\n2=やまだ　～\r\n")));
+    }
+
+    // 保存しないでもどる asks only when something was changed; Esc is the same button.
+    void leavingWithoutSaving_data() {
+        QTest::addColumn<bool>("change");
+        QTest::addColumn<bool>("escape");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("leaves");
+        QTest::newRow("only looked") << false << false << 0 << true;
+        QTest::newRow("only looked, Esc") << false << true << 0 << true;
+        QTest::newRow("changed, stays") << true << false << Toolkit::kMsgNo << false;
+        QTest::newRow("changed, leaves") << true << true << Toolkit::kMsgYes << true;
+    }
+    void leavingWithoutSaving() {
+        QFETCH(bool, change);
+        QFETCH(bool, escape);
+        QFETCH(int, answer);
+        QFETCH(bool, leaves);
+        const QByteArray before = Cp932(QStringLiteral("[名簿]\r\n1=あおき\r\n"));
+        TestSupport::WriteBytes(ListFile(), before);
+        ClassListEditor* editor = Open();
+        QVERIFY(QTest::qWaitForWindowActive(editor));
+        if (change) {
+            TypeInto(editor->NameBox(1), QStringLiteral("あおき　はると"));
+            boxes_->answers = {answer};
+        }
+        if (escape) {
+            QTest::keyClick(editor->focusWidget(), Qt::Key_Escape);
+            TestSupport::Settle();
+        } else {
+            Press(QStringLiteral("Command4"));
+        }
+        QCOMPARE(boxes_->calls.size(), std::size_t{change ? 1u : 0u});
+        if (change) {
+            QCOMPARE(boxes_->calls[0].text, QStringLiteral("保存しないで もどりますか？"));
+        }
+        QCOMPARE(Toolkit::Loaded(Toolkit::kClassListEditor) == nullptr, leaves);
+        QCOMPARE(ReadBytes(ListFile()), before);
     }
 
     void closeBoxIsRefused() {

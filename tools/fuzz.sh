@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
 # Builds the program with clang (warnings are errors there too) and the libFuzzer targets, then
 # runs each target for a bounded time from its seed corpus. Any crash, leak, sanitizer report or broken property fails the run.
-#   bash tools/fuzz.sh [seconds per target, default 30]
+#   [JOBS=N] bash tools/fuzz.sh [seconds per target, default 30]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
+source tools/jobs.sh
 seconds=${1:-30}
 bash tools/deps.sh test
 
 build=build-fuzz
 cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DSANSU_FUZZ=ON -DSANSU_BUILD_TESTS=OFF -DSANSU_BUILD_BENCH=OFF -DSANSU_WERROR=ON
-cmake --build "$build" -j "$(nproc)"
+cmake --build "$build" -j "$jobs"
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:halt_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Builds the Debian package from this CMake project: the system layout under /usr, Debian's
 # hardening flags, stripped. Prints the package's path.
-#   bash tools/package.sh [build dir, default build-package]
+#   [JOBS=N] bash tools/package.sh [build folder]
+# The build folder is absolute or relative to the current folder; without one it is
+# build-package in the repository. JOBS is the number of build jobs (default: one per processor).
 set -euo pipefail
-cd "$(dirname "$0")/.."
-build=${1:-build-package}
-
+build=${1:-$(dirname "$0")/../build-package}
 mkdir -p "$build"
-log="$PWD/$build/package.log"
+build=$(cd "$build" && pwd)
+cd "$(dirname "$0")/.."
+source tools/jobs.sh
+
+log="$build/package.log"
 # Standard output carries only the package's path; a failing step shows its own output.
 quiet_failed() {
   cat "$log" >&2
@@ -22,7 +26,7 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFI
   -DSANSU_WERROR="${SANSU_WERROR:-OFF}" \
   -DCMAKE_CXX_FLAGS="$cflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" \
   -DCMAKE_MODULE_LINKER_FLAGS="$ldflags" >"$log" 2>&1 || quiet_failed
-cmake --build "$build" -j "${JOBS:-$(nproc)}" >"$log" 2>&1 || quiet_failed
+cmake --build "$build" -j "$jobs" >"$log" 2>&1 || quiet_failed
 rm -f "$build"/*.deb
 (cd "$build" && cpack -G DEB >"$log" 2>&1) || quiet_failed
-ls "$PWD/$build"/*.deb
+ls "$build"/*.deb

@@ -4,10 +4,13 @@
 # screen shows, a problem set saved and a finished drill's line land in the user's data folder,
 # the teacher's desk opens from its module, a second start hands over to the first, and nothing
 # is written under the installation.
-#   bash tools/test-package.sh [build dir, default build-package]
+#   [JOBS=N] bash tools/test-package.sh [build folder, as tools/package.sh takes it]
 set -euo pipefail
+build=${1:-$(dirname "$0")/../build-package}
+mkdir -p "$build"
+build=$(cd "$build" && pwd)
 cd "$(dirname "$0")/.."
-build=${1:-build-package}
+repo=$(pwd)
 fail() {
   echo "package test: $*" >&2
   exit 1
@@ -15,6 +18,12 @@ fail() {
 
 deb=$(SANSU_WERROR=ON bash tools/package.sh "$build")
 echo "== $deb"
+# The same folder named relative to the current folder, from beside it and from the repository:
+# the build is up to date, so only the packing runs again, and the package is the same.
+again=$(cd "$build/.." && SANSU_WERROR=ON bash "$repo/tools/package.sh" "./$(basename "$build")")
+[ "$again" = "$deb" ] || fail "a relative build folder gave '$again', not $deb"
+again=$(SANSU_WERROR=ON bash tools/package.sh "$(realpath --relative-to=. "$build")")
+[ "$again" = "$deb" ] || fail "a build folder relative to the repository gave '$again', not $deb"
 
 # Contents: the program, its desk module, the shipped data and the system files, nothing else.
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|; s|/$||')

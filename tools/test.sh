@@ -3,12 +3,14 @@
 # AddressSanitizer + UndefinedBehaviorSanitizer build in which any report fails the run; then
 # one start under ThreadSanitizer, the Debian package's test and the fuzzers. Warnings are
 # errors in all of them.
+#   [JOBS=N] bash tools/test.sh
+# JOBS is the number of jobs of every build and test run (default: one per processor).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
+source tools/jobs.sh
 bash tools/deps.sh test
 
-jobs=$(nproc)
 source tools/test-services.sh
 start_test_services
 trap stop_test_services EXIT
@@ -53,7 +55,7 @@ QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES="qt.text.font.*=true" XDG_RUNTIME_DIR
 rm -rf "$tsan_data" "$tsan_data.log"
 
 echo "== Debian package"
-JOBS=$jobs bash tools/test-package.sh
+bash tools/test-package.sh
 
 echo "== fuzzing"
 bash tools/fuzz.sh

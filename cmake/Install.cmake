@@ -72,21 +72,24 @@ elseif(SANSU_INSTALL_LAYOUT STREQUAL "system")
   install(FILES desktop/${SANSU_APP_ID}.svg DESTINATION ${share}/icons/hicolor/scalable/apps)
   install(FILES desktop/${SANSU_APP_ID}.metainfo.xml DESTINATION ${share}/metainfo)
 
-  # Debian wants the manual page and the changelog compressed, without a time stamp.
+  # Debian wants the manual page and the changelogs compressed, without a time stamp; NEWS.md
+  # is the upstream changelog.
   find_program(GZIP gzip REQUIRED)
-  foreach(doc IN ITEMS changelog.Debian sansu.6)
-    set(from ${CMAKE_CURRENT_SOURCE_DIR}/packaging/${doc})
-    add_custom_command(OUTPUT ${generated}/${doc}.gz
-      COMMAND ${GZIP} -9nc ${from} > ${generated}/${doc}.gz
+  foreach(doc IN ITEMS packaging/changelog.Debian:changelog.Debian packaging/sansu.6:sansu.6
+                       NEWS.md:changelog)
+    string(REPLACE ":" ";" doc "${doc}")
+    list(GET doc 0 from)
+    list(GET doc 1 to)
+    set(from ${CMAKE_CURRENT_SOURCE_DIR}/${from})
+    add_custom_command(OUTPUT ${generated}/${to}.gz
+      COMMAND ${GZIP} -9nc ${from} > ${generated}/${to}.gz
       DEPENDS ${from} VERBATIM)
-    list(APPEND compressed ${generated}/${doc}.gz)
+    list(APPEND compressed ${generated}/${to}.gz)
   endforeach()
   add_custom_target(system_docs ALL DEPENDS ${compressed})
   install(FILES ${generated}/sansu.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-  install(FILES ${generated}/changelog.Debian.gz packaging/copyright
+  install(FILES ${generated}/changelog.Debian.gz ${generated}/changelog.gz packaging/copyright
           DESTINATION ${CMAKE_INSTALL_DOCDIR})
-  install(FILES packaging/lintian-overrides DESTINATION ${share}/lintian/overrides
-          RENAME sansu)
 else()
   message(FATAL_ERROR "SANSU_INSTALL_LAYOUT is folder or system, not ${SANSU_INSTALL_LAYOUT}")
 endif()

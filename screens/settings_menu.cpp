@@ -3,6 +3,7 @@
 #include "records/drill_log.h"
 #include "records/grade_record.h"
 #include "settings/class_list.h"
+#include "settings/command_line.h"
 #include "settings/settings_state.h"
 #include "toolkit/colours.h"
 #include "toolkit/geometry.h"
@@ -107,9 +108,11 @@ constexpr std::array<DeskEntry, 3> kDeskButtons{{
 }};
 constexpr int kClassRow = 510;
 
-constexpr int kClientHeight = 6285;
+// The design's height and one line more, for the version under the general information's heading.
+constexpr int kInfoLine = 360;
+constexpr int kClientHeight = 6285 + kInfoLine;
 // Below the folder line; the window grows by this much while the line is shown.
-constexpr QRect kRecordLine{360, 5970, 5280, 900};
+constexpr QRect kRecordLine{360, 5970 + kInfoLine, 5280, 900};
 constexpr int kFirstInfoLabel = 6;
 
 const MenuButton& ButtonOf(int index) {
@@ -194,8 +197,11 @@ SettingsMenu::SettingsMenu() : Toolkit::Screen(Toolkit::kSettingsMenu) {
     });
     TextLine(6)->setText(QStringLiteral("＊＊＊ 基本情報 ＊＊＊"));
     Toolkit::Place(TextLine(6), QRect(360, 4500, 5280, 330));
-    Toolkit::Place(TextLine(7), QRect(360, 4860, 5280, 330));
-    Toolkit::Place(TextLine(8), QRect(360, 5220, 5280, 720));
+    // The version first, so that the folder line at the bottom may wrap.
+    TextLine(9)->setText(QStringLiteral("バージョン ") + Module1::ProgramVersion());
+    Toolkit::Place(TextLine(9), QRect(360, 4860, 5280, 330));
+    Toolkit::Place(TextLine(7), QRect(360, 4860 + kInfoLine, 5280, 330));
+    Toolkit::Place(TextLine(8), QRect(360, 5220 + kInfoLine, 5280, 720));
     TextLine(8)->setWordWrap(true);
     TextLine(8)->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     recordLine_ = Toolkit::NewLabel(this, QStringLiteral("Label3"), {},

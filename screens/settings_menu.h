@@ -1,7 +1,7 @@
 #pragma once
 // 設定メニュー: the teacher's way to the problem-set editors, the message editor and the class
-// list, with the
-// screen resolution, the program's folder and, when grades cannot be kept, why.
+// list, with the program's version, the screen resolution, the program's folder and, when
+// grades cannot be kept, why.
 
 #include "toolkit/screen.h"
 #include "toolkit/screen_names.h"
@@ -16,7 +16,7 @@ class SettingsMenu : public Toolkit::Screen {
     Q_OBJECT
 public:
     static constexpr int kButtonCount = 7;
-    static constexpr int kLabelCount = 9;
+    static constexpr int kLabelCount = 10;
 
     SettingsMenu();
     void FormLoad() override;
@@ -25,7 +25,8 @@ public:
     Toolkit::CommandButton* Button(int index) const {
         return buttons_.at(static_cast<std::size_t>(index));
     }
-    // Label2(index): 0 to 5 the buttons' descriptions, 6 to 8 the general information.
+    // Label2(index): 0 to 5 the buttons' descriptions, 6 to 9 the general information: its
+    // heading, the resolution, the folder, the version.
     QLabel* TextLine(int index) const { return labels_.at(static_cast<std::size_t>(index)); }
     // Red, below the general information, shown only while seiseki.txt is missing or unwritable.
     QLabel* GradeRecordWarning() const { return recordLine_; }

@@ -102,8 +102,12 @@ QString HelpText() {
         .arg(kDataDirVariable, kUserFolderName);
 }
 
+QString ProgramVersion() {
+    return QStringLiteral(SANSU_VERSION);
+}
+
 QString VersionText() {
-    return QStringLiteral("sansu " SANSU_VERSION "\n");
+    return QStringLiteral("sansu ") + ProgramVersion() + QLatin1Char('\n');
 }
 
 } // namespace Module1

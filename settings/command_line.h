@@ -18,5 +18,7 @@ CommandLine ParseCommandLine(const QStringList& arguments);
 
 QString HelpText();
 QString VersionText();
+// The program's version, "1.8.0": the one the build was made from.
+QString ProgramVersion();
 
 } // namespace Module1

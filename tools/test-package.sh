@@ -31,7 +31,8 @@ libdir=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/sansu
 expected=(/usr/bin/sansu "$libdir/sansu-teacher.so" /usr/share/applications/jp.fumorin.sansu.desktop
   /usr/share/icons/hicolor/scalable/apps/jp.fumorin.sansu.svg
   /usr/share/metainfo/jp.fumorin.sansu.metainfo.xml /usr/share/man/man6/sansu.6.gz
-  /usr/share/doc/sansu/copyright /usr/share/doc/sansu/changelog.Debian.gz)
+  /usr/share/doc/sansu/copyright /usr/share/doc/sansu/changelog.Debian.gz
+  /usr/share/doc/sansu/changelog.gz)
 for f in data/*.ini sound/*; do
   expected+=("/usr/share/sansu/${f#data/}")
 done
@@ -70,7 +71,9 @@ needed=$(readelf -d "$root/usr/bin/sansu" | grep NEEDED)
 grep -qi -e charts -e printsupport -e network <<<"$needed" && fail "the program links more than a start needs: $needed"
 readelf -d "$root$libdir/sansu-teacher.so" | grep -q 'BIND_NOW\|FLAGS.*NOW' || fail "the desk module is not bound at load"
 desktop-file-validate "$root/usr/share/applications/jp.fumorin.sansu.desktop"
-appstreamcli validate --no-net "$root/usr/share/metainfo/jp.fumorin.sansu.metainfo.xml" >/dev/null
+# Not a warning, not even a pedantic note.
+appstreamcli validate --no-net --pedantic "$root/usr/share/metainfo/jp.fumorin.sansu.metainfo.xml" ||
+  fail "the metainfo does not validate"
 snapshot() { (cd "$root" && find . -printf '%p %s %m %T@\n' | sort); }
 before=$(snapshot)
 

@@ -26,6 +26,10 @@ echo "== layers"
 bash tools/check-layers.sh
 bash tools/check-layers.sh --self-test
 
+echo "== versions"
+bash tools/check-version.sh
+bash tools/check-version.sh --self-test
+
 echo "== normal build"
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANSU_WERROR=ON
 cmake --build build-test -j "$jobs"

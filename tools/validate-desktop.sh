@@ -14,7 +14,7 @@ chmod +x "$dir/sansu"
 XDG_DATA_HOME="$tmp/share" bash tools/install-desktop-entry.sh "$dir" >/dev/null
 entry="$tmp/share/applications/jp.fumorin.sansu.desktop"
 desktop-file-validate "$entry"
-appstreamcli validate --no-net "$tmp/share/metainfo/jp.fumorin.sansu.metainfo.xml"
+appstreamcli validate --no-net --pedantic "$tmp/share/metainfo/jp.fumorin.sansu.metainfo.xml"
 test -s "$tmp/share/icons/hicolor/scalable/apps/jp.fumorin.sansu.svg"
 
 mkdir -p "$tmp/100%"

@@ -89,7 +89,7 @@ private Q_SLOTS:
         // もどる at the lower right, below the column.
         QVERIFY(menu->Button(5)->x() > menu->width() / 2);
         QVERIFY(menu->Button(5)->y() > menu->Button(4)->y());
-        QCOMPARE(menu->size(), QSize(516, 419));
+        QCOMPARE(menu->size(), QSize(516, 443));
     }
 
     void generalInformation_data() {
@@ -107,9 +107,16 @@ private Q_SLOTS:
         QCOMPARE(menu->TextLine(7)->text(), line);
         QCOMPARE(menu->TextLine(8)->text(), QStringLiteral("実行ファイル  ") + Module1::AppDir);
         QVERIFY(Module1::AppDir.endsWith(QLatin1Char('/')));
-        for (int i = 6; i <= 8; ++i) {
-            QCOMPARE(menu->TextLine(i)->palette().color(QPalette::WindowText),
-                     Toolkit::Bgr(0x00FF0000));
+        // The version the build was made from, under the heading.
+        QCOMPARE(menu->TextLine(9)->text(), QStringLiteral("バージョン " SANSU_VERSION));
+        const std::array fromTop{6, 9, 7, 8};
+        for (std::size_t i = 0; i < fromTop.size(); ++i) {
+            QLabel* info = menu->TextLine(fromTop[i]);
+            QCOMPARE(info->palette().color(QPalette::WindowText), Toolkit::Bgr(0x00FF0000));
+            QVERIFY(menu->rect().contains(info->geometry()));
+            if (i > 0) {
+                QVERIFY(info->y() >= menu->TextLine(fromTop[i - 1])->geometry().bottom());
+            }
         }
     }
 
@@ -157,7 +164,7 @@ private Q_SLOTS:
             QVERIFY(!warning->geometry().intersects(menu->Button(5)->geometry()));
             QVERIFY(warning->heightForWidth(warning->width()) <= warning->height());
         } else {
-            QCOMPARE(menu->size(), QSize(516, 419));
+            QCOMPARE(menu->size(), QSize(516, 443));
         }
         // Nothing is created on the teacher's behalf either.
         QCOMPARE(QFileInfo::exists(path) || QFileInfo(path).isSymLink(), how != "missing");

@@ -25,6 +25,7 @@
 #include <QWidget>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <grp.h>
 #include <poll.h>
 #include <pwd.h>
@@ -464,6 +465,9 @@ private Q_SLOTS:
             if (root && (setgid(65534) != 0 || setuid(65534) != 0)) {
                 _exit(100);
             }
+            // Only the unwritable temporary folder is left: no runtime folder, none of this
+            // user's runtime-<user> folders that an earlier test could have made.
+            qunsetenv("XDG_RUNTIME_DIR");
             qputenv("TMPDIR", tempName);
             App::SingleInstance first(data.path(), {});
             App::SingleInstance second(data.path(), {});
@@ -539,9 +543,11 @@ private Q_SLOTS:
         const QByteArray folder = QFile::encodeName(base.path()) + "/\x83\x4e\x83\x89\x83\x58";
         QCOMPARE(mkdir(folder.constData(), 0755), 0);
         const QByteArray copy = folder + "/sansu";
-        QCOMPARE(link(QFile::encodeName(kProgram).constData(), copy.constData()) == 0 ||
-                     QFile::copy(kProgram, QFile::decodeName(copy)),
-                 true);
+        // A link where the kernel allows one; else a copy, by the bytes of its name.
+        std::error_code error;
+        QVERIFY(link(QFile::encodeName(kProgram).constData(), copy.constData()) == 0 ||
+                std::filesystem::copy_file(QFile::encodeName(kProgram).toStdString(),
+                                           copy.toStdString(), error));
         QProcess program;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));

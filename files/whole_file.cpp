@@ -13,93 +13,24 @@ namespace Module1 {
 
 namespace {
 
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd() { Close(); }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-    void Reset(int fd) {
-        Close();
-        fd_ = fd;
-    }
-    bool ok() const { return fd_ >= 0; }
-    void Release() { fd_ = -1; }
-    // A close that fails may have lost written data, so it counts.
-    bool Close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return fd < 0 || ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
+// A file's name in the folder it lies in, the folder held open, so that the folder whose rules
+// are read is the folder the file is made in.
+struct Place {
+    Place(const HeldFolder& held, const QString& name)
+        : folder(held), base(QFile::encodeName(name)) {}
+    bool ok() const { return folder.ok() && !base.isEmpty() && !base.contains('/'); }
+    int dir() const { return folder.fd(); }
+    const HeldFolder& folder;
+    QByteArray base;
 };
 
-bool WriteAll(int fd, const char* data, qsizetype size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, static_cast<std::size_t>(size));
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        data += n;
-        size -= n;
-    }
-    return true;
-}
-
-mode_t DefaultMode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
-bool GroupShared(const struct stat& folder) {
-    return (folder.st_mode & S_IWGRP) != 0;
-}
-
-// Anyone but this user who can write the folder could have put a link there.
-bool OthersCanWrite(const struct stat& folder) {
-    return folder.st_uid != ::geteuid() || (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0;
-}
-
-mode_t NewFileMode(const struct stat& folder) {
-    if (GroupShared(folder)) {
-        return DefaultMode() | S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP;
-    }
-    if ((folder.st_mode & (S_IRWXG | S_IRWXO)) == 0) {
-        return S_IRUSR | S_IWUSR;
-    }
-    return DefaultMode();
-}
-
-// A file made in a group's folder is the group's, also where the folder is not setgid; a group
-// this user is not in is not the user's to give.
-void TakeFolderGroup(int fd, const struct stat& folder) {
-    if (GroupShared(folder)) {
-        [[maybe_unused]] const int given = ::fchown(fd, static_cast<uid_t>(-1), folder.st_gid);
-    }
-}
-
-// The folder a file lies in, held open, so that the folder whose rules are read is the folder
-// the file is made in.
-struct Folder {
-    explicit Folder(const QString& path)
-        : dir(::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
-                     O_PATH | O_DIRECTORY | O_CLOEXEC)),
-          base(QFile::encodeName(QFileInfo(path).fileName())) {
-        if (dir.ok() && ::fstat(dir.get(), &status) != 0) {
-            dir.Reset(-1);
-        }
-    }
-    bool ok() const { return dir.ok() && !base.isEmpty(); }
-    Fd dir;
-    QByteArray base;
-    struct stat status {};
+// The folder a path lies in, held, and the path's last name.
+struct PathPlace {
+    explicit PathPlace(const QString& path)
+        : folder(HeldFolder::Open(QFileInfo(path).absolutePath())),
+          name(QFileInfo(path).fileName()) {}
+    HeldFolder folder;
+    QString name;
 };
 
 // Six random letters after the file's name, with a capital first and a digit last, so that the
@@ -140,15 +71,15 @@ bool IsTemporaryName(const QString& name, const QString& target) {
 
 // A new file in the folder, unnamed until it is whole so that a write cut short by a kill leaves
 // nothing behind; where the file system has no unnamed files, one under a temporary name.
-int OpenNewFile(const Folder& folder, QByteArray& temporary) {
+int OpenNewFile(const Place& folder, QByteArray& temporary) {
     temporary.clear();
-    int fd = ::openat(folder.dir.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    int fd = ::openat(folder.dir(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, S_IRUSR | S_IWUSR);
     if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR)) {
         return fd;
     }
     for (int attempt = 0; attempt < 100; ++attempt) {
         temporary = TemporaryName(folder.base);
-        fd = ::openat(folder.dir.get(), temporary.constData(),
+        fd = ::openat(folder.dir(), temporary.constData(),
                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
         if (fd >= 0 || errno != EEXIST) {
             break;
@@ -166,11 +97,11 @@ bool Refused(int error) {
 
 // Gives the unnamed file a name in the folder. A kill after this leaves a whole copy there at
 // worst, never a part of one.
-bool NameUnnamed(int fd, const Folder& folder, QByteArray& name) {
+bool NameUnnamed(int fd, const Place& folder, QByteArray& name) {
     const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = TemporaryName(folder.base);
-        if (::linkat(AT_FDCWD, self.constData(), folder.dir.get(), name.constData(),
+        if (::linkat(AT_FDCWD, self.constData(), folder.dir(), name.constData(),
                      AT_SYMLINK_FOLLOW) == 0) {
             return true;
         }
@@ -185,8 +116,8 @@ bool NameUnnamed(int fd, const Folder& folder, QByteArray& name) {
 // Gives the whole temporary file the folder's name without replacing anything there. A file
 // server without hard links (a school's SMB share) gets a rename that refuses to replace, and
 // failing that a rename after a look.
-bool PutInPlace(const Folder& folder, const QByteArray& temporary) {
-    const int dir = folder.dir.get();
+bool PutInPlace(const Place& folder, const QByteArray& temporary) {
+    const int dir = folder.dir();
     const char* base = folder.base.constData();
     if (::linkat(dir, temporary.constData(), dir, base, 0) == 0) {
         return true;
@@ -208,8 +139,8 @@ bool PutInPlace(const Folder& folder, const QByteArray& temporary) {
     return ::renameat(dir, temporary.constData(), dir, base) == 0;
 }
 
-void SyncFolder(const Folder& folder) {
-    Fd dir(::openat(folder.dir.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+void SyncFolder(const Place& folder) {
+    Fd dir(::openat(folder.dir(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.ok()) {
         ::fsync(dir.get());
     }
@@ -217,23 +148,63 @@ void SyncFolder(const Folder& folder) {
 
 } // namespace
 
-std::optional<QByteArray> ReadRegularFile(const QString& path, struct stat* status) {
-    const QByteArray name = QFile::encodeName(path);
-    // Non-blocking, so a FIFO's open never waits for a writer; it is refused below.
-    Fd fd(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+namespace {
+
+ReadRefusal RefusalOf(int error) {
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+        return ReadRefusal::Missing;
+    case EACCES:
+    case EPERM:
+        return ReadRefusal::NotAllowed;
+    case ENXIO: // a FIFO or socket that nobody serves
+        return ReadRefusal::NotAFile;
+    default:
+        return ReadRefusal::Failed;
+    }
+}
+
+WholeRead ReadOpened(int opened, qsizetype limit, struct stat* status) {
+    const Fd fd(opened);
+    WholeRead read;
     struct stat st {};
-    if (!fd.ok() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
-        st.st_size > kLargestWholeFile) {
-        return std::nullopt;
+    if (!fd.ok() || ::fstat(fd.get(), &st) != 0) {
+        read.refusal = RefusalOf(errno);
+        return read;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        read.refusal = ReadRefusal::NotAFile;
+        return read;
+    }
+    if (st.st_size > limit) {
+        read.refusal = ReadRefusal::TooLarge;
+        return read;
     }
     QByteArray bytes(static_cast<qsizetype>(st.st_size), Qt::Uninitialized);
     qsizetype got = 0;
     for (;;) {
         if (got == bytes.size()) {
-            if (bytes.size() >= kLargestWholeFile) {
-                return std::nullopt; // still growing past any settings file
+            // As large as fstat said: the end, unless the file grew since.
+            char next = 0;
+            const ssize_t more = ::read(fd.get(), &next, 1);
+            if (more < 0 && errno == EINTR) {
+                continue;
             }
-            bytes.resize(bytes.size() + 4096); // the file grew since fstat
+            if (more <= 0) {
+                if (more < 0) {
+                    read.refusal = RefusalOf(errno);
+                    return read;
+                }
+                break;
+            }
+            if (bytes.size() >= limit) {
+                read.refusal = ReadRefusal::TooLarge; // still growing past the limit
+                return read;
+            }
+            bytes.resize(std::min(limit, bytes.size() + 4096));
+            bytes[got++] = next;
+            continue;
         }
         const ssize_t n =
             ::read(fd.get(), bytes.data() + got, static_cast<std::size_t>(bytes.size() - got));
@@ -241,7 +212,8 @@ std::optional<QByteArray> ReadRegularFile(const QString& path, struct stat* stat
             continue;
         }
         if (n < 0) {
-            return std::nullopt;
+            read.refusal = RefusalOf(errno);
+            return read;
         }
         if (n == 0) {
             break;
@@ -252,27 +224,56 @@ std::optional<QByteArray> ReadRegularFile(const QString& path, struct stat* stat
     if (status != nullptr) {
         *status = st;
     }
-    return bytes;
+    read.bytes = std::move(bytes);
+    return read;
+}
+
+// Non-blocking, so a FIFO's open never waits for a writer; it is refused as no file.
+constexpr int kReadFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+
+} // namespace
+
+WholeRead ReadWholeFile(const QString& path, qsizetype limit, struct stat* status) {
+    return ReadOpened(::open(QFile::encodeName(path).constData(), kReadFlags), limit, status);
+}
+
+WholeRead ReadWholeFileAt(const HeldFolder& folder, const QString& name, qsizetype limit,
+                          struct stat* status) {
+    if (!folder.ok()) {
+        return {std::nullopt, RefusalOf(folder.error())};
+    }
+    return ReadOpened(::openat(folder.fd(), QFile::encodeName(name).constData(), kReadFlags), limit,
+                      status);
+}
+
+std::optional<QByteArray> ReadRegularFile(const QString& path, struct stat* status) {
+    return ReadWholeFile(path, kLargestWholeFile, status).bytes;
 }
 
 ReplaceResult ReplaceFile(const QString& path, const QByteArray& bytes, const struct stat* old) {
-    const Folder folder(path);
+    const PathPlace at(path);
+    return ReplaceFileAt(at.folder, at.name, bytes, old);
+}
+
+ReplaceResult ReplaceFileAt(const HeldFolder& held, const QString& name, const QByteArray& bytes,
+                            const struct stat* old) {
+    const Place folder(held, name);
     if (!folder.ok()) {
-        return Refused(errno) ? ReplaceResult::FolderNotWritable : ReplaceResult::IoError;
+        return Refused(held.error()) ? ReplaceResult::FolderNotWritable : ReplaceResult::IoError;
     }
     QByteArray temporary;
     Fd fd(OpenNewFile(folder, temporary));
     if (!fd.ok()) {
         return Refused(errno) ? ReplaceResult::FolderNotWritable : ReplaceResult::IoError;
     }
-    const bool shared = GroupShared(folder.status);
-    mode_t mode = old != nullptr ? (old->st_mode & 07777) : NewFileMode(folder.status);
+    const bool shared = held.GroupShared();
+    mode_t mode = old != nullptr ? (old->st_mode & 07777) : held.NewFileMode();
     if (shared) {
         mode |= S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP;
     }
     bool ok = WriteAll(fd.get(), bytes.constData(), bytes.size());
     if (ok && old != nullptr) {
-        const gid_t group = shared ? folder.status.st_gid : old->st_gid;
+        const gid_t group = shared ? held.status().st_gid : old->st_gid;
         // Only root may give a file away; a member of the group may still give it that, and a
         // file that keeps neither is still written.
         if (::fchown(fd.get(), old->st_uid, group) != 0) {
@@ -280,7 +281,7 @@ ReplaceResult ReplaceFile(const QString& path, const QByteArray& bytes, const st
                 ::fchown(fd.get(), static_cast<uid_t>(-1), group);
         }
     } else if (ok) {
-        TakeFolderGroup(fd.get(), folder.status);
+        held.GiveGroup(fd.get());
     }
     ok = ok && ::fchmod(fd.get(), mode) == 0;
     // The sync reports the blocks that could not be stored (a full disk, a quota).
@@ -288,11 +289,11 @@ ReplaceResult ReplaceFile(const QString& path, const QByteArray& bytes, const st
     ok = ok && (!temporary.isEmpty() || NameUnnamed(fd.get(), folder, temporary));
     ok = fd.Close() && ok;
     // The rename replaces the name itself: a link there is replaced, never written through.
-    ok = ok && ::renameat(folder.dir.get(), temporary.constData(), folder.dir.get(),
+    ok = ok && ::renameat(folder.dir(), temporary.constData(), folder.dir(),
                           folder.base.constData()) == 0;
     if (!ok) {
         if (!temporary.isEmpty()) {
-            ::unlinkat(folder.dir.get(), temporary.constData(), 0);
+            ::unlinkat(folder.dir(), temporary.constData(), 0);
         }
         return ReplaceResult::IoError;
     }
@@ -306,8 +307,8 @@ std::optional<QString> ReplaceableTarget(const QString& path) {
     if (::lstat(name.constData(), &st) != 0 || !S_ISLNK(st.st_mode)) {
         return path;
     }
-    const Folder folder(path);
-    if (!folder.ok() || OthersCanWrite(folder.status)) {
+    const PathPlace at(path);
+    if (!at.folder.ok() || at.folder.OthersCanWrite()) {
         return std::nullopt;
     }
     const QString target = QFileInfo(path).canonicalFilePath();
@@ -319,13 +320,20 @@ std::optional<QString> ReplaceableTarget(const QString& path) {
 }
 
 int OpenForAppending(const QString& path, bool create) {
-    const Folder folder(path);
+    const PathPlace at(path);
+    return OpenForAppendingAt(at.folder, at.name, create);
+}
+
+int OpenForAppendingAt(const HeldFolder& held, const QString& name, bool create,
+                       AppendTarget* target) {
+    const Place folder(held, name);
     if (!folder.ok()) {
+        errno = held.ok() ? EINVAL : held.error();
         return -1;
     }
     constexpr int kFlags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-    const mode_t mode = NewFileMode(folder.status);
-    const int dir = folder.dir.get();
+    const mode_t mode = held.NewFileMode();
+    const int dir = folder.dir();
     const char* base = folder.base.constData();
     bool made = false;
     Fd fd(-1);
@@ -339,7 +347,7 @@ int OpenForAppending(const QString& path, bool create) {
     // O_NOFOLLOW meets a link with ELOOP; one is followed only where no one else could have put
     // it, and only to a file of this user's own.
     bool throughLink = false;
-    if (!fd.ok() && errno == ELOOP && !OthersCanWrite(folder.status)) {
+    if (!fd.ok() && errno == ELOOP && !held.OthersCanWrite()) {
         fd.Reset(::openat(dir, base, kFlags));
         throughLink = true;
     }
@@ -354,41 +362,145 @@ int OpenForAppending(const QString& path, bool create) {
         errno = EINVAL;
         return -1;
     }
-    // A second name of the file, made by someone who could write the folder, may be anyone's file.
-    if ((throughLink && st.st_uid != ::geteuid()) ||
-        (OthersCanWrite(folder.status) && st.st_nlink > 1)) {
+    if (throughLink && st.st_uid != ::geteuid()) {
+        errno = ELOOP;
+        return -1;
+    }
+    // A second name of the file, made by someone who could write the folder, may be anyone's
+    // file; one of the folder's group is the class's all the same, and may be copied.
+    const bool secondName = held.OthersCanWrite() && st.st_nlink > 1;
+    if (secondName && (target == nullptr || st.st_gid != held.status().st_gid)) {
         errno = ELOOP;
         return -1;
     }
     if (made) {
-        TakeFolderGroup(fd.get(), folder.status);
-        if (::fchmod(fd.get(), mode) != 0) {
+        held.GiveGroup(fd.get());
+        if (::fchmod(fd.get(), mode) != 0 || ::fstat(fd.get(), &st) != 0) {
             return -1;
         }
     }
-    const int open = fd.get();
-    fd.Release();
-    return open;
+    if (target != nullptr) {
+        target->status = st;
+        target->made = made;
+        target->secondName = secondName;
+    }
+    return fd.Release();
+}
+
+namespace {
+
+// Every byte of from, from its start, at to's position.
+bool CopyAll(int from, int to) {
+    for (;;) {
+        const ssize_t n = ::copy_file_range(from, nullptr, to, nullptr, 1 << 20, 0);
+        if (n == 0) {
+            return true;
+        }
+        if (n > 0) {
+            continue;
+        }
+        if (errno == EINTR) {
+            continue;
+        }
+        if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) {
+            return false;
+        }
+        // Where the system cannot copy between these two, through memory.
+        char buffer[64 * 1024];
+        for (;;) {
+            const ssize_t got = ::read(from, buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            if (got <= 0) {
+                return got == 0;
+            }
+            if (!WriteAll(to, buffer, got)) {
+                return false;
+            }
+        }
+    }
+}
+
+} // namespace
+
+int PutFreshCopyInPlace(const HeldFolder& held, const QString& name, int fd, const struct stat& old,
+                        const QByteArray* content) {
+    const Place folder(held, name);
+    if (!folder.ok()) {
+        errno = EINVAL;
+        return -1;
+    }
+    // The same file, opened again for reading.
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+    const Fd from(::open(self.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (!from.ok()) {
+        return -1;
+    }
+    QByteArray temporary;
+    Fd copy(OpenNewFile(folder, temporary));
+    if (!copy.ok()) {
+        return -1;
+    }
+    // Only root may give a file away; the group is the folder's in a group's folder.
+    const gid_t group = held.GroupShared() ? held.status().st_gid : old.st_gid;
+    if (::fchown(copy.get(), old.st_uid, group) != 0) {
+        held.GiveGroup(copy.get());
+    }
+    mode_t mode = (old.st_mode & 0777) | S_IRUSR | S_IWUSR;
+    if (held.GroupShared()) {
+        mode |= S_IRGRP | S_IWGRP;
+    }
+    const bool filled = content != nullptr
+                            ? WriteAll(copy.get(), content->constData(), content->size())
+                            : CopyAll(from.get(), copy.get());
+    bool ok = filled && ::fchmod(copy.get(), mode) == 0 && ::fsync(copy.get()) == 0 &&
+              (!temporary.isEmpty() || NameUnnamed(copy.get(), folder, temporary));
+    // From now on lines go to its end, whoever else appends; and it is locked as the old file
+    // is, before any other copy can open it by the name.
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    ok = ok && ::fcntl(copy.get(), F_SETFL, O_APPEND) == 0 &&
+         ::fcntl(copy.get(), F_OFD_SETLK, &lock) == 0;
+    ok = ok && ::renameat(folder.dir(), temporary.constData(), folder.dir(),
+                          folder.base.constData()) == 0;
+    if (!ok) {
+        const int error = errno;
+        if (!temporary.isEmpty()) {
+            ::unlinkat(folder.dir(), temporary.constData(), 0);
+        }
+        errno = error;
+        return -1;
+    }
+    SyncFolder(folder);
+    return copy.Release();
 }
 
 ReplaceResult CreateFileWhole(const QString& path, const QByteArray& bytes) {
-    const Folder folder(path);
+    const PathPlace at(path);
+    return CreateFileWholeAt(at.folder, at.name, bytes);
+}
+
+ReplaceResult CreateFileWholeAt(const HeldFolder& held, const QString& name,
+                                const QByteArray& bytes) {
+    const Place folder(held, name);
     if (!folder.ok()) {
-        return Refused(errno) ? ReplaceResult::FolderNotWritable : ReplaceResult::IoError;
+        return Refused(held.error()) ? ReplaceResult::FolderNotWritable : ReplaceResult::IoError;
     }
     QByteArray temporary;
     Fd fd(OpenNewFile(folder, temporary));
     if (!fd.ok()) {
         return Refused(errno) ? ReplaceResult::FolderNotWritable : ReplaceResult::IoError;
     }
-    TakeFolderGroup(fd.get(), folder.status);
+    held.GiveGroup(fd.get());
     bool ok = WriteAll(fd.get(), bytes.constData(), bytes.size()) &&
-              ::fchmod(fd.get(), NewFileMode(folder.status)) == 0 && ::fsync(fd.get()) == 0;
+              ::fchmod(fd.get(), held.NewFileMode()) == 0 && ::fsync(fd.get()) == 0;
     // A link never replaces what is there: a file another copy has just made is kept.
     bool kept = false;
     if (ok && temporary.isEmpty()) {
         const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd.get());
-        ok = ::linkat(AT_FDCWD, self.constData(), folder.dir.get(), folder.base.constData(),
+        ok = ::linkat(AT_FDCWD, self.constData(), folder.dir(), folder.base.constData(),
                       AT_SYMLINK_FOLLOW) == 0;
         kept = !ok && errno == EEXIST;
     } else if (ok) {
@@ -397,7 +509,7 @@ ReplaceResult CreateFileWhole(const QString& path, const QByteArray& bytes) {
     }
     ok = fd.Close() && ok;
     if (!temporary.isEmpty()) {
-        ::unlinkat(folder.dir.get(), temporary.constData(), 0);
+        ::unlinkat(folder.dir(), temporary.constData(), 0);
     }
     if (!ok && !kept) {
         return ReplaceResult::IoError;
@@ -406,43 +518,50 @@ ReplaceResult CreateFileWhole(const QString& path, const QByteArray& bytes) {
     return ReplaceResult::Ok;
 }
 
-bool MakeFolder(const QString& path) {
-    const Folder folder(path);
-    if (!folder.ok()) {
+bool RenameAt(const HeldFolder& from, const QString& fromName, const HeldFolder& to,
+              const QString& toName, RenameMode mode) {
+    const Place source(from, fromName);
+    const Place target(to, toName);
+    if (!source.ok() || !target.ok()) {
+        errno = !from.ok() ? from.error() : !to.ok() ? to.error() : EINVAL;
         return false;
     }
-    struct stat st {};
-    if (::fstatat(folder.dir.get(), folder.base.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
-        return S_ISDIR(st.st_mode);
+    const char* a = source.base.constData();
+    const char* b = target.base.constData();
+    bool renamed = false;
+    switch (mode) {
+    case RenameMode::Replace:
+        renamed = ::renameat(source.dir(), a, target.dir(), b) == 0;
+        break;
+    case RenameMode::Exchange:
+        renamed = ::renameat2(source.dir(), a, target.dir(), b, RENAME_EXCHANGE) == 0;
+        break;
+    case RenameMode::NoReplace:
+        renamed = ::renameat2(source.dir(), a, target.dir(), b, RENAME_NOREPLACE) == 0;
+        if (!renamed && (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) {
+            // A file server without the flag: a link that refuses a taken name, then the old
+            // name's removal.
+            renamed = ::linkat(source.dir(), a, target.dir(), b, 0) == 0 &&
+                      ::unlinkat(source.dir(), a, 0) == 0;
+        }
+        break;
     }
-    // A new file's mode, with the right to enter wherever it may be read.
-    const mode_t fileMode = NewFileMode(folder.status);
-    const mode_t mode = fileMode | ((fileMode & 0444) >> 2) |
-                        (GroupShared(folder.status) ? S_IRWXG : 0) |
-                        (folder.status.st_mode & S_ISGID);
-    if (::mkdirat(folder.dir.get(), folder.base.constData(), mode) != 0 && errno != EEXIST) {
-        return false;
-    }
-    if (::fstatat(folder.dir.get(), folder.base.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
-        !S_ISDIR(st.st_mode)) {
-        return false;
-    }
-    if (st.st_uid == ::geteuid()) {
-        // mkdir takes the umask off; the folder's rule holds whatever it is.
-        [[maybe_unused]] const int changed =
-            ::fchmodat(folder.dir.get(), folder.base.constData(), mode, 0);
-        if (GroupShared(folder.status)) {
-            [[maybe_unused]] const int given =
-                ::fchownat(folder.dir.get(), folder.base.constData(), static_cast<uid_t>(-1),
-                           folder.status.st_gid, AT_SYMLINK_NOFOLLOW);
+    if (renamed) {
+        SyncFolder(target);
+        if (from.fd() != to.fd()) {
+            SyncFolder(source);
         }
     }
-    return true;
+    return renamed;
+}
+
+bool MakeFolder(const QString& path) {
+    const PathPlace at(path);
+    return at.folder.Sub(at.name, true).ok();
 }
 
 int RemoveLeftoverTemporaries(const QString& folderPath, const QStringList& names) {
-    const Fd dir(
-        ::open(QFile::encodeName(folderPath).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    const HeldFolder dir = HeldFolder::Open(folderPath);
     if (!dir.ok()) {
         return 0;
     }
@@ -457,9 +576,9 @@ int RemoveLeftoverTemporaries(const QString& folderPath, const QStringList& name
         }
         const QByteArray name = QFile::encodeName(entry);
         struct stat st {};
-        if (::fstatat(dir.get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        if (::fstatat(dir.fd(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
             S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
-            ::unlinkat(dir.get(), name.constData(), 0) == 0) {
+            ::unlinkat(dir.fd(), name.constData(), 0) == 0) {
             ++removed;
         }
     }

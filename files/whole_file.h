@@ -9,6 +9,8 @@
 // folder are the group's to read and write and keep the folder's group, whatever the umask; in
 // a folder that is this user's alone they are this user's alone; elsewhere the umask holds.
 
+#include "files/folder.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -20,6 +22,27 @@ namespace Module1 {
 // The most a settings file can sensibly hold: far beyond what its readers take in, far below
 // what would cost a start its memory.
 inline constexpr qsizetype kLargestWholeFile = 4 * 1024 * 1024;
+
+// Why a file was not read, for the people who can act on it.
+enum class ReadRefusal {
+    None,
+    Missing,    // nothing of that name
+    NotAllowed, // no right to read it
+    TooLarge,   // larger than the reader's limit
+    NotAFile,   // a folder, a FIFO or a device in its place, which is never waited on
+    Failed,     // the system could not read it
+};
+
+struct WholeRead {
+    std::optional<QByteArray> bytes; // nullopt when refused
+    ReadRefusal refusal = ReadRefusal::None;
+};
+
+// The whole content of a regular file of at most limit bytes. A link is read through.
+WholeRead ReadWholeFile(const QString& path, qsizetype limit, struct stat* status = nullptr);
+// The same for the file name of a held folder.
+WholeRead ReadWholeFileAt(const HeldFolder& folder, const QString& name, qsizetype limit,
+                          struct stat* status = nullptr);
 
 // The whole content of a regular file; nullopt for a missing or unreadable file, one larger than
 // kLargestWholeFile, and anything else in its place (a FIFO, a device, a folder), which is never
@@ -35,21 +58,59 @@ enum class ReplaceResult { Ok, IoError, FolderNotWritable };
 // the file gets the folder's mode for new files; in a group-writable folder either way it is
 // the group's to read and write, and the folder's group.
 ReplaceResult ReplaceFile(const QString& path, const QByteArray& bytes, const struct stat* old);
+// The same for the file name of a held folder.
+ReplaceResult ReplaceFileAt(const HeldFolder& folder, const QString& name, const QByteArray& bytes,
+                            const struct stat* old);
 
 // The file a save at path may replace: path itself when it is no link (or nothing is there
 // yet), the file a link names when the link lies in a folder of this user's alone and names a
 // regular file of this user's own; nullopt when a save must be refused.
 std::optional<QString> ReplaceableTarget(const QString& path);
 
+// What OpenForAppendingAt found at the name.
+struct AppendTarget {
+    struct stat status {}; // of the file opened
+    bool made = false;     // made by this opening
+    // In a folder others can write, the file has another name, which anyone there could have
+    // made: nothing may be written through it before a fresh copy has taken its place.
+    bool secondName = false;
+};
+
 // Opens path for appending, under the same rule for links as ReplaceableTarget, and only when
 // it is a regular file with no other name in a folder others can write. With create a missing
 // file is made, with the folder's mode for new files. Returns the descriptor, or -1 with errno
 // set (ELOOP for a refused link, EINVAL for anything that is not a regular file).
 int OpenForAppending(const QString& path, bool create);
+// The same for the file name of a held folder. With target, a file with a second name in a
+// folder others can write is opened too when it is of the folder's group (target->secondName
+// then says so), and still refused (ELOOP) when it is not.
+int OpenForAppendingAt(const HeldFolder& folder, const QString& name, bool create,
+                       AppendTarget* target = nullptr);
+
+// Puts a fresh copy of the file open at fd (status old, found at name in a folder held) in the
+// name's place: the same bytes (or content, when given), the old mode, and in a group's folder
+// the group's rights and the folder's group. Other names keep the old file and get nothing
+// through this one any more. Returns the new file open for appending and locked (an open file
+// description's write lock on the whole file), or -1 with errno set, the name unchanged. The
+// caller holds the old file's lock, so that no line is appended meanwhile.
+int PutFreshCopyInPlace(const HeldFolder& folder, const QString& name, int fd,
+                        const struct stat& old, const QByteArray* content = nullptr);
 
 // Makes path holding bytes, whole or not at all, with the folder's mode for new files; a file
 // already there (also one another copy has just made) is kept as it is.
 ReplaceResult CreateFileWhole(const QString& path, const QByteArray& bytes);
+ReplaceResult CreateFileWholeAt(const HeldFolder& folder, const QString& name,
+                                const QByteArray& bytes);
+
+enum class RenameMode {
+    NoReplace, // refused (EEXIST) when the new name is taken
+    Replace,   // the new name's file, if any, is replaced
+    Exchange,  // the two names trade their files; both must exist
+};
+// Renames a name of one held folder to a name of another (or the same) in one step. Names are
+// renamed as they are: a link is moved, never followed. False with errno set.
+bool RenameAt(const HeldFolder& from, const QString& fromName, const HeldFolder& to,
+              const QString& toName, RenameMode mode);
 
 // Makes the folder at path by the rules of a new file in the folder it lies in (the group's in a
 // group-writable folder, private in a private one). True when a real folder is there now; a

@@ -1,0 +1,173 @@
+#include "files/locked_append.h"
+
+#include "files/whole_file.h"
+
+#include <QFile>
+#include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <thread>
+#include <unistd.h>
+
+namespace Module1 {
+
+namespace {
+
+constexpr auto kLockWait = std::chrono::seconds(2);
+constexpr auto kLockRetry = std::chrono::milliseconds(5);
+// Each time another copy put a new file in the name's place while this one waited.
+constexpr int kAttempts = 20;
+
+bool LockWhole(int fd) {
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+    for (;;) {
+        if (::fcntl(fd, F_OFD_SETLK, &lock) == 0) {
+            return true;
+        }
+        if ((errno != EAGAIN && errno != EACCES && errno != EINTR) ||
+            std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(kLockRetry);
+    }
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The file the name holds, opened for appending and locked.
+struct LockedFile {
+    Fd fd;
+    AppendTarget target;
+    bool locked = false;
+    int error = 0;
+};
+
+LockedFile OpenLocked(const HeldFolder& folder, const QString& name, bool create) {
+    LockedFile file;
+    const QByteArray base = QFile::encodeName(name);
+    // A link is only ever followed in a folder of this user's alone.
+    const int follow = folder.OthersCanWrite() ? AT_SYMLINK_NOFOLLOW : 0;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        AppendTarget target;
+        Fd fd(OpenForAppendingAt(folder, name, create, &target));
+        if (!fd.ok()) {
+            file.error = errno;
+            return file;
+        }
+        const bool locked = LockWhole(fd.get());
+        // While this copy waited, another may have put a new file in the name's place: the
+        // piece then belongs there, and closing this one lets the lock go.
+        struct stat now {};
+        struct stat there {};
+        if (::fstat(fd.get(), &now) != 0) {
+            file.error = errno;
+            return file;
+        }
+        if (::fstatat(folder.fd(), base.constData(), &there, follow) != 0 ||
+            !SameFile(now, there)) {
+            continue;
+        }
+        // A second name given since the opening counts as well.
+        target.secondName = folder.OthersCanWrite() && now.st_nlink > 1;
+        if (target.secondName && now.st_gid != folder.status().st_gid) {
+            file.error = ELOOP;
+            return file;
+        }
+        target.status = now;
+        file.fd = std::move(fd);
+        file.target = target;
+        file.locked = locked;
+        return file;
+    }
+    file.error = EAGAIN;
+    return file;
+}
+
+} // namespace
+
+AppendOutcome AppendLocked(const HeldFolder& folder, const QString& name, const QByteArray& bytes,
+                           bool create) {
+    AppendOutcome outcome;
+    LockedFile file = OpenLocked(folder, name, create);
+    if (!file.fd.ok()) {
+        outcome.error = file.error;
+        return outcome;
+    }
+    outcome.unlocked = !file.locked;
+    Fd fd = std::move(file.fd);
+    if (file.target.secondName) {
+        Fd copy(PutFreshCopyInPlace(folder, name, fd.get(), file.target.status));
+        if (!copy.ok()) {
+            outcome.error = errno;
+            return outcome;
+        }
+        outcome.freshCopy = true;
+        // The old file's lock goes with it: whoever waited there finds the copy at the name.
+        fd = std::move(copy);
+    }
+    // One piece is one write() to a file opened for appending. Should the write stop short (a
+    // full disk), the part that did land is cut off again from the file's end as it is after
+    // the write: the file holds whole pieces only.
+    const ssize_t written =
+        ::write(fd.get(), bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    const int writeError = errno;
+    if (written >= 0 && written < bytes.size()) {
+        outcome.partial = true;
+        struct stat after {};
+        if (written > 0 && ::fstat(fd.get(), &after) == 0 && after.st_size >= written) {
+            (void)!::ftruncate(fd.get(), after.st_size - written);
+        }
+    }
+    // Closing the descriptor releases the lock.
+    const bool closed = fd.Close();
+    outcome.written = written == bytes.size() && closed;
+    if (!outcome.written) {
+        outcome.error = written < 0 ? writeError : outcome.partial ? ENOSPC : errno;
+    }
+    return outcome;
+}
+
+RewriteResult
+RewriteLocked(const HeldFolder& folder, const QString& name, qsizetype limit,
+              const std::function<std::optional<QByteArray>(const QByteArray&)>& change) {
+    LockedFile file = OpenLocked(folder, name, false);
+    if (!file.fd.ok()) {
+        switch (file.error) {
+        case ENOENT:
+            return RewriteResult::Missing;
+        case ELOOP:
+        case EINVAL:
+        case EACCES:
+        case EPERM:
+            return RewriteResult::Refused;
+        default:
+            return RewriteResult::IoError;
+        }
+    }
+    if (file.target.status.st_size > limit) {
+        return RewriteResult::TooLarge;
+    }
+    const WholeRead old =
+        ReadWholeFile(QStringLiteral("/proc/self/fd/%1").arg(file.fd.get()), limit);
+    if (!old.bytes) {
+        return old.refusal == ReadRefusal::TooLarge     ? RewriteResult::TooLarge
+               : old.refusal == ReadRefusal::NotAllowed ? RewriteResult::Refused
+                                                        : RewriteResult::IoError;
+    }
+    const std::optional<QByteArray> changed = change(*old.bytes);
+    if (!changed) {
+        return RewriteResult::Unchanged;
+    }
+    Fd fresh(PutFreshCopyInPlace(folder, name, file.fd.get(), file.target.status, &*changed));
+    if (!fresh.ok()) {
+        return RewriteResult::IoError;
+    }
+    return RewriteResult::Ok;
+}
+
+} // namespace Module1

@@ -1,0 +1,52 @@
+#pragma once
+// Appending to a file that several copies of the program, on several machines, add to at once
+// (the grade record, each child's records): one piece at a time, whole or not at all, under the
+// file's lock, and always to the file that holds the name at that moment.
+//
+// An advisory lock on the whole file orders the pieces of several copies, also on a shared
+// network folder. A copy that holds it too long is not waited for: a line written without the
+// lock is still better than a lost one. A copy that has put a fresh file in the name's place
+// (a second name, a rewrite) holds the locks of both, and the others then write to the new one.
+
+#include "files/folder.h"
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace Module1 {
+
+struct AppendOutcome {
+    bool written = false;
+    int error = 0; // errno of the refusal or failure: ENOENT missing, ELOOP a link or a second
+                   // name of another group, EINVAL no regular file, EACCES not allowed...
+    bool partial = false;   // only part could be written (a full disk); that part was cut off
+    bool unlocked = false;  // written without the lock, which another copy held too long
+    bool freshCopy = false; // the file had a second name and a fresh copy took its place first
+};
+
+// Appends bytes to the file name of the folder. With create a missing file is made by the
+// folder's rule. In a folder others can write, a file with a second name of the folder's group
+// first gets a fresh copy in the name's place; the other names keep the old file.
+AppendOutcome AppendLocked(const HeldFolder& folder, const QString& name, const QByteArray& bytes,
+                           bool create);
+
+enum class RewriteResult {
+    Ok,
+    Unchanged, // change gave nullopt: nothing written
+    Missing,
+    Refused,  // a link, a second name, no regular file, not allowed: as AppendLocked refuses it
+    TooLarge, // more than limit bytes
+    IoError,
+};
+
+// Replaces the file name with what change makes of its bytes, under the file's lock, so that
+// no line another copy appends meanwhile is lost: it waits and lands in the new file. The new
+// file keeps the mode, with the group's rights in a group's folder. A kill at any moment leaves
+// either the old file or the new one at the name.
+RewriteResult
+RewriteLocked(const HeldFolder& folder, const QString& name, qsizetype limit,
+              const std::function<std::optional<QByteArray>(const QByteArray&)>& change);
+
+} // namespace Module1

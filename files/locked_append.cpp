@@ -90,8 +90,8 @@ LockedFile OpenLocked(const HeldFolder& folder, const QString& name, bool create
 
 } // namespace
 
-AppendOutcome AppendLocked(const HeldFolder& folder, const QString& name, const QByteArray& bytes,
-                           bool create) {
+AppendOutcome AppendLocked(const HeldFolder& folder, const QString& name, const QByteArray& piece,
+                           bool create, const QByteArray& headerIfEmpty) {
     AppendOutcome outcome;
     LockedFile file = OpenLocked(folder, name, create);
     if (!file.fd.ok()) {
@@ -110,6 +110,9 @@ AppendOutcome AppendLocked(const HeldFolder& folder, const QString& name, const 
         // The old file's lock goes with it: whoever waited there finds the copy at the name.
         fd = std::move(copy);
     }
+    struct stat now {};
+    const bool empty = !headerIfEmpty.isEmpty() && ::fstat(fd.get(), &now) == 0 && now.st_size == 0;
+    const QByteArray bytes = empty ? headerIfEmpty + piece : piece;
     // One piece is one write() to a file opened for appending. Should the write stop short (a
     // full disk), the part that did land is cut off again from the file's end as it is after
     // the write: the file holds whole pieces only.

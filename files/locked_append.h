@@ -28,9 +28,11 @@ struct AppendOutcome {
 
 // Appends bytes to the file name of the folder. With create a missing file is made by the
 // folder's rule. In a folder others can write, a file with a second name of the folder's group
-// first gets a fresh copy in the name's place; the other names keep the old file.
+// first gets a fresh copy in the name's place; the other names keep the old file. With
+// headerIfEmpty, a file empty at that moment gets the header first, in the same write: under the
+// lock only one copy finds it empty.
 AppendOutcome AppendLocked(const HeldFolder& folder, const QString& name, const QByteArray& bytes,
-                           bool create);
+                           bool create, const QByteArray& headerIfEmpty = {});
 
 enum class RewriteResult {
     Ok,

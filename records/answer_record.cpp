@@ -1,11 +1,13 @@
 #include "records/answer_record.h"
 
-#include "files/whole_file.h"
+#include "files/folder.h"
 #include "records/grade_record.h"
+#include "settings/children_folder.h"
 #include "settings/class_list.h"
 #include "settings/settings_state.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <algorithm>
 #include <cmath>
 
@@ -71,15 +73,18 @@ QByteArray AnswerLine(const AnswerFields& f) {
 bool AppendAnswer(std::int16_t kind, std::int16_t a, std::int16_t b, double given, bool right,
                   double seconds) {
     const int child = ChosenChild;
-    if (child != 0 && !MakeFolder(AppDir + kChildRecordFolder)) {
+    // A child's file is made and appended relative to seiseki/ held open, never through a link.
+    const HeldFolder folder =
+        child != 0 ? OpenChildrenFolder(AppDir, true) : HeldFolder::Open(AppDir);
+    if (!folder.ok()) {
         qWarning("answer record not written: %s is not a folder that can be used",
-                 qUtf8Printable(AppDir + kChildRecordFolder));
+                 qUtf8Printable(folder.path()));
         return false;
     }
     const AnswerFields fields{Today(), QTime::currentTime(), child, kind, a, b, given, right,
                               seconds};
-    return AppendBytesToFile(AnswerRecordPath(), AnswerLine(fields), true, AnswerRecordHeader(),
-                             "answer record");
+    return AppendBytesAt(folder, QFileInfo(AnswerRecordPath()).fileName(), AnswerLine(fields), true,
+                         AnswerRecordHeader(), "answer record");
 }
 
 std::int64_t AnswerClockMs() {

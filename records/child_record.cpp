@@ -1,44 +1,53 @@
 #include "records/child_record.h"
 
-#include "files/whole_file.h"
 #include "records/grade_record.h"
+#include "settings/children_folder.h"
 #include "settings/class_list.h"
 #include "settings/settings_state.h"
 
 #include <QFile>
 #include <QtDebug>
+#include <cstring>
+#include <functional>
 
 namespace Module1 {
 
-namespace {
-
-// The folder is made like a file of the data folder it lies in: the whole class's in a shared
-// class folder, so that every child's file can be added to, and private in a private one.
-bool EnsureChildRecordFolder() {
-    const QString folder = AppDir + kChildRecordFolder;
-    if (!MakeFolder(folder)) {
-        // A link could lead the class's records anywhere; only a real folder is used.
-        qWarning("grade record not written: %s is not a folder that can be used",
-                 QFile::encodeName(folder).constData());
-        return false;
-    }
-    return true;
-}
-
-} // namespace
-
 QString ChildRecordPath(int number) {
     return AppDir + ChildRecordFileName(number);
+}
+
+namespace {
+std::function<void()>& FolderOpenedHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+} // namespace
+
+void SetChildFolderOpenedHookForTesting(std::function<void()> hook) {
+    FolderOpenedHook() = std::move(hook);
 }
 
 bool AppendToChildRecord(const QString& line) {
     if (ChosenChild == 0) {
         return true;
     }
-    if (!EnsureChildRecordFolder()) {
+    // Made like a file of the data folder it lies in: the whole class's in a shared class
+    // folder, so that every child's file can be added to, and private in a private one.
+    const HeldFolder children = OpenChildrenFolder(AppDir, true);
+    if (!children.ok()) {
+        // A link could lead the class's records anywhere; only a real folder is used.
+        qWarning("grade record not written: %s is not a folder that can be used: %s",
+                 QFile::encodeName(children.path()).constData(), std::strerror(children.error()));
         return false;
     }
-    return AppendLineToFile(ChildRecordPath(ChosenChild), line, true);
+    if (FolderOpenedHook()) {
+        FolderOpenedHook()();
+    }
+    return AppendLineAt(children, ChildRecordName(ChosenChild), line, true);
+}
+
+bool ChosenChildRecordWritable() {
+    return ChosenChild == 0 || ChildFileWritable(AppDir, ChildRecordName(ChosenChild));
 }
 
 } // namespace Module1

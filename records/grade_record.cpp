@@ -1,21 +1,22 @@
 #include "records/grade_record.h"
 
 #include "files/cp932.h"
+#include "files/folder.h"
+#include "files/locked_append.h"
 #include "files/whole_file.h"
 #include "records/child_record.h"
 #include "settings/data_folder.h"
 #include "settings/settings_state.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QtDebug>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 namespace Module1 {
@@ -43,84 +44,72 @@ QByteArray EncodeLine(const QString& line) {
     return EncodeCp932(safe).value_or(QByteArray());
 }
 
-constexpr auto kLockWait = std::chrono::seconds(2);
-constexpr auto kLockRetry = std::chrono::milliseconds(5);
-
-QString RecordPath() {
-    return AppDir + kGradeRecordFile;
+QStringList& FreshCopies() {
+    static QStringList copies;
+    return copies;
 }
 
-// An advisory lock on the whole file orders the lines of several copies, also on a shared
-// network folder. A copy that holds it too long is not waited for: a line written without the
-// lock is still better than a lost one.
-bool LockRecord(int fd) {
-    struct flock lock {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    const auto deadline = std::chrono::steady_clock::now() + kLockWait;
-    for (;;) {
-        if (::fcntl(fd, F_OFD_SETLK, &lock) == 0) {
-            return true;
-        }
-        if ((errno != EAGAIN && errno != EACCES && errno != EINTR) ||
-            std::chrono::steady_clock::now() >= deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(kLockRetry);
+const char* Reason(int error) {
+    switch (error) {
+    case EINVAL:
+        return "not a regular file";
+    case ELOOP:
+        return "a link, or a second name of a file of another group, refused in a shared folder";
+    default:
+        return std::strerror(error);
     }
 }
 
 } // namespace
 
-// One line is one write() to a file opened for appending. Should the write stop short (a full
-// disk), the part that did land is cut off again from the file's end as it is after the write:
-// the record holds whole lines only.
-bool AppendBytesToFile(const QString& path, const QByteArray& bytes, bool createIfMissing,
-                       const QByteArray& headerIfEmpty, const char* what) {
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = OpenForAppending(path, createIfMissing);
-    if (fd < 0) {
-        const int openError = errno;
-        qWarning("%s not written: %s: %s", what, name.constData(),
-                 openError == EINVAL  ? "not a regular file"
-                 : openError == ELOOP ? "a link or a second name, refused in a shared folder"
-                                      : std::strerror(openError));
-        return false;
-    }
-    const bool locked = LockRecord(fd);
-    if (!locked) {
-        qWarning("%s: %s stayed locked; appending without the lock", what, name.constData());
-    }
-    // Under the lock only one copy finds the file empty, so the header is written once.
-    struct stat before {};
-    const bool empty = !headerIfEmpty.isEmpty() && ::fstat(fd, &before) == 0 && before.st_size == 0;
-    const QByteArray whole = empty ? headerIfEmpty + bytes : bytes;
-    const ssize_t written = ::write(fd, whole.constData(), static_cast<std::size_t>(whole.size()));
-    const int writeError = errno;
-    const bool complete = written == whole.size();
-    if (!complete && written > 0) {
-        struct stat after {};
-        if (::fstat(fd, &after) == 0 && after.st_size >= written) {
-            (void)!::ftruncate(fd, after.st_size - written);
+bool AppendBytesAt(const HeldFolder& folder, const QString& name, const QByteArray& bytes,
+                   bool createIfMissing, const QByteArray& headerIfEmpty, const char* what) {
+    const QString path = QDir(folder.path()).filePath(name);
+    const QByteArray shown = QFile::encodeName(path);
+    const AppendOutcome outcome = AppendLocked(folder, name, bytes, createIfMissing, headerIfEmpty);
+    if (outcome.freshCopy) {
+        qWarning("%s %s had a second name; a fresh copy took its place, and the other name gets "
+                 "nothing more",
+                 what, shown.constData());
+        if (!FreshCopies().contains(path)) {
+            FreshCopies() << path;
         }
     }
-    // Closing the descriptor releases the lock.
-    const bool closed = ::close(fd) == 0;
-    if (!complete || !closed) {
-        const char* reason = written < 0 ? std::strerror(writeError)
-                             : !complete ? "only part of the line could be written"
-                                         : std::strerror(errno);
-        qWarning("%s not written: %s: %s", what, name.constData(), reason);
+    if (outcome.unlocked) {
+        qWarning("%s: %s stayed locked; appended without the lock", what, shown.constData());
     }
-    return complete && closed;
+    if (!outcome.written) {
+        qWarning("%s not written: %s: %s", what, shown.constData(),
+                 outcome.partial ? "only part of the line could be written"
+                                 : Reason(outcome.error));
+    }
+    return outcome.written;
 }
 
-bool AppendLineToFile(const QString& path, const QString& line, bool createIfMissing) {
+bool AppendBytesToFile(const QString& path, const QByteArray& bytes, bool createIfMissing,
+                       const QByteArray& headerIfEmpty, const char* what) {
+    const QFileInfo info(path);
+    return AppendBytesAt(HeldFolder::Open(info.absolutePath()), info.fileName(), bytes,
+                         createIfMissing, headerIfEmpty, what);
+}
+
+bool AppendLineAt(const HeldFolder& folder, const QString& name, const QString& line,
+                  bool createIfMissing) {
     QString oneLine = line;
     oneLine.replace(QLatin1Char('\r'), QLatin1Char(' '))
         .replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return AppendBytesToFile(path, EncodeLine(oneLine) + "\r\n", createIfMissing, {},
-                             "grade record");
+    return AppendBytesAt(folder, name, EncodeLine(oneLine) + "\r\n", createIfMissing, {},
+                         "grade record");
+}
+
+bool AppendLineToFile(const QString& path, const QString& line, bool createIfMissing) {
+    const QFileInfo info(path);
+    return AppendLineAt(HeldFolder::Open(info.absolutePath()), info.fileName(), line,
+                        createIfMissing);
+}
+
+const QStringList& RecordsGivenFreshCopies() {
+    return FreshCopies();
 }
 
 namespace {
@@ -215,13 +204,17 @@ bool LogGenerationError() {
             QStringLiteral("」 で、問題作成エラーが発生しました。設定を確認してください"));
 }
 
-GradeRecordState CheckGradeRecord() {
-    const int fd = OpenForAppending(RecordPath(), false);
-    if (fd >= 0) {
-        ::close(fd);
-        return GradeRecordState::Writable;
+GradeRecordState CheckRecordAt(const HeldFolder& folder, const QString& name) {
+    AppendTarget target;
+    const Fd fd(OpenForAppendingAt(folder, name, false, &target));
+    if (fd.ok()) {
+        return target.secondName ? GradeRecordState::SecondName : GradeRecordState::Writable;
     }
     return errno == ENOENT ? GradeRecordState::Missing : GradeRecordState::NotWritable;
+}
+
+GradeRecordState CheckGradeRecord() {
+    return CheckRecordAt(HeldFolder::Open(AppDir), kGradeRecordFile);
 }
 
 void ResetGradeState() {

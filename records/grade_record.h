@@ -5,9 +5,12 @@
 #include <QByteArray>
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 namespace Module1 {
+
+class HeldFolder;
 
 struct GradeRecordFields {
     QString date;  // 15 characters
@@ -41,12 +44,22 @@ QString HowManyGradeText(int wins, int losses, const QString& missedCounts);
 // Appends one line to the record at path (code page 932, CR LF), whole or not at all, under the
 // record's lock. The file is opened without following a link anyone else could have planted;
 // with createIfMissing a missing file is made (group-writable in a group's folder, private in a
-// private one), else a missing file is not written. Returns whether the line reached the file.
+// private one), else a missing file is not written. A record that has a second name in a folder
+// others can write gets a fresh copy in its place first (AppendLocked). Returns whether the line
+// reached the file.
 bool AppendLineToFile(const QString& path, const QString& line, bool createIfMissing = false);
 // The same append for bytes already made: with headerIfEmpty, a file empty at that moment gets
 // the header first, in the same write. what names the file in the warnings.
 bool AppendBytesToFile(const QString& path, const QByteArray& bytes, bool createIfMissing,
                        const QByteArray& headerIfEmpty, const char* what);
+// The same two for the file name of a held folder (a child's file in seiseki/ held open).
+bool AppendLineAt(const HeldFolder& folder, const QString& name, const QString& line,
+                  bool createIfMissing);
+bool AppendBytesAt(const HeldFolder& folder, const QString& name, const QByteArray& bytes,
+                   bool createIfMissing, const QByteArray& headerIfEmpty, const char* what);
+
+// The records this run gave a fresh copy because they had a second name, as paths.
+const QStringList& RecordsGivenFreshCopies();
 
 // The appending operations. Each returns whether the line reached the file; callers may ignore it.
 bool LogScore();
@@ -55,9 +68,12 @@ bool AppendGradeText(const QString& text);
 bool LogGenerationError();
 
 // Whether a line appended now could reach seiseki.txt; nothing is created or written. A file
-// refused as AppendLineToFile refuses it is NotWritable.
-enum class GradeRecordState { Writable, Missing, NotWritable };
+// refused as AppendLineToFile refuses it is NotWritable; one that has a second name, and will
+// get a fresh copy at the next line, is SecondName.
+enum class GradeRecordState { Writable, Missing, NotWritable, SecondName };
 GradeRecordState CheckGradeRecord();
+// The same for the file name of a held folder.
+GradeRecordState CheckRecordAt(const HeldFolder& folder, const QString& name);
 
 void ResetGradeState();
 

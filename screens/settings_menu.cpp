@@ -7,10 +7,12 @@
 #include "settings/settings_state.h"
 #include "toolkit/colours.h"
 #include "toolkit/geometry.h"
+#include "toolkit/grade_notice.h"
 #include "toolkit/heading.h"
 #include "toolkit/platform.h"
 #include "toolkit/screen_names.h"
 
+#include <QDir>
 #include <charconv>
 
 namespace Screens {
@@ -242,6 +244,9 @@ QString GradeRecordLine() {
                    ? QStringLiteral("最後の成績を seiseki.txt に書き込めませんでした。"
                                     "ディスクの空きと、書き込みが許されているか確かめてください。")
                    : QString();
+    case Module1::GradeRecordState::SecondName:
+        return QStringLiteral("seiseki.txt に別の名前（ハードリンク）が付けられています。"
+                              "次の記録のとき、新しいファイルに移して記録を続けます。");
     case Module1::GradeRecordState::Missing:
         return QStringLiteral("seiseki.txt がないため、成績は記録されません。"
                               "このフォルダに空のファイル seiseki.txt を作ってください。");
@@ -250,6 +255,21 @@ QString GradeRecordLine() {
                               "ふつうのファイルで、書き込みが許されているか確かめてください。");
     }
     return {};
+}
+
+// Records this copy moved to a fresh file because someone gave them a second name.
+QString FreshCopyLine() {
+    QStringList names;
+    const QDir folder(Module1::AppDir);
+    for (const QString& path : Module1::RecordsGivenFreshCopies()) {
+        names << folder.relativeFilePath(path);
+    }
+    if (names.isEmpty()) {
+        return {};
+    }
+    return names.join(QStringLiteral("、")) +
+           QStringLiteral(" に別の名前（ハードリンク）が付けられていたため、新しいファイルに移して"
+                          "記録を続けました。別の名前のほうには、もう書き込まれません。");
 }
 
 } // namespace
@@ -262,19 +282,29 @@ void SettingsMenu::FormLoad() {
     TextLine(7)->setText(QStringLiteral("画面解像度  ") + ShortestSingle(width) +
                          QStringLiteral("×") + ShortestSingle(height));
     TextLine(8)->setText(QStringLiteral("実行ファイル  ") + Module1::AppDir);
-    const QString recordLine = GradeRecordLine();
+    const bool classList = !Module1::LoadClassList(Module1::AppDir).empty();
+    QStringList problems{GradeRecordLine(), FreshCopyLine()};
+    if (classList) {
+        problems << Toolkit::ChildrenFolderLine(Module1::AppDir);
+    }
+    problems.removeAll(QString());
+    const QString recordLine = problems.join(u'\n');
     recordLine_->setText(recordLine);
     recordLine_->setVisible(!recordLine.isEmpty());
-    const bool classList = !Module1::LoadClassList(Module1::AppDir).empty();
     const int classRow = classList ? kClassRow : 0;
     desk_[2]->setVisible(classList);
     findChild<QLabel*>(Toolkit::IndexedName("Label3", kDeskButtons[2].index - kButtonCount))
         ->setVisible(classList);
     Toolkit::Place(Button(5), 5880, ButtonOf(5).top + classRow, 1560, 600);
-    Toolkit::Place(recordLine_, kRecordLine.translated(0, classRow));
-    SetClientSizeTwips(
-        7740,
-        classRow + (recordLine.isEmpty() ? kClientHeight : kClientHeight + kRecordLine.height()));
+    // As tall as its text needs, and the window with it.
+    QRect line = kRecordLine.translated(0, classRow);
+    Toolkit::Place(recordLine_, line);
+    if (!recordLine.isEmpty()) {
+        line.setHeight(std::max(line.height(), recordLine_->heightForWidth(recordLine_->width()) *
+                                                   Toolkit::TwipsPerPixelY()));
+        Toolkit::Place(recordLine_, line);
+    }
+    SetClientSizeTwips(7740, classRow + kClientHeight + (recordLine.isEmpty() ? 0 : line.height()));
 }
 
 void SettingsMenu::ButtonClick(int index) {

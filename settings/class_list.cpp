@@ -103,8 +103,11 @@ std::vector<ClassMember> LoadClassList(const QString& folder) {
 }
 
 QString ChildRecordFileName(int number) {
-    return kChildRecordFolder + QLatin1Char('/') +
-           QStringLiteral("%1.txt").arg(number, 2, 10, QLatin1Char('0'));
+    return kChildRecordFolder + QLatin1Char('/') + ChildRecordName(number);
+}
+
+QString ChildRecordName(int number) {
+    return QStringLiteral("%1.txt").arg(number, 2, 10, QLatin1Char('0'));
 }
 
 const ClassMember* FindChild(const std::vector<ClassMember>& list, int number) {

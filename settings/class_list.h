@@ -32,6 +32,8 @@ std::vector<ClassMember> LoadClassList(const QString& folder);
 
 // "seiseki/03.txt": the child's own record, relative to the data folder.
 QString ChildRecordFileName(int number);
+// "03.txt": the same inside seiseki/.
+QString ChildRecordName(int number);
 
 // The child practising now (0: nobody chosen). Lines of the grade record also go to this
 // child's own record.

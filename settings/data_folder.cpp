@@ -1,6 +1,7 @@
 #include "settings/data_folder.h"
 
 #include "files/whole_file.h"
+#include "settings/children_folder.h"
 #include "settings/drill_kinds.h"
 #include "settings/settings_state.h"
 #include "settings/startup.h"
@@ -102,6 +103,7 @@ QString PrepareDataFolder(const DataFolderPlan& plan) {
     const QString dir = plan.dataDir;
     switch (plan.kind) {
     case DataFolderKind::Portable:
+        PrepareChildrenFolder(dir);
         return {};
     case DataFolderKind::Named:
         if (NameUnreadable(dir)) {
@@ -138,6 +140,9 @@ QString PrepareDataFolder(const DataFolderPlan& plan) {
         CreateFileWhole(dir + kGradeRecordFile, {}) != ReplaceResult::Ok) {
         return QStringLiteral("%1 を %2 に作れません。").arg(kGradeRecordFile, dir);
     }
+    // Made before any child's line, with the group's rights; what stands in its way later is
+    // told where the teacher and the child look.
+    PrepareChildrenFolder(dir);
     return {};
 }
 

@@ -49,8 +49,9 @@ DataFolderPlan PlanDataFolder(const DataFolderInputs& inputs);
 // Makes the plan's data folder ready: a named folder must exist and be writable; a per-user
 // folder is created and kept the user's alone (0700, its files 0600). Either gets each shipped
 // settings file it lacks and an empty grade record if it has none; nothing present is touched. A
-// portable folder is used as it is. Returns an empty text on success, else one line saying, in
-// Japanese for the teacher, what is wrong.
+// portable folder is used as it is. Any folder its group may write gets the children's folder
+// seiseki/ with the group's rights (PrepareChildrenFolder). Returns an empty text on success,
+// else one line saying, in Japanese for the teacher, what is wrong.
 QString PrepareDataFolder(const DataFolderPlan& plan);
 
 // Removes what saves cut short left in the data folder (the program's own temporary names,

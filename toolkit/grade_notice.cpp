@@ -1,14 +1,81 @@
 #include "toolkit/grade_notice.h"
 
+#include "records/child_record.h"
 #include "records/drill_log.h"
 #include "records/grade_record.h"
+#include "settings/children_folder.h"
 #include "toolkit/message_box.h"
+
+#include <pwd.h>
 
 namespace Toolkit {
 
+namespace {
+
+QString OwnerName(uid_t uid) {
+    if (const passwd* account = ::getpwuid(uid)) {
+        return QString::fromLocal8Bit(account->pw_name);
+    }
+    return QString::number(uid);
+}
+
+// "drwx------", as ls shows a folder's rights.
+QString FolderRights(mode_t mode) {
+    QString rights = QStringLiteral("d---------");
+    const char* letters = "rwxrwxrwx";
+    for (int bit = 0; bit < 9; ++bit) {
+        if ((mode & (0400 >> bit)) != 0) {
+            rights[bit + 1] = QLatin1Char(letters[bit]);
+        }
+    }
+    if ((mode & S_ISGID) != 0) {
+        rights[6] = (mode & S_IXGRP) != 0 ? QLatin1Char('s') : QLatin1Char('S');
+    }
+    return rights;
+}
+
+} // namespace
+
+QString ChildrenFolderLine(const QString& dataFolder) {
+    const Module1::ChildrenFolderState state = Module1::CheckChildrenFolder(dataFolder);
+    const QString whose =
+        QStringLiteral("（持ち主 %1、%2）").arg(OwnerName(state.owner), FolderRights(state.mode));
+    switch (state.problem) {
+    case Module1::ChildrenFolderProblem::None:
+    case Module1::ChildrenFolderProblem::Missing:
+        return {};
+    case Module1::ChildrenFolderProblem::NotAFolder:
+        return QStringLiteral("seiseki（子どもごとの記録のフォルダ）がフォルダではない"
+                              "（リンクかファイル）ため、子どもごとの記録は残りません。"
+                              "seiseki を取りのぞいてください。");
+    case Module1::ChildrenFolderProblem::OtherGroup:
+        return QStringLiteral("seiseki フォルダ（子どもごとの記録）がこのフォルダと別の"
+                              "グループのもの") +
+               whose +
+               QStringLiteral("で、クラスのみんなは書き込めません。"
+                              "持ち主か管理者が、このフォルダのグループにしてください。");
+    case Module1::ChildrenFolderProblem::GroupCannotWrite:
+        return QStringLiteral("seiseki フォルダ（子どもごとの記録）にグループが書き込めない") +
+               whose +
+               QStringLiteral("ため、ほかの子の記録は残りません。持ち主がもう一度プログラムを"
+                              "起動するか、管理者が chmod 2775 seiseki としてください。");
+    case Module1::ChildrenFolderProblem::GroupCannotRead:
+        return QStringLiteral("seiseki フォルダ（子どもごとの記録）をグループが読めない") + whose +
+               QStringLiteral("ため、クラスでは記録が見えません。持ち主がもう一度プログラムを"
+                              "起動するか、管理者が chmod 2775 seiseki としてください。");
+    case Module1::ChildrenFolderProblem::NotAllowed:
+        return QStringLiteral("seiseki フォルダ（子どもごとの記録）に書き込めない") + whose +
+               QStringLiteral("ため、子どもごとの記録は残りません。");
+    }
+    return {};
+}
+
 bool GradesKept() {
-    return Module1::CheckGradeRecord() == Module1::GradeRecordState::Writable &&
-           !Module1::LastDrillLineLost();
+    const Module1::GradeRecordState record = Module1::CheckGradeRecord();
+    // A record with a second name gets a fresh copy at the next line, which lands there.
+    return (record == Module1::GradeRecordState::Writable ||
+            record == Module1::GradeRecordState::SecondName) &&
+           Module1::ChosenChildRecordWritable() && !Module1::LastDrillLineLost();
 }
 
 bool TellIfGradeLost(bool appended) {

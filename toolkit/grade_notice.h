@@ -1,7 +1,7 @@
 #pragma once
 // What the child is told when the results are not being kept: the same short words on the
 // start screen while the record cannot be written, and at the end of a drill whose line was
-// lost.
+// lost; and what the teacher is told of the children's folder.
 
 #include <QString>
 
@@ -10,8 +10,13 @@ namespace Toolkit {
 inline const QString kGradesNotKept = QStringLiteral("いま せいせきは きろく されません。");
 
 // Whether a line appended now would reach the grade record, as far as can be told without
-// writing one: the record can be opened for appending and the last drill's line landed.
+// writing one: the record (and the chosen child's own) can be opened for appending and the
+// last drill's line landed.
 bool GradesKept();
+
+// What stands in the way of the children's own records in the data folder, for the teacher (the
+// settings menu, the class view); empty when nothing does.
+QString ChildrenFolderLine(const QString& dataFolder);
 
 // At the end of a drill: when its line did not reach the record, says so in a box. Returns
 // appended.

@@ -136,12 +136,21 @@ private Q_SLOTS:
         QTest::newRow("a folder") << "folder" << unwritable;
         QTest::newRow("a FIFO") << "fifo" << unwritable;
         QTest::newRow("link to nowhere") << "link" << missing;
+        QTest::newRow("a second name in a class folder")
+            << "second name"
+            << QStringLiteral("seiseki.txt に別の名前（ハードリンク）が付けられています。"
+                              "次の記録のとき、新しいファイルに移して記録を続けます。");
     }
     void gradeRecordTrouble() {
         QFETCH(QString, how);
         QFETCH(QString, line);
         const QString path = Module1::AppDir + QStringLiteral("seiseki.txt");
-        if (how != "writable") {
+        if (how == "second name") {
+            QCOMPARE(::chmod(QFile::encodeName(Module1::AppDir).constData(), 02775), 0);
+            QCOMPARE(::link(QFile::encodeName(path).constData(),
+                            QFile::encodeName(Module1::AppDir + QStringLiteral("x")).constData()),
+                     0);
+        } else if (how != "writable") {
             QVERIFY(QFile::remove(path));
         }
         if (how == "folder") {
@@ -169,6 +178,45 @@ private Q_SLOTS:
         // Nothing is created on the teacher's behalf either.
         QCOMPARE(QFileInfo::exists(path) || QFileInfo(path).isSymLink(), how != "missing");
         QVERIFY(!QFile::exists(Module1::AppDir + QStringLiteral("gone.txt")));
+    }
+
+    // A children's folder that its owner took from the group is told with whose it is.
+    void aClosedChildrenFolderIsTold_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("the group's") << 02770 << QString();
+        QTest::newRow("closed by its owner")
+            << 0700
+            << QStringLiteral("seiseki フォルダ（子どもごとの記録）にグループが書き込めない"
+                              "（持ち主 61001、drwx------）ため、ほかの子の記録は残りません。"
+                              "持ち主がもう一度プログラムを起動するか、管理者が chmod 2775 "
+                              "seiseki としてください。");
+        QTest::newRow("closed to reading")
+            << 02730
+            << QStringLiteral("seiseki フォルダ（子どもごとの記録）をグループが読めない"
+                              "（持ち主 61001、drwx-ws---）ため、クラスでは記録が見えません。"
+                              "持ち主がもう一度プログラムを起動するか、管理者が chmod 2775 "
+                              "seiseki としてください。");
+    }
+    void aClosedChildrenFolderIsTold() {
+        QFETCH(int, mode);
+        QFETCH(QString, line);
+        if (::geteuid() != 0) {
+            QSKIP("needs root to give the folder to a child's account");
+        }
+        const QByteArray folder = QFile::encodeName(Module1::AppDir + QStringLiteral("seiseki"));
+        QCOMPARE(::chmod(QFile::encodeName(Module1::AppDir).constData(), 02775), 0);
+        QVERIFY(QDir().mkdir(QString::fromLocal8Bit(folder)));
+        QCOMPARE(::chown(folder.constData(), 61001, ::getegid()), 0);
+        QCOMPARE(::chmod(folder.constData(), mode_t(mode)), 0);
+        TestSupport::WriteBytes(Module1::AppDir + QStringLiteral("meibo.ini"),
+                                TestSupport::Cp932(QStringLiteral("[名簿]\r\n1=あおき\r\n")));
+        SettingsMenu* menu = Open();
+        QCOMPARE(menu->GradeRecordWarning()->text(), line);
+        QCOMPARE(menu->GradeRecordWarning()->isVisible(), !line.isEmpty());
+        if (!line.isEmpty()) {
+            QVERIFY(menu->rect().contains(menu->GradeRecordWarning()->geometry()));
+        }
     }
 
     void shortestSingleForm_data() {

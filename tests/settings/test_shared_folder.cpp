@@ -12,6 +12,7 @@
 #include "settings/ini_file.h"
 #include "settings/settings_state.h"
 #include "settings/startup.h"
+#include "support/accounts.h"
 #include "support/test_support.h"
 
 #include <QCoreApplication>
@@ -33,16 +34,19 @@
 
 using Module1::IniSection;
 using Module1::IniWriteResult;
+using TestSupport::AsAccount;
+using TestSupport::kChild;
+using TestSupport::kClass;
+using TestSupport::kClassmate;
+using TestSupport::kOtherChild;
+using TestSupport::kStranger;
+using TestSupport::Name;
+using TestSupport::OpenTree;
+using TestSupport::RunAs;
+using TestSupport::Status;
+using ActorRun = TestSupport::ActorRun;
 
 namespace {
-
-// Accounts that exist only as numbers: two children, a classmate who plants links and someone
-// outside the class whose files must stay untouched.
-constexpr uid_t kChild = 61001;
-constexpr uid_t kOtherChild = 61002;
-constexpr uid_t kClassmate = 61003;
-constexpr uid_t kStranger = 61004;
-constexpr gid_t kClass = 61000;
 
 const QString kShippedData = QStringLiteral(SANSU_SOURCE_DIR "/data/");
 const QByteArray kUntouched = "nobody else's\n";
@@ -109,89 +113,6 @@ int RunActor(int argc, char* argv[]) {
     return 100;
 }
 
-bool Root() {
-    return ::geteuid() == 0 && !QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty();
-}
-
-// Runs the actor as the account (its own group first, the class as a further group).
-struct ActorRun {
-    int exitCode = -1;
-    QByteArray out;
-};
-ActorRun RunAs(uid_t uid, const QString& umask, const QStringList& arguments) {
-    QProcess process;
-    QStringList all{QStringLiteral("--reuid=%1").arg(uid),
-                    QStringLiteral("--regid=%1").arg(uid),
-                    QStringLiteral("--groups=%1").arg(kClass),
-                    QStringLiteral("--"),
-                    QCoreApplication::applicationFilePath(),
-                    QStringLiteral("--actor"),
-                    umask};
-    all << arguments;
-    process.start(QStringLiteral("setpriv"), all);
-    ActorRun run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.exitCode = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    return run;
-}
-
-// Does something as another account, in a child of the test; false when it failed.
-template <typename F> bool AsAccount(uid_t uid, F&& work) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const gid_t groups[] = {kClass};
-        if (::setgroups(1, groups) != 0 || ::setgid(uid) != 0 || ::setuid(uid) != 0) {
-            _exit(100);
-        }
-        _exit(work() ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-QByteArray Name(const QString& path) {
-    return QFile::encodeName(path);
-}
-
-struct stat Status(const QString& path) {
-    struct stat st {};
-    ::lstat(Name(path).constData(), &st);
-    return st;
-}
-
-// A scratch tree others may pass through.
-class OpenTree {
-public:
-    OpenTree() { ::chmod(Name(dir_.path()).constData(), 0755); }
-    QString Path(const QString& relative) const {
-        return dir_.path() + QLatin1Char('/') + relative;
-    }
-    QString MakeFolder(const QString& relative, uid_t owner, gid_t group, mode_t mode) const {
-        const QString path = Path(relative);
-        QDir().mkpath(path);
-        ::chown(Name(path).constData(), owner, group);
-        ::chmod(Name(path).constData(), mode);
-        return path;
-    }
-    QString MakeFile(const QString& relative, uid_t owner, mode_t mode,
-                     const QByteArray& bytes) const {
-        const QString path = Path(relative);
-        TestSupport::WriteBytes(path, bytes);
-        ::chown(Name(path).constData(), owner, owner);
-        ::chmod(Name(path).constData(), mode);
-        return path;
-    }
-
-private:
-    QTemporaryDir dir_;
-};
-
 } // namespace
 
 class SharedFolderTest : public QObject {
@@ -226,7 +147,7 @@ private Q_SLOTS:
         QFETCH(bool, shared);
         QFETCH(QString, plant);
         QFETCH(bool, followed);
-        if (!Root()) {
+        if (!TestSupport::CanActAsOthers()) {
             QSKIP("needs root and setpriv to act as several accounts");
         }
         const OpenTree tree;
@@ -316,7 +237,7 @@ private Q_SLOTS:
         QFETCH(QString, umask);
         QFETCH(int, fileMode);
         QFETCH(bool, classGroup);
-        if (!Root()) {
+        if (!TestSupport::CanActAsOthers()) {
             QSKIP("needs root and setpriv to act as a member of the class");
         }
         const OpenTree tree;
@@ -341,7 +262,7 @@ private Q_SLOTS:
 
     // What a classmate made there and the program replaces stays the class's.
     void aReplacedFileStaysTheClasss() {
-        if (!Root()) {
+        if (!TestSupport::CanActAsOthers()) {
             QSKIP("needs root and setpriv to act as members of the class");
         }
         const OpenTree tree;
@@ -360,7 +281,7 @@ private Q_SLOTS:
 
     // Two children's accounts in one class folder: every line of both reaches the record whole.
     void twoAccountsAppendToOneRecord() {
-        if (!Root()) {
+        if (!TestSupport::CanActAsOthers()) {
             QSKIP("needs root and setpriv to act as two accounts");
         }
         const OpenTree tree;
@@ -372,11 +293,7 @@ private Q_SLOTS:
         QProcess first;
         QProcess second;
         const auto start = [&](QProcess& p, uid_t uid, const QString& title) {
-            p.start(QStringLiteral("setpriv"),
-                    {QStringLiteral("--reuid=%1").arg(uid), QStringLiteral("--regid=%1").arg(uid),
-                     QStringLiteral("--groups=%1").arg(kClass), "--",
-                     QCoreApplication::applicationFilePath(), "--actor", "022", "append", dir,
-                     title, lines});
+            TestSupport::StartAs(p, uid, "022", {"append", dir, title, lines});
         };
         start(first, kChild, QStringLiteral("たろう"));
         start(second, kOtherChild, QStringLiteral("はなこ"));

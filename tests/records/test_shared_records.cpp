@@ -1,0 +1,235 @@
+// The class's records in a shared folder, as the children's accounts, a classmate and the
+// teacher meet them: a second name given in a classmate's home never stops the record, a
+// children's folder its owner closed is told and mended, and a classmate who swaps seiseki/ for
+// a link while a child drills (once at the worst moment, through a test hook, and in a loop)
+// leads no line anywhere else.
+//
+// The test runs itself as another account: "test_shared_records --actor UMASK WHAT ..." does
+// one thing under that umask and exits (started through setpriv with the account's ids).
+
+#include "records/child_record.h"
+#include "records/drill_log.h"
+#include "records/grade_record.h"
+#include "settings/children_folder.h"
+#include "settings/class_list.h"
+#include "settings/data_folder.h"
+#include "settings/settings_state.h"
+#include "settings/startup.h"
+#include "support/accounts.h"
+#include "support/test_support.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTest>
+#include <cstdio>
+#include <cstring>
+#include <signal.h>
+
+using TestSupport::AsAccount;
+using TestSupport::kChild;
+using TestSupport::kClass;
+using TestSupport::kClassmate;
+using TestSupport::kOtherChild;
+using TestSupport::kTeacher;
+using TestSupport::Name;
+using TestSupport::OpenTree;
+using TestSupport::ReadBytes;
+using TestSupport::RunAs;
+using TestSupport::Status;
+
+namespace {
+
+const QString kShippedData = QStringLiteral(SANSU_SOURCE_DIR "/data/");
+
+int RunActor(int argc, char* argv[]) {
+    if (argc < 5) {
+        return 100;
+    }
+    ::umask(static_cast<mode_t>(std::strtol(argv[2], nullptr, 8)));
+    QCoreApplication app(argc, argv);
+    const QString what = QString::fromLocal8Bit(argv[3]);
+    const QString dir = Module1::WithTrailingSeparator(QString::fromLocal8Bit(argv[4]));
+    if (what == QLatin1String("prepare")) {
+        Module1::DataFolderPlan plan;
+        plan.kind = Module1::DataFolderKind::Named;
+        plan.dataDir = dir;
+        plan.shippedDir = kShippedData;
+        return Module1::PrepareDataFolder(plan).isEmpty() ? 0 : 1;
+    }
+    if (what == QLatin1String("drill") && argc >= 7) {
+        // The child's drills: prints how many lines reached both records.
+        Module1::AppDir = dir;
+        Module1::ChosenChild = std::atoi(argv[5]);
+        const int drills = std::atoi(argv[6]);
+        int landed = 0;
+        for (int i = 0; i < drills; ++i) {
+            Module1::LastScore = static_cast<std::int16_t>(i % 101);
+            landed += Module1::LogScoreAs(QStringLiteral("たしざん")) ? 1 : 0;
+        }
+        std::printf("%d", landed);
+        return landed == drills ? 0 : 1;
+    }
+    if (what == QLatin1String("drill-swapped") && argc >= 6) {
+        // One drill; once seiseki/ is open, it is swapped for a link to the folder given.
+        Module1::AppDir = dir;
+        Module1::ChosenChild = 3;
+        const QByteArray folder = QFile::encodeName(dir + "seiseki");
+        const QByteArray aside = QFile::encodeName(dir + "seiseki.aside");
+        const QByteArray target = argv[5];
+        Module1::SetChildFolderOpenedHookForTesting([&] {
+            if (::rename(folder.constData(), aside.constData()) != 0 ||
+                ::symlink(target.constData(), folder.constData()) != 0) {
+                std::_Exit(101);
+            }
+        });
+        return Module1::LogScoreAs(QStringLiteral("たしざん")) ? 0 : 1;
+    }
+    if (what == QLatin1String("children")) {
+        std::printf("%d", int(Module1::CheckChildrenFolder(dir).problem));
+        return 0;
+    }
+    return 100;
+}
+
+int Lines(const QString& path) {
+    return static_cast<int>(ReadBytes(path).count("\r\n"));
+}
+
+} // namespace
+
+class SharedRecordsTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() {
+        if (!TestSupport::CanActAsOthers()) {
+            QSKIP("needs root and setpriv to act as the accounts of a class");
+        }
+    }
+
+    // A classmate gives the record and a child's record second names in the classmate's own
+    // home (the kernel lets a member of the group link a file it may write): the next drill's
+    // line lands in both records all the same, each now a fresh copy of the class's, and the
+    // classmate's names get nothing more.
+    void aSecondNameInAClassmatesHomeNeverStopsTheRecord() {
+        const OpenTree tree;
+        const QString dir = tree.MakeFolder("class", 0, kClass, 02775);
+        const QString home = tree.MakeFolder("home", kClassmate, kClassmate, 0700);
+        QCOMPARE(RunAs(kChild, "022", {"prepare", dir}).exitCode, 0);
+        QCOMPARE(RunAs(kChild, "022", {"drill", dir, "3", "1"}).out, QByteArray("1"));
+        const QString record = dir + "/seiseki.txt";
+        const QString own = dir + "/seiseki/03.txt";
+        QVERIFY(AsAccount(kClassmate, [&] {
+            return ::link(Name(record).constData(), Name(home + "/x").constData()) == 0 &&
+                   ::link(Name(own).constData(), Name(home + "/y").constData()) == 0;
+        }));
+        Module1::AppDir = Module1::WithTrailingSeparator(dir);
+        QCOMPARE(Module1::CheckGradeRecord(), Module1::GradeRecordState::SecondName);
+
+        QCOMPARE(RunAs(kOtherChild, "077", {"drill", dir, "3", "2"}).out, QByteArray("2"));
+        for (const QString& path : {record, own}) {
+            QCOMPARE(Lines(path), 3);
+            const struct stat st = Status(path);
+            QCOMPARE(int(st.st_nlink), 1);
+            QCOMPARE(st.st_gid, kClass);
+            QCOMPARE(int(st.st_mode & 0777), 0664);
+        }
+        QCOMPARE(Lines(home + "/x"), 1);
+        QCOMPARE(Lines(home + "/y"), 1);
+        QCOMPARE(Module1::CheckGradeRecord(), Module1::GradeRecordState::Writable);
+        // And the first child, whose file the old record was, goes on writing the new one.
+        QCOMPARE(RunAs(kChild, "022", {"drill", dir, "3", "1"}).out, QByteArray("1"));
+        QCOMPARE(Lines(own), 4);
+    }
+
+    // The first to start owns seiseki/ and closes it: every other child's line is refused and
+    // the teacher is told why; the owner's next start gives the group its rights back.
+    void aChildrenFolderClosedByItsOwnerIsToldAndMended() {
+        const OpenTree tree;
+        const QString dir = tree.MakeFolder("class", 0, kClass, 02775);
+        QCOMPARE(RunAs(kChild, "077", {"prepare", dir}).exitCode, 0);
+        const QString children = dir + "/seiseki";
+        QCOMPARE(Status(children).st_uid, kChild);
+        QCOMPARE(int(Status(children).st_mode & 07777), 02770);
+        QVERIFY(AsAccount(kChild, [&] { return ::chmod(Name(children).constData(), 0700) == 0; }));
+
+        QCOMPARE(RunAs(kOtherChild, "022", {"drill", dir, "5", "1"}).exitCode, 1);
+        QCOMPARE(RunAs(kTeacher, "022", {"children", dir}).out,
+                 QByteArray::number(int(Module1::ChildrenFolderProblem::GroupCannotWrite)));
+
+        QCOMPARE(RunAs(kChild, "022", {"prepare", dir}).exitCode, 0);
+        QCOMPARE(int(Status(children).st_mode & 07777), 02770);
+        QCOMPARE(RunAs(kTeacher, "022", {"children", dir}).out,
+                 QByteArray::number(int(Module1::ChildrenFolderProblem::None)));
+        QCOMPARE(RunAs(kOtherChild, "022", {"drill", dir, "5", "1"}).out, QByteArray("1"));
+    }
+
+    // seiseki/ swapped for a link to a folder of a classmate's choosing just after the drill
+    // opened it: the line lands in the folder that was opened.
+    void aChildrenFolderSwappedAfterItsOpeningIsStillTheOneWritten() {
+        const OpenTree tree;
+        const QString dir = tree.MakeFolder("class", 0, kClass, 02775);
+        const QString bait = tree.MakeFolder("bait", kClassmate, kClass, 02777);
+        QCOMPARE(RunAs(kChild, "022", {"prepare", dir}).exitCode, 0);
+        QCOMPARE(RunAs(kChild, "022", {"drill-swapped", dir, bait}).exitCode, 0);
+        QVERIFY(QDir(bait).isEmpty());
+        QCOMPARE(Lines(dir + "/seiseki.aside/03.txt"), 1);
+    }
+
+    // A classmate swaps seiseki/ for a link again and again while a child drills: each line
+    // lands in the class's seiseki/ or is refused (and told), never in the classmate's folder.
+    void aChildrenFolderSwappedInALoopLeadsNoLineAway() {
+        const OpenTree tree;
+        const QString dir = tree.MakeFolder("class", 0, kClass, 02775);
+        const QString bait = tree.MakeFolder("bait", kClassmate, kClass, 02777);
+        QCOMPARE(RunAs(kChild, "022", {"prepare", dir}).exitCode, 0);
+        const pid_t classmate = ::fork();
+        if (classmate == 0) {
+            const gid_t groups[] = {kClass};
+            if (::setgroups(1, groups) != 0 || ::setgid(kClassmate) != 0 ||
+                ::setuid(kClassmate) != 0) {
+                _exit(100);
+            }
+            const QByteArray folder = Name(dir + "/seiseki");
+            const QByteArray aside = Name(dir + "/seiseki.aside");
+            const QByteArray target = Name(bait);
+            for (;;) {
+                ::rename(folder.constData(), aside.constData());
+                ::symlink(target.constData(), folder.constData());
+                ::usleep(200);
+                ::unlink(folder.constData());
+                ::rename(aside.constData(), folder.constData());
+                ::usleep(200);
+            }
+        }
+        constexpr int kDrills = 300;
+        const TestSupport::ActorRun run =
+            RunAs(kChild, "022", {"drill", dir, "3", QString::number(kDrills)});
+        ::kill(classmate, SIGKILL);
+        ::waitpid(classmate, nullptr, 0);
+        QVERIFY(QDir(bait).isEmpty());
+        // Every line the child was told had landed is in a real seiseki/ of the class folder.
+        int kept = 0;
+        QDirIterator found(dir, {QStringLiteral("03.txt")}, QDir::Files,
+                           QDirIterator::Subdirectories);
+        while (found.hasNext()) {
+            kept += Lines(found.next());
+        }
+        QCOMPARE(kept, run.out.toInt());
+        QVERIFY(run.out.toInt() > 0);
+        QCOMPARE(Lines(dir + "/seiseki.txt"), kDrills);
+    }
+};
+
+int main(int argc, char* argv[]) {
+    if (argc > 1 && std::strcmp(argv[1], "--actor") == 0) {
+        return RunActor(argc, argv);
+    }
+    QCoreApplication app(argc, argv);
+    SharedRecordsTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_shared_records.moc"

@@ -1,0 +1,77 @@
+#include "support/accounts.h"
+
+#include "support/test_support.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
+namespace TestSupport {
+
+bool CanActAsOthers() {
+    return ::geteuid() == 0 && !QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty();
+}
+
+void StartAs(QProcess& process, uid_t uid, const QString& umask, const QStringList& arguments) {
+    QStringList all{QStringLiteral("--reuid=%1").arg(uid),
+                    QStringLiteral("--regid=%1").arg(uid),
+                    QStringLiteral("--groups=%1").arg(kClass),
+                    QStringLiteral("--"),
+                    QCoreApplication::applicationFilePath(),
+                    QStringLiteral("--actor"),
+                    umask};
+    all << arguments;
+    process.start(QStringLiteral("setpriv"), all);
+}
+
+ActorRun RunAs(uid_t uid, const QString& umask, const QStringList& arguments) {
+    QProcess process;
+    StartAs(process, uid, umask, arguments);
+    ActorRun run;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.exitCode = process.exitCode();
+    run.out = process.readAllStandardOutput();
+    return run;
+}
+
+QByteArray Name(const QString& path) {
+    return QFile::encodeName(path);
+}
+
+struct stat Status(const QString& path) {
+    struct stat st {};
+    ::lstat(Name(path).constData(), &st);
+    return st;
+}
+
+OpenTree::OpenTree() {
+    ::chmod(Name(dir_.path()).constData(), 0755);
+}
+
+QString OpenTree::Path(const QString& relative) const {
+    return dir_.path() + QLatin1Char('/') + relative;
+}
+
+QString OpenTree::MakeFolder(const QString& relative, uid_t owner, gid_t group, mode_t mode) const {
+    const QString path = Path(relative);
+    QDir().mkpath(path);
+    ::chown(Name(path).constData(), owner, group);
+    ::chmod(Name(path).constData(), mode);
+    return path;
+}
+
+QString OpenTree::MakeFile(const QString& relative, uid_t owner, mode_t mode,
+                           const QByteArray& bytes) const {
+    const QString path = Path(relative);
+    WriteBytes(path, bytes);
+    ::chown(Name(path).constData(), owner, owner);
+    ::chmod(Name(path).constData(), mode);
+    return path;
+}
+
+} // namespace TestSupport

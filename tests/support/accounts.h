@@ -1,0 +1,75 @@
+#pragma once
+// Acting as the accounts of a class, for the tests of a shared folder run as root: children, a
+// classmate who plants links and second names, a teacher and someone outside the class, all
+// accounts that exist only as numbers.
+//
+// A test program acts as another account by running itself again through setpriv with
+// "--actor UMASK WHAT ..." (its main hands those to its own actor), or by forking a child that
+// takes the account's ids for a few system calls.
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace TestSupport {
+
+constexpr uid_t kChild = 61001;
+constexpr uid_t kOtherChild = 61002;
+constexpr uid_t kClassmate = 61003;
+constexpr uid_t kStranger = 61004;
+constexpr uid_t kTeacher = 61005;
+constexpr gid_t kClass = 61000;
+
+// Root, with setpriv to become the others.
+bool CanActAsOthers();
+
+struct ActorRun {
+    int exitCode = -1;
+    QByteArray out;
+};
+
+// Starts this test program as the account (its own group first, the class as a further group),
+// with "--actor umask" and the arguments.
+void StartAs(QProcess& process, uid_t uid, const QString& umask, const QStringList& arguments);
+// The same, waited for.
+ActorRun RunAs(uid_t uid, const QString& umask, const QStringList& arguments);
+
+// Does something as another account, in a child of the test; false when it failed.
+template <typename F> bool AsAccount(uid_t uid, F&& work) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const gid_t groups[] = {kClass};
+        if (::setgroups(1, groups) != 0 || ::setgid(uid) != 0 || ::setuid(uid) != 0) {
+            _exit(100);
+        }
+        _exit(work() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+QByteArray Name(const QString& path);
+struct stat Status(const QString& path);
+
+// A scratch tree others may pass through.
+class OpenTree {
+public:
+    OpenTree();
+    QString Path(const QString& relative) const;
+    QString MakeFolder(const QString& relative, uid_t owner, gid_t group, mode_t mode) const;
+    QString MakeFile(const QString& relative, uid_t owner, mode_t mode,
+                     const QByteArray& bytes) const;
+
+private:
+    QTemporaryDir dir_;
+};
+
+} // namespace TestSupport

@@ -13,6 +13,7 @@
 #include "teacher/teacher_output.h"
 #include "toolkit/colours.h"
 #include "toolkit/geometry.h"
+#include "toolkit/grade_notice.h"
 #include "toolkit/message_box.h"
 #include "toolkit/screen_names.h"
 #include "toolkit/widgets.h"
@@ -57,6 +58,20 @@ constexpr BandLook kBands[] = {
     {Module1::MeanBand::Fair, Toolkit::kPaleYellow, "60〜79点"},
     {Module1::MeanBand::Low, Toolkit::kRose, "60点未満"},
 };
+
+// Why a record that is there was not read; empty for one that was, or is not there.
+QString RefusalText(Module1::RecordState state) {
+    switch (state) {
+    case Module1::RecordState::TooLarge:
+        return QStringLiteral("大きすぎる");
+    case Module1::RecordState::NotRegular:
+        return QStringLiteral("ふつうのファイルではない");
+    case Module1::RecordState::Unreadable:
+        return QStringLiteral("よめない");
+    default:
+        return {};
+    }
+}
 
 const BandLook* LookOf(Module1::MeanBand band) {
     for (const BandLook& look : kBands) {
@@ -468,14 +483,28 @@ void ClassView::UpdateStatus() {
     if (unreadable > 0) {
         text += QStringLiteral("　よめない行 %1").arg(unreadable);
     }
-    // Every record that was not read whole is told, and named in the tooltip.
-    // Records the reading's budget left out are counted, and named in the tooltip.
+    // Records the reading's budget left out are counted, and named in the tooltip; every record
+    // that is there and could not be read is named by whose it is and why.
     QStringList leftOut;
-    for (const Module1::FileReading& file : files_) {
+    QStringList refused;
+    QStringList refusedFiles;
+    for (std::size_t i = 0; i < files_.size(); ++i) {
+        const Module1::FileReading& file = files_[i];
         if (file.state == Module1::RecordState::LeftOut ||
             file.state == Module1::RecordState::Stopped) {
             leftOut << QDir::toNativeSeparators(file.path);
         }
+        const QString why = RefusalText(file.state);
+        if (!why.isEmpty() && !members_.empty()) {
+            // The files come folder by folder, each folder's children in list order.
+            refused << QStringLiteral("%1ばん（%2）")
+                           .arg(members_[i % members_.size()].number)
+                           .arg(why);
+            refusedFiles << QDir::toNativeSeparators(file.path) + QStringLiteral("：") + why;
+        }
+    }
+    if (!refused.isEmpty()) {
+        text += QStringLiteral("　よめないきろく：") + refused.join(QStringLiteral("、"));
     }
     if (!leftOut.isEmpty()) {
         text += QStringLiteral("　よまなかったきろく %1（よむ量の上限）").arg(leftOut.size());
@@ -483,8 +512,15 @@ void ClassView::UpdateStatus() {
     if (reading_) {
         text += QStringLiteral("　よみこみ中 %1／%2").arg(reading_->Done()).arg(reading_->Total());
     }
+    const QString children = Toolkit::ChildrenFolderLine(Module1::AppDir);
+    if (!children.isEmpty()) {
+        text += u'\n' + children;
+    }
     status_->setText(text);
     QString tip = folders_.join(u'\n');
+    if (!refusedFiles.isEmpty()) {
+        tip += QStringLiteral("\n\nよめないきろく：\n") + refusedFiles.join(u'\n');
+    }
     if (!leftOut.isEmpty()) {
         tip += QStringLiteral("\n\nよまなかったきろく：\n") +
                leftOut.mid(0, kNamedFiles).join(u'\n') +

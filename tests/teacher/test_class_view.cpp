@@ -359,8 +359,33 @@ private Q_SLOTS:
                 Module1::IniWriteResult::Ok);
         Teacher::ClassView* screen = Open();
         QCOMPARE(TestSupport::Control<QLabel>(screen, "Label_status")->text(),
-                 QStringLiteral("名簿 3人　フォルダ 2　見つからないフォルダ 1　よめない行 1"));
+                 QStringLiteral("名簿 3人　フォルダ 2　見つからないフォルダ 1　よめない行 1"
+                                "　よめないきろく：2ばん（ふつうのファイルではない）"));
         QCOMPARE(Table(screen)->item(1, 3)->text(), QStringLiteral("○ 70.0\n1回・70てん"));
+    }
+
+    // A record over the read limit, or one the teacher may not read, shows no figures, and the
+    // status line says whose it is and why; the tooltip names the file.
+    void aRecordNotReadIsNamed() {
+        WriteClass();
+        const QString large = Home() + Module1::ChildRecordFileName(1);
+        QCOMPARE(::truncate(QFile::encodeName(large).constData(),
+                            Module1::GradeFileReader::kMaxRecordBytes + 1),
+                 0);
+        const bool root = ::geteuid() == 0;
+        const QString closed = Home() + Module1::ChildRecordFileName(3);
+        QCOMPARE(::chmod(QFile::encodeName(closed).constData(), 0), 0);
+        Teacher::ClassView* screen = Open();
+        auto* status = TestSupport::Control<QLabel>(screen, "Label_status");
+        QCOMPARE(status->text(), root ? QStringLiteral("名簿 3人　フォルダ 1"
+                                                       "　よめないきろく：1ばん（大きすぎる）")
+                                      : QStringLiteral("名簿 3人　フォルダ 1"
+                                                       "　よめないきろく：1ばん（大きすぎる）、"
+                                                       "3ばん（よめない）"));
+        QVERIFY(status->toolTip().contains(QDir::toNativeSeparators(large) +
+                                           QStringLiteral("：大きすぎる")));
+        QCOMPARE(Table(screen)->item(0, 0)->toolTip(),
+                 QStringLiteral("きろくのファイルがありません"));
     }
 
     void folderListRefusesWhatItCannotKeep() {

@@ -6,6 +6,7 @@
 
 #include "files/locked_append.h"
 #include "files/whole_file.h"
+#include "support/accounts.h"
 #include "support/test_support.h"
 
 #include <QDir>
@@ -20,20 +21,12 @@
 
 using Module1::AppendLocked;
 using Module1::HeldFolder;
+using TestSupport::Name;
+using TestSupport::Status;
 using TestSupport::ReadBytes;
 using TestSupport::WriteBytes;
 
 namespace {
-
-QByteArray Name(const QString& path) {
-    return QFile::encodeName(path);
-}
-
-struct stat Status(const QString& path) {
-    struct stat st {};
-    ::lstat(Name(path).constData(), &st);
-    return st;
-}
 
 // A folder this user's group may write, as a class folder is (the group is the user's own, so
 // that the test needs no other account).

@@ -15,8 +15,9 @@ namespace {
 
 constexpr auto kLockWait = std::chrono::seconds(2);
 constexpr auto kLockRetry = std::chrono::milliseconds(5);
-// Each time another copy put a new file in the name's place while this one waited.
-constexpr int kAttempts = 20;
+// How long a copy goes on finding a new file in the name's place (other copies' fresh copies
+// and rewrites) before it gives up.
+constexpr auto kReopenFor = std::chrono::seconds(10);
 
 bool LockWhole(int fd) {
     struct flock lock {};
@@ -52,7 +53,8 @@ LockedFile OpenLocked(const HeldFolder& folder, const QString& name, bool create
     const QByteArray base = QFile::encodeName(name);
     // A link is only ever followed in a folder of this user's alone.
     const int follow = folder.OthersCanWrite() ? AT_SYMLINK_NOFOLLOW : 0;
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    const auto deadline = std::chrono::steady_clock::now() + kReopenFor;
+    while (std::chrono::steady_clock::now() < deadline) {
         AppendTarget target;
         Fd fd(OpenForAppendingAt(folder, name, create, &target));
         if (!fd.ok()) {

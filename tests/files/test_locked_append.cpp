@@ -22,8 +22,8 @@
 using Module1::AppendLocked;
 using Module1::HeldFolder;
 using TestSupport::Name;
-using TestSupport::Status;
 using TestSupport::ReadBytes;
+using TestSupport::Status;
 using TestSupport::WriteBytes;
 
 namespace {

@@ -9,6 +9,7 @@
 #include "records/grade_record.h"
 #include "settings/reload.h"
 #include "settings/settings_state.h"
+#include "toolkit/child_choice.h"
 #include "toolkit/colours.h"
 #include "toolkit/geometry.h"
 #include "toolkit/message_box.h"
@@ -225,6 +226,10 @@ void ArithmeticMenu::ChooseSet(int index) {
 }
 
 void ArithmeticMenu::StartDrill(Drill drill) {
+    // The child may have been forgotten while the menu stood idle.
+    if (Toolkit::AskWhoFirst(ScreenName(), [this, drill] { StartDrill(drill); })) {
+        return;
+    }
     const int set = Module1::CurrentSet;
     if (!SetIsUsable(set)) {
         ReportUnusableSet();

@@ -4,6 +4,7 @@
 //   bench_append_answer
 
 #include "bench/ratio_reporter.h"
+#include "files/cp932.h"
 #include "records/answer_record.h"
 #include "records/grade_record.h"
 #include "settings/class_list.h"
@@ -35,7 +36,7 @@ void BM_BareAppend(benchmark::State& state) {
 BENCHMARK(BM_BareAppend)->Unit(benchmark::kMicrosecond);
 
 void BM_AppendGradeLine(benchmark::State& state) {
-    Module1::ChosenChild = 0;
+    Module1::ChosenChild = {};
     Module1::LastScore = 96;
     for (auto _ : state) {
         benchmark::DoNotOptimize(Module1::LogScore());
@@ -44,7 +45,7 @@ void BM_AppendGradeLine(benchmark::State& state) {
 BENCHMARK(BM_AppendGradeLine)->Unit(benchmark::kMicrosecond);
 
 void BM_AppendAnswer(benchmark::State& state) {
-    Module1::ChosenChild = 0;
+    Module1::ChosenChild = {};
     for (auto _ : state) {
         benchmark::DoNotOptimize(Module1::AppendAnswer(1, 7, 8, 15, true, 2.4));
     }
@@ -52,11 +53,17 @@ void BM_AppendAnswer(benchmark::State& state) {
 BENCHMARK(BM_AppendAnswer)->Unit(benchmark::kMicrosecond);
 
 void BM_AppendChildsAnswer(benchmark::State& state) {
-    Module1::ChosenChild = 3;
+    // Chosen from a list, which each answer reads again.
+    QFile list(Dir().filePath(Module1::kClassListFile));
+    if (list.open(QIODevice::WriteOnly)) {
+        list.write(Module1::EncodeCp932(QStringLiteral("[名簿]\r\n3=あ\r\n")).value_or(""));
+    }
+    list.close();
+    Module1::ChosenChild = {3, QStringLiteral("あ")};
     for (auto _ : state) {
         benchmark::DoNotOptimize(Module1::AppendAnswer(1, 7, 8, 15, true, 2.4));
     }
-    Module1::ChosenChild = 0;
+    Module1::ChosenChild = {};
 }
 BENCHMARK(BM_AppendChildsAnswer)->Unit(benchmark::kMicrosecond);
 

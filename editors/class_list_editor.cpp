@@ -57,6 +57,12 @@ struct Note {
     QRect twips;
     Toolkit::BgrColor colour;
 };
+// How long the program may stand idle before it forgets who is practising, on the last note's
+// line.
+constexpr QRect kForgetCaption{5280, kNotesTop + 960, 2100, 330};
+constexpr QRect kForgetBox{7440, kNotesTop + 945, 600, 360};
+constexpr QRect kForgetUnit{8100, kNotesTop + 960, 3660, 330};
+
 constexpr std::array<Note, 3> kNotes{{
     {u"出席番号（1～99）と名前（10文字まで）を書きます。名前で Enter をおすと、つぎの行へ"
      u"すすみます。［はりつけ］は、表計算やテキストの名簿（1行に出席番号と名前、"
@@ -68,7 +74,7 @@ constexpr std::array<Note, 3> kNotes{{
      {240, kNotesTop + 630, 11520, 300},
      Toolkit::kRed},
     {u"名簿が空のときは、名前をえらばずに練習します。",
-     {240, kNotesTop + 960, 11520, 300},
+     {240, kNotesTop + 960, 4920, 300},
      Toolkit::kRed},
 }};
 constexpr int kClientWidth = 12000;
@@ -109,6 +115,12 @@ QString ProblemText(const Module1::ClassListCheck& check) {
 
 const QString kTooMany = QStringLiteral("名簿は %1人までです。").arg(Module1::kMaxClassSize);
 
+bool HasSettings(const Module1::SectionArray& sections) {
+    return std::any_of(sections.begin(), sections.end(), [](const Module1::IniSection& s) {
+        return s.name.compare(Module1::kClassSettingsSection, Qt::CaseInsensitive) == 0;
+    });
+}
+
 } // namespace
 
 ClassListEditor::ClassListEditor() : Toolkit::Screen(Toolkit::kClassListEditor) {
@@ -121,6 +133,7 @@ ClassListEditor::ClassListEditor() : Toolkit::Screen(Toolkit::kClassListEditor) 
     currentMark_->SetBorder(Toolkit::Bgr(Toolkit::kOrange), 1);
     currentMark_->hide();
     BuildLines();
+    BuildForgetting();
     BuildButtons();
     for (const Note& note : kNotes) {
         Toolkit::NewLabel(this,
@@ -255,9 +268,30 @@ void ClassListEditor::BuildButtons() {
     for (const LineButton b : {kUp, kDown, kPaste}) {
         chain(made[b]);
     }
+    chain(forgetBox_);
     chain(save);
     chain(back);
     chain(leave);
+}
+
+void ClassListEditor::BuildForgetting() {
+    Toolkit::NewLabel(this, QStringLiteral("Label7"), QStringLiteral("名前を わすれるまで"),
+                      Toolkit::ProportionalGothic(10.5), Qt::black,
+                      {.twips = kForgetCaption, .alignment = Qt::AlignRight | Qt::AlignVCenter});
+    forgetBox_ = new Toolkit::TextBox(this, QStringLiteral("Text3"));
+    forgetBox_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    forgetBox_->setAttribute(Qt::WA_InputMethodEnabled, false);
+    forgetBox_->setInputMethodHints(Qt::ImhDigitsOnly);
+    forgetBox_->setFont(Toolkit::ProportionalGothic(12));
+    forgetBox_->setAccessibleName(QStringLiteral("名前を わすれるまでの 分"));
+    const QString about =
+        QStringLiteral("だれも さわらないまま この時間が たつと、えらんだ 名前を わすれます");
+    forgetBox_->setAccessibleDescription(about);
+    forgetBox_->setToolTip(about);
+    Toolkit::Place(forgetBox_, kForgetBox);
+    Toolkit::NewLabel(this, QStringLiteral("Label8"), QStringLiteral("分（0 で わすれない）"),
+                      Toolkit::ProportionalGothic(10.5), Qt::black,
+                      {.twips = kForgetUnit, .alignment = Qt::AlignLeft | Qt::AlignVCenter});
 }
 
 void ClassListEditor::FormLoad() {
@@ -279,6 +313,8 @@ void ClassListEditor::FormLoad() {
     } else {
         addButton_->setFocus(Qt::OtherFocusReason);
     }
+    forgetBox_->setText(QString::number(Module1::ForgetMinutesOf(file_.Copy())));
+    unchangedMinutes_ = forgetBox_->text();
 }
 
 void ClassListEditor::ShowEntries(const std::vector<Module1::ClassListEntry>& entries) {
@@ -493,7 +529,7 @@ void ClassListEditor::PasteList() {
 }
 
 bool ClassListEditor::HasChanges() const {
-    return Entries() != unchanged_;
+    return Entries() != unchanged_ || forgetBox_->text() != unchangedMinutes_;
 }
 
 void ClassListEditor::LeaveWithoutSaving() {
@@ -515,14 +551,33 @@ bool ClassListEditor::Save(bool returning) {
         }
         return false;
     }
+    const std::optional<int> minutes = Module1::ForgetMinutesFromText(forgetBox_->text());
+    if (!minutes) {
+        ShowError(QStringLiteral("名前を わすれるまでの時間は、0 から %1 までの数字（分）に"
+                                 "してください。")
+                      .arg(Module1::kMaxForgetMinutes));
+        forgetBox_->setFocus(Qt::OtherFocusReason);
+        forgetBox_->selectAll();
+        if (returning && AskLeaveWithoutSaving()) {
+            Leave();
+        }
+        return false;
+    }
     if (!file_.MayWrite()) {
         // The teacher keeps the other list: it is on screen now, nothing was written.
         ShowEntries(Module1::ClassListEntriesOf(file_.Copy()));
         unchanged_ = Entries();
+        forgetBox_->setText(QString::number(Module1::ForgetMinutesOf(file_.Copy())));
+        unchangedMinutes_ = forgetBox_->text();
         return false;
     }
-    const Module1::SectionArray sections{Module1::ClassListSection(entries)};
-    if (const auto failed = WriteRecords(sections, 1, Module1::kClassListFile)) {
+    Module1::SectionArray sections{Module1::ClassListSection(entries)};
+    // A list that never had the setting gets it only once it differs from the default.
+    if (*minutes != Module1::kDefaultForgetMinutes || HasSettings(file_.Copy())) {
+        sections.push_back(Module1::ClassSettingsSection(*minutes));
+    }
+    if (const auto failed =
+            WriteRecords(sections, static_cast<int>(sections.size()), Module1::kClassListFile)) {
         ShowError(QStringLiteral("名簿を保存できませんでした。") +
                   WriteFailureMessage(*failed, Module1::kClassListFile));
         if (returning && AskLeaveWithoutSaving()) {
@@ -530,10 +585,13 @@ bool ClassListEditor::Save(bool returning) {
         }
         return false;
     }
-    Module1::PutClassListSection(file_.Copy(), sections.front());
+    for (const Module1::IniSection& section : sections) {
+        Module1::PutClassListSection(file_.Copy(), section);
+    }
     file_.Written();
     ShowEntries(Module1::ClassListEntriesOf(file_.Copy()));
     unchanged_ = Entries();
+    unchangedMinutes_ = forgetBox_->text();
     Toolkit::MsgBox(QStringLiteral("名簿にエラーはありませんでした。設定は保存されました。"),
                     Toolkit::MsgStyle::OkOnly, QStringLiteral("設定保存"));
     if (returning) {

@@ -46,6 +46,7 @@ protected:
 private:
     void BuildLines();
     void BuildButtons();
+    void BuildForgetting();
     void ShowEntries(const std::vector<Module1::ClassListEntry>& entries);
     std::vector<Module1::ClassListEntry> Entries() const;
     void SetCurrent(int slot);
@@ -59,10 +60,12 @@ private:
     std::array<QLabel*, Module1::kMaxClassSize> lineLabels_{};
     Toolkit::ShapeBox* currentMark_ = nullptr;
     Toolkit::CommandButton* addButton_ = nullptr;
+    Toolkit::TextBox* forgetBox_ = nullptr; // Text3: minutes before the chosen child is forgotten
     int count_ = 0;
     int current_ = -1;
     // The lines as shown when the list was read or last saved.
     std::vector<Module1::ClassListEntry> unchanged_;
+    QString unchangedMinutes_;
     // meibo.ini as read on opening: only this editor needs it whole.
     Module1::SectionArray read_;
     EditedFile file_{&read_, Module1::kClassListFile};

@@ -3,6 +3,7 @@
 #include "drill/count_range.h"
 #include "settings/reload.h"
 #include "settings/settings_state.h"
+#include "toolkit/child_choice.h"
 #include "toolkit/colours.h"
 #include "toolkit/geometry.h"
 #include "toolkit/message_box.h"
@@ -130,6 +131,10 @@ void NumberMenu::FormLoad() {
 }
 
 void NumberMenu::OpenDrill(int index) {
+    // The child may have been forgotten while the menu stood idle.
+    if (Toolkit::AskWhoFirst(ScreenName(), [this, index] { OpenDrill(index); })) {
+        return;
+    }
     Toolkit::Unload(ScreenName());
     Toolkit::Show(DrillScreen(index));
 }

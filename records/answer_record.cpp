@@ -1,6 +1,7 @@
 #include "records/answer_record.h"
 
 #include "files/folder.h"
+#include "records/child_record.h"
 #include "records/grade_record.h"
 #include "settings/children_folder.h"
 #include "settings/class_list.h"
@@ -38,7 +39,8 @@ QString ChildAnswerFileName(int number) {
 }
 
 QString AnswerRecordPath() {
-    return AppDir + (ChosenChild == 0 ? kAnswerRecordFile : ChildAnswerFileName(ChosenChild));
+    const int child = ChosenChildListedNow();
+    return AppDir + (child == 0 ? kAnswerRecordFile : ChildAnswerFileName(child));
 }
 
 QByteArray AnswerRecordHeader() {
@@ -72,7 +74,7 @@ QByteArray AnswerLine(const AnswerFields& f) {
 
 bool AppendAnswer(std::int16_t kind, std::int16_t a, std::int16_t b, double given, bool right,
                   double seconds) {
-    const int child = ChosenChild;
+    const int child = ChosenChildListedNow();
     // A child's file is made and appended relative to seiseki/ held open, never through a link.
     const HeldFolder folder =
         child != 0 ? OpenChildrenFolder(AppDir, true) : HeldFolder::Open(AppDir);
@@ -83,8 +85,10 @@ bool AppendAnswer(std::int16_t kind, std::int16_t a, std::int16_t b, double give
     }
     const AnswerFields fields{Today(), QTime::currentTime(), child, kind, a, b, given, right,
                               seconds};
-    return AppendBytesAt(folder, QFileInfo(AnswerRecordPath()).fileName(), AnswerLine(fields), true,
-                         AnswerRecordHeader(), "answer record");
+    const QString name =
+        child != 0 ? QFileInfo(ChildAnswerFileName(child)).fileName() : kAnswerRecordFile;
+    return AppendBytesAt(folder, name, AnswerLine(fields), true, AnswerRecordHeader(),
+                         "answer record");
 }
 
 std::int64_t AnswerClockMs() {

@@ -27,8 +27,17 @@ void SetChildFolderOpenedHookForTesting(std::function<void()> hook) {
     FolderOpenedHook() = std::move(hook);
 }
 
+int ChosenChildListedNow() {
+    if (ChosenChild.number == 0) {
+        return 0;
+    }
+    return KeepChosenChildIn(LoadClassList(AppDir)) ? ChosenChild.number : 0;
+}
+
 bool AppendToChildRecord(const QString& line) {
-    if (ChosenChild == 0) {
+    // Nobody's, or a child no longer listed: the line is left to seiseki.txt alone.
+    const int child = ChosenChildListedNow();
+    if (child == 0) {
         return true;
     }
     // Made like a file of the data folder it lies in: the whole class's in a shared class
@@ -43,11 +52,12 @@ bool AppendToChildRecord(const QString& line) {
     if (FolderOpenedHook()) {
         FolderOpenedHook()();
     }
-    return AppendLineAt(children, ChildRecordName(ChosenChild), line, true);
+    return AppendLineAt(children, ChildRecordName(child), line, true);
 }
 
 bool ChosenChildRecordWritable() {
-    return ChosenChild == 0 || ChildFileWritable(AppDir, ChildRecordName(ChosenChild));
+    return ChosenChild.number == 0 ||
+           ChildFileWritable(AppDir, ChildRecordName(ChosenChild.number));
 }
 
 } // namespace Module1

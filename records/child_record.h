@@ -11,8 +11,14 @@ namespace Module1 {
 // AppDir + "seiseki/03.txt".
 QString ChildRecordPath(int number);
 
-// Appends the line to the chosen child's record, making the folder and the file when missing.
-// True when nobody is chosen.
+// The chosen child's number once the class list read now still holds them; 0 when nobody is
+// chosen, and when the list no longer holds them (who is then forgotten). A child the teacher
+// removed or renumbered since they were chosen is no longer this number's.
+int ChosenChildListedNow();
+
+// Appends the line to the chosen child's record, making the folder and the file when missing,
+// once the class list read now still holds the child. True when nobody is chosen, and when the
+// list no longer holds them (who is then forgotten).
 bool AppendToChildRecord(const QString& line);
 
 // Whether the chosen child's next line can land: true when nobody is chosen.

@@ -55,7 +55,9 @@ NameChooser::NameChooser() : Toolkit::Screen(Toolkit::kNameChooser) {
 }
 
 void NameChooser::FormLoad() {
+    after_ = Toolkit::TakeAfterChoosing();
     list_ = Module1::LoadClassList(Module1::AppDir);
+    Module1::KeepChosenChildIn(list_);
     BuildButtons();
 }
 
@@ -73,7 +75,7 @@ void NameChooser::BuildButtons() {
             Toolkit::IndexedName("Command1", i));
         button->setAccessibleName(Module1::ChildCaption(child));
         button->setFont(Toolkit::ProportionalGothic(shape.points, true));
-        const bool chosen = child.number == Module1::ChosenChild;
+        const bool chosen = Module1::SameChild(child, Module1::ChosenChild);
         button->SetFaceColor(Toolkit::Bgr(chosen ? Toolkit::kPink : Toolkit::kLightYellow));
         Toolkit::Place(button, kGrid.left() + (i % columns_) * cellWidth,
                        kGrid.top() + (i / columns_) * cellHeight, cellWidth - kGap,
@@ -90,7 +92,7 @@ void NameChooser::BuildButtons() {
     back_->setFont(Toolkit::ProportionalGothic(12, true));
     Toolkit::Place(back_, kBack);
     connect(back_, &QPushButton::clicked, this, &NameChooser::GoBack);
-    if (!buttons_.empty() && Module1::ChosenChild == 0) {
+    if (!buttons_.empty() && Module1::ChosenChild.number == 0) {
         buttons_.front()->setFocus();
     }
 }
@@ -129,15 +131,20 @@ bool NameChooser::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void NameChooser::Choose(int index) {
-    Module1::ChosenChild = list_.at(static_cast<std::size_t>(index)).number;
-    const QString next = next_;
+    Module1::ChosenChild = list_.at(static_cast<std::size_t>(index));
+    const Toolkit::AfterChoosing after = after_;
     Toolkit::Unload(ScreenName());
-    Toolkit::Show(next);
+    if (after.next) {
+        after.next();
+    } else {
+        Toolkit::Show(after.back);
+    }
 }
 
 void NameChooser::GoBack() {
+    const QString back = after_.back;
     Toolkit::Unload(ScreenName());
-    Toolkit::Show(Toolkit::kStartScreen);
+    Toolkit::Show(back);
 }
 
 } // namespace Screens

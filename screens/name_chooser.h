@@ -1,8 +1,10 @@
 #pragma once
 // なまえ: the child picks their own name from the class list, one big numbered button each, and
-// goes on to the screen they were on their way to.
+// goes on to what they were on their way to (Toolkit::ShowNameChooser), or back to where they
+// came from.
 
 #include "settings/class_list.h"
+#include "toolkit/child_choice.h"
 #include "toolkit/screen.h"
 #include "toolkit/screen_names.h"
 #include "toolkit/widgets.h"
@@ -16,9 +18,6 @@ class NameChooser : public Toolkit::Screen {
 public:
     NameChooser();
     void FormLoad() override;
-
-    // Where a choice leads; the start screen unless set.
-    void SetNext(const QString& screen) { next_ = screen; }
 
     // Command1(i): the name buttons in list order.
     const std::vector<Toolkit::CommandButton*>& NameButtons() const { return buttons_; }
@@ -36,7 +35,7 @@ private:
     std::vector<Module1::ClassMember> list_;
     std::vector<Toolkit::CommandButton*> buttons_;
     Toolkit::CommandButton* back_ = nullptr;
-    QString next_ = Toolkit::kStartScreen;
+    Toolkit::AfterChoosing after_;
     int columns_ = 1;
 };
 

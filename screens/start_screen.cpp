@@ -3,15 +3,16 @@
 #include "drill/sheet.h"
 #include "records/child_record.h"
 #include "records/grade_record.h"
-#include "screens/name_chooser.h"
 #include "settings/data_folder.h"
 #include "settings/reload.h"
 #include "settings/settings_state.h"
 #include "settings/startup.h"
+#include "toolkit/child_choice.h"
 #include "toolkit/colours.h"
 #include "toolkit/geometry.h"
 #include "toolkit/grade_notice.h"
 #include "toolkit/grade_viewer.h"
+#include "toolkit/idle_watch.h"
 #include "toolkit/message_box.h"
 #include "toolkit/platform.h"
 #include "toolkit/screen_names.h"
@@ -55,12 +56,20 @@ constexpr QRect kMessageBody{3840, 2250, 5250, 2010};
 // While the results are not being kept the message gives up its last lines to say so.
 constexpr QRect kNotKeptNotice{3840, 3900, 5250, 360};
 constexpr QRect kShortMessageBody{3840, 2250, 5250, 1590};
-// With a class list it makes room for who is practising as well, above the notice.
-constexpr QRect kMessageBodyAboveChild{3840, 2250, 5250, 1470};
-constexpr QRect kMessageBodyAboveBoth{3840, 2250, 5250, 1080};
-constexpr QRect kChildLabel{3840, 3780, 3990, 480};
-constexpr QRect kChooseButton{7920, 3780, 1170, 480};
-constexpr int kChildAboveNoticeTop = 3390;
+// With a class list who is practising takes the panel's foot, large, above the notice.
+constexpr QRect kMessageBodyAboveChild{3840, 2250, 5250, 1140};
+constexpr QRect kMessageBodyAboveBoth{3840, 2250, 5250, 720};
+constexpr QRect kChildPanel{3780, 3420, 5370, 900};
+constexpr int kChildAboveNoticeTop = 3000;
+// Inside the child's panel: the number, the name below it, the button beside them.
+constexpr QRect kChildNumber{3900, 3450, 3930, 270};
+constexpr QRect kChildName{3900, 3690, 3930, 600};
+constexpr QRect kChildButton{7920, 3510, 1140, 720};
+constexpr double kLargestNamePoints = 22;
+constexpr double kSmallestNamePoints = 12;
+const QColor kChildFill(0xFF, 0xEE, 0xF0);
+const QColor kChildBorder(0xF0, 0x8C, 0xA0);
+const QColor kChildNameColour(0xC0, 0x39, 0x2B);
 
 constexpr QRect kLabel4{3660, 4500, 3150, 330};
 constexpr QRect kImage5{4755, 4860, 960, 960};
@@ -106,6 +115,7 @@ const QString kViewerNotice = QStringLiteral(
     "［ＯＫ］ をおすと、せいせきがみれます。みたら、みぎうえの［×］をクリックしてとじてね！");
 const QString kViewerEnded = QStringLiteral("プロセスは終了しました。");
 const QString kErrorTitle = QStringLiteral("エラー");
+const QString kChooseName = QStringLiteral("なまえを えらんでね");
 
 Toolkit::ImageBox* MakeDecoration(QWidget* parent, const QString& name, const Decoration& d) {
     auto* image = new Toolkit::ImageBox(parent, name);
@@ -183,6 +193,9 @@ StartScreen::StartScreen() : Toolkit::Screen(Toolkit::kStartScreen) {
     SetClientSizeTwips(9510, 6840);
     setFont(Toolkit::ProportionalGothic(12));
     BuildFrames();
+    // Made before the drills, hidden until a class list has names: Tab then starts with who is
+    // practising.
+    BuildChild();
     BuildTitle();
     BuildMenu();
     BuildMessage();
@@ -390,7 +403,7 @@ void StartScreen::DrawPicturesWhenRead(bool painting) {
 
 void StartScreen::MenuButtonClick(int index) {
     const QString menu = QString::fromUtf16(kMenuButtons[static_cast<std::size_t>(index)].screen);
-    if (AskWhoFirst(menu)) {
+    if (Toolkit::AskWhoFirst(Toolkit::kStartScreen, [menu] { Toolkit::Show(menu); })) {
         return;
     }
     Toolkit::Hide(Toolkit::kStartScreen);
@@ -398,17 +411,34 @@ void StartScreen::MenuButtonClick(int index) {
 }
 
 void StartScreen::BuildChild() {
+    childPanel_ =
+        Toolkit::NewPanel(this, QStringLiteral("Shape2"), kChildPanel, kChildFill, kChildBorder, 2);
+    childNumber_ = Toolkit::NewLabel(this, QStringLiteral("Label11"), {},
+                                     Toolkit::ProportionalGothic(12, true),
+                                     QColor(0x5D, 0x40, 0x37), {.twips = kChildNumber});
     childLabel_ = Toolkit::NewLabel(this, QStringLiteral("Label10"), {},
-                                    Toolkit::ProportionalGothic(12, true), QColor(0xC0, 0x39, 0x2B),
-                                    {.twips = kChildLabel});
+                                    Toolkit::ProportionalGothic(kLargestNamePoints, true),
+                                    kChildNameColour, {.twips = kChildName});
     childLabel_->setAccessibleDescription(QStringLiteral("いま れんしゅうしている ひと"));
     chooseButton_ =
         new Toolkit::CommandButton(this, QStringLiteral("えらぶ"), QStringLiteral("Command3"));
     chooseButton_->setAccessibleName(QStringLiteral("なまえを えらぶ"));
     chooseButton_->SetFaceColor(Toolkit::Bgr(Toolkit::kPink));
-    chooseButton_->setFont(Toolkit::ProportionalGothic(12, true));
-    Toolkit::Place(chooseButton_, kChooseButton);
+    endButton_ =
+        new Toolkit::CommandButton(this, QStringLiteral("おわり"), QStringLiteral("おわり"));
+    endButton_->SetFaceColor(Toolkit::Bgr(Toolkit::kPaleOrange));
+    endButton_->setToolTip(QStringLiteral("つぎの ひとに かわるよ"));
+    for (Toolkit::CommandButton* button : {chooseButton_, endButton_}) {
+        button->setFont(Toolkit::ProportionalGothic(14, true));
+        Toolkit::Place(button, kChildButton);
+    }
     connect(chooseButton_, &QPushButton::clicked, this, &StartScreen::ChooseClick);
+    connect(endButton_, &QPushButton::clicked, this, &StartScreen::EndClick);
+    for (QWidget* w : {static_cast<QWidget*>(childPanel_), static_cast<QWidget*>(childNumber_),
+                       static_cast<QWidget*>(childLabel_), static_cast<QWidget*>(chooseButton_),
+                       static_cast<QWidget*>(endButton_)}) {
+        w->hide();
+    }
 }
 
 void StartScreen::ShowChild() {
@@ -416,29 +446,65 @@ void StartScreen::ShowChild() {
     classList_ = Module1::LoadClassList(Module1::AppDir);
     Module1::KeepChosenChildIn(classList_);
     const bool withList = !classList_.empty();
-    if (childLabel_ == nullptr) {
-        if (!withList) {
-            return;
-        }
-        // Made only when a list first appears: a school without one has the screen as ever.
-        BuildChild();
+    if (idle_ == nullptr && withList) {
+        idle_ = new Toolkit::IdleWatch(this, [this] { ForgetWhenIdle(); });
     }
-    childLabel_->setVisible(withList);
-    chooseButton_->setVisible(withList);
+    if (idle_ != nullptr) {
+        idle_->SetLimitMs(withList ? qint64{Module1::LoadForgetMinutes(Module1::AppDir)} * 60000
+                                   : 0);
+    }
+    const Module1::ClassMember* child = Module1::FindChosenChild(classList_);
+    for (QWidget* w : {static_cast<QWidget*>(childPanel_), static_cast<QWidget*>(childNumber_),
+                       static_cast<QWidget*>(childLabel_)}) {
+        w->setVisible(withList);
+    }
+    const bool wasChosen = endButton_->isVisibleTo(this);
+    chooseButton_->setVisible(withList && child == nullptr);
+    endButton_->setVisible(withList && child != nullptr);
     LayOutMessageFoot();
-    const Module1::ClassMember* child = Module1::FindChild(classList_, Module1::ChosenChild);
-    childLabel_->setText(child != nullptr ? Module1::ChildCaption(*child)
-                                          : QStringLiteral("なまえを えらんでね"));
+    // Just chosen, the child goes on to a drill; just forgotten, the next one is asked.
+    if (withList && wasChosen != (child != nullptr)) {
+        (child != nullptr ? static_cast<QWidget*>(menuButtons_[0]) : chooseButton_)
+            ->setFocus(Qt::OtherFocusReason);
+    }
+    if (child != nullptr) {
+        childNumber_->setText(QString::number(child->number) + QStringLiteral("ばん"));
+        childLabel_->setText(child->name + QStringLiteral("さん"));
+        childLabel_->setAccessibleName(Module1::ChildCaption(*child));
+        endButton_->setAccessibleName(QStringLiteral("おわり"));
+        endButton_->setAccessibleDescription(Module1::ChildCaption(*child) +
+                                             QStringLiteral("の れんしゅうを おわって、"
+                                                            "つぎの ひとに かわります"));
+    } else {
+        childNumber_->clear();
+        childLabel_->setText(kChooseName);
+        childLabel_->setAccessibleName(kChooseName);
+    }
+    FitName();
+}
+
+// A long name gets a smaller face rather than being cut.
+void StartScreen::FitName() {
+    QFont font = childLabel_->font();
+    font.setPointSizeF(kLargestNamePoints);
+    while (font.pointSizeF() > kSmallestNamePoints &&
+           QFontMetrics(font).horizontalAdvance(childLabel_->text()) > childLabel_->width()) {
+        font.setPointSizeF(font.pointSizeF() - 1);
+    }
+    childLabel_->setFont(font);
 }
 
 void StartScreen::LayOutMessageFoot() {
     const bool notice = notKeptNotice_ != nullptr && !notKeptNotice_->isHidden();
-    const bool child = childLabel_ != nullptr && !childLabel_->isHidden();
+    const bool child = !childPanel_->isHidden();
     if (child) {
-        const int top = notice ? kChildAboveNoticeTop : kChildLabel.top();
-        Toolkit::Place(childLabel_, QRect(kChildLabel).translated(0, top - kChildLabel.top()));
-        Toolkit::Place(chooseButton_,
-                       QRect(kChooseButton).translated(0, top - kChooseButton.top()));
+        const int by = (notice ? kChildAboveNoticeTop : kChildPanel.top()) - kChildPanel.top();
+        Toolkit::Place(childPanel_, QRect(kChildPanel).translated(0, by));
+        Toolkit::Place(childNumber_, QRect(kChildNumber).translated(0, by));
+        Toolkit::Place(childLabel_, QRect(kChildName).translated(0, by));
+        for (Toolkit::CommandButton* button : {chooseButton_, endButton_}) {
+            Toolkit::Place(button, QRect(kChildButton).translated(0, by));
+        }
     }
     const QRect& body = child ? (notice ? kMessageBodyAboveBoth : kMessageBodyAboveChild)
                               : (notice ? kShortMessageBody : kMessageBody);
@@ -446,25 +512,28 @@ void StartScreen::LayOutMessageFoot() {
 }
 
 void StartScreen::ChooseClick() {
-    Toolkit::Hide(Toolkit::kStartScreen);
-    Toolkit::Show(Toolkit::kNameChooser);
+    Toolkit::ShowNameChooser(Toolkit::kStartScreen);
 }
 
-bool StartScreen::AskWhoFirst(const QString& next) {
-    if (classList_.empty() || Module1::ChosenChild != 0) {
-        return false;
+void StartScreen::EndClick() {
+    Module1::ChosenChild = {};
+    ShowChild();
+    Toolkit::ShowNameChooser(Toolkit::kStartScreen);
+}
+
+void StartScreen::ForgetWhenIdle() {
+    if (Module1::ChosenChild.number == 0) {
+        return;
     }
-    Toolkit::Hide(Toolkit::kStartScreen);
-    if (auto* chooser = qobject_cast<NameChooser*>(Toolkit::Load(Toolkit::kNameChooser))) {
-        chooser->SetNext(next);
+    Module1::ChosenChild = {};
+    if (isVisible()) {
+        ShowChild();
     }
-    Toolkit::Show(Toolkit::kNameChooser);
-    return true;
 }
 
 QString StartScreen::ShownGradeRecord() const {
-    if (Module1::FindChild(classList_, Module1::ChosenChild) != nullptr) {
-        return Module1::ChildRecordPath(Module1::ChosenChild);
+    if (const Module1::ClassMember* child = Module1::FindChosenChild(classList_)) {
+        return Module1::ChildRecordPath(child->number);
     }
     return Module1::AppDir + QStringLiteral("seiseki.txt");
 }
@@ -508,7 +577,7 @@ void StartScreen::GradePictureClick() {
 int StartScreen::StartGradeViewer() {
     const QString path = ShownGradeRecord();
     // A viewer handed a missing file would offer to create it; the record is never created here.
-    if (Module1::ChosenChild != 0 && !QFileInfo::exists(path)) {
+    if (Module1::ChosenChild.number != 0 && !QFileInfo::exists(path)) {
         Toolkit::MsgBox(QStringLiteral("まだ せいせきが ありません。"), Toolkit::MsgStyle::OkOnly);
         return 0;
     }

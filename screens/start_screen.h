@@ -3,6 +3,7 @@
 // opens the menus, the settings menu and the grade record, and ends the program.
 
 #include "settings/class_list.h"
+#include "toolkit/idle_watch.h"
 #include "toolkit/screen.h"
 #include "toolkit/screen_names.h"
 #include "toolkit/widgets.h"
@@ -46,13 +47,14 @@ private:
     void ShowMessageAndDate();
     // The notice that the results are not being kept, shown only while that is so.
     void ShowGradesNotice();
-    // Who is practising, made and shown only while the class list has names.
+    // Who is practising, shown only while the class list has names.
     void BuildChild();
     void ShowChild();
+    void FitName();
     void ChooseClick();
-    // With a class list and nobody chosen, opens the name chooser on the way to next; false
-    // when there is nothing to ask.
-    bool AskWhoFirst(const QString& next);
+    // おわり: forgets who was practising and asks the next child.
+    void EndClick();
+    void ForgetWhenIdle();
     // The chosen child's own record, else seiseki.txt.
     QString ShownGradeRecord() const;
     // The message gives up its last lines to who is practising and to the notice, whichever
@@ -77,8 +79,12 @@ private:
     QLabel* gradeNotice_ = nullptr;             // Label4
     QLabel* notKeptNotice_ = nullptr;           // Label5, below the message
     Toolkit::ClickLabel* titleLabel_ = nullptr; // Label1
-    QLabel* childLabel_ = nullptr;              // Label10: "3ばん　あおき　はるとさん"
-    Toolkit::CommandButton* chooseButton_ = nullptr; // Command3
+    Toolkit::ShapeBox* childPanel_ = nullptr;   // Shape2, behind who is practising
+    QLabel* childNumber_ = nullptr;             // Label11: "3ばん"
+    QLabel* childLabel_ = nullptr;              // Label10: "あおき　はるとさん"
+    Toolkit::CommandButton* chooseButton_ = nullptr; // Command3: えらぶ, while nobody is chosen
+    Toolkit::CommandButton* endButton_ = nullptr;    // おわり, while someone is
+    Toolkit::IdleWatch* idle_ = nullptr;
     std::vector<Module1::ClassMember> classList_;
     bool picturesDrawn_ = false;
 };

@@ -10,11 +10,11 @@ namespace Module1 {
 
 namespace {
 
-// A whole number in ASCII or full-width digits, leading zeros allowed; nullopt for anything
-// else or a number out of range.
-std::optional<int> AttendanceNumber(const QString& text) {
+// A whole number in ASCII or full-width digits, leading zeros allowed, of at most `digits`
+// characters; nullopt for anything else.
+std::optional<int> DigitsValue(const QString& text, int digits) {
     const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty() || trimmed.size() > 3) {
+    if (trimmed.isEmpty() || trimmed.size() > digits) {
         return std::nullopt;
     }
     int number = 0;
@@ -26,7 +26,13 @@ std::optional<int> AttendanceNumber(const QString& text) {
         }
         number = number * 10 + c.digitValue();
     }
-    if (number < kMinAttendanceNumber || number > kMaxAttendanceNumber) {
+    return number;
+}
+
+// nullopt also for a number out of range.
+std::optional<int> AttendanceNumber(const QString& text) {
+    const std::optional<int> number = DigitsValue(text, 3);
+    if (!number || *number < kMinAttendanceNumber || *number > kMaxAttendanceNumber) {
         return std::nullopt;
     }
     return number;
@@ -76,7 +82,7 @@ std::vector<ClassListEntry> LoadClassListEntries(const QString& folder) {
 
 void PutClassListSection(SectionArray& sections, const IniSection& list) {
     for (IniSection& s : sections) {
-        if (s.name.compare(kClassListSection, Qt::CaseInsensitive) == 0) {
+        if (s.name.compare(list.name, Qt::CaseInsensitive) == 0) {
             s = list;
             return;
         }
@@ -110,6 +116,17 @@ QString ChildRecordName(int number) {
     return QStringLiteral("%1.txt").arg(number, 2, 10, QLatin1Char('0'));
 }
 
+namespace {
+// Spaces of either width, and how many, make no other name.
+QString NameKey(const QString& name) {
+    return name.simplified().replace(QChar(0x3000), QLatin1Char(' ')).simplified();
+}
+} // namespace
+
+bool SameChild(const ClassMember& a, const ClassMember& b) {
+    return a.number == b.number && NameKey(a.name) == NameKey(b.name);
+}
+
 const ClassMember* FindChild(const std::vector<ClassMember>& list, int number) {
     for (const ClassMember& child : list) {
         if (number != 0 && child.number == number) {
@@ -119,10 +136,53 @@ const ClassMember* FindChild(const std::vector<ClassMember>& list, int number) {
     return nullptr;
 }
 
-void KeepChosenChildIn(const std::vector<ClassMember>& list) {
-    if (FindChild(list, ChosenChild) == nullptr) {
-        ChosenChild = 0;
+const ClassMember* FindChosenChild(const std::vector<ClassMember>& list) {
+    const ClassMember* child = FindChild(list, ChosenChild.number);
+    return child != nullptr && SameChild(*child, ChosenChild) ? child : nullptr;
+}
+
+bool KeepChosenChildIn(const std::vector<ClassMember>& list) {
+    if (FindChosenChild(list) == nullptr) {
+        ChosenChild = {};
     }
+    return ChosenChild.number != 0;
+}
+
+std::optional<int> ForgetMinutesFromText(const QString& text) {
+    const std::optional<int> minutes = DigitsValue(text, 2);
+    if (!minutes || *minutes > kMaxForgetMinutes) {
+        return std::nullopt;
+    }
+    return minutes;
+}
+
+int ForgetMinutesOf(const SectionArray& sections) {
+    for (const IniSection& s : sections) {
+        if (s.name.compare(kClassSettingsSection, Qt::CaseInsensitive) != 0) {
+            continue;
+        }
+        for (qsizetype i = 0; i < s.keys.size() && i < s.values.size(); ++i) {
+            if (s.keys[i].trimmed() == kForgetMinutesKey) {
+                return ForgetMinutesFromText(s.values[i]).value_or(kDefaultForgetMinutes);
+            }
+        }
+    }
+    return kDefaultForgetMinutes;
+}
+
+int LoadForgetMinutes(const QString& folder) {
+    SectionArray sections;
+    LoadIniFile(sections, folder + kClassListFile);
+    return ForgetMinutesOf(sections);
+}
+
+IniSection ClassSettingsSection(int minutes) {
+    IniSection section;
+    section.name = kClassSettingsSection;
+    section.keys = QStringList{kForgetMinutesKey};
+    section.values = QStringList{QString::number(minutes)};
+    section.count = 1;
+    return section;
 }
 
 QString ChildCaption(const ClassMember& child) {
@@ -312,7 +372,7 @@ IniSection ClassListSection(const std::vector<ClassListEntry>& entries) {
 }
 
 void ResetClassState() {
-    ChosenChild = 0;
+    ChosenChild = {};
 }
 
 } // namespace Module1

@@ -6,6 +6,7 @@
 #include "settings/ini_file.h"
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace Module1 {
@@ -35,16 +36,38 @@ QString ChildRecordFileName(int number);
 // "03.txt": the same inside seiseki/.
 QString ChildRecordName(int number);
 
-// The child practising now (0: nobody chosen). Lines of the grade record also go to this
-// child's own record.
-inline int ChosenChild = 0;
+// The child practising now, as the list named them when they were chosen; number 0 when nobody
+// is. Lines of the grade record also go to this child's own record while the list still holds
+// this child under this number.
+inline ClassMember ChosenChild;
 
-// The chosen child in the list, or nullptr when nobody is chosen or the child is no longer in
-// it.
+// One child of the list: the same number and the same name, whatever spaces stand between its
+// parts. A row renumbered, removed or given to another child is someone else.
+bool SameChild(const ClassMember& a, const ClassMember& b);
+
+// The list's member of that number, or nullptr.
 const ClassMember* FindChild(const std::vector<ClassMember>& list, int number);
 
-// Forgets the chosen child unless the list still holds them.
-void KeepChosenChildIn(const std::vector<ClassMember>& list);
+// The chosen child in the list, or nullptr when nobody is chosen or the list no longer holds
+// them.
+const ClassMember* FindChosenChild(const std::vector<ClassMember>& list);
+
+// Forgets the chosen child unless the list still holds them; whether someone is still chosen.
+bool KeepChosenChildIn(const std::vector<ClassMember>& list);
+
+// How long the program may stand idle before the chosen child is forgotten, kept in meibo.ini
+// beside the list ([設定] わすれるまで=5, in minutes; 0 never forgets). A file without it, as
+// every hand-made one, has the default.
+inline const QString kClassSettingsSection = QStringLiteral("設定");
+inline const QString kForgetMinutesKey = QStringLiteral("わすれるまで");
+inline constexpr int kDefaultForgetMinutes = 5;
+inline constexpr int kMaxForgetMinutes = 60;
+// The minutes a text gives: a whole number from 0 to kMaxForgetMinutes in ASCII or full-width
+// digits; nullopt for anything else.
+std::optional<int> ForgetMinutesFromText(const QString& text);
+int ForgetMinutesOf(const SectionArray& sections);
+int LoadForgetMinutes(const QString& folder);
+IniSection ClassSettingsSection(int minutes);
 
 // "3ばん　あおき　はるとさん".
 QString ChildCaption(const ClassMember& child);
@@ -60,7 +83,8 @@ std::vector<ClassListEntry> LoadClassListEntries(const QString& folder);
 // The same from the sections of meibo.ini already read.
 std::vector<ClassListEntry> ClassListEntriesOf(const SectionArray& sections);
 
-// The sections with the [名簿] section replaced by list, or list added after them.
+// The sections with the section of list's name ([名簿], [設定]) replaced by list, or list added
+// after them.
 void PutClassListSection(SectionArray& sections, const IniSection& list);
 
 enum class ClassListProblem {

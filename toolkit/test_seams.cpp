@@ -1,5 +1,7 @@
 #include "toolkit/test_seams.h"
 
+#include "toolkit/idle_watch.h"
+
 namespace Toolkit {
 
 void ResetTestSeams() {
@@ -13,6 +15,7 @@ void ResetTestSeams() {
     SetAvailableAreaForTesting({});
     SetEndOfProgramForTesting(nullptr);
     SetMessageBoxAnswererForTesting(nullptr);
+    SetIdleClockForTesting(nullptr);
     SetMissingLibraryForTesting(nullptr);
 }
 

@@ -28,6 +28,8 @@ void SetAvailableAreaForTesting(QRect areaPx);
 void SetEndOfProgramForTesting(std::function<void()> hook);
 // Message boxes answered without being shown.
 void SetMessageBoxAnswererForTesting(MessageBoxAnswerer answerer);
+// The clock the idle watch reads (toolkit/idle_watch.h), in milliseconds.
+void SetIdleClockForTesting(std::function<qint64()> clock);
 // A library that is not installed: while set, OpenLibrary fails for this soname.
 void SetMissingLibraryForTesting(const char* soname);
 

@@ -101,7 +101,7 @@ private Q_SLOTS:
         Toolkit::UnloadAll();
         Module1::SetAnswerClockForTesting(nullptr);
         Module1::SetTodayForTesting({});
-        Module1::ChosenChild = 0;
+        Module1::ChosenChild = {};
         boxes_.reset();
         app_.reset();
     }
@@ -154,7 +154,7 @@ private Q_SLOTS:
     // score line, byte for byte as before.
     void aChosenChildsAnswersGoToTheirFile() {
         const Drill& drill = kDrills[0];
-        Module1::ChosenChild = 3;
+        TestSupport::ChooseListedChild(3);
         Open(drill);
         for (int i = 0; i < 10; ++i) {
             AnswerNow(drill, i, QString::number(AnswerOf(drill, i)));

@@ -230,6 +230,47 @@ private Q_SLOTS:
         QCOMPARE(editor->LineCount(), static_cast<int>(lines.size()));
     }
 
+    // The idle time is kept beside the list, in whole minutes up to an hour; a list that never
+    // had it is written as before until the teacher changes it.
+    void forgetMinutesAreKeptWithTheList_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("left at 5") << "5"
+                                   << "[名簿]\r\n3=あおき\r\n";
+        QTest::newRow("12 minutes") << "12"
+                                    << "[名簿]\r\n3=あおき\r\n[設定]\r\nわすれるまで=12\r\n";
+        QTest::newRow("never") << "０"
+                               << "[名簿]\r\n3=あおき\r\n[設定]\r\nわすれるまで=0\r\n";
+        QTest::newRow("too long") << "61" << QString();
+        QTest::newRow("words") << "すぐ" << QString();
+        QTest::newRow("empty") << "" << QString();
+    }
+    void forgetMinutesAreKeptWithTheList() {
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        const QByteArray before = Cp932(QStringLiteral("[名簿]\r\n3=あおき\r\n"));
+        TestSupport::WriteBytes(ListFile(), before);
+        ClassListEditor* editor = Open();
+        auto* box = TestSupport::Control<QLineEdit>(editor, QStringLiteral("Text3"));
+        QCOMPARE(box->text(), QStringLiteral("5"));
+        box->clear();
+        TypeInto(box, typed);
+        Press(QStringLiteral("Command3"));
+        QCOMPARE(boxes_->calls.size(), std::size_t{1});
+        if (written.isEmpty()) {
+            QCOMPARE(boxes_->calls[0].text,
+                     QStringLiteral("名前を わすれるまでの時間は、0 から 60 までの数字（分）に"
+                                    "してください。"));
+            QCOMPARE(editor->focusWidget(), box);
+            QCOMPARE(ReadBytes(ListFile()), before);
+            return;
+        }
+        QCOMPARE(ReadBytes(ListFile()), Cp932(written));
+        QCOMPARE(Module1::LoadForgetMinutes(Module1::AppDir), typed == "12"  ? 12
+                                                              : typed == "5" ? 5
+                                                                             : 0);
+    }
+
     // Leaving after a refusal asks first; leaving then keeps the file as it was.
     void refusedReturnAsksBeforeLeaving_data() {
         QTest::addColumn<int>("answer");
@@ -381,8 +422,8 @@ private Q_SLOTS:
                                        QStringLiteral("ついか")}));
         // Past the last line's name the other buttons follow, and then ついか again.
         editor->NameBox(35)->setFocus();
-        for (const char* next :
-             {"うえへ", "したへ", "はりつけ", "Command3", "Command2", "Command4", "ついか"}) {
+        for (const char* next : {"うえへ", "したへ", "はりつけ", "Text3", "Command3", "Command2",
+                                 "Command4", "ついか"}) {
             QTest::keyClick(editor->focusWidget(), Qt::Key_Tab);
             QCOMPARE(editor->focusWidget()->objectName(), QString::fromUtf8(next));
         }

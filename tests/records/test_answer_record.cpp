@@ -25,7 +25,7 @@ private Q_SLOTS:
         Module1::SetTodayForTesting(QDate(2024, 5, 13));
     }
     void cleanup() {
-        Module1::ChosenChild = 0;
+        Module1::ChosenChild = {};
         Module1::SetTodayForTesting({});
         dir_.reset();
     }
@@ -94,7 +94,7 @@ private Q_SLOTS:
     // A chosen child's answers go to seiseki/NN-kotae.csv, made with its folder; the child's
     // grade record and the machine's answer record stay as they were.
     void theChosenChildsFile() {
-        Module1::ChosenChild = 7;
+        TestSupport::ChooseListedChild(7);
         QCOMPARE(Module1::AnswerRecordPath(), dir_->file(QStringLiteral("seiseki/07-kotae.csv")));
         QVERIFY(Module1::AppendAnswer(2, 12, 5, 7, true, 4));
         const QByteArray bytes = ReadBytes(dir_->file(QStringLiteral("seiseki/07-kotae.csv")));

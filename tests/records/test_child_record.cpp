@@ -36,6 +36,14 @@ QString Record() {
     return Module1::AppDir + QStringLiteral("seiseki.txt");
 }
 
+// A class of 3, 7 and 12, with child number chosen.
+void Choose(int number) {
+    TestSupport::WriteBytes(
+        Module1::AppDir + Module1::kClassListFile,
+        Cp932(QStringLiteral("[名簿]\r\n3=あおき\r\n7=いとう\r\n12=うえだ\r\n")));
+    Module1::ChosenChild = *Module1::FindChild(Module1::LoadClassList(Module1::AppDir), number);
+}
+
 void ExpectWarning() {
     QTest::ignoreMessage(QtWarningMsg,
                          QRegularExpression(QStringLiteral("^grade record not written")));
@@ -91,23 +99,53 @@ private Q_SLOTS:
         QFETCH(Append, append);
         QFETCH(QString, line);
         TestSupport::WriteBytes(Record(), Cp932(QStringLiteral("まえから\r\n")));
-        Module1::ChosenChild = 3;
+        Choose(3);
         QVERIFY(append());
         QVERIFY(append());
         const QByteArray bytes = Cp932(line + QStringLiteral("\r\n"));
         QCOMPARE(ReadBytes(Record()), Cp932(QStringLiteral("まえから\r\n")) + bytes + bytes);
         QCOMPARE(ReadBytes(Module1::AppDir + QStringLiteral("seiseki/03.txt")), bytes + bytes);
         // Another child's lines go to their own file only.
-        Module1::ChosenChild = 12;
+        Choose(12);
         QVERIFY(append());
         QCOMPARE(ReadBytes(Module1::AppDir + QStringLiteral("seiseki/03.txt")), bytes + bytes);
         QCOMPARE(ReadBytes(Module1::AppDir + QStringLiteral("seiseki/12.txt")), bytes);
     }
     void chosenChildGetsTheSameBytes_data() { appends_data(); }
 
+    // The list is read before every line: a child the teacher removed, renumbered or whose
+    // number went to another child since they were chosen gets nothing more, and nobody else
+    // gets their line; seiseki.txt has it as ever.
+    void childNoLongerListedGetsNothing_data() {
+        QTest::addColumn<QString>("listNow");
+        QTest::newRow("removed") << "[名簿]\r\n7=いとう\r\n12=うえだ\r\n";
+        QTest::newRow("swapped with 7") << "[名簿]\r\n7=あおき\r\n3=いとう\r\n12=うえだ\r\n";
+        QTest::newRow("number given to a new child") << "[名簿]\r\n3=あらい\r\n7=いとう\r\n";
+        QTest::newRow("list gone") << QString();
+    }
+    void childNoLongerListedGetsNothing() {
+        QFETCH(QString, listNow);
+        Choose(3);
+        Module1::LastScore = 70;
+        QVERIFY(Module1::LogScore());
+        if (listNow.isEmpty()) {
+            QVERIFY(QFile::remove(Module1::AppDir + Module1::kClassListFile));
+        } else {
+            TestSupport::WriteBytes(Module1::AppDir + Module1::kClassListFile, Cp932(listNow));
+        }
+        Module1::LastScore = 90;
+        QVERIFY(Module1::LogScore());
+        QCOMPARE(Module1::ChosenChild.number, 0);
+        QVERIFY(ReadBytes(Record()).contains("90"));
+        QVERIFY(!ReadBytes(Module1::ChildRecordPath(3)).contains("90"));
+        QCOMPARE(QDir(Module1::AppDir + Module1::kChildRecordFolder)
+                     .entryList(QDir::Files | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("03.txt")});
+    }
+
     // A set the generator refused tells the teacher about the settings, not about a child.
     void generationErrorStaysInTheClassRecord() {
-        Module1::ChosenChild = 3;
+        Choose(3);
         QVERIFY(Module1::LogGenerationError());
         QVERIFY(ReadBytes(Record()).contains(Cp932(QStringLiteral("たしざん 2 「"))));
         QVERIFY(!QFileInfo::exists(Module1::ChildRecordPath(3)));
@@ -139,7 +177,7 @@ private Q_SLOTS:
             QVERIFY(QDir().mkpath(Module1::ChildRecordPath(3)));
         }
         ExpectWarning();
-        Module1::ChosenChild = 3;
+        Choose(3);
         Module1::LastScore = 80;
         QVERIFY(!Module1::LogScore());
         QCOMPARE(ReadBytes(Record()).contains("80"), recordGetsLine);
@@ -162,7 +200,7 @@ private Q_SLOTS:
         QCOMPARE(
             ::chmod(QFile::encodeName(Module1::AppDir).constData(), static_cast<mode_t>(dataMode)),
             0);
-        Module1::ChosenChild = 7;
+        Choose(7);
         QVERIFY(Module1::LogScore());
         struct stat st {};
         QCOMPARE(

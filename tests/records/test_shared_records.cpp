@@ -7,6 +7,8 @@
 // The test runs itself as another account: "test_shared_records --actor UMASK WHAT ..." does
 // one thing under that umask and exits (started through setpriv with the account's ids).
 
+#include "files/cp932.h"
+#include "files/whole_file.h"
 #include "records/child_record.h"
 #include "records/drill_log.h"
 #include "records/grade_record.h"
@@ -56,12 +58,21 @@ int RunActor(int argc, char* argv[]) {
         plan.kind = Module1::DataFolderKind::Named;
         plan.dataDir = dir;
         plan.shippedDir = kShippedData;
-        return Module1::PrepareDataFolder(plan).isEmpty() ? 0 : 1;
+        if (!Module1::PrepareDataFolder(plan).isEmpty()) {
+            return 1;
+        }
+        // A class of 3 and 5, kept when an earlier start made it.
+        const std::optional<QByteArray> list =
+            Module1::EncodeCp932(QStringLiteral("[名簿]\r\n3=あおき\r\n5=いとう\r\n"));
+        return Module1::CreateFileWhole(dir + Module1::kClassListFile, list.value_or("")) ==
+                       Module1::ReplaceResult::Ok
+                   ? 0
+                   : 1;
     }
     if (what == QLatin1String("drill") && argc >= 7) {
         // The child's drills: prints how many lines reached both records.
         Module1::AppDir = dir;
-        Module1::ChosenChild = std::atoi(argv[5]);
+        Module1::ChosenChild = *Module1::FindChild(Module1::LoadClassList(dir), std::atoi(argv[5]));
         const int drills = std::atoi(argv[6]);
         int landed = 0;
         for (int i = 0; i < drills; ++i) {
@@ -74,7 +85,7 @@ int RunActor(int argc, char* argv[]) {
     if (what == QLatin1String("drill-swapped") && argc >= 6) {
         // One drill; once seiseki/ is open, it is swapped for a link to the folder given.
         Module1::AppDir = dir;
-        Module1::ChosenChild = 3;
+        Module1::ChosenChild = *Module1::FindChild(Module1::LoadClassList(dir), 3);
         const QByteArray folder = QFile::encodeName(dir + "seiseki");
         const QByteArray aside = QFile::encodeName(dir + "seiseki.aside");
         const QByteArray target = argv[5];

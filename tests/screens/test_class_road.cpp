@@ -13,7 +13,9 @@
 #include "toolkit/screen_names.h"
 #include "toolkit/test_seams.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QTest>
 
 using namespace ArithmeticTest;
@@ -48,6 +50,9 @@ class ClassRoadTest : public QObject {
             TestSupport::ScriptedDraws draws(DrawsFor(Sheet()));
             Click(kMenu, QStringLiteral("カードボタン"));
         }
+        AnswerTheCard();
+    }
+    void AnswerTheCard() {
         QVERIFY(Visible(Toolkit::kCardScreen));
         for (int i = 0; i < 10; ++i) {
             Answer(Control<QLineEdit>(Toolkit::kCardScreen, QStringLiteral("Text_ans(10)")),
@@ -73,6 +78,7 @@ private Q_SLOTS:
     }
     void cleanup() {
         Toolkit::UnloadAll();
+        Toolkit::ResetTestSeams();
         dir_.reset();
     }
 
@@ -121,6 +127,57 @@ private Q_SLOTS:
             FinishACardDrill();
             QCOMPARE(TestSupport::ReadBytes(Module1::AppDir + childFile), line + line);
         }
+    }
+
+    // Forgotten while the menu stood idle, the child is asked before the next drill starts;
+    // removed from the list during a drill, the child's record and answers get nothing more and
+    // the start screen asks again.
+    void aDrillAfterForgettingAsksFirst() {
+        qint64 now = 0;
+        Toolkit::SetIdleClockForTesting([&now] { return now; });
+        TestSupport::WriteBytes(
+            Module1::AppDir + Module1::kClassListFile,
+            TestSupport::Cp932(QStringLiteral("[名簿]\r\n3=あおき　はると\r\n5=いとう　ゆい\r\n")));
+        Toolkit::Show(Toolkit::kStartScreen);
+        Click(Toolkit::kStartScreen, QStringLiteral("Command2(1)"));
+        Click(Toolkit::kNameChooser, QStringLiteral("Command1(0)"));
+        QVERIFY(Visible(kMenu));
+        now += 5 * 60000;
+        Click(kMenu, QStringLiteral("カードボタン"));
+        QVERIFY(Visible(Toolkit::kNameChooser));
+        QVERIFY(!Visible(kMenu));
+        {
+            TestSupport::ScriptedDraws draws(DrawsFor(Sheet()));
+            Click(Toolkit::kNameChooser, QStringLiteral("Command1(1)"));
+        }
+        QCOMPARE(Module1::ChosenChild.number, 5);
+        AnswerTheCard();
+        QVERIFY(QFileInfo::exists(Module1::AppDir + QStringLiteral("seiseki/05.txt")));
+        QVERIFY(!QFileInfo::exists(Module1::AppDir + QStringLiteral("seiseki/03.txt")));
+        QVERIFY(!QFileInfo::exists(Module1::AppDir + QStringLiteral("seiseki/03-kotae.csv")));
+
+        // The teacher removes the child while a drill runs.
+        const QByteArray before = TestSupport::ReadBytes(Module1::AppDir + "seiseki/05.txt");
+        const QByteArray answers = TestSupport::ReadBytes(Module1::AppDir + "seiseki/05-kotae.csv");
+        const QByteArray record = TestSupport::ReadBytes(Module1::AppDir + "seiseki.txt");
+        {
+            TestSupport::ScriptedDraws draws(DrawsFor(Sheet()));
+            Click(kMenu, QStringLiteral("カードボタン"));
+        }
+        TestSupport::WriteBytes(
+            Module1::AppDir + Module1::kClassListFile,
+            TestSupport::Cp932(QStringLiteral("[名簿]\r\n3=あおき　はると\r\n")));
+        AnswerTheCard();
+        QCOMPARE(TestSupport::ReadBytes(Module1::AppDir + "seiseki/05.txt"), before);
+        QCOMPARE(TestSupport::ReadBytes(Module1::AppDir + "seiseki/05-kotae.csv"), answers);
+        QVERIFY(TestSupport::ReadBytes(Module1::AppDir + "seiseki.txt").size() > record.size());
+        QCOMPARE(QDir(Module1::AppDir + Module1::kChildRecordFolder)
+                     .entryList({QStringLiteral("*.txt")}, QDir::Files),
+                 QStringList{QStringLiteral("05.txt")});
+        Click(kMenu, QStringLiteral("メニュー"));
+        QVERIFY(Visible(Toolkit::kStartScreen));
+        QCOMPARE(Control<QLabel>(Toolkit::kStartScreen, QStringLiteral("Label10"))->text(),
+                 QStringLiteral("なまえを えらんでね"));
     }
 };
 

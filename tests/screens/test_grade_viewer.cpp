@@ -266,7 +266,7 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(Module1::AppDir + Module1::kChildRecordFolder));
         const QString own = Module1::AppDir + QStringLiteral("seiseki/03.txt");
         TestSupport::WriteBytes(own, TestSupport::Cp932(QStringLiteral("あおき\r\n")));
-        Module1::ChosenChild = 3;
+        Module1::ChosenChild = {3, QStringLiteral("あおき　はると")};
         start_ = Toolkit::Show(Toolkit::kStartScreen);
         QVERIFY(ClickGradePictureWhileViewerOpen([] {}));
         QCOMPARE(TestSupport::ReadBytes(desktop_.Args()), "1\n" + QFile::encodeName(own) + "\n");
@@ -279,7 +279,7 @@ private Q_SLOTS:
         TestSupport::WriteBytes(
             Module1::AppDir + Module1::kClassListFile,
             TestSupport::Cp932(QStringLiteral("[名簿]\r\n3=あおき　はると\r\n")));
-        Module1::ChosenChild = 3;
+        Module1::ChosenChild = {3, QStringLiteral("あおき　はると")};
         start_ = Toolkit::Show(Toolkit::kStartScreen);
         QTest::mouseClick(Control(QStringLiteral("Image5")), Qt::LeftButton);
         QCOMPARE(boxes.calls.size(), std::size_t{2});

@@ -10,6 +10,7 @@
 #include "support/test_support.h"
 #include "support/ui_support.h"
 #include "support/widget_driver.h"
+#include "toolkit/idle_watch.h"
 #include "toolkit/screen_names.h"
 #include "toolkit/test_seams.h"
 #include "toolkit/widgets.h"
@@ -69,6 +70,22 @@ class NameChooserTest : public QObject {
         TestSupport::Settle();
     }
     QLabel* ChildLabel() { return TestSupport::Find<QLabel>(start_, QStringLiteral("Label10")); }
+    QLabel* ChildNumber() { return TestSupport::Find<QLabel>(start_, QStringLiteral("Label11")); }
+    // Who the start screen shows: "5ばん いとう　ゆいさん", or its call to choose.
+    QString Shown() { return (ChildNumber()->text() + u' ' + ChildLabel()->text()).trimmed(); }
+    QWidget* Button(const QString& name) { return TestSupport::Control(start_, name); }
+    Toolkit::IdleWatch* Idle() { return start_->findChild<Toolkit::IdleWatch*>(); }
+    // The controls Tab reaches from the window on, as many as asked for.
+    QStringList TabOrder(int count) {
+        QStringList names;
+        for (QWidget* w = start_->nextInFocusChain(); w != start_ && names.size() < count;
+             w = w->nextInFocusChain()) {
+            if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(start_) && w->isEnabled()) {
+                names << w->objectName();
+            }
+        }
+        return names;
+    }
     bool Visible(const QString& screen) {
         return Toolkit::Loaded(screen) != nullptr && Toolkit::Loaded(screen)->isVisible();
     }
@@ -125,42 +142,125 @@ private Q_SLOTS:
         WriteList({"3=あおき　はると", "5=いとう　ゆい", "8=うえだ　そうた"});
         ShowStart();
         QVERIFY(ChildLabel()->isVisible());
-        QCOMPARE(ChildLabel()->text(), QStringLiteral("なまえを えらんでね"));
-        QVERIFY(TestSupport::Control(start_, QStringLiteral("Command3"))->isVisible());
+        QCOMPARE(Shown(), QStringLiteral("なまえを えらんでね"));
+        QVERIFY(Button(QStringLiteral("Command3"))->isVisible());
+        QVERIFY(!Button(QStringLiteral("おわり"))->isVisible());
 
         TestSupport::Click(Toolkit::kStartScreen, QStringLiteral("Command2(1)"));
         QVERIFY(!start_->isVisible());
         QVERIFY(Visible(Toolkit::kNameChooser));
         QVERIFY(Toolkit::Loaded(QStringLiteral("たしざん")) == nullptr);
         TestSupport::Click(Toolkit::kNameChooser, QStringLiteral("Command1(1)"));
-        QCOMPARE(Module1::ChosenChild, 5);
+        QCOMPARE(Module1::ChosenChild.number, 5);
         QVERIFY(Toolkit::Loaded(Toolkit::kNameChooser) == nullptr);
         QVERIFY(Visible(QStringLiteral("たしざん")));
         QVERIFY(!start_->isVisible());
 
         Toolkit::Unload(QStringLiteral("たしざん"));
         ShowStart();
-        QCOMPARE(ChildLabel()->text(), QStringLiteral("5ばん　いとう　ゆいさん"));
+        QCOMPARE(Shown(), QStringLiteral("5ばん いとう　ゆいさん"));
+        QCOMPARE(ChildLabel()->accessibleName(), QStringLiteral("5ばん　いとう　ゆいさん"));
         // Chosen once, the next drill starts without asking.
         TestSupport::Click(Toolkit::kStartScreen, QStringLiteral("Command2(2)"));
         QVERIFY(Visible(QStringLiteral("ひきざん")));
         QVERIFY(Toolkit::Loaded(Toolkit::kNameChooser) == nullptr);
     }
 
-    void chooseButtonChangesWhoIsPractising() {
+    // おわり forgets who was practising and asks the next child; the one chosen before is
+    // neither marked nor kept when the next child goes back instead.
+    void endForgetsAndAsksTheNext() {
         WriteList({"3=あおき　はると", "5=いとう　ゆい"});
-        Module1::ChosenChild = 3;
         ShowStart();
-        QCOMPARE(ChildLabel()->text(), QStringLiteral("3ばん　あおき　はるとさん"));
         TestSupport::Click(Toolkit::kStartScreen, QStringLiteral("Command3"));
+        TestSupport::Click(Toolkit::kNameChooser, QStringLiteral("Command1(0)"));
+        QVERIFY(start_->isVisible());
+        QCOMPARE(Shown(), QStringLiteral("3ばん あおき　はるとさん"));
+        QVERIFY(!Button(QStringLiteral("Command3"))->isVisible());
+        QVERIFY(Button(QStringLiteral("おわり"))->isVisible());
+
+        TestSupport::Click(Toolkit::kStartScreen, QStringLiteral("おわり"));
+        QCOMPARE(Module1::ChosenChild.number, 0);
         Screens::NameChooser* chooser = Chooser();
         QVERIFY(chooser != nullptr && chooser->isVisible());
-        // The child chosen now is marked and has the focus.
         QCOMPARE(chooser->focusWidget(), chooser->NameButtons()[0]);
-        QVERIFY(chooser->NameButtons()[0]->FaceColor() != chooser->NameButtons()[1]->FaceColor());
+        QCOMPARE(chooser->NameButtons()[0]->FaceColor(), chooser->NameButtons()[1]->FaceColor());
         TestSupport::Click(Toolkit::kNameChooser, QStringLiteral("Command1(1)"));
         QVERIFY(start_->isVisible());
-        QCOMPARE(ChildLabel()->text(), QStringLiteral("5ばん　いとう　ゆいさん"));
+        QCOMPARE(Shown(), QStringLiteral("5ばん いとう　ゆいさん"));
+
+        TestSupport::Click(Toolkit::kStartScreen, QStringLiteral("おわり"));
+        TestSupport::Click(Toolkit::kNameChooser, QStringLiteral("Command2"));
+        QVERIFY(start_->isVisible());
+        QCOMPARE(Module1::ChosenChild.number, 0);
+        QCOMPARE(Shown(), QStringLiteral("なまえを えらんでね"));
+    }
+
+    // Left alone for the teacher's time (5 minutes unless meibo.ini says otherwise), the
+    // program forgets the child: the screen asks again, and a press that comes after the spell
+    // asks before its drill even before the screen noticed. Any input starts the spell again.
+    void idleForgets_data() {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<qint64>("limitMs");
+        QTest::newRow("default") << QString() << qint64{5 * 60000};
+        QTest::newRow("teacher's 12 minutes") << "わすれるまで=12" << qint64{12 * 60000};
+        QTest::newRow("never") << "わすれるまで=0" << qint64{0};
+    }
+    void idleForgets() {
+        QFETCH(QString, setting);
+        QFETCH(qint64, limitMs);
+        qint64 now = 1000;
+        Toolkit::SetIdleClockForTesting([&now] { return now; });
+        QStringList entries{"3=あおき　はると", "5=いとう　ゆい"};
+        if (!setting.isEmpty()) {
+            entries << QStringLiteral("[設定]") << setting;
+        }
+        WriteList(entries);
+        ShowStart();
+        TestSupport::Click(Toolkit::kStartScreen, QStringLiteral("Command3"));
+        TestSupport::Click(Toolkit::kNameChooser, QStringLiteral("Command1(1)"));
+        QCOMPARE(Module1::ChosenChild.number, 5);
+        const qint64 never = 24 * 3600000;
+        now += (limitMs > 0 ? limitMs : never) - 1;
+        Idle()->Check();
+        QCOMPARE(Module1::ChosenChild.number, 5);
+        // A key press starts the spell over.
+        QTest::keyClick(Button(QStringLiteral("おわり")), Qt::Key_Shift);
+        now += limitMs > 0 ? limitMs - 1 : never;
+        Idle()->Check();
+        QCOMPARE(Module1::ChosenChild.number, 5);
+        if (limitMs == 0) {
+            return;
+        }
+        now += 1;
+        Idle()->Check();
+        QCOMPARE(Module1::ChosenChild.number, 0);
+        QCOMPARE(Shown(), QStringLiteral("なまえを えらんでね"));
+
+        // Chosen again, then a drill pressed after the spell, before the screen looked.
+        TestSupport::Click(Toolkit::kStartScreen, QStringLiteral("Command3"));
+        TestSupport::Click(Toolkit::kNameChooser, QStringLiteral("Command1(0)"));
+        QCOMPARE(Module1::ChosenChild.number, 3);
+        now += limitMs;
+        TestSupport::Click(Toolkit::kStartScreen, QStringLiteral("Command2(1)"));
+        QCOMPARE(Module1::ChosenChild.number, 0);
+        QVERIFY(Visible(Toolkit::kNameChooser));
+        QVERIFY(Toolkit::Loaded(QStringLiteral("たしざん")) == nullptr);
+    }
+
+    // With a list, Tab starts at who is practising, then the drills in their order; without
+    // one, at the first drill as ever.
+    void tabStartsWithTheName() {
+        QCOMPARE(TabOrder(2), (QStringList{"Command2(0)", "Command2(1)"}));
+        WriteList({"3=あおき　はると"});
+        ShowStart();
+        QCOMPARE(TabOrder(3), (QStringList{"Command3", "Command2(0)", "Command2(1)"}));
+        Module1::ChosenChild = {3, QStringLiteral("あおき　はると")};
+        ShowStart();
+        QCOMPARE(TabOrder(3), (QStringList{"おわり", "Command2(0)", "Command2(1)"}));
+        QVERIFY(Button(QStringLiteral("おわり"))
+                    ->accessibleDescription()
+                    .startsWith(QStringLiteral("3ばん　あおき　はるとさん")));
+        QCOMPARE(TabOrder(20).last(), QStringLiteral("Image5"));
     }
 
     void backChoosesNobody() {
@@ -168,32 +268,37 @@ private Q_SLOTS:
         ShowStart();
         TestSupport::Click(Toolkit::kStartScreen, QStringLiteral("Command2(0)"));
         TestSupport::Click(Toolkit::kNameChooser, QStringLiteral("Command2"));
-        QCOMPARE(Module1::ChosenChild, 0);
+        QCOMPARE(Module1::ChosenChild.number, 0);
         QVERIFY(start_->isVisible());
         QVERIFY(Toolkit::Loaded(QStringLiteral("かず")) == nullptr);
         QVERIFY(Toolkit::Loaded(Toolkit::kNameChooser) == nullptr);
     }
 
-    // The list is read at every return to the start screen: a renamed child keeps being chosen
-    // under the new name, a removed one is no longer chosen, and an emptied list gives the
-    // screen back as it was.
+    // The list is read at every return to the start screen: a child renamed, renumbered or
+    // removed meanwhile is asked again, and an emptied list gives the screen back as it was.
+    void listChangesAreFollowed_data() {
+        QTest::addColumn<QStringList>("listNow");
+        QTest::newRow("renamed") << QStringList{"3=あおき　はるか", "5=いとう　ゆい"};
+        QTest::newRow("renumbered") << QStringList{"4=あおき　はると", "5=いとう　ゆい"};
+        QTest::newRow("removed") << QStringList{"5=いとう　ゆい"};
+    }
     void listChangesAreFollowed() {
+        QFETCH(QStringList, listNow);
         WriteList({"3=あおき　はると", "5=いとう　ゆい"});
-        Module1::ChosenChild = 3;
+        Module1::ChosenChild = {3, QStringLiteral("あおき　はると")};
         ShowStart();
-        WriteList({"3=あおき　はるか", "5=いとう　ゆい"});
+        QCOMPARE(Shown(), QStringLiteral("3ばん あおき　はるとさん"));
+        WriteList(listNow);
         ShowStart();
-        QCOMPARE(ChildLabel()->text(), QStringLiteral("3ばん　あおき　はるかさん"));
-        WriteList({"5=いとう　ゆい"});
-        ShowStart();
-        QCOMPARE(Module1::ChosenChild, 0);
-        QCOMPARE(ChildLabel()->text(), QStringLiteral("なまえを えらんでね"));
+        QCOMPARE(Module1::ChosenChild.number, 0);
+        QCOMPARE(Shown(), QStringLiteral("なまえを えらんでね"));
         const QRect shortMessage =
             TestSupport::Control(start_, QStringLiteral("Text1"))->geometry();
         WriteList({});
         ShowStart();
         QVERIFY(!ChildLabel()->isVisible());
-        QVERIFY(!TestSupport::Control(start_, QStringLiteral("Command3"))->isVisible());
+        QVERIFY(!Button(QStringLiteral("Command3"))->isVisible());
+        QVERIFY(!Button(QStringLiteral("おわり"))->isVisible());
         QVERIFY(TestSupport::Control(start_, QStringLiteral("Text1"))->height() >
                 shortMessage.height());
     }
@@ -266,12 +371,12 @@ private Q_SLOTS:
         QCOMPARE(chooser->focusWidget(), chooser->NameButtons()[3]);
         QTest::keyClick(chooser->focusWidget(), Qt::Key_Return);
         TestSupport::Settle();
-        QCOMPARE(Module1::ChosenChild, 4);
+        QCOMPARE(Module1::ChosenChild.number, 4);
         QVERIFY(Visible(QStringLiteral("かんけい")));
     }
 
-    // The longest name of the largest number fits beside the button, clear of every control,
-    // also while the notice that results are not kept takes the line below.
+    // The longest name of the largest number is shown whole and large beside its button, clear
+    // of every control, also while the notice that results are not kept takes the line below.
     void startScreenFitsTheLongestName_data() {
         QTest::addColumn<bool>("recordWritable");
         QTest::newRow("results kept") << true;
@@ -282,27 +387,39 @@ private Q_SLOTS:
         if (!recordWritable) {
             QVERIFY(QFile::remove(Module1::AppDir + QStringLiteral("seiseki.txt")));
         }
-        WriteList({"99=ながさわ　しんのすけ"});
-        Module1::ChosenChild = 99;
+        WriteList({"99=ながさわ　しんのすけ", "1=あお"});
+        Module1::ChosenChild = {99, QStringLiteral("ながさわ　しんのすけ")};
         ShowStart();
         QLabel* label = ChildLabel();
-        QCOMPARE(label->text(), QStringLiteral("99ばん　ながさわ　しんのすけさん"));
+        QCOMPARE(Shown(), QStringLiteral("99ばん ながさわ　しんのすけさん"));
         QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->width());
-        auto* button = TestSupport::Control<QPushButton>(start_, QStringLiteral("Command3"));
-        QVERIFY(button->fontMetrics().horizontalAdvance(button->text()) <= button->width() - 8);
+        // Larger than anything else on the screen but the title.
+        QVERIFY(label->font().pointSizeF() >= 16);
         auto* notice = TestSupport::Find<QLabel>(start_, QStringLiteral("Label5"));
         QCOMPARE(notice != nullptr && !notice->isHidden(), !recordWritable);
         auto* message = TestSupport::Control(start_, QStringLiteral("Text1"));
-        QVERIFY(message->height() >= 60); // room for three lines of the message still
-        for (QWidget* w : start_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            if (w == label || w == button || w->isHidden() ||
-                w->objectName().startsWith(QStringLiteral("Shape1"))) {
-                continue;
+        QVERIFY(message->height() >= (recordWritable ? 60 : 40)); // three lines, or two
+        const QList<QWidget*> child{label, ChildNumber(), Button(QStringLiteral("おわり")),
+                                    Button(QStringLiteral("Command3"))};
+        for (QWidget* mine : child) {
+            QVERIFY(start_->rect().contains(mine->geometry()));
+            if (auto* button = qobject_cast<QPushButton*>(mine)) {
+                QVERIFY(button->fontMetrics().horizontalAdvance(button->text()) <=
+                        button->width() - 8);
             }
-            QVERIFY2(!label->geometry().intersects(w->geometry()), qPrintable(w->objectName()));
-            QVERIFY2(!button->geometry().intersects(w->geometry()), qPrintable(w->objectName()));
+            for (QWidget* w : start_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (child.contains(w) || w->isHidden() ||
+                    w->objectName().startsWith(QStringLiteral("Shape"))) {
+                    continue;
+                }
+                QVERIFY2(!mine->geometry().intersects(w->geometry()),
+                         qPrintable(mine->objectName() + u' ' + w->objectName()));
+            }
         }
-        QVERIFY(start_->rect().contains(label->geometry()));
+        // A short name keeps the largest face.
+        Module1::ChosenChild = {1, QStringLiteral("あお")};
+        ShowStart();
+        QVERIFY(label->font().pointSizeF() > 20);
         // Without the list again, the message has back all the room it had.
         const int withChild = message->height();
         WriteList({});

@@ -201,14 +201,14 @@ private Q_SLOTS:
         QCOMPARE(faces.size(), 7);
     }
 
-    // Every control lies inside the window, no two overlap (the frames lie behind them), and
-    // every text fits its box, the viewer's end notice included.
+    // Every control shown lies inside the window, no two overlap (the frames lie behind them),
+    // and every text fits its box, the viewer's end notice included.
     void layoutFits() {
         auto* label4 = qobject_cast<QLabel*>(Control(QStringLiteral("Label4")));
         label4->setText(QStringLiteral("プロセスは終了しました。"));
         QList<QWidget*> controls;
         for (QWidget* w : start_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            if (!w->objectName().startsWith(QStringLiteral("Shape1"))) {
+            if (!w->objectName().startsWith(QStringLiteral("Shape")) && !w->isHidden()) {
                 controls.append(w);
             }
         }

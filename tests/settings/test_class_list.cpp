@@ -238,16 +238,47 @@ private Q_SLOTS:
                  QStringLiteral("3=あおき　はると,12=いとう　ゆい"));
     }
 
-    void chosenChildIsForgottenWhenLeftOut() {
+    // The chosen child is the list's row: its number and its name, however its spaces are
+    // written. Renumbered, renamed or left out, they are forgotten.
+    void chosenChildIsForgottenWhenNoLongerListed_data() {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("as listed") << 5 << "いとう　ゆい" << true;
+        QTest::newRow("other spaces") << 5 << " いとう  ゆい" << true;
+        QTest::newRow("renamed") << 5 << "いとう　ゆいか" << false;
+        QTest::newRow("renumbered") << 6 << "いとう　ゆい" << false;
+        QTest::newRow("number given to another") << 3 << "いとう　ゆい" << false;
+        QTest::newRow("nobody") << 0 << "" << false;
+    }
+    void chosenChildIsForgottenWhenNoLongerListed() {
+        QFETCH(int, number);
+        QFETCH(QString, name);
+        QFETCH(bool, kept);
         const std::vector<Module1::ClassMember> list{{3, QStringLiteral("あおき")},
-                                                     {5, QStringLiteral("いとう")}};
-        Module1::ChosenChild = 5;
-        Module1::KeepChosenChildIn(list);
-        QCOMPARE(Module1::ChosenChild, 5);
-        QCOMPARE(Module1::ChildCaption(*Module1::FindChild(list, 5)),
-                 QStringLiteral("5ばん　いとうさん"));
-        Module1::KeepChosenChildIn({list.front()});
-        QCOMPARE(Module1::ChosenChild, 0);
+                                                     {5, QStringLiteral("いとう　ゆい")}};
+        Module1::ChosenChild = {number, name};
+        QCOMPARE(Module1::KeepChosenChildIn(list), kept);
+        QCOMPARE(Module1::ChosenChild.number, kept ? number : 0);
+        QCOMPARE(Module1::FindChosenChild(list) == &list[1], kept);
+    }
+
+    // The idle time kept beside the list: a hand-made file without it has the default.
+    void forgetMinutes_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("minutes");
+        QTest::newRow("no setting") << "[名簿]\r\n3=あおき\r\n" << 5;
+        QTest::newRow("set") << "[名簿]\r\n3=あおき\r\n[設定]\r\nわすれるまで=12\r\n" << 12;
+        QTest::newRow("never") << "[設定]\r\nわすれるまで=0\r\n" << 0;
+        QTest::newRow("full-width") << "[設定]\r\nわすれるまで=１５\r\n" << 15;
+        QTest::newRow("too long") << "[設定]\r\nわすれるまで=61\r\n" << 5;
+        QTest::newRow("not a number") << "[設定]\r\nわすれるまで=すぐ\r\n" << 5;
+    }
+    void forgetMinutes() {
+        QFETCH(QString, file);
+        QFETCH(int, minutes);
+        TestSupport::WriteBytes(dir_->file(Module1::kClassListFile), TestSupport::Cp932(file));
+        QCOMPARE(Module1::LoadForgetMinutes(dir_->path()), minutes);
     }
 
 private:

@@ -3,6 +3,7 @@
 #include "drill/module1.h"
 #include "drill/random_source.h"
 #include "files/cp932.h"
+#include "settings/class_list.h"
 #include "settings/settings_state.h"
 
 #include <QDir>
@@ -53,6 +54,12 @@ QByteArray Cp932(const QString& text) {
         qFatal("test text has no code page 932 form: %s", qUtf8Printable(text));
     }
     return *bytes;
+}
+
+void ChooseListedChild(int number, const QString& name) {
+    WriteBytes(Module1::AppDir + Module1::kClassListFile,
+               Cp932(QStringLiteral("[名簿]\r\n%1=%2\r\n").arg(number).arg(name)));
+    Module1::ChosenChild = {number, name};
 }
 
 QString Fixture(const QString& name) {

@@ -28,6 +28,8 @@ QByteArray ReadBytes(const QString& path);
 void WriteBytes(const QString& path, const QByteArray& bytes);
 // UTF-16 text to code page 932 bytes; fails the test when a character has no mapping.
 QByteArray Cp932(const QString& text);
+// A class list in AppDir of this one child, who is chosen.
+void ChooseListedChild(int number, const QString& name = QStringLiteral("あおき　はると"));
 // The fixture file tests/data/<name>.
 QString Fixture(const QString& name);
 

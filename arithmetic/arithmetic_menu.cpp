@@ -4,8 +4,10 @@
 
 #include "arithmetic/drill_common.h"
 #include "drill/numbers.h"
+#include "drill/print_sheets.h"
 #include "drill/problem_sets.h"
 #include "drill/sheet.h"
+#include "drill/squares.h"
 #include "records/grade_record.h"
 #include "settings/reload.h"
 #include "settings/settings_state.h"
@@ -31,9 +33,23 @@ constexpr DesignBox kSetPanel{240, 1365, 5580, 2790};
 constexpr DesignBox kFirstSetButton{360, 1440, 660, 480, 16};
 constexpr DesignBox kFirstSetTitle{1140, 1440, 4560, 480, 15};
 constexpr int kSetRowStep = 540;
-constexpr DesignBox kCardButton{6060, 1440, 3000, 900, 20};
-constexpr DesignBox kWorksheetButton{6060, 2460, 3000, 900, 20};
-constexpr DesignBox kBackButton{6060, 3540, 3000, 600, 14};
+// The drill buttons of the right column and もどる below them; a kind with the hundred-square
+// drill fits its button and the three sizes between them, the notes below the sets keeping
+// clear of the column.
+struct DrillButtons {
+    DesignBox card, worksheet, squares, firstSize, back;
+    int notesWidth;
+};
+constexpr DrillButtons kTwoDrills{{6060, 1440, 3000, 900, 20},
+                                  {6060, 2460, 3000, 900, 20},
+                                  {},
+                                  {},
+                                  {6060, 3540, 3000, 600, 14},
+                                  9000};
+constexpr DrillButtons kThreeDrills{{6060, 1380, 3000, 720, 20}, {6060, 2190, 3000, 720, 20},
+                                    {6060, 3000, 3000, 720, 20}, {6060, 3780, 960, 450, 11},
+                                    {6060, 4350, 3000, 600, 14}, 5700};
+constexpr int kSizeStep = 1020;
 constexpr DesignBox kLabel10[2] = {{240, 4260, 9000, 390, 12}, {240, 4650, 9000, 390, 12}};
 constexpr DesignBox kImage1{0, 5085, 9495, 660};
 constexpr int kClientWidth = 9495;
@@ -149,23 +165,31 @@ void ArithmeticMenu::BuildControls() {
         {Toolkit::IndexedName("Label10", 1),
          QStringLiteral("③ すうじをおしたあと、エンターをおす。"), kLabel10[1]},
     };
+    const DrillButtons& buttons = kind_.squares ? kThreeDrills : kTwoDrills;
     for (const auto& note : notes) {
+        DesignBox box = note.box;
+        if (note.name.startsWith(u"Label10")) {
+            box.width = buttons.notesWidth;
+        }
         Arrange(Toolkit::NewLabel(this, note.name, note.text,
                                   Toolkit::ProportionalGothic(note.box.points), Qt::black,
                                   {.alignment = note.alignment}),
-                note.box, 100);
+                box, 100);
     }
     BuildSetRows();
 
     auto* card = MakeButton(this, QStringLiteral("カード"), QStringLiteral("カードボタン"),
-                            kCardButton, true);
+                            buttons.card, true);
     connect(card, &QPushButton::clicked, this, [this] { StartDrill(Drill::Card); });
     auto* worksheet = MakeButton(this, QStringLiteral("プリント"), QStringLiteral("プリントボタン"),
-                                 kWorksheetButton, true);
+                                 buttons.worksheet, true);
     worksheet->setToolTip(QStringLiteral("やるの？"));
     connect(worksheet, &QPushButton::clicked, this, [this] { StartDrill(Drill::Worksheet); });
+    if (kind_.squares) {
+        BuildSquaresButtons(buttons.squares, buttons.firstSize);
+    }
     auto* back =
-        MakeButton(this, QStringLiteral("もどる"), QStringLiteral("メニュー"), kBackButton, false);
+        MakeButton(this, QStringLiteral("もどる"), QStringLiteral("メニュー"), buttons.back, false);
     back->setToolTip(QStringLiteral("ええっ！"));
     connect(back, &QPushButton::clicked, this, &ArithmeticMenu::BackToStart);
 
@@ -195,6 +219,55 @@ void ArithmeticMenu::BuildSetRows() {
     }
 }
 
+void ArithmeticMenu::BuildSquaresButtons(const DesignBox& squaresBox, const DesignBox& firstSize) {
+    auto* squares = MakeButton(this, QStringLiteral("百ます"), QStringLiteral("百ますボタン"),
+                               squaresBox, true);
+    squares->setToolTip(QStringLiteral("ひゃくます けいさん"));
+    connect(squares, &QPushButton::clicked, this, &ArithmeticMenu::StartSquares);
+    for (std::size_t i = 0; i < Module1::kSquareSizes.size(); ++i) {
+        const Module1::SquareSize& size = Module1::kSquareSizes[i];
+        auto* button = MakeButton(this, QString::number(size.Cells()),
+                                  Toolkit::IndexedName("Command_size", static_cast<int>(i)),
+                                  firstSize.Moved(kSizeStep * static_cast<int>(i), 0), true);
+        button->setAccessibleName(QString::number(size.Cells()) + QStringLiteral("ます"));
+        button->setToolTip(size.withoutZeroAndOne ? QStringLiteral("0と1の ない 64ます")
+                                                  : button->accessibleName());
+        connect(button, &QPushButton::clicked, this, [this, i] { ChooseSize(i); });
+        sizeButtons_[i] = button;
+    }
+}
+
+void ArithmeticMenu::ChooseSize(std::size_t index) {
+    chosenSize_ = index;
+    for (std::size_t i = 0; i < sizeButtons_.size(); ++i) {
+        if (sizeButtons_[i] != nullptr) {
+            sizeButtons_[i]->SetChosen(i == index);
+            sizeButtons_[i]->SetFaceColor(
+                Toolkit::Bgr(i == index ? kChosenFaceBgr : kOtherFaceBgr));
+        }
+    }
+}
+
+void ArithmeticMenu::StartSquares() {
+    const int set = Module1::CurrentSet;
+    if (!SetIsUsable(set)) {
+        ReportUnusableSet();
+        return;
+    }
+    const std::int16_t code = CurrentKindCode();
+    const Module1::SquareSize& size = Module1::kSquareSizes[chosenSize_];
+    const std::optional<Module1::Square> square =
+        Module1::MakeSquare(code, Module1::RangesOfSet(set), size);
+    if (!square) {
+        Toolkit::MsgBox(Module1::NoSquareMessage(code, set, size.name), Toolkit::MsgStyle::ErrorOk,
+                        QStringLiteral("エラー"));
+        return;
+    }
+    Module1::CurrentSquare = *square;
+    hide();
+    Toolkit::Show(Toolkit::kSquaresScreen);
+}
+
 void ArithmeticMenu::FormLoad() {
     // A teacher elsewhere may have saved new sets since this copy last read them.
     Module1::ReloadIfChanged(*Module1::SectionsOfKind(kind_.code),
@@ -204,6 +277,7 @@ void ArithmeticMenu::FormLoad() {
     }
     Module1::CurrentSet = 1;
     ChooseSet(0);
+    ChooseSize(0);
     for (int j = 0; j < Module1::kSetCount; ++j) {
         QLabel* title = setTitleLabels_[static_cast<std::size_t>(j)];
         title->setText(Module1::SetTitles[static_cast<std::size_t>(j + 1)]);

@@ -3,6 +3,7 @@
 // kind's five problem sets and the card or worksheet drill; the menu generates the ten problems
 // and opens the drill, or reports a set that cannot be used.
 
+#include "arithmetic/drill_common.h"
 #include "settings/drill_kinds.h"
 #include "settings/settings_state.h"
 #include "toolkit/colours.h"
@@ -48,6 +49,9 @@ private:
     void BuildSetRows();
     void ChooseSet(int index);
     void StartDrill(Drill drill);
+    void BuildSquaresButtons(const DesignBox& squaresBox, const DesignBox& firstSize);
+    void ChooseSize(std::size_t index);
+    void StartSquares();
     void ReportGenerationError();
     void ReportUnusableSet();
     void BackToStart();
@@ -57,6 +61,9 @@ private:
     std::array<Toolkit::CommandButton*, Module1::kSetCount> setButtons_{}; // Command2(0..4)
     std::array<QLabel*, Module1::kSetCount> setTitleLabels_{};             // Label5(0..4)
     std::array<bool, Module1::kSetCount + 1> usable_{}; // index 0 unused, like SetTitles
+    // The hundred-square drill's sizes (100, 64, 25), for the kinds that have it.
+    std::array<Toolkit::CommandButton*, 3> sizeButtons_{}; // Command_size(0..2)
+    std::size_t chosenSize_ = 0;
 };
 
 // Registers the four menu screens.

@@ -2,6 +2,7 @@
 
 #include "drill/random_source.h"
 #include "drill/sheet.h"
+#include "drill/squares.h"
 #include "records/answer_record.h"
 #include "records/drill_log.h"
 #include "records/grade_record.h"
@@ -18,6 +19,7 @@ void ResetModule1() {
     ResetClassState();
     SetDrawsForTesting(nullptr);
     SetClockForTesting(nullptr);
+    CurrentSquare = {};
     SetTodayForTesting({});
     SetAnswerClockForTesting(nullptr);
 }

@@ -4,6 +4,7 @@
 #include "drill/random_source.h"
 #include "drill/sheet.h"
 #include "records/grade_record.h"
+#include "settings/drill_kinds.h"
 #include "settings/settings_state.h"
 
 #include <QRandomGenerator>
@@ -47,28 +48,70 @@ bool Obeys(const Problem& p, std::int16_t kindCode, const SetRanges& r) {
     return inRanges && InRange(p.answer, r.xyMin, r.xyMax);
 }
 
-Composed ComposePrint(std::int16_t kindCode, int set, int sheetCount, int number) {
-    Composed out;
+namespace {
+
+// The set read, the sheets' number chosen and the job named; false with the refusal set when
+// the set is damaged.
+bool StartJob(Composed& out, std::int16_t kindCode, int set, int& number) {
     if (set < 1 || set > Module1::kSetCount || Module1::KindName(kindCode).isEmpty()) {
-        return out;
+        return false;
     }
     if (!ReadSetsOfKind(kindCode, set)) {
         out.refusal = Module1::BrokenSetMessage(kindCode, set);
-        return out;
+        return false;
     }
-    const SetRanges ranges = RangesOfSet(set);
     if (number < kMinSheetNumber || number > kMaxSheetNumber) {
         // Apart from the drills' draws, which tests script.
         number = QRandomGenerator::global()->bounded(kMinSheetNumber, kMaxSheetNumber + 1);
     }
     out.job.number = number;
+    out.job.kindCode = kindCode;
+    out.job.set = set;
+    out.job.title = Module1::SetTitles[static_cast<std::size_t>(set)];
+    return true;
+}
+
+} // namespace
+
+Composed ComposeSquaresPrint(std::int16_t kindCode, int set, const SquareSize& size, int sheetCount,
+                             int number) {
+    Composed out;
+    if (!StartJob(out, kindCode, set, number)) {
+        return out;
+    }
+    const SetRanges ranges = RangesOfSet(set);
+    // The size is in the seed too: a number gives each size sheets of its own.
+    const Module1::RepeatableDraws draws(
+        static_cast<std::uint64_t>(number) << 24 | static_cast<std::uint64_t>(size.side) << 16 |
+        static_cast<std::uint64_t>(kindCode) << 8 | static_cast<std::uint64_t>(set));
+    out.job.squareSize = &size;
+    const int count = std::clamp(sheetCount, kMinSheets, kMaxSheets);
+    for (int s = 0; s < count; ++s) {
+        std::optional<Square> square = MakeSquare(kindCode, ranges, size);
+        if (!square) {
+            out.refusal = NoSquareMessage(kindCode, set, size.name);
+            out.job.squares.clear();
+            return out;
+        }
+        out.job.squares.push_back(*square);
+    }
+    const DrillKind* kind = FindDrillKind(kindCode);
+    out.job.operatorMark = kind->operatorMark.toString();
+    out.job.equalsMark = kind->equalsMark.toString();
+    out.ok = true;
+    return out;
+}
+
+Composed ComposePrint(std::int16_t kindCode, int set, int sheetCount, int number) {
+    Composed out;
+    if (!StartJob(out, kindCode, set, number)) {
+        return out;
+    }
+    const SetRanges ranges = RangesOfSet(set);
     // The kind and set are in the seed too: one number serves every set of a class.
     const Module1::RepeatableDraws draws(static_cast<std::uint64_t>(number) << 16 |
                                          static_cast<std::uint64_t>(kindCode) << 8 |
                                          static_cast<std::uint64_t>(set));
-    out.job.kindCode = kindCode;
-    out.job.set = set;
-    out.job.title = Module1::SetTitles[static_cast<std::size_t>(set)];
     const int count = std::clamp(sheetCount, kMinSheets, kMaxSheets);
     for (int s = 0; s < count; ++s) {
         PrintedSheet sheet;

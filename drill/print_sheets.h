@@ -3,6 +3,7 @@
 // one of a kind's five sets, read from the settings in memory as the arithmetic menus read them.
 
 #include "drill/sheet.h"
+#include "drill/squares.h"
 
 #include <QString>
 #include <array>
@@ -28,6 +29,9 @@ struct PrintJob {
     QString operatorMark;
     QString equalsMark;
     std::vector<PrintedSheet> sheets;
+    // Hundred-square sheets in place of the twenty problems, when a size was asked for.
+    const SquareSize* squareSize = nullptr;
+    std::vector<Square> squares;
 };
 
 // The seven numbers of a set, in the order of rows 1 to 7 of SetParams.
@@ -58,5 +62,10 @@ struct Composed {
 // refused with the message the arithmetic menu shows, and leaves its error line in the grade
 // record as the menu does; a damaged set is refused with the menu's message for it.
 Composed ComposePrint(std::int16_t kindCode, int set, int sheetCount, int number = 0);
+
+// The same for hundred-square sheets of the size, each sheet's numbers shuffled anew. A set
+// whose ranges cannot make the square is refused with the drill's message for it.
+Composed ComposeSquaresPrint(std::int16_t kindCode, int set, const SquareSize& size, int sheetCount,
+                             int number = 0);
 
 } // namespace Module1

@@ -78,4 +78,9 @@ QString FailedSetMessage(std::int16_t kindCode, int set) {
     return kCannotDo + kBreak + kGenerationFailed + kBreak + SetReference(kindCode, set);
 }
 
+QString NoSquareMessage(std::int16_t kindCode, int set, QStringView sizeName) {
+    return kCannotDo + kBreak + QStringLiteral("問題設定の範囲では、") + sizeName.toString() +
+           QStringLiteral("を作れません。") + kBreak + SetReference(kindCode, set);
+}
+
 } // namespace Module1

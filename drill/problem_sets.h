@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <cstdint>
 
 namespace Module1 {
@@ -29,5 +30,7 @@ bool SetGenerates(std::int16_t kindCode, int set);
 // fill. Both name the kind, the set and its title.
 QString BrokenSetMessage(std::int16_t kindCode, int set);
 QString FailedSetMessage(std::int16_t kindCode, int set);
+// A set whose ranges cannot make a hundred-square drill of that size (百ます, 64ます, 25ます).
+QString NoSquareMessage(std::int16_t kindCode, int set, QStringView sizeName);
 
 } // namespace Module1

@@ -17,6 +17,7 @@ inline const QString kCardScreen = QStringLiteral("カード");
 inline const QString kRelationCardScreen = QStringLiteral("カード1");
 inline const QString kWorksheetScreen = QStringLiteral("プリント");
 inline const QString kRelationWorksheetScreen = QStringLiteral("プリント1");
+inline const QString kSquaresScreen = QStringLiteral("百ます");
 
 // number/
 inline const QString kNumberMenu = QStringLiteral("かず");

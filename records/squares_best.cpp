@@ -1,0 +1,144 @@
+#include "records/squares_best.h"
+
+#include "files/cp932.h"
+#include "files/folder.h"
+#include "files/whole_file.h"
+#include "settings/children_folder.h"
+#include "settings/class_list.h"
+#include "settings/settings_state.h"
+
+#include <QFile>
+#include <QStringList>
+#include <QtDebug>
+#include <algorithm>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace Module1 {
+
+namespace {
+
+// A best file is small; anything larger was never written by the drill.
+constexpr qsizetype kLargestBestFile = 64 * 1024;
+
+QString NameOf(int child) {
+    return child == 0
+               ? kSquaresBestFile
+               : QStringLiteral("%1-").arg(child, 2, 10, QLatin1Char('0')) + kSquaresBestFile;
+}
+
+// A child's file lies in seiseki/ held open, never reached through a link.
+HeldFolder FolderOf(int child, bool create) {
+    return child == 0 ? HeldFolder::Open(AppDir) : OpenChildrenFolder(AppDir, create);
+}
+
+// The entries of the best section as kept, and whether the file may be replaced.
+struct Kept {
+    QStringList keys;
+    QStringList values;
+    bool usable = false; // no link and nothing else in the file's place
+    std::optional<struct stat> status;
+};
+
+bool IsLink(const HeldFolder& folder, const QString& name) {
+    struct stat st {};
+    return ::fstatat(folder.fd(), QFile::encodeName(name).constData(), &st, AT_SYMLINK_NOFOLLOW) ==
+               0 &&
+           S_ISLNK(st.st_mode);
+}
+
+Kept Read(const HeldFolder& folder, const QString& name) {
+    Kept kept;
+    // Someone else's link could lead the read or the save anywhere.
+    if (!folder.ok() || IsLink(folder, name)) {
+        return kept;
+    }
+    struct stat st {};
+    const WholeRead read = ReadWholeFileAt(folder, name, kLargestBestFile, &st);
+    if (!read.bytes) {
+        kept.usable = read.refusal == ReadRefusal::Missing;
+        return kept;
+    }
+    kept.usable = true;
+    kept.status = st;
+    bool inSection = false;
+    for (QString line : DecodeCp932(*read.bytes).split(u'\n')) {
+        line = line.trimmed();
+        if (line.startsWith(u'[') && line.endsWith(u']')) {
+            inSection =
+                line.sliced(1, line.size() - 2).compare(kSquaresBestSection, Qt::CaseInsensitive) ==
+                0;
+        } else if (inSection && !line.isEmpty()) {
+            const qsizetype eq = line.indexOf(u'=');
+            kept.keys << (eq < 0 ? line : line.left(eq));
+            kept.values << (eq < 0 ? QString() : line.sliced(eq + 1));
+        }
+    }
+    return kept;
+}
+
+std::optional<int> ValueOf(const Kept& kept, const QString& key) {
+    const qsizetype at = kept.keys.indexOf(key);
+    if (at < 0) {
+        return std::nullopt;
+    }
+    bool ok = false;
+    const int seconds = kept.values[at].trimmed().toInt(&ok);
+    // A hand-edited value that is no time is no best.
+    return ok && seconds >= 0 && seconds <= kMaxSquaresSeconds ? std::optional<int>(seconds)
+                                                               : std::nullopt;
+}
+
+bool Write(const HeldFolder& folder, const QString& name, const Kept& kept) {
+    QString text = u'[' + kSquaresBestSection + QStringLiteral("]\r\n");
+    for (qsizetype i = 0; i < kept.keys.size(); ++i) {
+        text += kept.keys[i] + u'=' + kept.values[i] + QStringLiteral("\r\n");
+    }
+    const std::optional<QByteArray> bytes = EncodeCp932(text);
+    return bytes && ReplaceFileAt(folder, name, *bytes, kept.status ? &*kept.status : nullptr) ==
+                        ReplaceResult::Ok;
+}
+
+QString KeyOf(const DrillKind& kind, const SquareSize& size) {
+    return kind.name.toString() + QString::number(size.Cells());
+}
+
+} // namespace
+
+QString SquaresBestPath(int child) {
+    return child == 0 ? AppDir + NameOf(0)
+                      : AppDir + kChildRecordFolder + QLatin1Char('/') + NameOf(child);
+}
+
+std::optional<int> SquaresBest(const DrillKind& kind, const SquareSize& size) {
+    return ValueOf(Read(FolderOf(ChosenChild, false), NameOf(ChosenChild)), KeyOf(kind, size));
+}
+
+BestOutcome KeepSquaresBest(const DrillKind& kind, const SquareSize& size, int right, int seconds) {
+    const HeldFolder folder = FolderOf(ChosenChild, true);
+    const QString name = NameOf(ChosenChild);
+    Kept kept = Read(folder, name);
+    const QString key = KeyOf(kind, size);
+    BestOutcome outcome;
+    outcome.before = ValueOf(kept, key);
+    if (!CountsForBest(right, size) || (outcome.before && seconds >= *outcome.before)) {
+        return outcome;
+    }
+    outcome.beaten = outcome.before.has_value();
+    outcome.first = !outcome.before.has_value();
+    const QString value = QString::number(std::clamp(seconds, 0, kMaxSquaresSeconds));
+    if (const qsizetype at = kept.keys.indexOf(key); at >= 0) {
+        kept.values[at] = value;
+    } else {
+        kept.keys << key;
+        kept.values << value;
+    }
+    if (!kept.usable || !Write(folder, name, kept)) {
+        qWarning("best time not kept: %s cannot be written",
+                 QFile::encodeName(SquaresBestPath(ChosenChild)).constData());
+        outcome.lost = true;
+    }
+    return outcome;
+}
+
+} // namespace Module1

@@ -1,0 +1,36 @@
+#pragma once
+// The child's best time of each hundred-square drill (kind and size), kept in the data folder:
+// seiseki/NN-hyakumasu.ini beside the record of the chosen child of the class list, or
+// hyakumasu.ini for a data folder without one. One section [じこベスト] of entries such as
+// 「たしざん100=125」: the kind, the number of squares and the seconds. Read and written as the
+// other files of a class folder are: whole, a child's relative to seiseki/ held open, never
+// through a link (a link in the file's place is neither read nor replaced), the group kept.
+
+#include "records/squares_line.h"
+
+#include <QString>
+#include <optional>
+
+namespace Module1 {
+
+inline const QString kSquaresBestFile = QStringLiteral("hyakumasu.ini");
+inline const QString kSquaresBestSection = QStringLiteral("じこベスト");
+
+// AppDir + "seiseki/03-hyakumasu.ini" for child 3, AppDir + "hyakumasu.ini" for 0 (nobody).
+QString SquaresBestPath(int child);
+
+// The best kept for ChosenChild (or the data folder); nullopt when none is.
+std::optional<int> SquaresBest(const DrillKind& kind, const SquareSize& size);
+
+struct BestOutcome {
+    std::optional<int> before; // the best kept until now
+    bool beaten = false;       // this time counts and is below it
+    bool first = false;        // this time counts and no best was kept
+    bool lost = false;         // a new best could not be written
+};
+
+// Keeps the time as the best of ChosenChild (or the data folder) when it counts (nine in ten
+// right) and no best was kept or it is below the one kept.
+BestOutcome KeepSquaresBest(const DrillKind& kind, const SquareSize& size, int right, int seconds);
+
+} // namespace Module1

@@ -76,6 +76,8 @@ public:
 
     SquareBox(QWidget* parent, const QString& name) : Toolkit::TextBox(parent, name) {}
     std::function<void(int dRow, int dColumn)> onArrow;
+    std::function<void()> onArrive;
+    std::function<void()> onLeave;
     void SetMark(Mark mark) {
         mark_ = mark;
         update();
@@ -115,10 +117,16 @@ protected:
     void focusInEvent(QFocusEvent* event) override {
         Toolkit::SetBackColor(this, Toolkit::Bgr(kFocusFill));
         Toolkit::TextBox::focusInEvent(event);
+        if (onArrive) {
+            onArrive();
+        }
     }
     void focusOutEvent(QFocusEvent* event) override {
         Toolkit::SetBackColor(this, Toolkit::Bgr(Toolkit::kWhite));
         Toolkit::TextBox::focusOutEvent(event);
+        if (onLeave) {
+            onLeave();
+        }
     }
 
     void paintEvent(QPaintEvent* event) override {
@@ -164,6 +172,8 @@ void SquaresDrill::BuildControls() {
         Toolkit::SetBackColor(box, Toolkit::Bgr(Toolkit::kWhite));
         box->onKeyPress = [this, k](int& keyAscii) { SquareKey(k, keyAscii); };
         box->onArrow = [this, k](int dRow, int dColumn) { Arrow(k, dRow, dColumn); };
+        box->onArrive = [this] { answerTimer_.Restart(); };
+        box->onLeave = [this, k] { TakeAnswerTime(k); };
         boxes_[static_cast<std::size_t>(k)] = box;
     }
     done_ = new Toolkit::CommandButton(this, QStringLiteral("できた！"),
@@ -330,6 +340,7 @@ void SquaresDrill::LoadSquare() {
         box->setAccessibleDescription(QStringLiteral("こたえ"));
     }
     judged_.fill(false);
+    answerSeconds_.fill(0.0);
     startedMs_ = -1;
     endedMs_ = -1;
     finished_ = false;
@@ -374,6 +385,7 @@ void SquaresDrill::SquareKey(int k, int& keyAscii) {
     }
     if (!IsStarted()) {
         startedMs_ = Module1::AnswerClockMs();
+        answerTimer_.Restart();
         ticker_->start();
         done_->setEnabled(true);
     }
@@ -422,7 +434,22 @@ void SquaresDrill::Arrow(int k, int dRow, int dColumn) {
     MoveTo(r * side + c);
 }
 
+// A square's answer took the time from arriving at it to leaving it changed.
+void SquaresDrill::TakeAnswerTime(int k) {
+    SquareBox* box = boxes_[static_cast<std::size_t>(k)];
+    if (!IsStarted() || finished_ || !box->isModified()) {
+        return;
+    }
+    answerSeconds_[static_cast<std::size_t>(k)] = answerTimer_.Seconds();
+    box->setModified(false);
+}
+
 void SquaresDrill::Finish() {
+    for (int k = 0; k < square_.Cells(); ++k) {
+        if (boxes_[static_cast<std::size_t>(k)]->hasFocus()) {
+            TakeAnswerTime(k);
+        }
+    }
     endedMs_ = Module1::AnswerClockMs();
     finished_ = true;
     ticker_->stop();
@@ -439,6 +466,7 @@ void SquaresDrill::Finish() {
                   : QStringLiteral("ばつ、こたえは %1")
                         .arg(square_.Answer(k / square_.side, k % square_.side)));
     }
+    KeepAnswers();
     const int seconds = Seconds();
     ShowResult(clock_, Module1::ClockText(seconds));
     ShowResult(rightLabel_, QStringLiteral("せいかい　%1／%2").arg(right_).arg(square_.Cells()));
@@ -448,6 +476,21 @@ void SquaresDrill::Finish() {
     Toolkit::TellIfGradeLost(Module1::LogSquaresAs(title_, right_, seconds));
     ShowBest(Module1::KeepSquaresBest(*Module1::FindDrillKind(square_.kindCode), *size_, right_,
                                       seconds));
+}
+
+// Every square that holds a number goes to the answer record, judged as it was marked.
+void SquaresDrill::KeepAnswers() {
+    for (int k = 0; k < square_.Cells(); ++k) {
+        const auto u = static_cast<std::size_t>(k);
+        const std::optional<double> given = Module1::AnswerNumber(boxes_[u]->text());
+        if (!given) {
+            continue;
+        }
+        const auto r = static_cast<std::size_t>(k / square_.side);
+        const auto c = static_cast<std::size_t>(k % square_.side);
+        Module1::AppendAnswer(square_.kindCode, square_.down[r], square_.across[c], *given,
+                              judged_[u], answerSeconds_[u]);
+    }
 }
 
 void SquaresDrill::ShowBest(const Module1::BestOutcome& outcome) {

@@ -7,6 +7,7 @@
 
 #include "arithmetic/drill_common.h"
 #include "drill/squares.h"
+#include "records/answer_record.h"
 #include "records/squares_best.h"
 #include "toolkit/screen.h"
 
@@ -51,7 +52,9 @@ private:
     void Judge(int k);
     void MoveTo(int k);
     void Arrow(int k, int dRow, int dColumn);
+    void TakeAnswerTime(int k);
     void Finish();
+    void KeepAnswers();
     void ShowBest(const Module1::BestOutcome& outcome);
     void UpdateClock();
 
@@ -66,6 +69,8 @@ private:
     bool finished_ = false;
     int right_ = 0;
     std::array<bool, kMostSquares> judged_{};
+    std::array<double, kMostSquares> answerSeconds_{};
+    Module1::AnswerTimer answerTimer_; // since the child came to the square
 
     std::array<SquareBox*, kMostSquares> boxes_{};                 // Text_ans, reading order
     std::array<QLabel*, Module1::kMostSquareSide> downLabels_{};   // Label_down

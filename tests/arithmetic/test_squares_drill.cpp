@@ -19,6 +19,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 using ArithmeticTest::Click;
@@ -83,13 +84,18 @@ class TestSquaresDrill : public QObject {
 
     // Types every square in reading order with Enter: the answer, or what `other` gives for
     // square k when it has a text (a wrong answer, or "" for a square left empty).
+    // `think` seconds pass on each square before its answer is typed.
     void TypeAll(Arithmetic::SquaresDrill* drill, const Module1::Square& s,
-                 const std::function<std::optional<QString>(int)>& other = {}) {
+                 const std::function<std::optional<QString>(int)>& other = {},
+                 const std::function<int(int)>& think = {}) {
         for (int k = 0; k < s.Cells(); ++k) {
             QWidget* box = QApplication::focusWidget();
             QCOMPARE(box, Box(drill, k));
             const std::optional<QString> given = other ? other(k) : std::nullopt;
             const QString text = given ? *given : QString::number(s.Answer(k / s.side, k % s.side));
+            if (think) {
+                Wait(think(k));
+            }
             QTest::keyClicks(box, text);
             QTest::keyClick(box, Qt::Key_Return);
         }
@@ -138,7 +144,7 @@ private Q_SLOTS:
             return std::nullopt;
         };
         Wait(30); // the clock waits for the first key
-        TypeAll(drill, s, wrongOrEmpty);
+        TypeAll(drill, s, wrongOrEmpty, [](int k) { return k == 2 || k == 5 ? 2 : 0; });
         QVERIFY(!drill->IsFinished());
         QCOMPARE(QApplication::focusWidget(), Box(drill, 7));
         QCOMPARE(Text(drill, "Label_time"), QStringLiteral("0:00"));
@@ -150,21 +156,36 @@ private Q_SLOTS:
 
         QVERIFY(drill->IsFinished());
         QCOMPARE(drill->Right(), 95);
-        QCOMPARE(Text(drill, "Label_time"), QStringLiteral("2:05"));
+        QCOMPARE(Text(drill, "Label_time"), QStringLiteral("2:09"));
         QCOMPARE(Text(drill, "Label_right"), QStringLiteral("せいかい　95／100"));
         QCOMPARE(Box(drill, 0)->accessibleDescription(), QStringLiteral("まる"));
         QCOMPARE(Box(drill, 5)->accessibleDescription(), QStringLiteral("ばつ、こたえは 60"));
         QCOMPARE(Box(drill, 99)->accessibleDescription(), QStringLiteral("ばつ、こたえは 109"));
         QVERIFY(Box(drill, 42)->IsLocked());
         QCOMPARE(QApplication::focusWidget(), Control<QWidget>(drill, "Command1"));
-        const QString line = Line(QStringLiteral("百ます　たしざん"), QStringLiteral("95こ125秒"));
+        const QString line = Line(QStringLiteral("百ます　たしざん"), QStringLiteral("95こ129秒"));
         QCOMPARE(Record(), line);
         QCOMPARE(Record(QStringLiteral("seiseki/04.txt")), line);
         // The first good square is the child's first best.
         QCOMPARE(Text(drill, "Label_best"), QStringLiteral("じこベスト！"));
         QCOMPARE(Text(drill, "Label_bestnote"), QStringLiteral("はじめての きろく"));
         QCOMPARE(Module1::SquaresBest(Module1::kDrillKinds[0], Module1::kSquareSizes[0]),
-                 std::optional<int>(125));
+                 std::optional<int>(129));
+        // Every square with a number in the child's answer record, as it was marked, with the
+        // seconds it took.
+        const QStringList answers =
+            QString::fromUtf8(TestSupport::ReadBytes(Module1::AppDir + "seiseki/04-kotae.csv"))
+                .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QCOMPARE(answers.size(), 1 + 98);
+        const QRegularExpression fields(QStringLiteral("^2026-10-26,\\d\\d:\\d\\d:\\d\\d,4,(.*)$"));
+        QStringList tails;
+        for (int i : {1, 3, 6, 98}) {
+            const QRegularExpressionMatch m = fields.match(answers[i]);
+            QVERIFY2(m.hasMatch(), qPrintable(answers[i]));
+            tails << m.captured(1);
+        }
+        QCOMPARE(tails, (QStringList{"たしざん,0,10,10,1,0.0", "たしざん,0,30,30,1,2.0",
+                                     "たしざん,0,60,1,0,2.0", "たしざん,9,90,1,0,0.0"}));
         // Nothing more is typed or logged once it is over.
         QTest::keyClicks(Box(drill, 1), QStringLiteral("5"));
         QCOMPARE(Box(drill, 1)->text(), QStringLiteral("20"));

@@ -249,6 +249,9 @@ void ArithmeticMenu::ChooseSize(std::size_t index) {
 }
 
 void ArithmeticMenu::StartSquares() {
+    if (Toolkit::AskWhoFirst(ScreenName(), [this] { StartSquares(); })) {
+        return;
+    }
     const int set = Module1::CurrentSet;
     if (!SetIsUsable(set)) {
         ReportUnusableSet();

@@ -3,6 +3,7 @@
 #include "files/cp932.h"
 #include "files/folder.h"
 #include "files/whole_file.h"
+#include "records/child_record.h"
 #include "settings/children_folder.h"
 #include "settings/class_list.h"
 #include "settings/settings_state.h"
@@ -111,12 +112,15 @@ QString SquaresBestPath(int child) {
 }
 
 std::optional<int> SquaresBest(const DrillKind& kind, const SquareSize& size) {
-    return ValueOf(Read(FolderOf(ChosenChild, false), NameOf(ChosenChild)), KeyOf(kind, size));
+    const int child = ChosenChildListedNow();
+    return ValueOf(Read(FolderOf(child, false), NameOf(child)), KeyOf(kind, size));
 }
 
 BestOutcome KeepSquaresBest(const DrillKind& kind, const SquareSize& size, int right, int seconds) {
-    const HeldFolder folder = FolderOf(ChosenChild, true);
-    const QString name = NameOf(ChosenChild);
+    // The child the class list still holds now, as for the grade line.
+    const int child = ChosenChildListedNow();
+    const HeldFolder folder = FolderOf(child, true);
+    const QString name = NameOf(child);
     Kept kept = Read(folder, name);
     const QString key = KeyOf(kind, size);
     BestOutcome outcome;
@@ -135,7 +139,7 @@ BestOutcome KeepSquaresBest(const DrillKind& kind, const SquareSize& size, int r
     }
     if (!kept.usable || !Write(folder, name, kept)) {
         qWarning("best time not kept: %s cannot be written",
-                 QFile::encodeName(SquaresBestPath(ChosenChild)).constData());
+                 QFile::encodeName(SquaresBestPath(child)).constData());
         outcome.lost = true;
     }
     return outcome;

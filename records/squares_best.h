@@ -19,7 +19,7 @@ inline const QString kSquaresBestSection = QStringLiteral("じこベスト");
 // AppDir + "seiseki/03-hyakumasu.ini" for child 3, AppDir + "hyakumasu.ini" for 0 (nobody).
 QString SquaresBestPath(int child);
 
-// The best kept for ChosenChild (or the data folder); nullopt when none is.
+// The best kept for the chosen child (or the data folder); nullopt when none is.
 std::optional<int> SquaresBest(const DrillKind& kind, const SquareSize& size);
 
 struct BestOutcome {
@@ -29,7 +29,7 @@ struct BestOutcome {
     bool lost = false;         // a new best could not be written
 };
 
-// Keeps the time as the best of ChosenChild (or the data folder) when it counts (nine in ten
+// Keeps the time as the best of the chosen child (or the data folder) when it counts (nine in ten
 // right) and no best was kept or it is below the one kept.
 BestOutcome KeepSquaresBest(const DrillKind& kind, const SquareSize& size, int right, int seconds);
 

@@ -127,7 +127,9 @@ private Q_SLOTS:
     // first of them, which stays empty), all marked at once at the end.
     void aWholeSquareIsMarkedAndRecorded() {
         const Module1::Square s = Known(Module1::kKindAddition, 10);
-        Module1::ChosenChild = 4;
+        TestSupport::WriteBytes(Module1::AppDir + Module1::kClassListFile,
+                                TestSupport::Cp932(QStringLiteral("[名簿]\r\n4=えもと　りこ\r\n")));
+        Module1::ChosenChild = Module1::LoadClassList(Module1::AppDir).front();
         Arithmetic::SquaresDrill* drill = Open(s);
         QCOMPARE(Text(drill, "Label1"), QStringLiteral("百ます　たしざん"));
         QCOMPARE(Text(drill, "Label2"), QStringLiteral("れんしゅう1"));

@@ -32,6 +32,15 @@ const Module1::SquareSize& TwentyFive() {
     return Module1::kSquareSizes[2];
 }
 
+// A class of 3, 5 and 12, with child number chosen (0: nobody).
+void Choose(int number) {
+    TestSupport::WriteBytes(
+        Module1::AppDir + Module1::kClassListFile,
+        Cp932(QStringLiteral("[名簿]\r\n3=あおき\r\n5=いとう\r\n12=うえだ\r\n")));
+    const std::vector<Module1::ClassMember> list = Module1::LoadClassList(Module1::AppDir);
+    Module1::ChosenChild = number == 0 ? Module1::ClassMember{} : *Module1::FindChild(list, number);
+}
+
 } // namespace
 
 class TestSquaresBest : public QObject {
@@ -68,14 +77,14 @@ private Q_SLOTS:
     // With a class list each child has a best of their own, beside their record.
     void eachChildHasTheirOwn() {
         QVERIFY(Module1::KeepSquaresBest(Addition(), Hundred(), 100, 200).first);
-        Module1::ChosenChild = 3;
+        Choose(3);
         QVERIFY(!Module1::SquaresBest(Addition(), Hundred()));
         QVERIFY(Module1::KeepSquaresBest(Addition(), Hundred(), 100, 300).first);
-        Module1::ChosenChild = 12;
+        Choose(12);
         QVERIFY(Module1::KeepSquaresBest(Addition(), Hundred(), 100, 100).first);
-        Module1::ChosenChild = 3;
+        Choose(3);
         QCOMPARE(Module1::SquaresBest(Addition(), Hundred()), std::optional<int>(300));
-        Module1::ChosenChild = 0;
+        Choose(0);
         QCOMPARE(Module1::SquaresBest(Addition(), Hundred()), std::optional<int>(200));
         QCOMPARE(Module1::SquaresBestPath(3),
                  Module1::AppDir + QStringLiteral("seiseki/03-hyakumasu.ini"));
@@ -97,7 +106,7 @@ private Q_SLOTS:
     // written through, and the time is told as lost.
     void aClassFolderKeepsItsRules() {
         QCOMPARE(::chmod(QFile::encodeName(Module1::AppDir).constData(), 02770), 0);
-        Module1::ChosenChild = 5;
+        Choose(5);
         QVERIFY(Module1::KeepSquaresBest(Addition(), Hundred(), 100, 99).first);
         struct stat st {};
         QCOMPARE(::stat(QFile::encodeName(Module1::SquaresBestPath(5)).constData(), &st), 0);
@@ -108,7 +117,7 @@ private Q_SLOTS:
         const QString planted = elsewhere.filePath(QStringLiteral("best.ini"));
         TestSupport::WriteBytes(planted,
                                 Cp932(QStringLiteral("[じこベスト]\r\nたしざん100=1\r\n")));
-        Module1::ChosenChild = 0;
+        Choose(0);
         QVERIFY(QFile::link(planted, Module1::SquaresBestPath(0)));
         QVERIFY(!Module1::SquaresBest(Addition(), Hundred()));
         QTest::ignoreMessage(QtWarningMsg,

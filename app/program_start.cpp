@@ -1,5 +1,6 @@
 #include "app/program_start.h"
 #include "app/all_screens.h"
+#include "app/font_check.h"
 #include "app/font_warm_up.h"
 #include "app/single_instance.h"
 #include "settings/command_line.h"
@@ -144,6 +145,7 @@ int RunProgram(int argc, char* argv[], const StartScreenHook& shown) {
     if (start == nullptr) {
         return 1;
     }
+    TellWhenNoJapaneseFont(start);
     if (shown) {
         shown(start);
     }

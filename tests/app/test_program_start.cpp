@@ -438,6 +438,38 @@ private Q_SLOTS:
         }
     }
 
+    // Without a font for Japanese the start says so and goes on to the start screen; with one it
+    // says nothing.
+    void aMissingJapaneseFontIsToldAndTheStartGoesOn_data() {
+        QTest::addColumn<QString>("fontconfig");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("one Latin family")
+            << QStringLiteral(SANSU_TEST_DATA "/fonts-latin-only.conf") << true;
+        QTest::newRow("the fonts of this machine") << QString() << false;
+    }
+    void aMissingJapaneseFontIsToldAndTheStartGoesOn() {
+        QFETCH(QString, fontconfig);
+        QFETCH(bool, told);
+        QTemporaryDir folder;
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        if (fontconfig.isEmpty()) {
+            env.remove(QStringLiteral("FONTCONFIG_FILE"));
+        } else {
+            env.insert(QStringLiteral("FONTCONFIG_FILE"), fontconfig);
+        }
+        program.setProcessEnvironment(env);
+        program.start(kProgram, {QStringLiteral("--data-dir"), folder.path()});
+        // The start screen is up once the copy answers for its folder.
+        QVERIFY(Raised(folder.path()));
+        program.kill();
+        program.waitForFinished();
+        const QString err = QString::fromLocal8Bit(program.readAllStandardError());
+        QCOMPARE(err.contains(QStringLiteral("sansu: 日本語のフォントがない")), told);
+        QCOMPARE(err.contains(QStringLiteral("sansu: no installed font covers Japanese")), told);
+    }
+
     void aCopyThatDiedLeavesNoClaim() {
         QTemporaryDir folder;
         {

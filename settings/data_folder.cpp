@@ -99,6 +99,14 @@ DataFolderPlan PlanDataFolder(const DataFolderInputs& inputs) {
     return plan;
 }
 
+namespace {
+// Where the folder cannot be made or written, the way to another one.
+QString AnotherFolder() {
+    return QStringLiteral("書き込めるフォルダを --data-dir か %1 で指定してください。")
+        .arg(kDataDirVariable);
+}
+} // namespace
+
 QString PrepareDataFolder(const DataFolderPlan& plan) {
     const QString dir = plan.dataDir;
     switch (plan.kind) {
@@ -119,26 +127,34 @@ QString PrepareDataFolder(const DataFolderPlan& plan) {
     case DataFolderKind::PerUser:
         if (dir.isEmpty()) {
             return QStringLiteral(
-                "データのフォルダが決められません（HOME が設定されていません）。");
+                       "データのフォルダが決められません（HOME が設定されていません）。") +
+                   AnotherFolder();
         }
         if (!QDir().mkpath(dir)) {
-            return QStringLiteral("データのフォルダ %1 を作れません。").arg(dir);
+            return QStringLiteral("データのフォルダ %1 を作れません。").arg(dir) + AnotherFolder();
         }
         MakePrivate(dir);
         break;
     }
     if (!QFileInfo(dir).isWritable()) {
-        return QStringLiteral("データのフォルダ %1 に書き込めません。").arg(dir);
+        return QStringLiteral("データのフォルダ %1 に書き込めません。"
+                              "このフォルダに書き込めるようにするか、")
+                   .arg(dir) +
+               AnotherFolder();
     }
     for (const QString& name : ShippedSettingsFiles()) {
         if (!QFileInfo::exists(dir + name) && QFileInfo::exists(plan.shippedDir + name) &&
             !CopyWhole(plan.shippedDir + name, dir + name)) {
-            return QStringLiteral("%1 を %2 にコピーできません。").arg(name, dir);
+            return QStringLiteral("%1 を %2 にコピーできません。ディスクの空きを確かめるか、")
+                       .arg(name, dir) +
+                   AnotherFolder();
         }
     }
     if (!QFileInfo::exists(dir + kGradeRecordFile) &&
         CreateFileWhole(dir + kGradeRecordFile, {}) != ReplaceResult::Ok) {
-        return QStringLiteral("%1 を %2 に作れません。").arg(kGradeRecordFile, dir);
+        return QStringLiteral("%1 を %2 に作れません。ディスクの空きを確かめるか、")
+                   .arg(kGradeRecordFile, dir) +
+               AnotherFolder();
     }
     // Made before any child's line, with the group's rights; what stands in its way later is
     // told where the teacher and the child look.

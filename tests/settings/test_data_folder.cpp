@@ -200,11 +200,48 @@ private Q_SLOTS:
         QVERIFY(QDir(plan.dataDir).isEmpty());
     }
 
-    void noHomeIsSaidInOneLine() {
+    // A data folder that cannot be found, made or written is said in one line that names the
+    // two ways to another folder.
+    void aFolderThatCannotBeUsedPointsToAnother_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("no home")
+            << "no home"
+            << "データのフォルダが決められません（HOME が設定されていません）。";
+        QTest::newRow("a home that takes no folder") << "blocked"
+                                                     << "を作れません。";
+        QTest::newRow("a class folder that cannot be written") << "named read-only"
+                                                               << "に書き込めません。";
+    }
+    void aFolderThatCannotBeUsedPointsToAnother() {
+        QFETCH(QString, how);
+        QFETCH(QString, said);
         const Tree tree;
-        const Module1::DataFolderPlan plan =
-            Module1::PlanDataFolder({tree.Path(QStringLiteral("usr/bin")), false, {}, {}, {}});
-        QVERIFY(!Module1::PrepareDataFolder(plan).isEmpty());
+        QString share = tree.Path(QStringLiteral("home/.local/share"));
+        QString named;
+        if (how == "no home") {
+            share.clear();
+        } else if (how == "blocked") {
+            // A file where the folder's parent belongs binds the superuser too.
+            QVERIFY(QDir(share).removeRecursively());
+            TestSupport::WriteBytes(share, "x");
+        } else {
+            if (geteuid() == 0) {
+                QSKIP("permissions do not bind the superuser");
+            }
+            named = tree.Path(QStringLiteral("class"));
+            QFile::setPermissions(named, QFile::ReadOwner | QFile::ExeOwner);
+        }
+        const Module1::DataFolderPlan plan = Module1::PlanDataFolder(
+            {tree.Path(QStringLiteral("usr/bin")), false, named, {}, share});
+        const QString problem = Module1::PrepareDataFolder(plan);
+        QVERIFY2(problem.contains(said), qPrintable(problem));
+        QVERIFY2(problem.endsWith(QStringLiteral(
+                     "書き込めるフォルダを --data-dir か SANSU_DATA_DIR で指定してください。")),
+                 qPrintable(problem));
+        QVERIFY(!problem.contains(QLatin1Char('\n')));
+        QFile::setPermissions(tree.Path(QStringLiteral("class")),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
     // A child's results are nobody else's business: the own folder is the user's alone, also

@@ -87,18 +87,41 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
 
 QString HelpText() {
     return QStringLiteral(
-               "Usage: sansu [--data-dir DIR]\n"
-               "ふもりんさんすう: an arithmetic and counting drill for young children.\n"
+               "Usage: sansu [--data-dir DIR] [Qt's options]\n"
+               "       sansu -h | --help | --version\n"
+               "ふもりんさんすう (さんすうドリル): an arithmetic and counting drill for young "
+               "children.\n"
                "\n"
-               "  --data-dir DIR  keep the settings files and the grade record seiseki.txt in "
+               "Options:\n"
+               "  --data-dir DIR, --data-dir=DIR\n"
+               "                  keep the settings files and the grade record seiseki.txt in "
                "DIR\n"
                "                  (an existing folder, for instance one a class shares)\n"
-               "  --help          show this text and exit\n"
+               "  -h, --help      show this text and exit\n"
                "  --version       show the version and exit\n"
+               "Qt's own options (-platform NAME, -style NAME, -display DISPLAY ...) go to Qt.\n"
                "\n"
                "Without --data-dir the folder comes from %1; without that, a program\n"
                "folder the user can write holds the files beside the program, and otherwise\n"
-               "each user gets ~/.local/share/%2, filled on first start.\n")
+               "each user gets ~/.local/share/%2, filled on first start.\n"
+               "\n"
+               "Environment:\n"
+               "  %1    the data folder, when --data-dir is not given\n"
+               "  XDG_DATA_HOME     where the user's own folder %2/ is made (~/.local/share)\n"
+               "  XDG_RUNTIME_DIR   where the claim of one copy per data folder lives\n"
+               "                    (else runtime-USER in the temporary folder, TMPDIR)\n"
+               "  QT_SCALE_FACTOR   draws every window larger, times the teacher's "
+               "表示の大きさ\n"
+               "  DISPLAY, WAYLAND_DISPLAY, QT_QPA_PLATFORM\n"
+               "                    the display to show the windows on\n"
+               "\n"
+               "Exit status:\n"
+               "  0  the program ended from its start screen, or handed over to the copy\n"
+               "     already running for the same data folder\n"
+               "  1  no display, or the data folder cannot be found, made or written\n"
+               "  2  an unknown option, or --data-dir without a folder\n"
+               "\n"
+               "See sansu(6).\n")
         .arg(kDataDirVariable, kUserFolderName);
 }
 

@@ -71,6 +71,11 @@ needed=$(readelf -d "$root/usr/bin/sansu" | grep NEEDED)
 grep -qi -e charts -e printsupport -e network <<<"$needed" && fail "the program links more than a start needs: $needed"
 readelf -d "$root$libdir/sansu-teacher.so" | grep -q 'BIND_NOW\|FLAGS.*NOW' || fail "the desk module is not bound at load"
 desktop-file-validate "$root/usr/share/applications/jp.fumorin.sansu.desktop"
+# The manual page reads whole without a warning in a UTF-8 locale and under LANG=C.
+for locale in C.UTF-8 C; do
+  warnings=$(LC_ALL=$locale MANWIDTH=80 man --warnings -l "$root/usr/share/man/man6/sansu.6.gz" 2>&1 >/dev/null)
+  [ -z "$warnings" ] || fail "the manual page warns under LC_ALL=$locale: $warnings"
+done
 # Not a warning, not even a pedantic note.
 appstreamcli validate --no-net --pedantic "$root/usr/share/metainfo/jp.fumorin.sansu.metainfo.xml" ||
   fail "the metainfo does not validate"

@@ -9,6 +9,8 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <algorithm>
+#include <span>
 
 namespace Teacher {
 
@@ -20,6 +22,8 @@ constexpr double kHeaderMm = 34.0; // title, name and date lines
 constexpr double kBoxWidthMm = 24.0;
 constexpr double kBoxHeightMm = 17.0;
 constexpr double kKeyHeadingMm = 12.0;
+// A square of a 25 no larger than a box of the twenty problems' sheet.
+constexpr double kLargestSquareMm = 24.0;
 
 // Millimetres to device pixels, from the top left of the printable area.
 class Page {
@@ -52,6 +56,7 @@ bool IsRelation(const Module1::PrintJob& job) {
     return job.kindCode == Module1::kKindRelation;
 }
 
+// The title and the lines to write on: name and date, and the time a hundred-square took.
 void Header(Page& page, const Module1::PrintJob& job, const QString& right) {
     const double w = page.WidthMm();
     const QFont titleFont = Toolkit::ProportionalGothic(20, true);
@@ -61,13 +66,67 @@ void Header(Page& page, const Module1::PrintJob& job, const QString& right) {
     page.Text(page.Rect(w * 0.6, 0, w * 0.4, 12), right, Toolkit::ProportionalGothic(11),
               Qt::AlignRight | Qt::AlignVCenter);
     const QFont font = Toolkit::ProportionalGothic(14);
-    page.Text(page.Rect(0, 16, 20, 10), QStringLiteral("なまえ"), font);
-    page.Text(page.Rect(w * 0.58, 16, 20, 10), QStringLiteral("ひづけ"), font);
+    struct Blank {
+        const char* caption;
+        double from, to; // shares of the width
+    };
+    constexpr Blank kTwo[] = {{"なまえ", 0, 0.55}, {"ひづけ", 0.58, 1}};
+    constexpr Blank kThree[] = {{"なまえ", 0, 0.42}, {"ひづけ", 0.45, 0.7}, {"じかん", 0.73, 1}};
     QPainter& p = page.Painter();
-    p.setPen(QPen(Qt::black, page.Px(0.3)));
-    p.drawLine(page.Px(20), page.Px(26), page.Px(w * 0.55), page.Px(26));
-    p.drawLine(page.Px(w * 0.58 + 20), page.Px(26), page.Px(w), page.Px(26));
+    for (const Blank& blank : job.squareSize != nullptr ? std::span<const Blank>(kThree)
+                                                        : std::span<const Blank>(kTwo)) {
+        page.Text(page.Rect(w * blank.from, 16, 20, 10), QString::fromUtf8(blank.caption), font);
+        p.setPen(QPen(Qt::black, page.Px(0.3)));
+        p.drawLine(page.Px(w * blank.from + 20), page.Px(26), page.Px(w * blank.to), page.Px(26));
+    }
     p.drawLine(0, page.Px(kHeaderMm - 4), page.Px(w), page.Px(kHeaderMm - 4));
+}
+
+// A hundred-square in the box: the sign in the corner, the numbers down and across on grey,
+// and the squares empty, or holding their answers for the key.
+void SquareGrid(Page& page, const Module1::PrintJob& job, const Module1::Square& square,
+                const QRectF& boxMm, bool answers) {
+    const int side = square.side;
+    const double cell =
+        std::min({boxMm.width(), boxMm.height(), kLargestSquareMm * (side + 1)}) / (side + 1);
+    const double left = boxMm.left() + (boxMm.width() - cell * (side + 1)) / 2;
+    const double top = boxMm.top();
+    QPainter& p = page.Painter();
+    const QFont headFont = Toolkit::FixedGothic(std::clamp(cell * 1.3, 7.0, 24.0), true);
+    const QFont answerFont = Toolkit::FixedGothic(std::clamp(cell * 1.1, 6.0, 20.0));
+    const auto at = [&](int row, int column) {
+        return page.Rect(left + (column + 1) * cell, top + (row + 1) * cell, cell, cell);
+    };
+    for (int i = -1; i < side; ++i) {
+        for (const QRect& head : {at(i, -1), at(-1, i)}) {
+            p.fillRect(head, QColor(0xE4, 0xE4, 0xE4));
+        }
+    }
+    p.setPen(QPen(Qt::black, page.Px(0.3)));
+    for (int row = -1; row < side; ++row) {
+        for (int column = -1; column < side; ++column) {
+            p.drawRect(at(row, column));
+        }
+    }
+    // The heads stand apart from the squares by a heavier line.
+    p.setPen(QPen(Qt::black, page.Px(0.8)));
+    p.drawLine(at(-1, 0).topLeft(), at(side - 1, 0).bottomLeft());
+    p.drawLine(at(0, -1).topLeft(), at(0, side - 1).topRight());
+    p.drawRect(at(-1, -1).united(at(side - 1, side - 1)));
+    // In reading order, so that a text taken from the page reads row by row.
+    page.Text(at(-1, -1), job.operatorMark, headFont, Qt::AlignCenter);
+    for (int c = 0; c < side; ++c) {
+        page.Text(at(-1, c), Number(square.across[static_cast<std::size_t>(c)]), headFont,
+                  Qt::AlignCenter);
+    }
+    for (int row = 0; row < side; ++row) {
+        page.Text(at(row, -1), Number(square.down[static_cast<std::size_t>(row)]), headFont,
+                  Qt::AlignCenter);
+        for (int column = 0; answers && column < side; ++column) {
+            page.Text(at(row, column), QString::number(square.Answer(row, column)), answerFont,
+                      Qt::AlignCenter);
+        }
+    }
 }
 
 void AnswerBox(Page& page, const QRect& box) {
@@ -128,9 +187,12 @@ void RelationProblems(Page& page, const Module1::PrintJob& job,
 void KeyHeading(Page& page, const Module1::PrintJob& job) {
     const double w = page.WidthMm();
     const QFont font = Toolkit::ProportionalGothic(14, true);
-    const QString right = QStringLiteral("%1 %2　ばんごう %3")
+    const QString size =
+        job.squareSize != nullptr ? job.squareSize->name.toString() + u'\u3000' : QString();
+    const QString right = QStringLiteral("%1 %2　%3ばんごう %4")
                               .arg(Module1::KindName(job.kindCode))
                               .arg(job.set)
+                              .arg(size)
                               .arg(job.number);
     page.Text(page.Rect(w * 0.6, 0, w * 0.4, 10), right, Toolkit::ProportionalGothic(11),
               Qt::AlignRight | Qt::AlignVCenter);
@@ -162,15 +224,56 @@ void KeyBlock(Page& page, const Module1::PrintJob& job, int sheetIndex, double t
 
 } // namespace
 
+namespace {
+
+// One hundred-square a page, then the key, four squares a page in two rows of two.
+bool PaintSquares(QPagedPaintDevice& device, Page& page, const Module1::PrintJob& job) {
+    const int sheets = static_cast<int>(job.squares.size());
+    const QString kind = Module1::KindName(job.kindCode);
+    for (int s = 0; s < sheets; ++s) {
+        if (s > 0) {
+            device.newPage();
+        }
+        Header(page, job,
+               QStringLiteral("%1　%2　%3まいめ　ばんごう %4")
+                   .arg(kind, job.squareSize->name.toString())
+                   .arg(s + 1)
+                   .arg(job.number));
+        SquareGrid(page, job, job.squares[static_cast<std::size_t>(s)],
+                   QRectF(0, kHeaderMm, page.WidthMm(), page.HeightMm() - kHeaderMm), false);
+    }
+    const double blockW = page.WidthMm() / 2;
+    const double blockH = (page.HeightMm() - kKeyHeadingMm) / 2;
+    for (int s = 0; s < sheets; ++s) {
+        if (s % kKeysPerPage == 0) {
+            device.newPage();
+            KeyHeading(page, job);
+        }
+        const double x = (s % 2) * blockW;
+        const double y = kKeyHeadingMm + ((s % kKeysPerPage) / 2) * blockH;
+        page.Text(page.Rect(x, y, blockW, 9), QStringLiteral("こたえ　%1まいめ").arg(s + 1),
+                  Toolkit::ProportionalGothic(13, true));
+        SquareGrid(page, job, job.squares[static_cast<std::size_t>(s)],
+                   QRectF(x + 2, y + 10, blockW - 4, blockH - 14), true);
+    }
+    return true;
+}
+
+} // namespace
+
 bool PaintWorksheets(QPagedPaintDevice& device, const Module1::PrintJob& job) {
     device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                      QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm),
                                      QPageLayout::Millimeter));
     QPainter painter;
-    if (job.sheets.empty() || !painter.begin(&device)) {
+    const bool squares = job.squareSize != nullptr;
+    if ((squares ? job.squares.empty() : job.sheets.empty()) || !painter.begin(&device)) {
         return false;
     }
     Page page(painter);
+    if (squares) {
+        return PaintSquares(device, page, job) && painter.end();
+    }
     const int sheets = static_cast<int>(job.sheets.size());
     const QString kind = Module1::KindName(job.kindCode);
     for (int s = 0; s < sheets; ++s) {

@@ -44,6 +44,9 @@ WorksheetPrint::WorksheetPrint() : Toolkit::Screen(Toolkit::kWorksheetPrint) {
     set_ = new QComboBox(this);
     set_->setObjectName(QStringLiteral("Combo_set"));
     NameByCaption(set_, QStringLiteral("もんだい"));
+    form_ = new QComboBox(this);
+    form_->setObjectName(QStringLiteral("Combo_form"));
+    NameByCaption(form_, QStringLiteral("かたち"));
     sheets_ = new QSpinBox(this);
     sheets_->setObjectName(QStringLiteral("Spin_sheets"));
     sheets_->setAccessibleName(QStringLiteral("まいすう"));
@@ -66,6 +69,7 @@ WorksheetPrint::WorksheetPrint() : Toolkit::Screen(Toolkit::kWorksheetPrint) {
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("しゅるい(&K)"), kind_);
     form->addRow(QStringLiteral("もんだい(&S)"), set_);
+    form->addRow(QStringLiteral("かたち(&F)"), form_);
     form->addRow(QStringLiteral("まいすう(&N)"), sheets_);
     form->addRow(QStringLiteral("ばんごう(&R)"), number_);
 
@@ -95,6 +99,9 @@ WorksheetPrint::WorksheetPrint() : Toolkit::Screen(Toolkit::kWorksheetPrint) {
         UpdatePages();
     });
     connect(kind_, &QComboBox::currentIndexChanged, this, &WorksheetPrint::FillSets);
+    connect(kind_, &QComboBox::currentIndexChanged, this, &WorksheetPrint::FillForms);
+    connect(form_, &QComboBox::currentIndexChanged, this, &WorksheetPrint::UpdatePages);
+    FillForms();
     UpdatePages();
 
     auto* buttons = new QHBoxLayout;
@@ -132,9 +139,34 @@ void WorksheetPrint::FillSets() {
     set_->setCurrentIndex(chosen);
 }
 
+// The twenty problems of every kind, and the hundred-square's sizes for the kinds that have
+// the drill; the size chosen stays while the kind has them.
+void WorksheetPrint::FillForms() {
+    const auto code = static_cast<std::int16_t>(kind_->currentData().toInt());
+    const Module1::DrillKind* kind = Module1::FindDrillKind(code);
+    const int chosen = std::max(0, form_->currentIndex());
+    const QSignalBlocker block(form_);
+    form_->clear();
+    form_->addItem(QStringLiteral("20もん"), 0);
+    if (kind != nullptr && kind->squares) {
+        for (const Module1::SquareSize& size : Module1::kSquareSizes) {
+            form_->addItem(size.name.toString(), size.side);
+        }
+    }
+    form_->setCurrentIndex(chosen < form_->count() ? chosen : 0);
+    form_->setEnabled(form_->count() > 1);
+    UpdatePages();
+}
+
+const Module1::SquareSize* WorksheetPrint::ChosenSquare() const {
+    return form_ != nullptr ? Module1::FindSquareSize(form_->currentData().toInt()) : nullptr;
+}
+
 void WorksheetPrint::UpdatePages() {
     const int n = sheets_->value();
-    QString text = QStringLiteral("1まいに20もん。%1まいと、こたえ %2ページ。")
+    const Module1::SquareSize* square = ChosenSquare();
+    QString text = QStringLiteral("1まいに%1。%2まいと、こたえ %3ページ。")
+                       .arg(square != nullptr ? square->name.toString() : QStringLiteral("20もん"))
                        .arg(n)
                        .arg((n + kKeysPerPage - 1) / kKeysPerPage);
     if (clamped_) {
@@ -149,8 +181,12 @@ void WorksheetPrint::UpdatePages() {
 
 std::optional<Module1::PrintJob> WorksheetPrint::Compose() {
     const auto code = static_cast<std::int16_t>(kind_->currentData().toInt());
-    Module1::Composed composed = Module1::ComposePrint(code, set_->currentData().toInt(),
-                                                       sheets_->value(), number_->value());
+    const Module1::SquareSize* square = ChosenSquare();
+    Module1::Composed composed =
+        square != nullptr ? Module1::ComposeSquaresPrint(code, set_->currentData().toInt(), *square,
+                                                         sheets_->value(), number_->value())
+                          : Module1::ComposePrint(code, set_->currentData().toInt(),
+                                                  sheets_->value(), number_->value());
     if (!composed.ok) {
         Toolkit::MsgBox(composed.refusal, Toolkit::MsgStyle::ErrorOk, QStringLiteral("エラー"));
         return std::nullopt;

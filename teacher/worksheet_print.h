@@ -23,12 +23,16 @@ public:
 
 private:
     void FillSets();
+    void FillForms();
+    // The hundred-square chosen, or nullptr for the twenty problems.
+    const Module1::SquareSize* ChosenSquare() const;
     void UpdatePages();
     void Preview();
     void SavePdf();
 
     QComboBox* kind_ = nullptr;  // Combo_kind
     QComboBox* set_ = nullptr;   // Combo_set
+    QComboBox* form_ = nullptr;  // Combo_form: the twenty problems, or a hundred-square's size
     QSpinBox* sheets_ = nullptr; // Spin_sheets
     QSpinBox* number_ = nullptr; // Spin_number: 0 makes a new number
     QLabel* pages_ = nullptr;    // Label_pages

@@ -171,6 +171,8 @@ private Q_SLOTS:
         QCOMPARE(set->itemText(1), QStringLiteral("2　ひきざん　１０まで"));
         QTest::keyClick(set, Qt::Key_Down);
         QTest::keyClick(screen->focusWidget(), Qt::Key_Tab);
+        QCOMPARE(screen->focusWidget(), TestSupport::Control<QComboBox>(screen, "Combo_form"));
+        QTest::keyClick(screen->focusWidget(), Qt::Key_Tab);
         QCOMPARE(screen->focusWidget(), sheets);
         QTest::keyClick(sheets, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(sheets, QStringLiteral("6"));
@@ -307,6 +309,74 @@ private Q_SLOTS:
         QVERIFY2(boxes.calls[0].text.startsWith(pdf_), qPrintable(boxes.calls[0].text));
         QCOMPARE(TestSupport::ReadBytes(disk.File(QStringLiteral("old.txt"))), old);
         QCOMPARE(disk.Entries(), entries);
+    }
+
+    // Hundred-square sheets of the three sizes: a page each with lines for name, date and
+    // time, the numbers from the set's ranges, and the key with every answer; かんけい has none.
+    void squaresSheetsAndTheirKey_data() {
+        QTest::addColumn<int>("form");
+        QTest::addColumn<int>("side");
+        QTest::newRow("百ます") << 1 << 10;
+        QTest::newRow("64ます") << 2 << 8;
+        QTest::newRow("25ます") << 3 << 5;
+    }
+    void squaresSheetsAndTheirKey() {
+        QFETCH(int, form);
+        QFETCH(int, side);
+        Teacher::WorksheetPrint* screen = Open();
+        auto* kind = TestSupport::Control<QComboBox>(screen, "Combo_kind");
+        auto* forms = TestSupport::Control<QComboBox>(screen, "Combo_form");
+        kind->setCurrentIndex(2); // かんけい
+        QCOMPARE(forms->count(), 1);
+        QVERIFY(!forms->isEnabled());
+        kind->setCurrentIndex(3); // かけざん
+        QCOMPARE(forms->count(), 4);
+        TestSupport::Control<QComboBox>(screen, "Combo_set")->setCurrentIndex(4); // くく　ぜんぶ
+        forms->setCurrentIndex(form);
+        TestSupport::Control<QSpinBox>(screen, "Spin_sheets")->setValue(5);
+        TestSupport::Control<QSpinBox>(screen, "Spin_number")->setValue(77);
+        const QString name = forms->currentText();
+        QVERIFY(TestSupport::Control<QLabel>(screen, "Label_pages")
+                    ->text()
+                    .startsWith(QStringLiteral("1まいに%1。5まいと、こたえ 2ページ。").arg(name)));
+        QTest::mouseClick(TestSupport::Control<QPushButton>(screen, "Command_pdf"), Qt::LeftButton);
+        QCOMPARE(TestSupport::PdfPageCount(pdf_), 5 + 2);
+
+        const Module1::Composed composed = Module1::ComposeSquaresPrint(
+            Module1::kKindMultiplication, 5, *Module1::FindSquareSize(side), 5, 77);
+        QVERIFY(composed.ok);
+        const Module1::SetRanges r = Module1::RangesOfSet(5);
+        for (int s = 0; s < 5; ++s) {
+            const Module1::Square& square = composed.job.squares[static_cast<std::size_t>(s)];
+            const QString page = TestSupport::PdfPageText(pdf_, s + 1);
+            for (const char* blank : {"なまえ", "ひづけ", "じかん"}) {
+                QVERIFY(page.contains(QString::fromUtf8(blank)));
+            }
+            QVERIFY2(page.contains(
+                         QStringLiteral("かけざん %1 %2まいめ ばんごう 77").arg(name).arg(s + 1)),
+                     qPrintable(page));
+            // The numbers across as the sheet's first row, each from the set's range.
+            QStringList across;
+            for (int i = 0; i < side; ++i) {
+                const std::int16_t n = square.across[static_cast<std::size_t>(i)];
+                QVERIFY(n >= r.yMin && n <= r.yMax);
+                QVERIFY(square.down[static_cast<std::size_t>(i)] >= r.xMin &&
+                        square.down[static_cast<std::size_t>(i)] <= r.xMax);
+                across << QString::number(n);
+            }
+            QVERIFY2(page.simplified().contains(QStringLiteral("× ") + across.join(u' ')),
+                     qPrintable(page));
+            // The key: the first row of answers follows the row's number.
+            const QString key = TestSupport::PdfPageText(pdf_, 5 + s / 4 + 1).simplified();
+            QVERIFY(key.contains(QStringLiteral("こたえ %1まいめ").arg(s + 1)));
+            QVERIFY(key.contains(QStringLiteral("かけざん 5 %1 ばんごう 77").arg(name)));
+            QStringList firstRow{QString::number(square.down[0])};
+            for (int c = 0; c < side; ++c) {
+                firstRow << QString::number(square.Answer(0, c));
+            }
+            QVERIFY2(key.contains(firstRow.join(u' ')),
+                     qPrintable(firstRow.join(u' ') + u'\n' + key));
+        }
     }
 
     void screenReadersHearCaptionsValuesAndThePageCount() {

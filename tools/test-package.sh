@@ -82,17 +82,21 @@ appstreamcli validate --no-net --pedantic "$root/usr/share/metainfo/jp.fumorin.s
 snapshot() { (cd "$root" && find . -printf '%p %s %m %T@\n' | sort); }
 before=$(snapshot)
 
-# An unprivileged user with a home of its own; CI runs as root.
-user=nobody
-group=$(id -gn "$user")
+# An unprivileged user with a home of its own: nobody when run as root, else the user who runs
+# the test, in a home of its own all the same.
 home="$tmp/home"
 mkdir -m 700 "$home" "$tmp/run"
-chown "$user:$group" "$home" "$tmp/run"
+privileges=()
+if [ "$(id -u)" -eq 0 ]; then
+  user=nobody
+  group=$(id -gn "$user")
+  chown "$user:$group" "$home" "$tmp/run"
+  privileges=(setpriv --reuid="$user" --regid="$group" --clear-groups)
+fi
 display=
 as_user() {
-  setpriv --reuid="$user" --regid="$group" --clear-groups \
-    env -i HOME="$home" XDG_RUNTIME_DIR="$tmp/run" DISPLAY="$display" PATH=/usr/bin:/bin \
-    LC_ALL=C.UTF-8 TMPDIR="$tmp/run" "$@"
+  "${privileges[@]}" env -i HOME="$home" XDG_RUNTIME_DIR="$tmp/run" DISPLAY="$display" \
+    PATH=/usr/bin:/bin LC_ALL=C.UTF-8 TMPDIR="$tmp/run" "$@"
 }
 
 echo "== $(as_user "$root/usr/bin/sansu" --version)"

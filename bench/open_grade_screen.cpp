@@ -1,33 +1,41 @@
-// せいせき over a record of 100 000 lines (about a year of a class of 30): opening the screen
-// (reading, table, figures and chart to the last paint), sorting by a column and filtering by a
-// title, each against reading and decoding the same file once; and the memory the open screen
-// holds beyond a bare window, against the file's size.
-//   QT_QPA_PLATFORM=offscreen bench_open_grade_screen
+// せいせき over a record of LINES lines (default 100 000, about a year of a class of 30), to the
+// last paint, each beside its floor (see desk_bench.h), in one run:
+//   first   the record never read in this process, beside the floor reading and parsing it;
+//   again   the record read before and unchanged, beside the bare window alone;
+//   grown   a thousand lines appended since, beside the floor parsing those lines;
+// then a click on a column's header and a change of title, each to the repaint. The memory of the
+// open screen beyond a bare window of its size is held against the file's size, and the memory
+// over a hundred openings must stay flat.
+//   bench_open_grade_screen [LINES] [benchmark options]   (offscreen unless a platform is named)
 
+#include "bench/desk_bench.h"
 #include "bench/grade_record_fixture.h"
 #include "bench/open_screen.h"
 #include "bench/proc_status.h"
 #include "bench/ratio_reporter.h"
 #include "files/cp932.h"
-#include "records/grade_record.h"
+#include "records/grade_file_reader.h"
+#include "records/record_reading.h"
 #include "settings/settings_state.h"
 #include "teacher/grade_chart.h"
-#include "teacher/grade_table.h"
 #include "toolkit/screen.h"
 #include "toolkit/screen_names.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
-#include <QLabel>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
-constexpr int kLines = 100'000;
+constexpr int kLinesPerDay = 280;
+constexpr int kGrownLines = 1000;
+int gLines = 100'000;
+int gWritten = 0; // lines in the record now
 
 QTemporaryDir& Dir() {
     static QTemporaryDir dir;
@@ -38,40 +46,140 @@ QString RecordPath() {
     return Dir().filePath(QStringLiteral("seiseki.txt"));
 }
 
-Teacher::GradeChart* OpenScreen() {
-    auto* screen = static_cast<Teacher::GradeChart*>(Toolkit::Show(Toolkit::kGradeChart));
-    Bench::WaitForLastPaint(screen);
-    return screen;
+// The title the screen opens on: the last line's.
+std::string ShownTitleBytes() {
+    const QString title = Bench::FixtureGradeLine(gWritten - 1, kLinesPerDay)
+                              .mid(Module1::kDateWidth, Module1::kTitleWidth)
+                              .trimmed();
+    return Module1::EncodeCp932(title).value_or(QByteArray()).toStdString();
 }
 
-void BM_ReadAndDecodeOnce(benchmark::State& state) {
-    for (auto _ : state) {
-        QFile file(RecordPath());
-        file.open(QIODevice::ReadOnly);
-        benchmark::DoNotOptimize(Module1::DecodeCp932(file.readAll()));
+void AppendLines(int count) {
+    QString text;
+    for (int i = gWritten; i < gWritten + count; ++i) {
+        text += Bench::FixtureGradeLine(i, kLinesPerDay) + QStringLiteral("\r\n");
     }
+    QFile file(RecordPath());
+    if (file.open(QIODevice::Append)) {
+        file.write(Module1::EncodeCp932(text).value_or(QByteArray()));
+    }
+    gWritten += count;
 }
-BENCHMARK(BM_ReadAndDecodeOnce)->Unit(benchmark::kMillisecond);
 
-void BM_OpenGradeScreen(benchmark::State& state) {
-    std::size_t lines = 0;
+Teacher::GradeChart* ShowScreen() {
+    return static_cast<Teacher::GradeChart*>(Toolkit::Show(Toolkit::kGradeChart));
+}
+
+// Opened, its reading done and everything painted; false (and the run failed) otherwise.
+bool OpenedAndPainted(benchmark::State& state, Teacher::GradeChart* screen) {
+    while (screen != nullptr && screen->Reading()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    }
+    if (screen == nullptr || screen->Lines().lines.size() != static_cast<std::size_t>(gWritten)) {
+        state.SkipWithError("not every line was read");
+        return false;
+    }
+    return Bench::PaintedOrFail(state, screen, "せいせき");
+}
+
+void Close() {
+    Toolkit::UnloadAll();
+    Bench::Settle();
+}
+
+void BM_First(benchmark::State& state) {
     for (auto _ : state) {
-        Teacher::GradeChart* screen = OpenScreen();
-        lines = screen->Lines().lines.size();
         state.PauseTiming();
-        Toolkit::UnloadAll();
-        QCoreApplication::processEvents();
+        Module1::ClearRecordShelves();
+        state.ResumeTiming();
+        if (!OpenedAndPainted(state, ShowScreen())) {
+            break;
+        }
+        state.PauseTiming();
+        Close();
         state.ResumeTiming();
     }
-    if (lines != kLines) {
-        state.SkipWithError("not every line was read");
+}
+
+void BM_Again(benchmark::State& state) {
+    for (auto _ : state) {
+        if (!OpenedAndPainted(state, ShowScreen())) {
+            break;
+        }
+        state.PauseTiming();
+        Close();
+        state.ResumeTiming();
     }
 }
-BENCHMARK(BM_OpenGradeScreen)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_Grown(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        AppendLines(kGrownLines);
+        state.ResumeTiming();
+        if (!OpenedAndPainted(state, ShowScreen())) {
+            break;
+        }
+        state.PauseTiming();
+        Close();
+        state.ResumeTiming();
+    }
+}
+
+// The screen's shape, taken once from an opened screen, and the points of the title it shows.
+QWidget* gShape = nullptr;
+std::vector<QPointF> gShownPoints;
+
+// The floor: the record (or only its added lines) read and parsed simply, and the bare window
+// like the screen with the chosen title's points, shown and painted.
+void Floor(benchmark::State& state, int parsedLines) {
+    const std::string title = ShownTitleBytes();
+    for (auto _ : state) {
+        QByteArray added;
+        if (parsedLines > 0 && parsedLines < gWritten) {
+            QFile file(RecordPath());
+            file.open(QIODevice::ReadOnly);
+            file.seek(file.size() * (gWritten - parsedLines) / gWritten);
+            added = file.read(file.size());
+        }
+        Bench::SimpleRecord record;
+        if (parsedLines >= gWritten) {
+            record = Bench::ReadSimply({RecordPath()}, title);
+        } else {
+            record.bytes = added;
+            Bench::ParseSimply(record, title);
+            // The chart draws every point of the title, as the screen's does.
+            record.points = gShownPoints;
+        }
+        QWidget* window = Bench::NewFloorLike(gShape, QStringLiteral("Chart"), record.points);
+        window->show();
+        if (!Bench::PaintedOrFail(state, window, "the floor")) {
+            delete window;
+            break;
+        }
+        state.PauseTiming();
+        delete window;
+        Bench::Settle();
+        state.ResumeTiming();
+    }
+}
+
+void BM_FloorFirst(benchmark::State& state) {
+    Floor(state, gWritten);
+}
+void BM_FloorAgain(benchmark::State& state) {
+    Floor(state, 0);
+}
+void BM_FloorGrown(benchmark::State& state) {
+    Floor(state, kGrownLines);
+}
 
 // A click on a column's header, to the table's repaint; columns and directions in turn.
 void BM_SortByColumn(benchmark::State& state) {
-    Teacher::GradeChart* screen = OpenScreen();
+    Teacher::GradeChart* screen = ShowScreen();
+    if (!OpenedAndPainted(state, screen)) {
+        return;
+    }
     screen->findChild<QComboBox*>(QStringLiteral("Combo_title"))->setCurrentIndex(0);
     auto* table = screen->findChild<QTableView*>(QStringLiteral("Table_drills"));
     Bench::WaitForLastPaint(screen);
@@ -82,13 +190,15 @@ void BM_SortByColumn(benchmark::State& state) {
         Bench::WaitForLastPaint(screen);
         ++turn;
     }
-    Toolkit::UnloadAll();
+    Close();
 }
-BENCHMARK(BM_SortByColumn)->Unit(benchmark::kMillisecond)->Iterations(12);
 
 // Choosing a title, or all of them again: table, figures and chart, to the repaint.
 void BM_FilterByTitle(benchmark::State& state) {
-    Teacher::GradeChart* screen = OpenScreen();
+    Teacher::GradeChart* screen = ShowScreen();
+    if (!OpenedAndPainted(state, screen)) {
+        return;
+    }
     auto* title = screen->findChild<QComboBox*>(QStringLiteral("Combo_title"));
     int turn = 0;
     for (auto _ : state) {
@@ -96,30 +206,47 @@ void BM_FilterByTitle(benchmark::State& state) {
         Bench::WaitForLastPaint(screen);
         ++turn;
     }
-    Toolkit::UnloadAll();
+    Close();
 }
-BENCHMARK(BM_FilterByTitle)->Unit(benchmark::kMillisecond)->Iterations(12);
 
-// Resident memory with the open screen beyond that with a bare window of the same size in its
-// place (shown, painted, then gone before the screen opens).
+// Resident memory with the open screen beyond that with the floor's window in its place, both
+// after a first reading of the record.
 long ScreenMemoryKb() {
+    Module1::ClearRecordShelves();
     long before = 0;
     {
-        QWidget bare;
-        bare.resize(960, 680);
-        auto* label = new QLabel(QStringLiteral("せいせき"), &bare);
-        label->move(10, 10);
-        bare.show();
-        Bench::WaitForLastPaint(&bare);
+        std::unique_ptr<QWidget> bare(Bench::NewFloorLike(gShape, QStringLiteral("Chart"), {}));
+        bare->show();
+        Bench::WaitForLastPaint(bare.get());
         before = Bench::SelfStatusKb("VmRSS:");
     }
-    QCoreApplication::processEvents();
-    Teacher::GradeChart* screen = OpenScreen();
+    Bench::Settle();
+    Teacher::GradeChart* screen = ShowScreen();
+    while (screen->Reading()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    }
+    Bench::WaitForLastPaint(screen);
     const long after = Bench::SelfStatusKb("VmRSS:");
-    screen->hide();
-    Toolkit::UnloadAll();
-    QCoreApplication::processEvents();
+    Close();
     return after - before;
+}
+
+// Growth of the resident memory per opening over `openings` openings after the first ten.
+double GrowthPerOpeningKb(int openings) {
+    constexpr int kWarm = 10;
+    long warmKb = 0;
+    for (int i = 0; i < kWarm + openings; ++i) {
+        Teacher::GradeChart* screen = ShowScreen();
+        while (screen->Reading()) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        }
+        Bench::WaitForLastPaint(screen);
+        Close();
+        if (i + 1 == kWarm) {
+            warmKb = Bench::SelfStatusKb("VmRSS:");
+        }
+    }
+    return static_cast<double>(Bench::SelfStatusKb("VmRSS:") - warmKb) / openings;
 }
 
 } // namespace
@@ -127,35 +254,77 @@ long ScreenMemoryKb() {
 int main(int argc, char** argv) {
     Bench::DefaultToOffscreen();
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
+    QApplication::setQuitOnLastWindowClosed(false);
+    if (argc > 1 && argv[1][0] != '-') {
+        gLines = std::max(1000, std::atoi(argv[1]));
+        for (int i = 1; i + 1 < argc; ++i) {
+            argv[i] = argv[i + 1];
+        }
+        --argc;
     }
     Module1::AppDir = Dir().path() + u'/';
-    const qint64 fileBytes = Bench::WriteFixtureRecord(RecordPath(), kLines, 280);
+    AppendLines(gLines);
+    const qint64 fileBytes = QFileInfo(RecordPath()).size();
     Toolkit::RegisterScreen(Toolkit::kGradeChart, [] { return new Teacher::GradeChart; });
+    {
+        Teacher::GradeChart* screen = ShowScreen();
+        while (screen->Reading()) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        }
+        Bench::WaitForLastPaint(screen);
+        gShape = Bench::NewFloorLike(screen, {}, {});
+        gShownPoints = Bench::ReadSimply({RecordPath()}, ShownTitleBytes()).points;
+        std::printf("せいせき: %dx%d, %lld widgets, %d lines, %lld kB\n", screen->width(),
+                    screen->height(), static_cast<long long>(Bench::ShapeOf(screen).widgets),
+                    gWritten, fileBytes / 1024);
+        Close();
+    }
     const long memoryKb = ScreenMemoryKb();
+    const double perOpening = GrowthPerOpeningKb(100);
+
+    const int iterations = gLines >= 500'000 ? 2 : 5;
+    for (const auto& [name, fn] :
+         std::initializer_list<std::pair<const char*, void (*)(benchmark::State&)>>{
+             {"first/せいせき", BM_First},
+             {"bare-first/せいせき", BM_FloorFirst},
+             {"again/せいせき", BM_Again},
+             {"bare-again/せいせき", BM_FloorAgain},
+             {"grown/せいせき", BM_Grown},
+             {"bare-grown/せいせき", BM_FloorGrown}}) {
+        benchmark::RegisterBenchmark(name, fn)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(iterations);
+    }
+    benchmark::RegisterBenchmark("sort/せいせき", BM_SortByColumn)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(12);
+    benchmark::RegisterBenchmark("filter/せいせき", BM_FilterByTitle)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(12);
+    Bench::InitializeInterleaved(&argc, argv);
     Bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const char* floor = "BM_ReadAndDecodeOnce";
-    reporter.PrintRatio("open せいせき over 100000 lines / read and decode once",
-                        "BM_OpenGradeScreen/iterations:5", floor);
-    reporter.PrintRatio("sort by a column / read and decode once", "BM_SortByColumn/iterations:12",
-                        floor);
-    reporter.PrintRatio("filter by a title / read and decode once",
-                        "BM_FilterByTitle/iterations:12", floor);
-    std::printf("open %.0f ms (target under 300), sort %.0f ms and filter %.0f ms (targets under "
-                "100)\n",
-                reporter.Time("BM_OpenGradeScreen/iterations:5"),
-                reporter.Time("BM_SortByColumn/iterations:12"),
-                reporter.Time("BM_FilterByTitle/iterations:12"));
-    std::printf("memory of the open screen beyond a bare window: %ld kB, %.2fx the file's %lld kB "
-                "(target under 2x)\n",
-                memoryKb,
-                fileBytes > 0
-                    ? static_cast<double>(memoryKb) * 1024.0 / static_cast<double>(fileBytes)
-                    : 0.0,
-                fileBytes / 1024);
     benchmark::Shutdown();
-    return 0;
+    const std::string suffix = "/iterations:" + std::to_string(iterations);
+    for (const char* way : {"first", "again", "grown"}) {
+        const std::string run = std::string(way) + "/せいせき" + suffix;
+        const std::string label = std::string(way) + " せいせき / its floor";
+        if (reporter.PrintRatio(label.c_str(), run, "bare-" + run, "")) {
+            std::printf("  (%.1f ms, floor %.1f ms; target 1.3x)\n", reporter.Time(run),
+                        reporter.Time("bare-" + run));
+        }
+    }
+    std::printf("sort %.1f ms and filter %.1f ms over %d lines\n",
+                reporter.Time("sort/せいせき/iterations:12"),
+                reporter.Time("filter/せいせき/iterations:12"), gLines);
+    std::printf(
+        "memory of the open screen beyond its bare window: %ld kB, %.2fx the file's %lld kB "
+        "(target under 1.5x)\n",
+        memoryKb,
+        fileBytes > 0 ? static_cast<double>(memoryKb) * 1024.0 / static_cast<double>(fileBytes)
+                      : 0.0,
+        fileBytes / 1024);
+    std::printf("memory over 100 openings after ten: %.2f kB an opening (target under 5 kB)\n",
+                perOpening);
+    return reporter.Failed() ? 1 : 0;
 }

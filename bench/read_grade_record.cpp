@@ -1,26 +1,27 @@
-// Reading a grade record of 100 000 lines: the parse into records beside the floor of reading
-// and decoding the same bytes, and せいせき opened over it (table, figures and chart).
-//   QT_QPA_PLATFORM=offscreen bench_read_grade_record
+// Reading a grade record of LINES lines (default 100 000) into the desk's lines, beside the floor
+// of the simplest parser that gives the same figures (see desk_bench.h) over the same bytes;
+// and reading it again after a thousand lines were added, beside parsing those lines simply.
+//   bench_read_grade_record [LINES] [benchmark options]
 
+#include "bench/desk_bench.h"
 #include "bench/grade_record_fixture.h"
 #include "bench/ratio_reporter.h"
 #include "files/cp932.h"
+#include "records/grade_figures.h"
 #include "records/grade_file_reader.h"
 #include "records/grade_record.h"
-#include "settings/settings_state.h"
-#include "teacher/grade_chart.h"
-#include "toolkit/screen.h"
-#include "toolkit/screen_names.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
-constexpr int kLines = 100'000;
+constexpr int kAdded = 1000;
+int gLines = 100'000;
 
 QTemporaryDir& Dir() {
     static QTemporaryDir dir;
@@ -31,14 +32,17 @@ QString RecordPath() {
     return Dir().filePath(QStringLiteral("seiseki.txt"));
 }
 
-void BM_ReadAndDecodeOnly(benchmark::State& state) {
+void BM_SimplestParse(benchmark::State& state) {
+    long lines = 0;
     for (auto _ : state) {
-        QFile file(RecordPath());
-        file.open(QIODevice::ReadOnly);
-        benchmark::DoNotOptimize(Module1::DecodeCp932(file.readAll()));
+        const Bench::SimpleRecord record = Bench::ReadSimply({RecordPath()}, "");
+        lines = record.lines;
+        benchmark::DoNotOptimize(record.titles.size());
+    }
+    if (lines != gLines) {
+        state.SkipWithError("the simplest parser missed lines");
     }
 }
-BENCHMARK(BM_ReadAndDecodeOnly)->Unit(benchmark::kMillisecond);
 
 void BM_ReadRecord(benchmark::State& state) {
     std::size_t lines = 0;
@@ -46,43 +50,79 @@ void BM_ReadRecord(benchmark::State& state) {
         Module1::GradeFileReader reader(RecordPath());
         reader.Read();
         lines = reader.Lines().lines.size();
-        benchmark::DoNotOptimize(lines);
+        benchmark::DoNotOptimize(Module1::FiguresByTitle(reader.Lines().lines).size());
     }
-    if (lines != kLines) {
+    if (lines != static_cast<std::size_t>(gLines)) {
         state.SkipWithError("not every line was read");
     }
 }
-BENCHMARK(BM_ReadRecord)->Unit(benchmark::kMillisecond);
 
-void BM_OpenGradeChart(benchmark::State& state) {
+// The thousand lines appended last, parsed simply: what a reading of only them must cost.
+void BM_SimplestParseAdded(benchmark::State& state) {
+    QFile file(RecordPath());
+    file.open(QIODevice::ReadOnly);
+    const qint64 from = file.size() - file.size() * kAdded / gLines;
     for (auto _ : state) {
-        Toolkit::Show(Toolkit::kGradeChart);
-        QApplication::processEvents();
-        state.PauseTiming();
-        Toolkit::UnloadAll();
-        state.ResumeTiming();
+        QFile again(RecordPath());
+        again.open(QIODevice::ReadOnly);
+        again.seek(from);
+        Bench::SimpleRecord record;
+        record.bytes = again.readAll();
+        Bench::ParseSimply(record, "");
+        benchmark::DoNotOptimize(record.titles.size());
     }
 }
-BENCHMARK(BM_OpenGradeChart)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A reader that read the record without its last thousand lines reads them.
+void BM_ReadAdded(benchmark::State& state) {
+    QFile file(RecordPath());
+    file.open(QIODevice::ReadOnly);
+    const QByteArray all = file.readAll();
+    const qsizetype cut = all.lastIndexOf('\n', all.size() - all.size() * kAdded / gLines) + 1;
+    const QString partPath = Dir().filePath(QStringLiteral("part.txt"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile part(partPath);
+        part.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        part.write(all.first(cut));
+        part.close();
+        Module1::GradeFileReader reader(partPath);
+        reader.Read();
+        part.open(QIODevice::Append);
+        part.write(all.sliced(cut));
+        part.close();
+        state.ResumeTiming();
+        reader.Read();
+        benchmark::DoNotOptimize(reader.Lines().lines.size());
+    }
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
+    QCoreApplication app(argc, argv);
+    if (argc > 1 && argv[1][0] != '-') {
+        gLines = std::max(10 * kAdded, std::atoi(argv[1]));
+        for (int i = 1; i + 1 < argc; ++i) {
+            argv[i] = argv[i + 1];
+        }
+        --argc;
     }
-    Module1::AppDir = Dir().path() + u'/';
-    Bench::WriteFixtureRecord(RecordPath(), kLines, 20);
-    Toolkit::RegisterScreen(Toolkit::kGradeChart, [] { return new Teacher::GradeChart; });
+    Bench::WriteFixtureRecord(RecordPath(), gLines, 20);
+    benchmark::RegisterBenchmark("simplest/whole", BM_SimplestParse)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("reader/whole", BM_ReadRecord)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("simplest/added", BM_SimplestParseAdded)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("reader/added", BM_ReadAdded)->Unit(benchmark::kMillisecond);
+    Bench::InitializeInterleaved(&argc, argv);
     Bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("read 100000 lines / read and decode only", "BM_ReadRecord",
-                        "BM_ReadAndDecodeOnly");
-    std::printf("read 100000 lines: %.1f ms, open せいせき over them: %.1f ms (target: well "
-                "under 1000 ms)\n",
-                reporter.Time("BM_ReadRecord"), reporter.Time("BM_OpenGradeChart/iterations:5"));
     benchmark::Shutdown();
-    return 0;
+    reporter.PrintRatio("read the record whole / the simplest parser", "reader/whole",
+                        "simplest/whole", "");
+    std::printf("  (%.1f ms for %d lines)\n", reporter.Time("reader/whole"), gLines);
+    reporter.PrintRatio("read what was added / the simplest parser over it", "reader/added",
+                        "simplest/added", "");
+    std::printf("  (%.2f ms for %d lines)\n", reporter.Time("reader/added"), kAdded);
+    return reporter.Failed() ? 1 : 0;
 }

@@ -14,10 +14,6 @@ void GradeLine::SetDate(QDate date) {
     day_ = day > kNoDay && day <= INT32_MAX ? static_cast<std::int32_t>(day) : kNoDay;
 }
 
-const GradeLine::Fields& GradeLine::Get() const {
-    return GradeFieldsOf(fields_);
-}
-
 void GradeLine::SetFields(const Fields& fields) {
     fields_ = JoinGradeFields(fields);
 }
@@ -28,41 +24,17 @@ template <class Change> void GradeLine::Update(Change change) {
     fields_ = JoinGradeFields(fields);
 }
 
-LineKind GradeLine::Kind() const {
-    return Get().kind;
-}
-
 void GradeLine::SetKind(LineKind kind) {
     Update([kind](Fields& f) { f.kind = kind; });
-}
-
-int GradeLine::Value() const {
-    return Get().value;
 }
 
 void GradeLine::SetValue(int value) {
     Update([value](Fields& f) { f.value = value; });
 }
 
-std::uint32_t GradeLine::TitleId() const {
-    return Get().title;
-}
-
-std::uint32_t GradeLine::ResultId() const {
-    return Get().result;
-}
-
-const QString& GradeLine::Title() const {
-    return GradeText(Get().title);
-}
-
 void GradeLine::SetTitle(QStringView title) {
     const std::uint32_t id = InternGradeText(title);
     Update([id](Fields& f) { f.title = id; });
-}
-
-const QString& GradeLine::Result() const {
-    return GradeText(Get().result);
 }
 
 void GradeLine::SetResult(QStringView result) {

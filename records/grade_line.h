@@ -1,6 +1,8 @@
 #pragma once
 // One line of the grade record as the teacher's desk holds it, read back from seiseki.txt.
 
+#include "records/stable_store.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringView>
@@ -76,5 +78,32 @@ private:
     std::int32_t day_ = kNoDay; // Julian day
     std::uint32_t fields_ = 0;  // 0: the fields before any is set
 };
+
+// Every text and every set of fields a line held, each once for the whole program: a line holds
+// their numbers (grade_store.h adds to them).
+extern StableStore<QString> gGradeTexts;
+extern StableStore<GradeLine::Fields> gGradeFields;
+
+inline const GradeLine::Fields& GradeLine::Get() const {
+    return gGradeFields[fields_];
+}
+inline LineKind GradeLine::Kind() const {
+    return Get().kind;
+}
+inline int GradeLine::Value() const {
+    return Get().value;
+}
+inline std::uint32_t GradeLine::TitleId() const {
+    return Get().title;
+}
+inline std::uint32_t GradeLine::ResultId() const {
+    return Get().result;
+}
+inline const QString& GradeLine::Title() const {
+    return gGradeTexts[Get().title];
+}
+inline const QString& GradeLine::Result() const {
+    return gGradeTexts[Get().result];
+}
 
 } // namespace Module1

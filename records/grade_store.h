@@ -15,7 +15,9 @@ namespace Module1 {
 // The number of a text in the program's shared texts, when a line ever held it.
 std::optional<std::uint32_t> FindGradeText(QStringView text);
 // The text of a number from TitleId() or ResultId().
-const QString& GradeText(std::uint32_t id);
+inline const QString& GradeText(std::uint32_t id) {
+    return gGradeTexts[id];
+}
 // How many texts are held: every number is below it.
 std::uint32_t GradeTextCount();
 
@@ -26,6 +28,8 @@ std::uint32_t InternGradeText(QStringView text);
 // The number of a set of fields, which is added when it is new; 0 is the fields before any is
 // set. The reference GradeFieldsOf gives stays valid as the store grows.
 std::uint32_t JoinGradeFields(const GradeLine::Fields& fields);
-const GradeLine::Fields& GradeFieldsOf(std::uint32_t id);
+inline const GradeLine::Fields& GradeFieldsOf(std::uint32_t id) {
+    return gGradeFields[id];
+}
 
 } // namespace Module1

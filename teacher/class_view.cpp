@@ -448,6 +448,7 @@ void ClassView::ShowCell(int row, int column) {
                            .arg(lines.size()));
         if (!lines.empty()) {
             FillResultChart(*chart, lines);
+            chartView_->setRenderHint(QPainter::Antialiasing, FewPoints(*chart));
         }
         // A screen reader hears the points in order, as the eye follows the line.
         QStringList results;

@@ -33,8 +33,10 @@
 #include <QSplitter>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTimeZone>
 #include <QTimer>
 #include <QValueAxis>
+#include <QXYSeries>
 #include <memory>
 
 namespace Teacher {
@@ -110,7 +112,39 @@ QList<QPointF> DrawnPoints(const QList<QPointF>& points) {
     return drawn;
 }
 
+// Midnight of each day in local time, as the axis shows it. The system's zone is read once for
+// a chart: asking the C library for local time checks the zone's file at every call.
+class DayStarts {
+public:
+    qint64 Of(QDate day) {
+        if (day != day_) {
+            day_ = day;
+            start_ = QDateTime(day, QTime(0, 0), zone_).toMSecsSinceEpoch();
+        }
+        return start_;
+    }
+
+private:
+    QTimeZone zone_ = QTimeZone::systemTimeZone();
+    QDate day_;
+    qint64 start_ = 0;
+};
+
+// Smooth lines while there are few points; a dense line is drawn as fast as it can be, as
+// antialiasing it costs most of an opening and shows no difference at that density.
+constexpr qsizetype kSmoothPoints = 2000;
+
 } // namespace
+
+bool FewPoints(const QChart& chart) {
+    qsizetype points = 0;
+    for (QAbstractSeries* series : chart.series()) {
+        if (auto* xy = qobject_cast<QXYSeries*>(series)) {
+            points += xy->count();
+        }
+    }
+    return points <= kSmoothPoints;
+}
 
 GradeChart::GradeChart()
     : Toolkit::Screen(Toolkit::kGradeChart), path_(Module1::AppDir + kRecordName),
@@ -318,10 +352,10 @@ void GradeChart::ShowLines(const Module1::FileReading& file) {
     if (!changed) {
         return;
     }
-    const bool startOver = file.generation != generation_ || !file.lines;
     lines_ = std::move(lines);
     generation_ = file.generation;
     table_->SetLines(lines_->lines);
+    QString chosen = title_->currentIndex() > 0 ? title_->currentText() : QString();
     if (opening) {
         // Open on the set drilled last, so the first look shows a chart; the table is filled
         // for that set alone, never for the whole record first.
@@ -329,20 +363,13 @@ void GradeChart::ShowLines(const Module1::FileReading& file) {
         const auto last = std::find_if(all.rbegin(), all.rend(), [](const auto& line) {
             return line.Kind() != Module1::LineKind::GenerationError;
         });
-        table_->SetFilter(last != all.rend() ? last->Title() : QString(), {}, {});
-    } else if (startOver) {
-        table_->StartOver();
-    } else {
-        table_->Grow();
+        chosen = last != all.rend() ? last->Title() : QString();
     }
-    FillTitles(opening);
+    FillTitles(chosen);
     ApplyFilter();
 }
 
-void GradeChart::FillTitles(bool opening) {
-    const QString chosen = opening                      ? table_->Title()
-                           : title_->currentIndex() > 0 ? title_->currentText()
-                                                        : QString();
+void GradeChart::FillTitles(const QString& chosen) {
     const QSignalBlocker blockTitle(title_);
     title_->clear();
     title_->addItem(kAllTitles);
@@ -409,6 +436,7 @@ void GradeChart::UpdateChart() {
                      });
     QStringList summary{title};
     summary << FillResultChart(*chart_, lines);
+    chartView_->setRenderHint(QPainter::Antialiasing, FewPoints(*chart_));
     chartSummary_ = summary.join(QStringLiteral("　"));
     chartView_->setAccessibleDescription(chartSummary_);
 }
@@ -424,6 +452,7 @@ QStringList FillResultChart(QChart& chart, const std::vector<const Module1::Grad
     qint64 first = 0;
     qint64 last = 0;
     QStringList summary;
+    DayStarts starts;
     for (const SeriesKind& kind : kSeries) {
         QList<QPointF> points;
         double sum = 0;
@@ -438,9 +467,8 @@ QStringList FillResultChart(QChart& chart, const std::vector<const Module1::Grad
             }
             sameDay = line->Date() == day ? sameDay + 1 : 0;
             if (line->Date() != day) {
-                // The time zone is asked once a day, not once a point.
                 day = line->Date();
-                dayStart = day.startOfDay().toMSecsSinceEpoch();
+                dayStart = starts.Of(day);
             }
             const qint64 x = dayStart + std::min(sameDay, 7) * kDayMs / 8;
             points.append(QPointF(static_cast<qreal>(x), value));

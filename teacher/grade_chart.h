@@ -32,6 +32,9 @@ struct ReportContent;
 // One series per kind of result (てん, かい, しょう, ぱい) over the days of the lines, on an
 // empty chart; returns a spoken summary of each series.
 QStringList FillResultChart(QChart& chart, const std::vector<const Module1::GradeLine*>& lines);
+// Whether the chart's lines are few enough to be drawn smooth (antialiased) at no cost that
+// shows.
+bool FewPoints(const QChart& chart);
 
 class GradeChart : public Toolkit::Screen {
     Q_OBJECT
@@ -57,7 +60,7 @@ public:
 
 private:
     void BuildControls();
-    void FillTitles(bool opening);
+    void FillTitles(const QString& chosen);
     void ApplyFilter();
     void UpdateChart();
     void UpdateFigures();

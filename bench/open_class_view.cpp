@@ -1,13 +1,21 @@
-// A class of 35 with 2 000 drills each, kept half on this machine's data folder and half on a
-// second one: the children's records read and merged beside the floor of reading and decoding
-// the same files once, and クラス opened over them (grid, chart of the first cell).
-//   QT_QPA_PLATFORM=offscreen bench_open_class_view
+// クラス over a class of CHILDREN (default 45) with LINES drills each (default 10 000), kept half
+// on this machine's data folder and half on a second one, to the last paint with every record
+// read, each opening beside its floor (see desk_bench.h), in one run:
+//   first   no record read before in this process, beside the floor reading and parsing them all;
+//   again   every record read before and unchanged, beside the bare window alone;
+//   grown   a drill appended to one child's record since, beside the floor parsing that line;
+// and the memory over a hundred openings, which must stay flat.
+//   bench_open_class_view [CHILDREN [LINES]] [benchmark options]   (offscreen unless a platform
+//   is named)
 
+#include "bench/desk_bench.h"
+#include "bench/open_screen.h"
+#include "bench/proc_status.h"
 #include "bench/ratio_reporter.h"
 #include "files/cp932.h"
-#include "files/whole_file.h"
 #include "records/class_summary.h"
 #include "records/grade_record.h"
+#include "records/record_reading.h"
 #include "settings/class_list.h"
 #include "settings/record_folders.h"
 #include "settings/settings_state.h"
@@ -18,14 +26,17 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
-constexpr int kChildren = 35;
-constexpr int kLinesPerChild = 2000;
+int gChildren = 45;
+int gLinesPerChild = 10'000;
+long gLines = 0; // in all the records now
 
 QTemporaryDir& Home() {
     static QTemporaryDir dir;
@@ -47,22 +58,27 @@ QString Line(int child, int i) {
     return head + Module1::FixedWidth(QStringLiteral("%1てん").arg(100 - 10 * (i % 7)), 8);
 }
 
-void WriteBytes(const QString& path, const QByteArray& bytes) {
+void WriteBytes(const QString& path, const QByteArray& bytes, bool append = false) {
     QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
+    if (file.open(append ? QIODevice::Append : QIODevice::WriteOnly)) {
         file.write(bytes);
     }
+}
+
+QStringList RecordPaths() {
+    return Module1::ClassRecordPaths(Module1::LoadClassList(Module1::AppDir),
+                                     Module1::AllRecordFolders(Module1::AppDir));
 }
 
 // Even drills on this machine, odd ones on the other.
 void WriteClass() {
     QString list = QStringLiteral("[名簿]\r\n");
-    for (int child = 1; child <= kChildren; ++child) {
+    for (int child = 1; child <= gChildren; ++child) {
         list += QStringLiteral("%1=せいと　%1\r\n").arg(child);
         QString mine;
         QString other;
-        for (int i = 0; i < kLinesPerChild; ++i) {
+        for (int i = 0; i < gLinesPerChild; ++i) {
             (i % 2 == 0 ? mine : other) += Line(child, i) + QStringLiteral("\r\n");
         }
         const QString name = Module1::ChildRecordFileName(child);
@@ -71,6 +87,7 @@ void WriteClass() {
         WriteBytes(QDir(Other().path()).filePath(name),
                    Module1::EncodeCp932(other).value_or(QByteArray()));
     }
+    gLines = static_cast<long>(gChildren) * gLinesPerChild;
     WriteBytes(QDir(Home().path()).filePath(Module1::kClassListFile),
                Module1::EncodeCp932(list).value_or(QByteArray()));
     if (Module1::SaveRecordFolders(Module1::AppDir, {Other().path()}) !=
@@ -79,69 +96,189 @@ void WriteClass() {
     }
 }
 
-void BM_ReadAndDecodeOnly(benchmark::State& state) {
-    const QStringList folders = Module1::AllRecordFolders(Module1::AppDir);
-    for (auto _ : state) {
-        for (int child = 1; child <= kChildren; ++child) {
-            for (const QString& folder : folders) {
-                const auto bytes = Module1::ReadRegularFile(
-                    QDir(folder).filePath(Module1::ChildRecordFileName(child)));
-                benchmark::DoNotOptimize(Module1::DecodeCp932(bytes.value_or(QByteArray())));
-            }
-        }
+// One more drill of the first child, on this machine.
+QByteArray AppendDrill() {
+    const QByteArray line =
+        Module1::EncodeCp932(Line(1, gLinesPerChild) + QStringLiteral("\r\n")).value_or("");
+    WriteBytes(QDir(Home().path()).filePath(Module1::ChildRecordFileName(1)), line, true);
+    ++gLines;
+    return line;
+}
+
+Teacher::ClassView* ShowScreen() {
+    return static_cast<Teacher::ClassView*>(Toolkit::Show(Toolkit::kClassView));
+}
+
+void WaitForReading(Teacher::ClassView* screen) {
+    while (screen != nullptr && screen->Reading()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     }
 }
-BENCHMARK(BM_ReadAndDecodeOnly)->Unit(benchmark::kMillisecond);
 
-void BM_ReadClassRecords(benchmark::State& state) {
-    std::size_t lines = 0;
-    for (auto _ : state) {
-        const auto records = Module1::ReadClassRecords(Module1::LoadClassList(Module1::AppDir),
-                                                       Module1::AllRecordFolders(Module1::AppDir));
-        lines = 0;
-        for (const Module1::ChildRecord& record : records) {
-            lines += record.lines.size();
+bool OpenedAndPainted(benchmark::State& state, Teacher::ClassView* screen) {
+    WaitForReading(screen);
+    long lines = 0;
+    if (screen != nullptr) {
+        for (const Module1::ChildRecord& record : screen->Records()) {
+            lines += static_cast<long>(record.lines.size());
         }
-        benchmark::DoNotOptimize(lines);
     }
-    if (lines != std::size_t{kChildren} * kLinesPerChild) {
+    if (lines != gLines) {
         state.SkipWithError("not every line was read");
+        return false;
     }
+    return Bench::PaintedOrFail(state, screen, "クラス");
 }
-BENCHMARK(BM_ReadClassRecords)->Unit(benchmark::kMillisecond);
 
-void BM_OpenClassView(benchmark::State& state) {
+void Close() {
+    Toolkit::UnloadAll();
+    Bench::Settle();
+}
+
+template <class Prepare> void Opening(benchmark::State& state, Prepare prepare) {
     for (auto _ : state) {
-        Toolkit::Show(Toolkit::kClassView);
-        QApplication::processEvents();
         state.PauseTiming();
-        Toolkit::UnloadAll();
+        prepare();
+        state.ResumeTiming();
+        if (!OpenedAndPainted(state, ShowScreen())) {
+            break;
+        }
+        state.PauseTiming();
+        Close();
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_OpenClassView)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_First(benchmark::State& state) {
+    Opening(state, [] { Module1::ClearRecordShelves(); });
+}
+void BM_Again(benchmark::State& state) {
+    Opening(state, [] {});
+}
+void BM_Grown(benchmark::State& state) {
+    Opening(state, [] { AppendDrill(); });
+}
+
+QWidget* gShape = nullptr;
+std::vector<QPointF> gCellPoints; // the first child's first column, which the chart shows
+
+// The floor: every record (or the one drill added) read and parsed simply, and a window of the
+// view's widgets with the first cell's chart, shown and painted.
+void Floor(benchmark::State& state, bool whole, bool drill) {
+    const QStringList paths = RecordPaths();
+    const QByteArray line = Module1::EncodeCp932(Line(1, gLinesPerChild)).value_or("");
+    for (auto _ : state) {
+        Bench::SimpleRecord record;
+        if (whole) {
+            record = Bench::ReadSimply(paths, "");
+        } else if (drill) {
+            record.bytes = line;
+            Bench::ParseSimply(record, "");
+        }
+        QWidget* window = Bench::NewFloorLike(gShape, QStringLiteral("Chart"), gCellPoints);
+        window->show();
+        if (!Bench::PaintedOrFail(state, window, "the floor")) {
+            delete window;
+            break;
+        }
+        state.PauseTiming();
+        delete window;
+        Bench::Settle();
+        state.ResumeTiming();
+    }
+}
+
+void BM_FloorFirst(benchmark::State& state) {
+    Floor(state, true, false);
+}
+void BM_FloorAgain(benchmark::State& state) {
+    Floor(state, false, false);
+}
+void BM_FloorGrown(benchmark::State& state) {
+    Floor(state, false, true);
+}
+
+double GrowthPerOpeningKb(int openings) {
+    constexpr int kWarm = 10;
+    long warmKb = 0;
+    for (int i = 0; i < kWarm + openings; ++i) {
+        Teacher::ClassView* screen = ShowScreen();
+        WaitForReading(screen);
+        Bench::WaitForLastPaint(screen);
+        Close();
+        if (i + 1 == kWarm) {
+            warmKb = Bench::SelfStatusKb("VmRSS:");
+        }
+    }
+    return static_cast<double>(Bench::SelfStatusKb("VmRSS:") - warmKb) / openings;
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
+    Bench::DefaultToOffscreen();
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
+    QApplication::setQuitOnLastWindowClosed(false);
+    int numbers = 0;
+    while (argc > 1 && argv[1][0] != '-' && numbers < 2) {
+        (numbers++ == 0 ? gChildren : gLinesPerChild) = std::max(1, std::atoi(argv[1]));
+        for (int i = 1; i + 1 < argc; ++i) {
+            argv[i] = argv[i + 1];
+        }
+        --argc;
     }
+    gChildren = std::min(gChildren, 99);
     Module1::AppDir = Home().path() + u'/';
     WriteClass();
     Toolkit::RegisterScreen(Toolkit::kClassView, [] { return new Teacher::ClassView; });
+    {
+        Teacher::ClassView* screen = ShowScreen();
+        WaitForReading(screen);
+        Bench::WaitForLastPaint(screen);
+        gShape = Bench::NewFloorLike(screen, {}, {});
+        // The chart shows the first child's first column.
+        const auto& record = screen->Records().front();
+        const QString column = screen->Grid().columns.value(0);
+        for (const Module1::GradeLine& line : record.lines) {
+            if (line.Title() == column && line.Value() >= 0) {
+                gCellPoints.emplace_back(line.Date().toJulianDay(), line.Value());
+            }
+        }
+        std::printf("クラス: %dx%d, %lld widgets, %d children x %d lines on two folders\n",
+                    screen->width(), screen->height(),
+                    static_cast<long long>(Bench::ShapeOf(screen).widgets), gChildren,
+                    gLinesPerChild);
+        Close();
+    }
+    const double perOpening = GrowthPerOpeningKb(100);
+
+    const int iterations = 5;
+    for (const auto& [name, fn] :
+         std::initializer_list<std::pair<const char*, void (*)(benchmark::State&)>>{
+             {"first/クラス", BM_First},
+             {"bare-first/クラス", BM_FloorFirst},
+             {"again/クラス", BM_Again},
+             {"bare-again/クラス", BM_FloorAgain},
+             {"grown/クラス", BM_Grown},
+             {"bare-grown/クラス", BM_FloorGrown}}) {
+        benchmark::RegisterBenchmark(name, fn)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(iterations);
+    }
+    Bench::InitializeInterleaved(&argc, argv);
     Bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("read 35 children x 2000 lines / read and decode only",
-                        "BM_ReadClassRecords", "BM_ReadAndDecodeOnly");
-    reporter.PrintRatio("open クラス / read and decode only", "BM_OpenClassView/iterations:5",
-                        "BM_ReadAndDecodeOnly");
-    std::printf("read and decode: %.1f ms, read the records: %.1f ms, open クラス over them: "
-                "%.1f ms (target: under 500 ms)\n",
-                reporter.Time("BM_ReadAndDecodeOnly"), reporter.Time("BM_ReadClassRecords"),
-                reporter.Time("BM_OpenClassView/iterations:5"));
     benchmark::Shutdown();
-    return 0;
+    const std::string suffix = "/iterations:" + std::to_string(iterations);
+    for (const char* way : {"first", "again", "grown"}) {
+        const std::string run = std::string(way) + "/クラス" + suffix;
+        const std::string label = std::string(way) + " クラス / its floor";
+        if (reporter.PrintRatio(label.c_str(), run, "bare-" + run, "")) {
+            std::printf("  (%.1f ms, floor %.1f ms; target 1.3x, and the first under 150 ms)\n",
+                        reporter.Time(run), reporter.Time("bare-" + run));
+        }
+    }
+    std::printf("memory over 100 openings after ten: %.2f kB an opening (target under 5 kB)\n",
+                perOpening);
+    return reporter.Failed() ? 1 : 0;
 }

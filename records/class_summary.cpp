@@ -162,10 +162,11 @@ ClassGrid SummariseClass(std::span<const ChildRecord> records, ClassColumns colu
     std::vector<Column> found;
     QHash<QString, int> foundAt;
     struct Placed {
-        int column = 0;
+        int column = -1; // none yet
         bool countsForBest = false;
     };
-    QHash<std::uint32_t, Placed> columnOf; // by the line's fields
+    // By the line's fields: a class's records have a few hundred different sets of them.
+    std::vector<Placed> columnOf;
     struct Cell {
         int drills = 0;
         int withValue = 0;
@@ -180,8 +181,11 @@ ClassGrid SummariseClass(std::span<const ChildRecord> records, ClassColumns colu
             if (!IsDrill(line) || !range.Contains(line.Date())) {
                 continue;
             }
-            auto known = columnOf.constFind(line.FieldsId());
-            if (known == columnOf.cend()) {
+            if (line.FieldsId() >= columnOf.size()) {
+                columnOf.resize(std::max<std::size_t>(line.FieldsId() + 1, gGradeFields.Size()));
+            }
+            Placed* known = &columnOf[line.FieldsId()];
+            if (known->column < 0) {
                 const QString name = ColumnOf(line, columns, titleKinds);
                 auto at = foundAt.constFind(name);
                 if (at == foundAt.cend()) {
@@ -197,8 +201,7 @@ ClassGrid SummariseClass(std::span<const ChildRecord> records, ClassColumns colu
                          {rank < 0 ? kKindOrder.size() : rank, set, line.Date(), found.size()},
                          true});
                 }
-                known = columnOf.insert(line.FieldsId(), {*at, line.Kind() == LineKind::Squares &&
-                                                                   CountsForBestTime(line)});
+                *known = {*at, line.Kind() == LineKind::Squares && CountsForBestTime(line)};
             }
             const auto k = static_cast<std::size_t>(known->column);
             Column& column = found[k];

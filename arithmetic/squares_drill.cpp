@@ -160,6 +160,15 @@ SquaresDrill::SquaresDrill() : Toolkit::Screen(Toolkit::kSquaresScreen) {
     ArrangeControls(DrillScalePercent());
 }
 
+// Closing the window moves the focus out of a square while the drill is already half destroyed;
+// the squares must not call back into it then.
+SquaresDrill::~SquaresDrill() {
+    for (SquareBox* box : boxes_) {
+        box->onArrive = nullptr;
+        box->onLeave = nullptr;
+    }
+}
+
 void SquaresDrill::BuildControls() {
     // The squares first: Tab walks them in reading order, then the two buttons.
     for (int k = 0; k < kMostSquares; ++k) {

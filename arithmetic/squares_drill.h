@@ -30,6 +30,7 @@ class SquaresDrill : public Toolkit::Screen {
     Q_OBJECT
 public:
     SquaresDrill();
+    ~SquaresDrill() override;
 
     void FormLoad() override;
     void FormActivate() override;

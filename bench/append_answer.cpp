@@ -8,6 +8,7 @@
 #include "records/answer_record.h"
 #include "records/grade_record.h"
 #include "settings/class_list.h"
+#include "settings/drill_kinds.h"
 #include "settings/settings_state.h"
 
 #include <QFile>

@@ -5,6 +5,7 @@
 #include "arithmetic/arithmetic_screens.h"
 #include "bench/open_screen.h"
 #include "drill/module1.h"
+#include "settings/drill_kinds.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -10,6 +10,7 @@
 #include "bench/open_screen.h"
 #include "bench/ratio_reporter.h"
 #include "drill/sheet.h"
+#include "settings/drill_kinds.h"
 #include "settings/settings_state.h"
 #include "toolkit/screen_names.h"
 

@@ -91,10 +91,10 @@ protected:
 } // namespace
 
 ArithmeticEditor::ArithmeticEditor(const ArithmeticFamily& family)
-    : ProblemSetEditor(*family.screen,
-                       Records{Module1::SectionsOfKind(family.kind),
-                               Module1::FileNameOfKind(family.kind), kDefaults, u"問題", 7},
-                       LayoutOf(family)),
+    : ProblemSetEditor(
+          family.kind->editorName.toString(),
+          Records{family.kind->sections, family.kind->fileName.toString(), kDefaults, u"問題", 7},
+          LayoutOf(family)),
       family_(family) {
     setWindowTitle(family.caption.toString());
     for (int s = 1; s <= Module1::kSetCount; ++s) {
@@ -129,7 +129,7 @@ void ArithmeticEditor::BuildSet(int set) {
     AddSetLabel(set, kLabelOperator, family_.operatorLabel, QRect(kOperatorLeft, boxTop, 420, 420),
                 mark);
     AddSetLabel(set, kLabelEquals, u"＝", QRect(kEqualsLeft, boxTop, 420, 420), mark);
-    if (family_.swap) {
+    if (family_.kind->swaps) {
         AddSetLabel(set, kLabelSwap, u"X←→Ｙ", QRect(kSwapLeft, headTop, 1200, 270), small);
         auto* check = new QCheckBox(this);
         check->setObjectName(QStringLiteral("Check%1").arg(set));
@@ -151,7 +151,7 @@ void ArithmeticEditor::BuildHelp() {
     if (!family_.closingHelp.isEmpty()) {
         topPx = AddHelpLine(family_.closingHelp, Toolkit::kBlack, HelpLeftPx(), topPx);
     }
-    if (family_.relationDiagram) {
+    if (family_.kind->layout == Module1::KindLayout::Relation) {
         BuildRelationDiagram(topPx + 4);
         AddHelpLine(Help::kRelationAnswerPart, Toolkit::kBlack, HelpLeftPx() + ScaledPx(150),
                     topPx + 4 + ScaledPx(70));
@@ -215,13 +215,13 @@ bool ArithmeticEditor::RangeCheck() {
 
 bool ArithmeticEditor::GenerationCheck(bool returning) {
     for (int s = 1; s <= Module1::kSetCount; ++s) {
-        if (!Module1::StoreSetNumbers(Record(s).values, family_.kind, s)) {
+        if (!Module1::StoreSetNumbers(Record(s).values, family_.kind->code, s)) {
             ShowSetError(QStringLiteral("問題設定エラー(数値エラー)です。Xmin～XYmax は "
                                         "-32768～32767 の数で設定してください"),
                          s);
             return false;
         }
-        if (!Module1::SetGenerates(family_.kind, s)) {
+        if (!Module1::SetGenerates(family_.kind->code, s)) {
             ShowSetError((returning ? family_.contradictionOnReturn : family_.contradictionOnSave)
                              .toString(),
                          s);

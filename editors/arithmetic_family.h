@@ -1,24 +1,23 @@
 #pragma once
-// What sets the four arithmetic problem-set editors apart, as data: captions, headings, the
-// generator's kind, the operator label, the swap boxes, the buttons, the range check of the
-// return button, the messages and the help lines that differ.
+// What sets the arithmetic problem-set editors apart, as data: captions, headings, the operator
+// label, the buttons, the range check of the return button, the messages and the help lines
+// that differ. The kind's row gives the rest: the editor's screen name, the sets it edits,
+// whether it has the swap boxes and the relation diagram.
 
-#include "settings/settings_state.h"
-#include "toolkit/screen_names.h"
+#include "settings/drill_kinds.h"
 
 #include <QStringView>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
 namespace Editors {
 
 struct ArithmeticFamily {
-    std::int16_t kind;
-    const QString* screen; // in the table of screen names
+    const Module1::DrillKind* kind;
     QStringView caption;
     QStringView heading;
     QStringView operatorLabel;
-    bool swap;
     QStringView saveButton;
     QStringView returnCaption;
     bool returnRangeCheck;
@@ -28,7 +27,6 @@ struct ArithmeticFamily {
     QStringView formulaHelp;
     QStringView noteHelp;
     QStringView closingHelp;
-    bool relationDiagram;
 };
 
 inline constexpr QStringView kMinMaxMessage =
@@ -51,43 +49,60 @@ inline constexpr QStringView kRelationAdvice =
     u"繰り上がり 繰り下がりでは、X=１０のかんけいが大切ですね。";
 } // namespace Help
 
-inline constexpr std::array<ArithmeticFamily, 4> kArithmeticFamilies{{
-    {Module1::kKindAddition, &Toolkit::kAdditionEditor, u"たしざん問題設定画面",
-     u"たしざん　問題設定画面", u"＋", true, u"Command3", u"保存してもどる", false,
-     u"問題設定エラーです(設定矛盾)。設定を確認してください",
-     u"問題設定エラーです。設定を確認してください", u"数式　Ｘ＋Ｙ＝ＸＹ　", Help::kNote,
-     u"X←→Y にチェックをすると、Xの条件とYの条件を入れかえた問題（ Y＋X "
-     u")もランダムに含まれて出題されます。",
-     false},
-    {Module1::kKindSubtraction,
-     &Toolkit::kSubtractionEditor,
-     u"ひきざん問題設定画面",
-     u"ひきざん　問題設定",
-     u"－",
-     false,
-     u"Command1",
-     u"もどる",
-     true,
-     u"問題設定エラー(設定矛盾)です。設定を確認してください",
-     u"問題設定エラー(設定矛盾)です。設定を確認してください",
-     u"数式　Ｘ－Ｙ＝ＸＹ　",
-     Help::kNote,
-     {},
-     false},
-    {Module1::kKindRelation, &Toolkit::kRelationEditor, u"かんけい問題設定画面",
-     u"かんけい　問題設定画面", u"－", false, u"Command3", u"保存してもどる", true,
-     u"問題設定エラー(設定矛盾)です。設定を確認してください",
-     u"問題設定エラー(設定矛盾)です。設定を確認してください",
-     u"問題設定は、基本的に、数式　Ｘ－Ｙ＝ＸＹ　です。", Help::kNote,
-     u"「かんけい」とは　X を Y と XY にわける問題です。　", true},
-    {Module1::kKindMultiplication, &Toolkit::kMultiplicationEditor, u"かけざん問題設定画面",
-     u"かけざん　問題設定画面", u"×", true, u"Command3", u"保存してもどる", true,
-     u"問題設定エラー（設定矛盾）です。設定を確認してください",
-     u"問題設定エラー（設定矛盾）です。設定を確認してください", u"数式　Ｘ×Ｙ＝ＸＹ　",
-     Help::kNoteWide,
-     u"X←→Y にチェックをすると、Xの条件とYの条件を入れかえた問題（ Y×X "
-     u")もランダムに含まれて出題されます。",
-     false},
+inline constexpr std::array<ArithmeticFamily, Module1::kDrillKinds.size()> kArithmeticFamilies{{
+    {.kind = Module1::FindDrillKind(Module1::kKindAddition),
+     .caption = u"たしざん問題設定画面",
+     .heading = u"たしざん　問題設定画面",
+     .operatorLabel = u"＋",
+     .saveButton = u"Command3",
+     .returnCaption = u"保存してもどる",
+     .returnRangeCheck = false,
+     .contradictionOnSave = u"問題設定エラーです(設定矛盾)。設定を確認してください",
+     .contradictionOnReturn = u"問題設定エラーです。設定を確認してください",
+     .formulaHelp = u"数式　Ｘ＋Ｙ＝ＸＹ　",
+     .noteHelp = Help::kNote,
+     .closingHelp = u"X←→Y にチェックをすると、Xの条件とYの条件を入れかえた問題（ Y＋X "
+                    u")もランダムに含まれて出題されます。"},
+    {.kind = Module1::FindDrillKind(Module1::kKindSubtraction),
+     .caption = u"ひきざん問題設定画面",
+     .heading = u"ひきざん　問題設定",
+     .operatorLabel = u"－",
+     .saveButton = u"Command1",
+     .returnCaption = u"もどる",
+     .returnRangeCheck = true,
+     .contradictionOnSave = u"問題設定エラー(設定矛盾)です。設定を確認してください",
+     .contradictionOnReturn = u"問題設定エラー(設定矛盾)です。設定を確認してください",
+     .formulaHelp = u"数式　Ｘ－Ｙ＝ＸＹ　",
+     .noteHelp = Help::kNote,
+     .closingHelp = {}},
+    {.kind = Module1::FindDrillKind(Module1::kKindRelation),
+     .caption = u"かんけい問題設定画面",
+     .heading = u"かんけい　問題設定画面",
+     .operatorLabel = u"－",
+     .saveButton = u"Command3",
+     .returnCaption = u"保存してもどる",
+     .returnRangeCheck = true,
+     .contradictionOnSave = u"問題設定エラー(設定矛盾)です。設定を確認してください",
+     .contradictionOnReturn = u"問題設定エラー(設定矛盾)です。設定を確認してください",
+     .formulaHelp = u"問題設定は、基本的に、数式　Ｘ－Ｙ＝ＸＹ　です。",
+     .noteHelp = Help::kNote,
+     .closingHelp = u"「かんけい」とは　X を Y と XY にわける問題です。　"},
+    {.kind = Module1::FindDrillKind(Module1::kKindMultiplication),
+     .caption = u"かけざん問題設定画面",
+     .heading = u"かけざん　問題設定画面",
+     .operatorLabel = u"×",
+     .saveButton = u"Command3",
+     .returnCaption = u"保存してもどる",
+     .returnRangeCheck = true,
+     .contradictionOnSave = u"問題設定エラー（設定矛盾）です。設定を確認してください",
+     .contradictionOnReturn = u"問題設定エラー（設定矛盾）です。設定を確認してください",
+     .formulaHelp = u"数式　Ｘ×Ｙ＝ＸＹ　",
+     .noteHelp = Help::kNoteWide,
+     .closingHelp = u"X←→Y にチェックをすると、Xの条件とYの条件を入れかえた問題（ Y×X "
+                    u")もランダムに含まれて出題されます。"},
 }};
+static_assert(std::ranges::all_of(kArithmeticFamilies,
+                                  [](const ArithmeticFamily& f) { return f.kind != nullptr; }),
+              "every drill kind has its editor's row");
 
 } // namespace Editors

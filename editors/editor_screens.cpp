@@ -9,7 +9,8 @@ namespace Editors {
 
 void RegisterEditorScreens() {
     for (const ArithmeticFamily& family : kArithmeticFamilies) {
-        Toolkit::RegisterScreen(*family.screen, [&family] { return new ArithmeticEditor(family); });
+        Toolkit::RegisterScreen(family.kind->editorName.toString(),
+                                [&family] { return new ArithmeticEditor(family); });
     }
     Toolkit::RegisterScreen(Toolkit::kNumberEditor, [] { return new NumberEditor; });
     Toolkit::RegisterScreen(Toolkit::kMessageEditor, [] { return new MessageEditor; });

@@ -17,9 +17,15 @@ namespace Module1 {
 
 namespace {
 
-const QStringList kKindOrder{QStringLiteral("かず"),     QStringLiteral("たしざん"),
-                             QStringLiteral("ひきざん"), QStringLiteral("かんけい"),
-                             QStringLiteral("かけざん"), QStringLiteral("さんすう")};
+// かず, the arithmetic kinds in the order of their table, then さんすう for a score whose title
+// is in no settings.
+const QStringList kKindOrder = [] {
+    QStringList order{QStringLiteral("かず")};
+    for (const Module1::DrillKind& kind : Module1::kDrillKinds) {
+        order << kind.name.toString();
+    }
+    return order << QStringLiteral("さんすう");
+}();
 
 bool IsDrill(const GradeLine& line) {
     return line.Kind() != LineKind::GenerationError;

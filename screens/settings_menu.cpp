@@ -4,6 +4,7 @@
 #include "records/grade_record.h"
 #include "settings/class_list.h"
 #include "settings/command_line.h"
+#include "settings/drill_kinds.h"
 #include "settings/settings_state.h"
 #include "toolkit/colours.h"
 #include "toolkit/geometry.h"
@@ -19,66 +20,58 @@ namespace Screens {
 
 namespace {
 
+// The design's column holds four kinds; each kind more moves everything below the column, and
+// the window's foot, down by one row.
+constexpr int kKindCount = static_cast<int>(Module1::kDrillKinds.size());
+constexpr int kRow = 600;
+constexpr int kMoreKinds = (kKindCount - 4) * kRow;
+
+// The design numbers the kinds' buttons Command1(0..3) and their lines Label2(0..3); a kind
+// beyond them takes the next numbers that are free.
+constexpr int KindButtonIndex(int kind) {
+    return kind < 4 ? kind : 11 + (kind - 4);
+}
+constexpr int KindLineIndex(int kind) {
+    return kind < 4 ? kind : SettingsMenu::kLabelCount + (kind - 4);
+}
+constexpr int kLineCount = SettingsMenu::kLabelCount + (kKindCount > 4 ? kKindCount - 4 : 0);
+
 struct MenuButton {
-    int index;
-    QStringView caption;
+    int index; // Command1(index)
+    QString caption;
     Toolkit::BgrColor face; // 0 keeps the default button face
     int top;
     int description; // the TextLine (Label2) beside it, -1 for none
-    const QString* opens;
+    QString descriptionText;
+    QString opens;
 };
 
-// In the column from top to bottom; もどる sits at the lower right.
-constexpr std::array<MenuButton, SettingsMenu::kButtonCount> kButtons{{
-    {.index = 6,
-     .caption = u"かず",
-     .face = Toolkit::kPaleBlue,
-     .top = 780,
-     .description = 5,
-     .opens = &Toolkit::kNumberEditor},
-    {.index = 0,
-     .caption = u"たしざん",
-     .face = Toolkit::kPaleBlue,
-     .top = 1380,
-     .description = 0,
-     .opens = &Toolkit::kAdditionEditor},
-    {.index = 1,
-     .caption = u"ひきざん",
-     .face = Toolkit::kPaleBlue,
-     .top = 1980,
-     .description = 1,
-     .opens = &Toolkit::kSubtractionEditor},
-    {.index = 2,
-     .caption = u"かんけい",
-     .face = Toolkit::kPaleBlue,
-     .top = 2580,
-     .description = 2,
-     .opens = &Toolkit::kRelationEditor},
-    {.index = 3,
-     .caption = u"かけざん",
-     .face = Toolkit::kPaleBlue,
-     .top = 3180,
-     .description = 3,
-     .opens = &Toolkit::kMultiplicationEditor},
-    {.index = 4,
-     .caption = u"メッセージ",
-     .face = Toolkit::kPaleYellow,
-     .top = 3780,
-     .description = 4,
-     .opens = &Toolkit::kMessageEditor},
-    {.index = 5,
-     .caption = u"もどる",
-     .face = 0,
-     .top = 5400,
-     .description = -1,
-     .opens = &Toolkit::kStartScreen},
-}};
+constexpr int kBackIndex = 5;
 
-constexpr std::array<QStringView, 6> kDescriptions{
-    u"たしざんの問題を設定をします。",     u"ひきさんの問題を設定をします。",
-    u"かんけいの問題を設定をします。",     u"かけざんの問題を設定をします。",
-    u"先生からのメッセージを設定します。", u"かずの問題を設定をします。",
-};
+// In the column from top to bottom: かず, the arithmetic kinds in the order of their table and
+// メッセージ; もどる sits at the lower right.
+std::vector<MenuButton> ColumnButtons() {
+    std::vector<MenuButton> buttons;
+    buttons.push_back({6, QStringLiteral("かず"), Toolkit::kPaleBlue, 780, 5,
+                       QStringLiteral("かずの問題を設定をします。"), Toolkit::kNumberEditor});
+    for (int k = 0; k < kKindCount; ++k) {
+        const Module1::DrillKind& kind = Module1::kDrillKinds[static_cast<std::size_t>(k)];
+        buttons.push_back({KindButtonIndex(k), kind.name.toString(), Toolkit::kPaleBlue,
+                           1380 + k * kRow, KindLineIndex(k), kind.editorDescription.toString(),
+                           kind.editorName.toString()});
+    }
+    buttons.push_back(
+        {4, QStringLiteral("メッセージ"), Toolkit::kPaleYellow, 1380 + kKindCount * kRow, 4,
+         QStringLiteral("先生からのメッセージを設定します。"), Toolkit::kMessageEditor});
+    buttons.push_back({kBackIndex,
+                       QStringLiteral("もどる"),
+                       0,
+                       5400 + kMoreKinds,
+                       -1,
+                       {},
+                       Toolkit::kStartScreen});
+    return buttons;
+}
 
 // The teacher's desk, above もどる in the lower right: its buttons with their descriptions to
 // their left, beside the general information.
@@ -93,38 +86,29 @@ constexpr std::array<DeskEntry, 3> kDeskButtons{{
     {.index = 7,
      .caption = u"せいせき",
      .description = u"成績をグラフと表で見ます。",
-     .top = 4380,
+     .top = 4380 + kMoreKinds,
      .opens = &Toolkit::kGradeChart},
     {.index = 8,
      .caption = u"プリント",
      .description = u"プリントを印刷します。",
-     .top = 4890,
+     .top = 4890 + kMoreKinds,
      .opens = &Toolkit::kWorksheetPrint},
     // Only while the class list has names; もどる and the red line then sit one row lower.
     // Command1(9) is the class list's own button.
     {.index = 10,
      .caption = u"クラス",
      .description = u"クラスの成績を一覧で見ます。",
-     .top = 5400,
+     .top = 5400 + kMoreKinds,
      .opens = &Toolkit::kClassView},
 }};
 constexpr int kClassRow = 510;
 
 // The design's height and one line more, for the version under the general information's heading.
 constexpr int kInfoLine = 360;
-constexpr int kClientHeight = 6285 + kInfoLine;
+constexpr int kClientHeight = 6285 + kInfoLine + kMoreKinds;
 // Below the folder line; the window grows by this much while the line is shown.
-constexpr QRect kRecordLine{360, 5970 + kInfoLine, 5280, 900};
+constexpr QRect kRecordLine{360, 5970 + kInfoLine + kMoreKinds, 5280, 900};
 constexpr int kFirstInfoLabel = 6;
-
-const MenuButton& ButtonOf(int index) {
-    for (const MenuButton& b : kButtons) {
-        if (b.index == index) {
-            return b;
-        }
-    }
-    return kButtons.back();
-}
 
 } // namespace
 
@@ -141,15 +125,16 @@ SettingsMenu::SettingsMenu() : Toolkit::Screen(Toolkit::kSettingsMenu) {
     // The heading leaves the top right to the class list's button.
     Toolkit::AddTeacherHeading(this, QStringLiteral("設定メニュー画面"),
                                QRect(240, 120, 3000, 540));
-    for (int i = 0; i < kLabelCount; ++i) {
+    for (int i = 0; i < kLineCount; ++i) {
         // The general information lines are blue, the descriptions black.
-        labels_[static_cast<std::size_t>(i)] = Toolkit::NewLabel(
-            this, Toolkit::IndexedName("Label2", i), {}, Toolkit::ProportionalGothic(11),
-            i >= kFirstInfoLabel ? Toolkit::Bgr(Toolkit::kBlue) : QColor(Qt::black));
+        const bool info = i >= kFirstInfoLabel && i < kLabelCount;
+        lines_[i] = Toolkit::NewLabel(this, Toolkit::IndexedName("Label2", i), {},
+                                      Toolkit::ProportionalGothic(11),
+                                      info ? Toolkit::Bgr(Toolkit::kBlue) : QColor(Qt::black));
     }
-    for (const MenuButton& b : kButtons) {
-        auto* button = new Toolkit::CommandButton(this, b.caption.toString(),
-                                                  Toolkit::IndexedName("Command1", b.index));
+    for (const MenuButton& b : ColumnButtons()) {
+        auto* button =
+            new Toolkit::CommandButton(this, b.caption, Toolkit::IndexedName("Command1", b.index));
         button->setFont(Toolkit::ProportionalGothic(12, true));
         if (b.face != 0) {
             button->SetFaceColor(Toolkit::Bgr(b.face));
@@ -157,10 +142,10 @@ SettingsMenu::SettingsMenu() : Toolkit::Screen(Toolkit::kSettingsMenu) {
         const bool back = b.description < 0;
         Toolkit::Place(button, back ? 5880 : 360, b.top, back ? 1560 : 1800, back ? 600 : 540);
         connect(button, &QPushButton::clicked, this, [this, i = b.index] { ButtonClick(i); });
-        buttons_[static_cast<std::size_t>(b.index)] = button;
+        buttons_[b.index] = button;
         if (!back) {
             QLabel* description = TextLine(b.description);
-            description->setText(kDescriptions[static_cast<std::size_t>(b.description)].toString());
+            description->setText(b.descriptionText);
             Toolkit::Place(description, 2400, b.top, 5100, 540);
         }
     }
@@ -198,12 +183,12 @@ SettingsMenu::SettingsMenu() : Toolkit::Screen(Toolkit::kSettingsMenu) {
         Toolkit::Show(Toolkit::kDisplaySettings);
     });
     TextLine(6)->setText(QStringLiteral("＊＊＊ 基本情報 ＊＊＊"));
-    Toolkit::Place(TextLine(6), QRect(360, 4500, 5280, 330));
+    Toolkit::Place(TextLine(6), QRect(360, 4500 + kMoreKinds, 5280, 330));
     // The version first, so that the folder line at the bottom may wrap.
     TextLine(9)->setText(QStringLiteral("バージョン ") + Module1::ProgramVersion());
-    Toolkit::Place(TextLine(9), QRect(360, 4860, 5280, 330));
-    Toolkit::Place(TextLine(7), QRect(360, 4860 + kInfoLine, 5280, 330));
-    Toolkit::Place(TextLine(8), QRect(360, 5220 + kInfoLine, 5280, 720));
+    Toolkit::Place(TextLine(9), QRect(360, 4860 + kMoreKinds, 5280, 330));
+    Toolkit::Place(TextLine(7), QRect(360, 4860 + kInfoLine + kMoreKinds, 5280, 330));
+    Toolkit::Place(TextLine(8), QRect(360, 5220 + kInfoLine + kMoreKinds, 5280, 720));
     TextLine(8)->setWordWrap(true);
     TextLine(8)->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     recordLine_ = Toolkit::NewLabel(this, QStringLiteral("Label3"), {},
@@ -213,6 +198,14 @@ SettingsMenu::SettingsMenu() : Toolkit::Screen(Toolkit::kSettingsMenu) {
     recordLine_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     recordLine_->hide();
     BuildClassListButton();
+}
+
+Toolkit::CommandButton* SettingsMenu::KindButton(int kind) const {
+    return Button(KindButtonIndex(kind));
+}
+
+QLabel* SettingsMenu::KindLine(int kind) const {
+    return TextLine(KindLineIndex(kind));
 }
 
 void SettingsMenu::BuildClassListButton() {
@@ -295,7 +288,7 @@ void SettingsMenu::FormLoad() {
     desk_[2]->setVisible(classList);
     findChild<QLabel*>(Toolkit::IndexedName("Label3", kDeskButtons[2].index - kButtonCount))
         ->setVisible(classList);
-    Toolkit::Place(Button(5), 5880, ButtonOf(5).top + classRow, 1560, 600);
+    Toolkit::Place(Button(kBackIndex), 5880, 5400 + kMoreKinds + classRow, 1560, 600);
     // As tall as its text needs, and the window with it.
     QRect line = kRecordLine.translated(0, classRow);
     Toolkit::Place(recordLine_, line);
@@ -308,9 +301,13 @@ void SettingsMenu::FormLoad() {
 }
 
 void SettingsMenu::ButtonClick(int index) {
-    const QString target = *ButtonOf(index).opens;
-    Toolkit::Unload(ScreenName());
-    Toolkit::Show(target);
+    for (const MenuButton& b : ColumnButtons()) {
+        if (b.index == index) {
+            Toolkit::Unload(ScreenName());
+            Toolkit::Show(b.opens);
+            return;
+        }
+    }
 }
 
 } // namespace Screens

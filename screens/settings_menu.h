@@ -9,12 +9,16 @@
 
 #include <QLabel>
 #include <array>
+#include <map>
 
 namespace Screens {
 
 class SettingsMenu : public Toolkit::Screen {
     Q_OBJECT
 public:
+    // Command1(0 .. kButtonCount - 1): the column of the design's four kinds, メッセージ and かず,
+    // and もどる; Label2(0 .. kLabelCount - 1): the descriptions and the general information. A
+    // kind beyond the design's four has numbers after these.
     static constexpr int kButtonCount = 7;
     static constexpr int kLabelCount = 10;
 
@@ -22,12 +26,13 @@ public:
     void FormLoad() override;
 
     // Command1(index): 0 to 3 the arithmetic editors, 4 メッセージ, 5 もどる, 6 かず.
-    Toolkit::CommandButton* Button(int index) const {
-        return buttons_.at(static_cast<std::size_t>(index));
-    }
+    Toolkit::CommandButton* Button(int index) const { return buttons_.at(index); }
     // Label2(index): 0 to 5 the buttons' descriptions, 6 to 9 the general information: its
     // heading, the resolution, the folder, the version.
-    QLabel* TextLine(int index) const { return labels_.at(static_cast<std::size_t>(index)); }
+    QLabel* TextLine(int index) const { return lines_.at(index); }
+    // An arithmetic kind's button and its description, by its place in the table of kinds.
+    Toolkit::CommandButton* KindButton(int kind) const;
+    QLabel* KindLine(int kind) const;
     // Red, below the general information, shown only while seiseki.txt is missing or unwritable.
     QLabel* GradeRecordWarning() const { return recordLine_; }
 
@@ -46,8 +51,8 @@ public:
 private:
     void BuildClassListButton();
 
-    std::array<Toolkit::CommandButton*, kButtonCount> buttons_{};
-    std::array<QLabel*, kLabelCount> labels_{};
+    std::map<int, Toolkit::CommandButton*> buttons_;
+    std::map<int, QLabel*> lines_;
     QLabel* recordLine_ = nullptr;
     std::array<Toolkit::CommandButton*, 3> desk_{};
     Toolkit::CommandButton* classList_ = nullptr;

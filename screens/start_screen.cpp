@@ -4,6 +4,7 @@
 #include "records/child_record.h"
 #include "records/grade_record.h"
 #include "settings/data_folder.h"
+#include "settings/drill_kinds.h"
 #include "settings/reload.h"
 #include "settings/settings_state.h"
 #include "settings/startup.h"
@@ -30,9 +31,17 @@ namespace Screens {
 
 namespace {
 
+// The menu: かず, then a button for each arithmetic kind, in the order of the table of kinds.
+constexpr int kMenuButtonCount = static_cast<int>(Module1::kDrillKinds.size()) + 1;
+constexpr int kCommand2Left = 600, kCommand2Top = 1830, kCommand2Step = 660;
+constexpr int kCommand2Width = 2460, kCommand2Height = 570;
+// The screen was laid out for four kinds; each kind more lengthens the menu panel, and moves
+// what lies below it, by one button's step.
+constexpr int kMoreKinds = (kMenuButtonCount - 5) * kCommand2Step;
+
 // Menu panel on the left, message panel on the right, each a soft shadow under a framed panel.
-constexpr QRect kMenuShadow{315, 1275, 3180, 4680};
-constexpr QRect kMenuPanel{240, 1200, 3180, 4680};
+constexpr QRect kMenuShadow{315, 1275, 3180, 4680 + kMoreKinds};
+constexpr QRect kMenuPanel{240, 1200, 3180, 4680 + kMoreKinds};
 constexpr QRect kMessageShadow{3735, 1275, 5610, 3180};
 constexpr QRect kMessagePanel{3660, 1200, 5610, 3180};
 const QColor kMenuFill(0xFF, 0xF6, 0xDC);
@@ -45,10 +54,8 @@ constexpr QRect kLabel2{240, 420, 5880, 600};
 constexpr QRect kLabel3{6300, 690, 2850, 330};
 
 constexpr QRect kMenuHeading{420, 1320, 2820, 420};
-constexpr int kCommand2Left = 600, kCommand2Top = 1830, kCommand2Step = 660;
-constexpr int kCommand2Width = 2460, kCommand2Height = 570;
-constexpr QRect kCommand1{600, 5220, 1110, 510};
-constexpr QRect kQuit{1860, 5220, 1200, 510};
+constexpr QRect kCommand1{600, 5220 + kMoreKinds, 1110, 510};
+constexpr QRect kQuit{1860, 5220 + kMoreKinds, 1200, 510};
 
 constexpr QRect kDate{3840, 1320, 5250, 390};
 constexpr QRect kMessageTitle{3840, 1740, 5250, 450};
@@ -74,18 +81,22 @@ const QColor kChildNameColour(0xC0, 0x39, 0x2B);
 constexpr QRect kLabel4{3660, 4500, 3150, 330};
 constexpr QRect kImage5{4755, 4860, 960, 960};
 
-struct MenuButton {
-    const char16_t* caption;
-    const char16_t* screen;
-    Toolkit::BgrColor faceBgr;
-};
-constexpr std::array<MenuButton, 5> kMenuButtons{{
-    {u"か ず", u"かず", Toolkit::kLightYellow},
-    {u"たしざん", u"たしざん", Toolkit::kPink},
-    {u"ひきざん", u"ひきざん", Toolkit::kLightSky},
-    {u"かんけい", u"かんけい", Toolkit::kMint},
-    {u"かけざん", u"かけざん", Toolkit::kPaleLavender},
-}};
+// Button 0 is かず; button i opens the menu of kind i - 1.
+const Module1::DrillKind* KindOfButton(int index) {
+    return index > 0 ? &Module1::kDrillKinds[static_cast<std::size_t>(index - 1)] : nullptr;
+}
+QString MenuCaption(int index) {
+    const Module1::DrillKind* kind = KindOfButton(index);
+    return kind != nullptr ? kind->name.toString() : QStringLiteral("か ず");
+}
+Toolkit::BgrColor MenuFace(int index) {
+    const Module1::DrillKind* kind = KindOfButton(index);
+    return kind != nullptr ? Toolkit::BgrColor(kind->menuFace) : Toolkit::kLightYellow;
+}
+QString MenuScreen(int index) {
+    const Module1::DrillKind* kind = KindOfButton(index);
+    return kind != nullptr ? kind->name.toString() : Toolkit::kNumberMenu;
+}
 constexpr Toolkit::BgrColor kQuitFaceBgr = Toolkit::kSalmon;
 
 struct Decoration {
@@ -101,12 +112,12 @@ constexpr std::array<Decoration, 5> kImage1{{
 }};
 // Standing on the grass along the bottom edge.
 constexpr std::array<Decoration, 6> kImage4{{
-    {{600, 6090, 600, 600}, Toolkit::PictureId::Carnation},
-    {{2100, 6090, 600, 600}, Toolkit::PictureId::Rabbit},
-    {{3600, 6090, 600, 600}, Toolkit::PictureId::Flower},
-    {{5100, 6090, 600, 600}, Toolkit::PictureId::Dog},
-    {{6600, 6090, 600, 600}, Toolkit::PictureId::Cat},
-    {{8100, 6090, 600, 600}, Toolkit::PictureId::Carnation},
+    {{600, 6090 + kMoreKinds, 600, 600}, Toolkit::PictureId::Carnation},
+    {{2100, 6090 + kMoreKinds, 600, 600}, Toolkit::PictureId::Rabbit},
+    {{3600, 6090 + kMoreKinds, 600, 600}, Toolkit::PictureId::Flower},
+    {{5100, 6090 + kMoreKinds, 600, 600}, Toolkit::PictureId::Dog},
+    {{6600, 6090 + kMoreKinds, 600, 600}, Toolkit::PictureId::Cat},
+    {{8100, 6090 + kMoreKinds, 600, 600}, Toolkit::PictureId::Carnation},
 }};
 constexpr Decoration kImage2{{7110, 4650, 960, 960}, Toolkit::PictureId::Bear};
 constexpr Decoration kImage3{{8220, 4650, 960, 960}, Toolkit::PictureId::Penguin};
@@ -190,7 +201,7 @@ StartScreen::StartScreen() : Toolkit::Screen(Toolkit::kStartScreen) {
     setWindowTitle(QStringLiteral("ふもりんさんすう"));
     // Kept in the task bar and the window list: it is the program's main window, and a child
     // whose start screen got covered (by the grade viewer, say) must be able to find it again.
-    SetClientSizeTwips(9510, 6840);
+    SetClientSizeTwips(9510, 6840 + kMoreKinds);
     setFont(Toolkit::ProportionalGothic(12));
     BuildFrames();
     // Made before the drills, hidden until a class list has names: Tab then starts with who is
@@ -235,16 +246,15 @@ void StartScreen::BuildMenu() {
     headings_[1] = Toolkit::NewLabel(this, QStringLiteral("Label9(1)"), QStringLiteral(" メニュ－"),
                                      Toolkit::ProportionalGothic(16, true),
                                      QColor(0x2E, 0x7D, 0x32), {.twips = kMenuHeading});
-    for (int i = 0; i < static_cast<int>(kMenuButtons.size()); ++i) {
-        const MenuButton& b = kMenuButtons[static_cast<std::size_t>(i)];
-        auto* button = new Toolkit::CommandButton(this, QString::fromUtf16(b.caption),
-                                                  Toolkit::IndexedName("Command2", i));
-        button->SetFaceColor(Toolkit::Bgr(b.faceBgr));
+    for (int i = 0; i < kMenuButtonCount; ++i) {
+        auto* button =
+            new Toolkit::CommandButton(this, MenuCaption(i), Toolkit::IndexedName("Command2", i));
+        button->SetFaceColor(Toolkit::Bgr(MenuFace(i)));
         button->setFont(Toolkit::ProportionalGothic(18, true));
         Toolkit::Place(button, kCommand2Left, kCommand2Top + i * kCommand2Step, kCommand2Width,
                        kCommand2Height);
         connect(button, &QPushButton::clicked, this, [this, i] { MenuButtonClick(i); });
-        menuButtons_[static_cast<std::size_t>(i)] = button;
+        menuButtons_.push_back(button);
     }
     settingsButton_ =
         new Toolkit::CommandButton(this, QStringLiteral("設定"), QStringLiteral("Command1"));
@@ -402,7 +412,7 @@ void StartScreen::DrawPicturesWhenRead(bool painting) {
 }
 
 void StartScreen::MenuButtonClick(int index) {
-    const QString menu = QString::fromUtf16(kMenuButtons[static_cast<std::size_t>(index)].screen);
+    const QString menu = MenuScreen(index);
     if (Toolkit::AskWhoFirst(Toolkit::kStartScreen, [menu] { Toolkit::Show(menu); })) {
         return;
     }

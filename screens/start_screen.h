@@ -69,10 +69,11 @@ private:
     // Opens the grade record; the viewer's process id when there is one to wait for, else 0.
     int StartGradeViewer();
 
-    std::array<Toolkit::CommandButton*, 5> menuButtons_{}; // Command2(0..4)
-    Toolkit::CommandButton* settingsButton_ = nullptr;     // Command1
-    Toolkit::CommandButton* quitButton_ = nullptr;         // やめる
-    QPlainTextEdit* message_ = nullptr;                    // Text1
+    // Command2(0) かず, then Command2(1..) the arithmetic kinds in the order of their table.
+    std::vector<Toolkit::CommandButton*> menuButtons_;
+    Toolkit::CommandButton* settingsButton_ = nullptr; // Command1
+    Toolkit::CommandButton* quitButton_ = nullptr;     // やめる
+    QPlainTextEdit* message_ = nullptr;                // Text1
     std::array<QLabel*, 2> headings_{};         // Label9(0) the message title, Label9(1) the menu's
     Toolkit::TextBox* date_ = nullptr;          // Text2(0)
     Toolkit::ImageBox* gradePicture_ = nullptr; // Image5

@@ -1,6 +1,7 @@
 #pragma once
-// The program's shared settings state: the data folder, the six settings files in memory and the
-// problem sets of the arithmetic kind currently chosen.
+// The program's shared settings state: the data folder, the message and the number drills'
+// settings in memory (each arithmetic kind's sets are in memory beside its row, in
+// settings/drill_kinds.h) and the problem sets of the arithmetic kind currently chosen.
 
 #include "settings/ini_file.h"
 
@@ -9,14 +10,6 @@
 #include <cstdint>
 
 namespace Module1 {
-
-// Drill-kind codes, row 0 of SetParams.
-enum KindCode : std::int16_t {
-    kKindAddition = 1,
-    kKindSubtraction = 2,
-    kKindRelation = 3,
-    kKindMultiplication = 4
-};
 
 // Whether the kind's problems may trade X and Y (addition and multiplication).
 bool KindSwaps(std::int16_t kindCode);
@@ -44,10 +37,6 @@ inline std::int16_t ScreenWidthPx = 0; // logical pixels of the primary screen
 
 inline SectionArray MsgSections;
 inline SectionArray KazuSections;
-inline SectionArray TashizanSections;
-inline SectionArray HikizanSections;
-inline SectionArray KankeiSections;
-inline SectionArray KakezanSections;
 
 // Every kind has five problem sets, columns 1 to 5 of SetParams and SetTitles.
 inline constexpr int kSetCount = 5;

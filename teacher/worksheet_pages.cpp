@@ -1,5 +1,6 @@
 #include "teacher/worksheet_pages.h"
 
+#include "settings/drill_kinds.h"
 #include "settings/settings_state.h"
 #include "teacher/teacher_output.h"
 #include "toolkit/geometry.h"
@@ -53,7 +54,8 @@ QString Number(std::int16_t n) {
 }
 
 bool IsRelation(const Module1::PrintJob& job) {
-    return job.kindCode == Module1::kKindRelation;
+    const Module1::DrillKind* kind = Module1::FindDrillKind(job.kindCode);
+    return kind != nullptr && kind->layout == Module1::KindLayout::Relation;
 }
 
 // The title and the lines to write on: name and date, and the time a hundred-square took.

@@ -12,7 +12,7 @@ inline const QString kSettingsMenu = QStringLiteral("設定メニュー");
 inline const QString kNameChooser = QStringLiteral("なまえ");
 inline const QString kDisplaySettings = QStringLiteral("表示設定");
 
-// arithmetic/: the four menus are named after their kind (たしざん, ひきざん, かんけい, かけざん).
+// arithmetic/: each kind's menu is named in its row of settings/drill_kinds.h (たしざん …).
 inline const QString kCardScreen = QStringLiteral("カード");
 inline const QString kRelationCardScreen = QStringLiteral("カード1");
 inline const QString kWorksheetScreen = QStringLiteral("プリント");
@@ -27,11 +27,7 @@ inline const QString kHowManyButtonsRandom = QStringLiteral("かず_いくつ1b"
 inline const QString kHowManyTypedLined = QStringLiteral("かず_いくつ2a");
 inline const QString kHowManyTypedRandom = QStringLiteral("かず_いくつ2b");
 
-// editors/
-inline const QString kAdditionEditor = QStringLiteral("たしざん設定");
-inline const QString kSubtractionEditor = QStringLiteral("ひきざん設定");
-inline const QString kRelationEditor = QStringLiteral("かんけい設定");
-inline const QString kMultiplicationEditor = QStringLiteral("かけざん設定");
+// editors/: each arithmetic kind's editor is named in its row as well (たしざん設定 …).
 inline const QString kNumberEditor = QStringLiteral("かず設定");
 inline const QString kMessageEditor = QStringLiteral("メッセージ設定");
 inline const QString kClassListEditor = QStringLiteral("名簿設定");

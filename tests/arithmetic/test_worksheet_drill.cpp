@@ -7,6 +7,7 @@
 #include "arithmetic/worksheet_drill.h"
 #include "drill/sheet.h"
 #include "records/grade_record.h"
+#include "settings/drill_kinds.h"
 #include "settings/settings_state.h"
 #include "support/test_support.h"
 #include "support/ui_support.h"

@@ -6,6 +6,7 @@
 #include "drill/random_source.h"
 #include "drill/sheet.h"
 #include "files/cp932.h"
+#include "settings/drill_kinds.h"
 #include "settings/settings_state.h"
 #include "settings/startup.h"
 #include "support/test_support.h"

@@ -4,6 +4,7 @@
 #include "drill/problem_sets.h"
 #include "drill/sheet.h"
 #include "records/grade_record.h"
+#include "settings/drill_kinds.h"
 #include "settings/settings_state.h"
 #include "support/test_support.h"
 

@@ -25,8 +25,8 @@ const QString kMinMax = QStringLiteral("問題設定エラー(Min > Max)です�
 
 QString FileOf(const QString& screen) {
     for (const auto& f : Editors::kArithmeticFamilies) {
-        if (*f.screen == screen) {
-            return Module1::AppDir + Module1::FileNameOfKind(f.kind);
+        if (f.kind->editorName == screen) {
+            return Module1::AppDir + f.kind->fileName.toString();
         }
     }
     return {};
@@ -110,7 +110,7 @@ private Q_SLOTS:
         QCOMPARE(editor->ReturnButton()->objectName(), QStringLiteral("Command2"));
         QCOMPARE(editor->ReturnButton()->text(), returnCaption);
         // Boxes show the records in memory, by position.
-        const Module1::IniSection& set2 = (*Module1::SectionsOfKind(editor->Family().kind))[1];
+        const Module1::IniSection& set2 = (*editor->Family().kind->sections)[1];
         for (int i = 0; i < 7; ++i) {
             QCOMPARE(editor->findChild<QLineEdit*>(QStringLiteral("Text2(%1)").arg(i))->text(),
                      set2.values[i]);
@@ -136,7 +136,7 @@ private Q_SLOTS:
         QFETCH(bool, returning);
         TestSupport::MessageBoxRecorder boxes;
         const QByteArray shipped = ReadBytes(FileOf(screen));
-        const Module1::SectionArray before = *Module1::SectionsOfKind(Open(screen)->Family().kind);
+        const Module1::SectionArray before = *Open(screen)->Family().kind->sections;
         ArithmeticEditor* editor = Open(screen);
         TestSupport::TypeInto(editor->Box(1, 0), QStringLiteral("あさがお　ぐみ"));
         Press(editor, returning);

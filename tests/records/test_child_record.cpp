@@ -4,6 +4,7 @@
 #include "records/child_record.h"
 #include "records/grade_record.h"
 #include "settings/class_list.h"
+#include "settings/drill_kinds.h"
 #include "settings/settings_state.h"
 #include "support/test_support.h"
 

@@ -9,6 +9,7 @@
 #include "editors/edited_file.h"
 #include "screens/settings_menu.h"
 #include "settings/data_folder.h"
+#include "settings/drill_kinds.h"
 #include "settings/settings_state.h"
 #include "settings/startup.h"
 #include "support/test_support.h"
@@ -327,10 +328,10 @@ void ClassFolder::editMadeElsewhereIsNotOverwrittenUnasked_data() {
     QTest::addColumn<bool>("overwrite");
     for (const bool overwrite : {false, true}) {
         const char* answer = overwrite ? ", はい" : ", いいえ";
-        QTest::addRow("addition%s", answer) << Toolkit::kAdditionEditor << "tashizan.ini"
+        QTest::addRow("addition%s", answer) << QStringLiteral("たしざん設定") << "tashizan.ini"
                                             << "Text1(0)"
                                             << "Command3" << overwrite;
-        QTest::addRow("subtraction%s", answer) << Toolkit::kSubtractionEditor << "hikizan.ini"
+        QTest::addRow("subtraction%s", answer) << QStringLiteral("ひきざん設定") << "hikizan.ini"
                                                << "Text1(0)"
                                                << "Command1" << overwrite;
         QTest::addRow("number%s", answer) << Toolkit::kNumberEditor << "kazu.ini"
@@ -422,7 +423,7 @@ void ClassFolder::titlesReachTheRecordWithoutControlCharacters() {
     TestSupport::MessageBoxRecorder boxes;
     const QString dirty = QString::fromUtf16(u"あ\u0000い\tう\u001bえ", 8);
     if (typed) {
-        Toolkit::Screen* editor = Toolkit::Show(Toolkit::kAdditionEditor);
+        Toolkit::Screen* editor = Toolkit::Show(QStringLiteral("たしざん設定"));
         auto* title = Control<QLineEdit>(editor, QStringLiteral("Text1(0)"));
         TypeTitle(title, dirty);
         Click(editor, QStringLiteral("Command3"));

@@ -7,6 +7,7 @@
 #include "drill/sheet.h"
 #include "records/answer_record.h"
 #include "records/grade_record.h"
+#include "settings/drill_kinds.h"
 #include "settings/settings_state.h"
 #include "settings/startup.h"
 #include "support/test_support.h"

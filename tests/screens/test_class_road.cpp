@@ -5,6 +5,7 @@
 #include "../arithmetic/arithmetic_test_support.h"
 #include "app/all_screens.h"
 #include "settings/class_list.h"
+#include "settings/drill_kinds.h"
 #include "settings/settings_state.h"
 #include "settings/startup.h"
 #include "support/test_support.h"

@@ -3,6 +3,7 @@
 // characters. The other copy is a second process writing the file.
 
 #include "files/file_stamp.h"
+#include "settings/drill_kinds.h"
 #include "settings/reload.h"
 #include "settings/settings_state.h"
 #include "settings/startup.h"

@@ -9,6 +9,7 @@
 #include "files/whole_file.h"
 #include "records/grade_record.h"
 #include "settings/data_folder.h"
+#include "settings/drill_kinds.h"
 #include "settings/ini_file.h"
 #include "settings/settings_state.h"
 #include "settings/startup.h"

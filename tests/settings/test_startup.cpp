@@ -2,6 +2,7 @@
 
 #include "drill/numbers.h"
 #include "drill/sheet.h"
+#include "settings/drill_kinds.h"
 #include "settings/ini_file.h"
 #include "settings/settings_state.h"
 #include "settings/startup.h"

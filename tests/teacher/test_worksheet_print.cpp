@@ -6,6 +6,7 @@
 #include "toolkit/screen_names.h"
 
 #include "screens/settings_menu.h"
+#include "settings/drill_kinds.h"
 #include "settings/settings_state.h"
 #include "settings/startup.h"
 #include "support/test_support.h"

@@ -223,7 +223,7 @@ void ArithmeticMenu::BuildSquaresButtons(const DesignBox& squaresBox, const Desi
     auto* squares = MakeButton(this, QStringLiteral("百ます"), QStringLiteral("百ますボタン"),
                                squaresBox, true);
     squares->setToolTip(QStringLiteral("ひゃくます けいさん"));
-    connect(squares, &QPushButton::clicked, this, &ArithmeticMenu::StartSquares);
+    connect(squares, &QPushButton::clicked, this, [this] { StartDrill(Drill::Squares); });
     for (std::size_t i = 0; i < Module1::kSquareSizes.size(); ++i) {
         const Module1::SquareSize& size = Module1::kSquareSizes[i];
         auto* button = MakeButton(this, QString::number(size.Cells()),
@@ -246,29 +246,6 @@ void ArithmeticMenu::ChooseSize(std::size_t index) {
                 Toolkit::Bgr(i == index ? kChosenFaceBgr : kOtherFaceBgr));
         }
     }
-}
-
-void ArithmeticMenu::StartSquares() {
-    if (Toolkit::AskWhoFirst(ScreenName(), [this] { StartSquares(); })) {
-        return;
-    }
-    const int set = Module1::CurrentSet;
-    if (!SetIsUsable(set)) {
-        ReportUnusableSet();
-        return;
-    }
-    const std::int16_t code = CurrentKindCode();
-    const Module1::SquareSize& size = Module1::kSquareSizes[chosenSize_];
-    const std::optional<Module1::Square> square =
-        Module1::MakeSquare(code, Module1::RangesOfSet(set), size);
-    if (!square) {
-        Toolkit::MsgBox(Module1::NoSquareMessage(code, set, size.name), Toolkit::MsgStyle::ErrorOk,
-                        QStringLiteral("エラー"));
-        return;
-    }
-    Module1::CurrentSquare = *square;
-    hide();
-    Toolkit::Show(Toolkit::kSquaresScreen);
 }
 
 void ArithmeticMenu::FormLoad() {
@@ -313,6 +290,20 @@ void ArithmeticMenu::StartDrill(Drill drill) {
         return;
     }
     const std::int16_t code = CurrentKindCode();
+    if (drill == Drill::Squares) {
+        const Module1::SquareSize& size = Module1::kSquareSizes[chosenSize_];
+        const std::optional<Module1::Square> square =
+            Module1::MakeSquare(code, Module1::RangesOfSet(set), size);
+        if (!square) {
+            Toolkit::MsgBox(Module1::NoSquareMessage(code, set, size.name),
+                            Toolkit::MsgStyle::ErrorOk, QStringLiteral("エラー"));
+            return;
+        }
+        Module1::CurrentSquare = *square;
+        hide();
+        Toolkit::Show(Toolkit::kSquaresScreen);
+        return;
+    }
     Module1::MakeSheetForColumn(code, set);
     if (Module1::GenError == 1) {
         ReportGenerationError();

@@ -43,7 +43,7 @@ public:
     bool SetIsUsable(int set) const { return usable_.at(static_cast<std::size_t>(set)); }
 
 private:
-    enum class Drill { Card, Worksheet };
+    enum class Drill { Card, Worksheet, Squares };
 
     void BuildControls();
     void BuildSetRows();
@@ -51,7 +51,6 @@ private:
     void StartDrill(Drill drill);
     void BuildSquaresButtons(const DesignBox& squaresBox, const DesignBox& firstSize);
     void ChooseSize(std::size_t index);
-    void StartSquares();
     void ReportGenerationError();
     void ReportUnusableSet();
     void BackToStart();

@@ -15,20 +15,6 @@ struct Ranges {
     std::int16_t xMax, xMin, yMax, yMin, xyMax, xyMin, swapXY;
 };
 
-// Operands always fit 16 bits (RandomBetween keeps them between int16 bounds), so the result
-// fits 32 bits, where it is checked before it is narrowed.
-std::int32_t Compute(KindResult result, std::int32_t x, std::int32_t y) {
-    switch (result) {
-    case KindResult::Sum:
-        return x + y;
-    case KindResult::Difference:
-        return x - y;
-    case KindResult::Product:
-        return x * y;
-    }
-    return 0;
-}
-
 bool FitsInt16(std::int32_t value) {
     return value >= std::numeric_limits<std::int16_t>::min() &&
            value <= std::numeric_limits<std::int16_t>::max();
@@ -79,6 +65,18 @@ void Generate(const DrillKind& kind, const Ranges& p) {
 }
 
 } // namespace
+
+std::int32_t Compute(KindResult result, std::int32_t x, std::int32_t y) {
+    switch (result) {
+    case KindResult::Sum:
+        return x + y;
+    case KindResult::Difference:
+        return x - y;
+    case KindResult::Product:
+        return x * y;
+    }
+    return 0;
+}
 
 void MakeAdditionSheet(std::int16_t xMax, std::int16_t xMin, std::int16_t yMax, std::int16_t yMin,
                        std::int16_t xyMax, std::int16_t xyMin, std::int16_t swapXY) {

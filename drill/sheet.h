@@ -1,6 +1,8 @@
 #pragma once
 // The generated sheet of ten problems and the four generators that fill it.
 
+#include "settings/drill_kinds.h"
+
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -34,6 +36,10 @@ void MakeRelationSheet(std::int16_t xMax, std::int16_t xMin, std::int16_t yMax, 
 void MakeMultiplicationSheet(std::int16_t xMax, std::int16_t xMin, std::int16_t yMax,
                              std::int16_t yMin, std::int16_t xyMax, std::int16_t xyMin,
                              std::int16_t swapXY);
+
+// The result of X and Y by the kind's rule. Operands fit 16 bits (RandomBetween keeps them
+// between int16 bounds), so the result fits 32 bits, where it is checked before it is narrowed.
+std::int32_t Compute(KindResult result, std::int32_t x, std::int32_t y);
 
 // Runs the generator of the kind code with rows 1 to 7 of SetParams column `column`.
 // Returns false (and generates nothing) for a code other than 1 to 4.

@@ -2,6 +2,7 @@
 
 #include "drill/print_sheets.h"
 #include "drill/random_source.h"
+#include "drill/sheet.h"
 #include "settings/drill_kinds.h"
 
 #include <algorithm>
@@ -128,17 +129,9 @@ std::optional<std::int32_t> SubtractionSplit(const Axis& down, const Axis& acros
 
 std::int32_t Square::Answer(int row, int column) const {
     const DrillKind* kind = FindDrillKind(kindCode);
-    const std::int32_t x = down.at(static_cast<std::size_t>(row));
-    const std::int32_t y = across.at(static_cast<std::size_t>(column));
-    switch (kind != nullptr ? kind->result : KindResult::Sum) {
-    case KindResult::Sum:
-        return x + y;
-    case KindResult::Difference:
-        return x - y;
-    case KindResult::Product:
-        return x * y;
-    }
-    return 0;
+    return Compute(kind != nullptr ? kind->result : KindResult::Sum,
+                   down.at(static_cast<std::size_t>(row)),
+                   across.at(static_cast<std::size_t>(column)));
 }
 
 std::optional<Square> MakeSquare(std::int16_t kindCode, const SetRanges& ranges,

@@ -17,14 +17,16 @@ namespace Module1 {
 
 namespace {
 
-// かず, the arithmetic kinds in the order of their table, then さんすう for a score whose title
-// is in no settings.
+const QString kNumberKind = QStringLiteral("かず");
+
+// The arithmetic kinds in the order of their table first, the order a teacher reads a class's
+// work in, then the number drills, then さんすう for a score whose title is in no settings.
 const QStringList kKindOrder = [] {
-    QStringList order{QStringLiteral("かず")};
+    QStringList order;
     for (const Module1::DrillKind& kind : Module1::kDrillKinds) {
         order << kind.name.toString();
     }
-    return order << QStringLiteral("さんすう");
+    return order << kNumberKind << QStringLiteral("さんすう");
 }();
 
 bool IsDrill(const GradeLine& line) {
@@ -43,7 +45,7 @@ struct ColumnPlace {
 // The set's position among its kind's sets in the settings; past them for a title not there.
 qsizetype SetPlace(const QString& title, const QString& kind) {
     const Module1::SectionArray* sections = nullptr;
-    if (kind == kKindOrder.front()) {
+    if (kind == kNumberKind) {
         sections = &Module1::KazuSections;
     }
     for (const Module1::DrillKind& drillKind : Module1::kDrillKinds) {
@@ -163,7 +165,7 @@ ClassGrid SummariseClass(std::span<const ChildRecord> records, ClassColumns colu
     struct Column {
         QString name;
         ColumnPlace place;
-        bool scored = true;
+        FigureKind kind = FigureKind::None;
     };
     std::vector<Column> found;
     QHash<QString, int> foundAt;
@@ -174,12 +176,8 @@ ClassGrid SummariseClass(std::span<const ChildRecord> records, ClassColumns colu
     // By the line's fields: a class's records have a few hundred different sets of them.
     std::vector<Placed> columnOf;
     struct Cell {
-        int drills = 0;
-        int withValue = 0;
-        double sum = 0;
+        TitleFigures figures;
         std::uint32_t latest = 0;
-        bool timed = false;
-        int best = -1;
     };
     std::vector<std::vector<Cell>> cells(records.size());
     for (std::size_t c = 0; c < records.size(); ++c) {
@@ -205,7 +203,7 @@ ClassGrid SummariseClass(std::span<const ChildRecord> records, ClassColumns colu
                     found.push_back(
                         {name,
                          {rank < 0 ? kKindOrder.size() : rank, set, line.Date(), found.size()},
-                         true});
+                         FigureKind::None});
                 }
                 *known = {*at, line.Kind() == LineKind::Squares && CountsForBestTime(line)};
             }
@@ -214,26 +212,14 @@ ClassGrid SummariseClass(std::span<const ChildRecord> records, ClassColumns colu
             if (line.Date() < column.place.first) {
                 column.place.first = line.Date();
             }
-            if (line.Value() >= 0 && line.Kind() != LineKind::Score) {
-                column.scored = false;
-            }
+            column.kind = Together(column.kind, FigureKindOf(line));
             std::vector<Cell>& row = cells[c];
             if (row.size() <= k) {
                 row.resize(k + 1);
             }
             Cell& cell = row[k];
-            ++cell.drills;
+            cell.figures.Add(line, known->countsForBest);
             cell.latest = line.ResultId();
-            if (line.Value() >= 0) {
-                ++cell.withValue;
-                cell.sum += line.Value();
-            }
-            if (line.Kind() == LineKind::Squares) {
-                cell.timed = true;
-                if (known->countsForBest && (cell.best < 0 || line.Value() < cell.best)) {
-                    cell.best = line.Value();
-                }
-            }
         }
     }
     std::vector<std::size_t> order(found.size());
@@ -249,23 +235,17 @@ ClassGrid SummariseClass(std::span<const ChildRecord> records, ClassColumns colu
     ClassGrid grid;
     for (const std::size_t i : order) {
         grid.columns << found[i].name;
-        grid.scored.push_back(found[i].scored);
+        grid.kinds.push_back(found[i].kind);
     }
-    for (const std::vector<Cell>& row : cells) {
+    for (std::vector<Cell>& row : cells) {
         std::vector<TitleFigures> figures(order.size());
         for (std::size_t k = 0; k < order.size(); ++k) {
             TitleFigures& f = figures[k];
-            f.title = found[order[k]].name;
-            if (order[k] >= row.size() || row[order[k]].drills == 0) {
-                continue;
+            if (order[k] < row.size() && row[order[k]].figures.drills > 0) {
+                f = std::move(row[order[k]].figures);
+                f.latestResult = GradeText(row[order[k]].latest);
             }
-            const Cell& cell = row[order[k]];
-            f.drills = cell.drills;
-            f.withValue = cell.withValue;
-            f.mean = cell.withValue > 0 ? cell.sum / cell.withValue : 0.0;
-            f.latestResult = GradeText(cell.latest);
-            f.timed = cell.timed;
-            f.best = cell.best;
+            f.title = found[order[k]].name;
         }
         grid.cells.push_back(std::move(figures));
     }
@@ -300,36 +280,46 @@ DateRange DatesOf(const std::vector<ChildRecord>& records) {
     return range;
 }
 
-MeanBand BandOf(const TitleFigures& cell, bool scored) {
-    if (!scored || cell.withValue == 0) {
-        return MeanBand::None;
-    }
-    if (cell.mean >= 80.0) {
-        return MeanBand::Good;
-    }
-    return cell.mean >= 60.0 ? MeanBand::Fair : MeanBand::Low;
-}
-
 QString ChildLabel(const Module1::ClassMember& member) {
     return QStringLiteral("%1ばん　%2").arg(member.number).arg(member.name);
 }
 
-QString MeanText(double mean) {
-    return QString::number(mean, 'f', 1);
-}
-
-QString ClassCsvText(const ClassGrid& grid, const std::vector<ChildRecord>& records) {
-    QStringList header{QStringLiteral("番号"), QStringLiteral("名前")};
-    for (const QString& column : grid.columns) {
-        header << column + QStringLiteral(" 回数") << column + QStringLiteral(" 平均")
-               << column + QStringLiteral(" さいご");
+QString ClassCsvText(const ClassGrid& grid, const std::vector<ChildRecord>& records,
+                     DateRange range, const std::vector<std::size_t>& order) {
+    // Dates and marks first, so that a file opened later says what it holds.
+    QStringList about{QStringLiteral("期間"),
+                      range.from.isValid() ? IsoDate(range.from) : QString(),
+                      range.to.isValid() ? IsoDate(range.to) : QString(), QStringLiteral("しるし")};
+    for (const MeanBand band : kBands) {
+        about << BandMark(band) + u' ' + BandMeaning(band);
     }
-    QString csv = CsvRow(header);
-    for (std::size_t c = 0; c < records.size() && c < grid.cells.size(); ++c) {
+    about << QStringLiteral("（平均点、しょうの列は正答率）");
+    QStringList header{QStringLiteral("番号"), QStringLiteral("名前")};
+    for (std::size_t c = 0; c < static_cast<std::size_t>(grid.columns.size()); ++c) {
+        const QString& column = grid.columns[static_cast<qsizetype>(c)];
+        const FigureKind kind = c < grid.kinds.size() ? grid.kinds[c] : FigureKind::None;
+        const QString figure = kind == FigureKind::Tally  ? QStringLiteral(" 正答率")
+                               : kind == FigureKind::Time ? QStringLiteral(" 平均(秒)")
+                                                          : QStringLiteral(" 平均");
+        header << column + QStringLiteral(" 回数") << column + figure
+               << column + QStringLiteral(" しるし") << column + QStringLiteral(" さいご");
+    }
+    QString csv = CsvRow(about) + CsvRow(header);
+    std::vector<std::size_t> rows = order;
+    if (rows.empty()) {
+        for (std::size_t c = 0; c < records.size(); ++c) {
+            rows.push_back(c);
+        }
+    }
+    for (const std::size_t c : rows) {
+        if (c >= records.size() || c >= grid.cells.size()) {
+            continue;
+        }
         QStringList row{QString::number(records[c].member.number), records[c].member.name};
         for (const TitleFigures& cell : grid.cells[c]) {
-            row << QString::number(cell.drills)
-                << (cell.withValue > 0 ? MeanText(cell.mean) : QString()) << cell.latestResult;
+            const ShownFigure shown = FigureOf(cell);
+            row << QString::number(cell.drills) << shown.plain << BandMark(shown.band)
+                << cell.latestResult;
         }
         csv += CsvRow(row);
     }

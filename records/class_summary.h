@@ -58,13 +58,15 @@ QString ColumnOf(const GradeLine& line, ClassColumns columns,
 
 struct ClassGrid {
     QStringList columns;
-    std::vector<bool> scored; // per column: every result is in てん, so its mean reads on 0–100
+    // Per column: the kind of its figures over every child (a score's column reads on 0–100).
+    std::vector<FigureKind> kinds;
     // [child][column]: the figures of that child's drills there; drills 0 where there are none.
     std::vector<std::vector<TitleFigures>> cells;
 };
 
-// Columns by kind (かず, たしざん, ひきざん, かんけい, かけざん, then the rest), within a kind
-// in the order of the sets in the settings, then in the order they were first drilled.
+// Columns by kind, the arithmetic kinds in their order (たしざん, ひきざん, かんけい, かけざん),
+// then かず, then the rest; within a kind in the order of the sets in the settings, then in the
+// order they were first drilled.
 ClassGrid SummariseClass(std::span<const ChildRecord> records, ClassColumns columns,
                          DateRange range, const QHash<QString, QString>& titleKinds);
 
@@ -76,17 +78,14 @@ std::vector<const GradeLine*> CellLines(const ChildRecord& record, const QString
 // The first and last date of every child's lines; invalid dates when there are none.
 DateRange DatesOf(const std::vector<ChildRecord>& records);
 
-// What the cell's mean tells: 80 and above, 60 to 79, below 60; None without a score mean.
-enum class MeanBand { None, Good, Fair, Low };
-MeanBand BandOf(const TitleFigures& cell, bool scored);
-
 // "3ばん　あおき　はると"
 QString ChildLabel(const Module1::ClassMember& member);
-// A mean as the desk shows it: one decimal.
-QString MeanText(double mean);
 
-// A header row, then one row per child: number, name, and per column the drills, the mean (a
-// plain number, empty without one) and the latest result; CR LF between rows.
-QString ClassCsvText(const ClassGrid& grid, const std::vector<ChildRecord>& records);
+// A first row with the dates and what the marks stand for, a header row, then one row per child
+// in the order given (indexes into records; every child in list order when empty): number, name,
+// and per column the drills, the figure as a plain number (empty without one), its mark and the
+// latest result; CR LF between rows.
+QString ClassCsvText(const ClassGrid& grid, const std::vector<ChildRecord>& records,
+                     DateRange range, const std::vector<std::size_t>& order = {});
 
 } // namespace Module1

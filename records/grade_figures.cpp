@@ -26,7 +26,6 @@ template <class Lines> std::vector<TitleFigures> Figures(const Lines& lines) {
     // By the title's number: a year of a class has a hundred thousand lines and a few titles.
     std::vector<TitleFigures> figures;
     std::vector<std::int32_t> at(GradeTextCount(), -1);
-    std::vector<double> sums;
     std::vector<std::uint32_t> latest;
     for (const auto& item : lines) {
         const GradeLine& line = Deref(item);
@@ -42,33 +41,62 @@ template <class Lines> std::vector<TitleFigures> Figures(const Lines& lines) {
             index = static_cast<std::int32_t>(figures.size());
             figures.push_back(TitleFigures{});
             figures.back().title = GradeText(fields.title);
-            sums.push_back(0.0);
             latest.push_back(0);
         }
         const auto i = static_cast<std::size_t>(index);
-        ++figures[i].drills;
+        figures[i].Add(line, fields.kind == LineKind::Squares && CountsForBestTime(line));
         latest[i] = fields.result;
-        if (fields.value >= 0) {
-            ++figures[i].withValue;
-            sums[i] += fields.value;
-        }
-        if (fields.kind == LineKind::Squares) {
-            TitleFigures& f = figures[i];
-            f.timed = true;
-            if (CountsForBestTime(line) && (f.best < 0 || line.Value() < f.best)) {
-                f.best = line.Value();
-            }
-        }
     }
     for (std::size_t i = 0; i < figures.size(); ++i) {
         figures[i].latestResult = GradeText(latest[i]);
-        if (figures[i].withValue > 0) {
-            figures[i].mean = sums[i] / figures[i].withValue;
-        }
     }
     return figures;
 }
 } // namespace
+
+FigureKind FigureKindOf(const GradeLine& line) {
+    if (line.Value() < 0) {
+        return FigureKind::None;
+    }
+    switch (line.Kind()) {
+    case LineKind::Score:
+        return FigureKind::Score;
+    case LineKind::Count:
+        return FigureKind::Count;
+    case LineKind::Text:
+        return line.Losses() >= 0 ? FigureKind::Tally : FigureKind::Mixed;
+    case LineKind::Squares:
+        return FigureKind::Time;
+    case LineKind::GenerationError:
+        break;
+    }
+    return FigureKind::None;
+}
+
+FigureKind Together(FigureKind a, FigureKind b) {
+    return a == FigureKind::None ? b : b == FigureKind::None || a == b ? a : FigureKind::Mixed;
+}
+
+void TitleFigures::Add(const GradeLine& line, bool countsForBest) {
+    ++drills;
+    const int value = line.Value();
+    if (value >= 0) {
+        sum += value;
+        ++withValue;
+        mean = static_cast<double>(sum) / withValue;
+    }
+    kind = Together(kind, FigureKindOf(line));
+    if (line.Kind() == LineKind::Text && line.Losses() >= 0 && value >= 0) {
+        wins += value;
+        losses += line.Losses();
+    }
+    if (line.Kind() == LineKind::Squares) {
+        timed = true;
+        if (countsForBest && (best < 0 || value < best)) {
+            best = value;
+        }
+    }
+}
 
 std::vector<TitleFigures> FiguresByTitle(const std::vector<GradeLine>& lines) {
     return Figures(lines);
@@ -78,14 +106,82 @@ std::vector<TitleFigures> FiguresByTitle(const std::vector<const GradeLine*>& li
     return Figures(lines);
 }
 
-QString MeanTextOf(const TitleFigures& figures) {
+namespace {
+
+MeanBand BandOfShown(double shown) {
+    return shown >= 80.0 ? MeanBand::Good : shown >= 60.0 ? MeanBand::Fair : MeanBand::Low;
+}
+
+} // namespace
+
+ShownFigure FigureOf(const TitleFigures& figures) {
+    ShownFigure shown;
     if (figures.withValue == 0) {
-        return {};
+        return shown;
     }
-    if (figures.timed) {
-        return ClockText(static_cast<int>(std::lround(figures.mean)));
+    switch (figures.kind) {
+    case FigureKind::Tally: {
+        const int trials = figures.wins + figures.losses;
+        if (trials == 0) {
+            return shown;
+        }
+        const long percent = std::lround(100.0 * figures.wins / trials);
+        shown.plain = QString::number(percent);
+        shown.text = shown.plain + u'%';
+        shown.band = BandOfShown(static_cast<double>(percent));
+        return shown;
     }
-    return QString::number(figures.mean, 'f', 1);
+    case FigureKind::Time: {
+        const long seconds = std::lround(figures.mean);
+        shown.plain = QString::number(seconds);
+        shown.text = ClockText(static_cast<int>(seconds));
+        return shown;
+    }
+    case FigureKind::Score:
+        shown.text = QString::number(figures.mean, 'f', 1);
+        shown.plain = shown.text;
+        shown.band = BandOfShown(shown.text.toDouble());
+        return shown;
+    case FigureKind::None:
+    case FigureKind::Count:
+    case FigureKind::Mixed:
+        break;
+    }
+    shown.text = QString::number(figures.mean, 'f', 1);
+    shown.plain = shown.text;
+    return shown;
+}
+
+QString MeanTextOf(const TitleFigures& figures) {
+    return FigureOf(figures).text;
+}
+
+QString BandMark(MeanBand band) {
+    switch (band) {
+    case MeanBand::Good:
+        return QStringLiteral("◎");
+    case MeanBand::Fair:
+        return QStringLiteral("○");
+    case MeanBand::Low:
+        return QStringLiteral("△");
+    case MeanBand::None:
+        break;
+    }
+    return {};
+}
+
+QString BandMeaning(MeanBand band) {
+    switch (band) {
+    case MeanBand::Good:
+        return QStringLiteral("80以上");
+    case MeanBand::Fair:
+        return QStringLiteral("60以上80未満");
+    case MeanBand::Low:
+        return QStringLiteral("60未満");
+    case MeanBand::None:
+        break;
+    }
+    return {};
 }
 
 QString BestTextOf(const TitleFigures& figures) {

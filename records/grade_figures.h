@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <vector>
 
 namespace Module1 {
@@ -13,6 +14,14 @@ namespace Module1 {
 // Whether a hundred-square line counts for a best time, as the drill keeps the child's best:
 // its title names the size, so that nine in ten right can be told.
 bool CountsForBestTime(const GradeLine& line);
+
+// What a title's figure is, from its lines that have a value: a score's mean, a count's mean,
+// a how-many tally's share right, a hundred-square's mean time; Mixed for lines of more than
+// one of these, whose plain mean carries no mark.
+enum class FigureKind : std::uint8_t { None, Score, Count, Tally, Time, Mixed };
+// The kind a line adds to the kind of the lines before it (None: a line without a value).
+FigureKind FigureKindOf(const GradeLine& line);
+FigureKind Together(FigureKind a, FigureKind b);
 
 struct TitleFigures {
     QString title;
@@ -24,12 +33,41 @@ struct TitleFigures {
     // the lines that count for a best, -1 when none does.
     bool timed = false;
     int best = -1;
+    FigureKind kind = FigureKind::None;
+    // The how-many tallies' wins (しょう) and losses (ぱい), summed: their share right.
+    int wins = 0;
+    int losses = 0;
+    // The values summed, so that the mean is the same whatever order the lines came in.
+    std::int64_t sum = 0;
+    // Adds a line's figures (a square's time to the best when countsForBest); the latest result
+    // is the caller's.
+    void Add(const GradeLine& line, bool countsForBest);
 };
 
-// A figure as the desk shows it: a mean or a time of a timed title as 「2:05」, any other mean
-// with one decimal; "" without a value.
+// What a figure's mark says: 80 and above, 60 and above, below 60.
+enum class MeanBand { None, Good, Fair, Low };
+
+// A figure as the desk shows it everywhere, on the screen, on paper and in a CSV file. The band
+// is read from the figure as shown, so that a mean of 79.95, shown as 「80.0」, is ◎ wherever it
+// is seen.
+struct ShownFigure {
+    QString
+        text; // 「79.9」 (a mean), 「33%」 (a share right), 「2:05」 (a time); empty without one
+    QString plain; // the same as a spreadsheet sums it: 「79.9」, 「33」, 「125」 (seconds)
+    MeanBand band = MeanBand::None; // scores and shares right only
+};
+ShownFigure FigureOf(const TitleFigures& figures);
+
+// The figure's text (FigureOf), kept for the callers that show no mark.
 QString MeanTextOf(const TitleFigures& figures);
 QString BestTextOf(const TitleFigures& figures);
+
+// ◎, ○, △; empty for None.
+QString BandMark(MeanBand band);
+// 「80以上」, 「60以上80未満」, 「60未満」: what a mark stands for, the same for a mean and a
+// share.
+QString BandMeaning(MeanBand band);
+inline constexpr MeanBand kBands[] = {MeanBand::Good, MeanBand::Fair, MeanBand::Low};
 
 // Per title in the order titles first appear.
 std::vector<TitleFigures> FiguresByTitle(const std::vector<GradeLine>& lines);

@@ -21,10 +21,8 @@ struct ChildReport {
     std::vector<const Module1::GradeLine*> chartLines;
 };
 
-// A4 portrait, one page whatever the number of titles: rows that do not fit are counted below.
-bool PaintChildReport(QPagedPaintDevice& device, const ChildReport& report);
-
-// The mark a mean's band carries beside its colour: ◎, ○, △; empty for None.
-QString BandMark(Module1::MeanBand band);
+// A4 portrait, a page for each child whatever the number of titles: a long title or result
+// takes more lines, and rows that do not fit are counted below.
+bool PaintChildReports(QPagedPaintDevice& device, const std::vector<ChildReport>& reports);
 
 } // namespace Teacher

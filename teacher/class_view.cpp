@@ -6,9 +6,11 @@
 #include "settings/record_folders.h"
 #include "settings/settings_state.h"
 #include "teacher/class_folders.h"
+#include "teacher/class_grid.h"
 #include "teacher/class_report.h"
 #include "teacher/combo_accessible.h"
 #include "teacher/desk_controls.h"
+#include "teacher/flow_layout.h"
 #include "teacher/grade_chart.h"
 #include "teacher/teacher_output.h"
 #include "toolkit/colours.h"
@@ -20,18 +22,24 @@
 
 #include <QChart>
 #include <QChartView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPrinter>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
 #include <QSplitter>
-#include <QTableWidget>
+#include <QTextLayout>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -48,16 +56,10 @@ constexpr qint64 kPartShownMs = 300;
 constexpr qsizetype kNamedFiles = 20;
 constexpr int kDesignHeight = 10200;
 
-struct BandLook {
-    Module1::MeanBand band;
-    Toolkit::BgrColor colour;
-    const char* meaning;
-};
-constexpr BandLook kBands[] = {
-    {Module1::MeanBand::Good, Toolkit::kPaleGreen, "80点以上"},
-    {Module1::MeanBand::Fair, Toolkit::kPaleYellow, "60〜79点"},
-    {Module1::MeanBand::Low, Toolkit::kRose, "60点未満"},
-};
+// The rows of the grid that stay in view however small the screen: the window scrolls first.
+constexpr int kRowsAlwaysShown = 5;
+// A head takes at most this many lines; a longer title widens its column.
+constexpr int kHeadLines = 3;
 
 // Why a record that is there was not read; empty for one that was, or is not there.
 QString RefusalText(Module1::RecordState state) {
@@ -73,13 +75,61 @@ QString RefusalText(Module1::RecordState state) {
     }
 }
 
-const BandLook* LookOf(Module1::MeanBand band) {
-    for (const BandLook& look : kBands) {
-        if (look.band == band) {
-            return &look;
+// The title in lines of at most width pixels, nothing of it left out: whole words (the parts
+// between its spaces) where they fit, a word longer than a line broken where the text allows.
+QString BrokenHead(const QString& title, const QFont& font, int width, int* lines) {
+    const QFontMetrics metrics(font);
+    const auto fits = [&](const QString& line) {
+        QString shown = line;
+        while (!shown.isEmpty() && shown.back().isSpace()) {
+            shown.chop(1);
         }
+        return metrics.horizontalAdvance(shown) <= width;
+    };
+    QStringList words;
+    for (qsizetype at = 0; at < title.size();) {
+        qsizetype end = at;
+        while (end < title.size() && !title.at(end).isSpace()) {
+            ++end;
+        }
+        while (end < title.size() && title.at(end).isSpace()) {
+            ++end;
+        }
+        words << title.mid(at, end - at);
+        at = end;
     }
-    return nullptr;
+    QStringList parts;
+    QString line;
+    for (const QString& word : words) {
+        if (fits(line + word)) {
+            line += word;
+            continue;
+        }
+        if (!line.isEmpty()) {
+            parts << line;
+            line.clear();
+        }
+        if (fits(word)) {
+            line = word;
+            continue;
+        }
+        QTextLayout layout(word, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine piece = layout.createLine(); piece.isValid(); piece = layout.createLine()) {
+            piece.setLineWidth(width);
+            parts << word.mid(piece.textStart(), piece.textLength());
+        }
+        layout.endLayout();
+        line = parts.takeLast();
+    }
+    if (!line.isEmpty()) {
+        parts << line;
+    }
+    *lines = static_cast<int>(parts.size());
+    return parts.join(u'\n');
 }
 
 } // namespace
@@ -97,25 +147,27 @@ ClassView::~ClassView() {
 
 void ClassView::BuildControls() {
     setFont(Toolkit::ProportionalGothic(10));
-    auto* heading = Toolkit::NewLabel(this, QStringLiteral("Label1"), QStringLiteral("クラス"),
-                                      Toolkit::ProportionalGothic(16, true));
-    status_ = Toolkit::NewLabel(this, QStringLiteral("Label_status"), {},
+    QWidget* page = NewDeskPage(this);
+    heading_ = Toolkit::NewLabel(page, QStringLiteral("Label1"), QStringLiteral("クラス"),
+                                 Toolkit::ProportionalGothic(16, true));
+    status_ = Toolkit::NewLabel(page, QStringLiteral("Label_status"), {},
                                 Toolkit::ProportionalGothic(10));
     status_->setWordWrap(true);
 
-    columns_ = new QComboBox(this);
+    columns_ = new QComboBox(page);
     columns_->setObjectName(QStringLiteral("Combo_columns"));
     NameByCaption(columns_, QStringLiteral("列"));
     columns_->addItems({QStringLiteral("タイトルごと"), QStringLiteral("しゅるいごと")});
     connect(columns_, &QComboBox::currentIndexChanged, this, &ClassView::FillGrid);
-    const DateRange range = NewDateRange(this);
+    const DateRange range = NewDateRange(page);
     from_ = range.from;
     to_ = range.to;
     for (QDateEdit* edit : {from_, to_}) {
         connect(edit, &QDateEdit::dateChanged, this, &ClassView::FillGrid);
     }
 
-    table_ = new QTableWidget(this);
+    model_ = new ClassGridModel(this);
+    table_ = new ClassGridView(page);
     table_->setObjectName(QStringLiteral("Table_class"));
     table_->setAccessibleName(QStringLiteral("クラスの表"));
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -126,55 +178,77 @@ void ClassView::BuildControls() {
     table_->verticalHeader()->hide();
     table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table_->verticalHeader()->setDefaultSectionSize(2 * table_->fontMetrics().height() + 8);
-    table_->horizontalHeader()->setDefaultSectionSize(132);
-    connect(table_, &QTableWidget::currentCellChanged, this,
-            [this](int row, int column) { ShowCell(row, column); });
+    table_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    table_->horizontalHeader()->setSectionsClickable(true);
+    table_->horizontalHeader()->setSortIndicatorShown(true);
+    table_->setModel(model_);
+    for (QHeaderView* head :
+         {table_->horizontalHeader(), table_->NameColumn()->horizontalHeader()}) {
+        head->setSectionsClickable(true);
+        connect(head, &QHeaderView::sectionClicked, this, [this](int column) {
+            model_->SortBy(column);
+            table_->horizontalHeader()->setSortIndicator(model_->SortColumn(), model_->SortOrder());
+            table_->NameColumn()->horizontalHeader()->setSortIndicator(model_->SortColumn(),
+                                                                       model_->SortOrder());
+        });
+    }
+    connect(table_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) { ShowCell(current.row(), current.column()); });
+    auto* sort = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_S), this);
+    connect(sort, &QShortcut::activated, this, &ClassView::SortByChosenColumn);
 
     // The colours and the marks that say the same, for the screen and for a black print.
-    auto* legend = new QHBoxLayout;
+    auto* legend = new FlowLayout;
     int index = 0;
-    for (const BandLook& look : kBands) {
+    for (const Module1::MeanBand band : Module1::kBands) {
         auto* swatch =
-            Toolkit::NewLabel(this, Toolkit::IndexedName("Label_legend", index++),
-                              BandMark(look.band) + u' ' + QString::fromUtf8(look.meaning),
+            Toolkit::NewLabel(page, Toolkit::IndexedName("Label_legend", index++),
+                              Module1::BandMark(band) + u' ' + Module1::BandMeaning(band),
                               Toolkit::ProportionalGothic(10));
         swatch->setAutoFillBackground(true);
         QPalette palette = swatch->palette();
-        palette.setColor(QPalette::Window, Toolkit::Bgr(look.colour));
+        palette.setColor(QPalette::Window, BandColour(band));
         palette.setColor(QPalette::WindowText, Qt::black);
         swatch->setPalette(palette);
         swatch->setContentsMargins(6, 2, 6, 2);
         legend->addWidget(swatch);
     }
-    legend->addWidget(
-        Toolkit::NewLabel(this, QStringLiteral("Label_legend_note"),
-                          QStringLiteral("しるしと色は平均点（かい・しょうの列は色なし）"
-                                         "　セル：平均／回数・さいご"),
-                          Toolkit::ProportionalGothic(10)));
-    legend->addStretch(1);
+    const QStringList notes{
+        QStringLiteral("しるしと色は平均点、しょうの列は正答率（かいの列は色なし）"),
+        QStringLiteral("セル：平均／回数・さいご"),
+        QStringLiteral("見出しをクリック（Alt+S）で ならべかえ")};
+    index = 0;
+    for (const QString& note : notes) {
+        legend->addWidget(Toolkit::NewLabel(page,
+                                            Toolkit::IndexedName("Label_legend_note", index++),
+                                            note, Toolkit::ProportionalGothic(10)));
+    }
 
-    cell_ = Toolkit::NewLabel(this, QStringLiteral("Label_cell"), {},
+    cell_ = Toolkit::NewLabel(page, QStringLiteral("Label_cell"), {},
                               Toolkit::ProportionalGothic(10, true));
-    chartView_ = new QChartView(new QChart, this);
+    chartView_ = new QChartView(new QChart, page);
     chartView_->setObjectName(QStringLiteral("Chart"));
     chartView_->setAccessibleName(QStringLiteral("えらんだセルのグラフ"));
     chartView_->setRenderHint(QPainter::Antialiasing);
-    chartView_->setMinimumSize(240, 160);
-    auto* chartPane = new QWidget(this);
+    chartView_->setMinimumSize(240, 130);
+    auto* chartPane = new QWidget(page);
     auto* chartLayout = new QVBoxLayout(chartPane);
     chartLayout->setContentsMargins(0, 0, 0, 0);
     chartLayout->addWidget(cell_);
     chartLayout->addWidget(chartView_, 1);
 
-    auto* folders = DeskButton(this, QStringLiteral("フォルダ(&O)"), "Command_folders",
+    wholeClass_ = new QCheckBox(QStringLiteral("クラス全員(&W)"), page);
+    wholeClass_->setObjectName(QStringLiteral("Check_class"));
+    wholeClass_->setAccessibleName(QStringLiteral("印刷とPDFをクラス全員のレポートにする"));
+    auto* folders = DeskButton(page, QStringLiteral("フォルダ(&O)"), "Command_folders",
                                QStringLiteral("ほかのデータフォルダ"), 11);
-    auto* print = DeskButton(this, QStringLiteral("印刷(&P)"), "Command_print",
-                             QStringLiteral("えらんだ子のレポートを印刷"), 11);
-    auto* pdf = DeskButton(this, QStringLiteral("PDF(&D)"), "Command_pdf",
-                           QStringLiteral("えらんだ子のレポートをPDFにほぞん"), 11);
-    auto* csv = DeskButton(this, QStringLiteral("CSV(&C)"), "Command_csv",
+    auto* print = DeskButton(page, QStringLiteral("印刷(&P)"), "Command_print",
+                             QStringLiteral("レポートを印刷"), 11);
+    auto* pdf = DeskButton(page, QStringLiteral("PDF(&D)"), "Command_pdf",
+                           QStringLiteral("レポートをPDFにほぞん"), 11);
+    auto* csv = DeskButton(page, QStringLiteral("CSV(&C)"), "Command_csv",
                            QStringLiteral("表をCSVにほぞん"), 11);
-    auto* back = DeskButton(this, QStringLiteral("もどる(&B)"), "Command_back",
+    auto* back = DeskButton(page, QStringLiteral("もどる(&B)"), "Command_back",
                             QStringLiteral("もどる"), 11);
     connect(folders, &QPushButton::clicked, this, &ClassView::EditFolders);
     connect(print, &QPushButton::clicked, this, &ClassView::Print);
@@ -185,42 +259,56 @@ void ClassView::BuildControls() {
         Toolkit::Show(Toolkit::kSettingsMenu);
     });
 
-    auto* filters = new QHBoxLayout;
-    filters->addWidget(Caption(this, QStringLiteral("列(&L)"), columns_));
-    filters->addWidget(columns_);
-    filters->addSpacing(16);
-    AddDateRange(filters, this, {from_, to_});
-    filters->addStretch(1);
+    auto* filters = new FlowLayout(12);
+    filters->addWidget(
+        SideBySide(page, {Caption(page, QStringLiteral("列(&L)"), columns_), columns_}));
+    auto* dates = SideBySide(page, {});
+    AddDateRange(static_cast<QHBoxLayout*>(dates->layout()), page, {from_, to_});
+    filters->addWidget(dates);
 
-    split_ = new QSplitter(Qt::Vertical, this);
+    split_ = new QSplitter(Qt::Vertical, page);
     split_->addWidget(table_);
     split_->addWidget(chartPane);
     split_->setChildrenCollapsible(false);
+    split_->setStretchFactor(0, 3);
+    split_->setStretchFactor(1, 2);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(status_, 1);
-    for (QWidget* b :
-         {static_cast<QWidget*>(folders), static_cast<QWidget*>(print), static_cast<QWidget*>(pdf),
-          static_cast<QWidget*>(csv), static_cast<QWidget*>(back)}) {
+    auto* buttons = new FlowLayout;
+    for (QWidget* b : {static_cast<QWidget*>(wholeClass_), static_cast<QWidget*>(print),
+                       static_cast<QWidget*>(pdf), static_cast<QWidget*>(csv),
+                       static_cast<QWidget*>(folders), static_cast<QWidget*>(back)}) {
         buttons->addWidget(b);
     }
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(heading);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setSpacing(4);
+    layout->addWidget(heading_);
     layout->addLayout(filters);
     layout->addLayout(legend);
     layout->addWidget(split_, 1);
+    layout->addWidget(status_);
     layout->addLayout(buttons);
     setTabOrder(columns_, from_);
     setTabOrder(from_, to_);
     setTabOrder(to_, table_);
+    setTabOrder(table_, wholeClass_);
+}
+
+void ClassView::FitToRoom() {
+    if (FitSecondaryTexts(this, heading_)) {
+        cell_->setFont(Toolkit::ProportionalGothic(9, true));
+    }
+    KeepRows(table_, kRowsAlwaysShown, 2);
 }
 
 void ClassView::FormLoad() {
+    FitToRoom();
     FitToScreen(this);
-    // The grid takes the larger part; a splitter alone would give it only its size hint.
-    split_->setSizes({height() * 3 / 5, height() * 2 / 5});
     Reload();
+    // The grid takes the larger part; a splitter alone would give it only its size hint.
+    const int free = split_->height() > 0 ? split_->height() : height() / 2;
+    split_->setSizes({free * 3 / 5, free * 2 / 5});
     table_->setFocus();
 }
 
@@ -352,96 +440,126 @@ Module1::ClassColumns ClassView::Columns() const {
                                          : Module1::ClassColumns::ByTitle;
 }
 
-void ClassView::FillGrid() {
-    // The chosen cell stays on its child and, where it is still shown, its column.
-    const int row = table_->currentRow();
-    const QString column = table_->currentColumn() > kNameColumn
-                               ? grid_.columns.value(table_->currentColumn() - 1)
-                               : QString();
-    grid_ = Module1::SummariseClass(records_, Columns(), Range(), titleKinds_);
+ClassView::Place ClassView::CurrentPlace() const {
+    Place place;
+    const QModelIndex current = table_->currentIndex();
+    if (current.isValid()) {
+        place.child =
+            records_.empty() ? 0 : records_.at(model_->ChildAt(current.row())).member.number;
+        place.column = model_->ColumnTitle(current.column());
+    }
+    place.down = table_->verticalScrollBar()->value();
+    const int leftmost = table_->FirstColumnInView();
+    place.leftmost = model_->ColumnTitle(leftmost);
+    place.into = table_->NameColumn()->width() - table_->columnViewportPosition(leftmost);
+    return place;
+}
 
-    const QSignalBlocker block(table_);
-    table_->clear();
-    table_->setRowCount(static_cast<int>(records_.size()));
-    table_->setColumnCount(static_cast<int>(grid_.columns.size()) + 1);
-    table_->setHorizontalHeaderLabels(QStringList{QStringLiteral("名前")} + grid_.columns);
-    for (int c = 1; c < table_->columnCount(); ++c) {
-        // A long title is cut in its narrow column.
-        table_->horizontalHeaderItem(c)->setToolTip(grid_.columns[c - 1]);
-    }
-    for (int r = 0; r < static_cast<int>(records_.size()); ++r) {
-        const Module1::ChildRecord& record = records_[static_cast<std::size_t>(r)];
-        const QString child = Module1::ChildLabel(record.member);
-        auto* name = new QTableWidgetItem(child);
-        if (record.files == 0) {
-            name->setToolTip(QStringLiteral("きろくのファイルがありません"));
-        }
-        table_->setItem(r, kNameColumn, name);
-        const auto& cells = grid_.cells[static_cast<std::size_t>(r)];
-        for (std::size_t c = 0; c < cells.size(); ++c) {
-            const Module1::TitleFigures& f = cells[c];
-            auto* item = new QTableWidgetItem;
-            if (f.drills == 0) {
-                item->setData(Qt::AccessibleTextRole,
-                              child + QStringLiteral("、") + f.title + QStringLiteral("、なし"));
-                table_->setItem(r, static_cast<int>(c) + 1, item);
-                continue;
-            }
-            const Module1::MeanBand band = Module1::BandOf(f, grid_.scored[c]);
-            const QString mean = f.withValue > 0 ? Module1::MeanTextOf(f) : QStringLiteral("—");
-            const QString mark = BandMark(band);
-            // A square's cell: the mean time above, the best time beside the count.
-            const QString best = f.best >= 0 ? Module1::BestTextOf(f) : QString();
-            const QString second =
-                best.isEmpty() ? QStringLiteral("%1回・%2").arg(f.drills).arg(f.latestResult)
-                               : QStringLiteral("%1回・ベスト %2").arg(f.drills).arg(best);
-            const QString bestPart =
-                best.isEmpty() ? QString() : QStringLiteral("　ベスト ") + best;
-            item->setText((mark.isEmpty() ? mean : mark + u' ' + mean) + u'\n' + second);
-            item->setToolTip(QStringLiteral("%1\n%2\n回数 %3　平均 %4%5　さいご %6")
-                                 .arg(child, f.title)
-                                 .arg(f.drills)
-                                 .arg(mean, bestPart, f.latestResult));
-            item->setData(Qt::AccessibleTextRole,
-                          QStringLiteral("%1、%2、%3回、平均 %4%5%6、さいご %7")
-                              .arg(child, f.title)
-                              .arg(f.drills)
-                              .arg(mean,
-                                   LookOf(band) != nullptr
-                                       ? QStringLiteral("（") +
-                                             QString::fromUtf8(LookOf(band)->meaning) +
-                                             QStringLiteral("）")
-                                       : QString(),
-                                   best.isEmpty() ? QString() : QStringLiteral("、ベスト ") + best,
-                                   f.latestResult));
-            if (const BandLook* look = LookOf(band)) {
-                item->setBackground(Toolkit::Bgr(look->colour));
-                item->setForeground(Qt::black);
-            }
-            table_->setItem(r, static_cast<int>(c) + 1, item);
+void ClassView::GoTo(const Place& place) {
+    int row = -1;
+    for (std::size_t c = 0; c < records_.size(); ++c) {
+        if (place.child != 0 && records_[c].member.number == place.child) {
+            row = model_->RowOf(c);
         }
     }
-    table_->setColumnWidth(kNameColumn, 180);
-    const int newColumn = column.isEmpty() ? -1 : static_cast<int>(grid_.columns.indexOf(column));
-    if (row >= 0 && row < table_->rowCount()) {
-        table_->setCurrentCell(row, newColumn >= 0 ? newColumn + 1 : kNameColumn);
-    } else if (table_->rowCount() > 0) {
+    const int column = model_->ColumnOf(place.column);
+    if (row >= 0) {
+        table_->setCurrentIndex(model_->index(row, column >= 0 ? column : kNameColumn));
+    } else if (model_->rowCount() > 0) {
         // A first look shows a chart.
-        table_->setCurrentCell(0, table_->columnCount() > 1 ? 1 : kNameColumn);
+        table_->setCurrentIndex(model_->index(0, model_->columnCount() > 1 ? 1 : kNameColumn));
     }
-    ShowCell(table_->currentRow(), table_->currentColumn());
+    // The rows and the columns in view stay as they were, whatever the choice scrolled.
+    table_->verticalScrollBar()->setValue(place.down);
+    const int leftmost = model_->ColumnOf(place.leftmost);
+    if (leftmost > kNameColumn) {
+        table_->horizontalScrollBar()->setValue(table_->columnViewportPosition(leftmost) +
+                                                table_->horizontalScrollBar()->value() -
+                                                table_->NameColumn()->width() + place.into);
+    }
+}
+
+void ClassView::FillGrid() {
+    // The chosen cell stays on its child and, where it is still shown, its column; the rows
+    // and columns in view stay in view.
+    const Place place = CurrentPlace();
+    grid_ = Module1::SummariseClass(records_, Columns(), Range(), titleKinds_);
+    {
+        const QSignalBlocker block(table_->selectionModel());
+        model_->SetGrid(records_, grid_);
+        FitColumns();
+        // Five rows under the heads as they now are.
+        KeepRows(table_, kRowsAlwaysShown, 1);
+        table_->horizontalHeader()->setSortIndicator(model_->SortColumn(), model_->SortOrder());
+        table_->NameColumn()->horizontalHeader()->setSortIndicator(model_->SortColumn(),
+                                                                   model_->SortOrder());
+        GoTo(place);
+    }
+    ShowCell(table_->currentIndex().row(), table_->currentIndex().column());
+}
+
+void ClassView::FitColumns() {
+    const QFontMetrics cells(table_->font());
+    const QFontMetrics heads(table_->horizontalHeader()->font());
+    const int padding = 2 * table_->style()->pixelMetric(QStyle::PM_HeaderMargin) + 12;
+    int names = heads.horizontalAdvance(QStringLiteral("名前")) + padding;
+    for (int row = 0; row < model_->rowCount(); ++row) {
+        for (const QString& line : model_->index(row, kNameColumn).data().toString().split(u'\n')) {
+            names = std::max(names, cells.horizontalAdvance(line) + padding);
+        }
+    }
+    table_->setColumnWidth(kNameColumn, names);
+    // Wide enough for every cell's lines and for the title in at most three lines.
+    QStringList broken;
+    const int least = cells.horizontalAdvance(QStringLiteral("◎ 100.0")) + padding;
+    for (int c = 0; c < static_cast<int>(grid_.columns.size()); ++c) {
+        int width = least;
+        for (const auto& row : grid_.cells) {
+            for (const QString& line : CellText(row[static_cast<std::size_t>(c)]).split(u'\n')) {
+                width = std::max(width, cells.horizontalAdvance(line) + padding);
+            }
+        }
+        // Two lines where a little more width gives them, three at the most.
+        const QString& title = grid_.columns[c];
+        const QFont font = table_->horizontalHeader()->font();
+        int lines = 0;
+        QString head = BrokenHead(title, font, width - padding, &lines);
+        for (int wider = width; lines > 2 && wider < width * 3 / 2;) {
+            wider += heads.averageCharWidth() * 2;
+            int fewer = 0;
+            const QString tried = BrokenHead(title, font, wider - padding, &fewer);
+            if (fewer <= 2) {
+                width = wider;
+                head = tried;
+                lines = fewer;
+            }
+        }
+        while (lines > kHeadLines) {
+            width += heads.averageCharWidth() * 2;
+            head = BrokenHead(title, font, width - padding, &lines);
+        }
+        broken << head;
+        table_->setColumnWidth(c + 1, width);
+    }
+    model_->SetHeads(broken);
+}
+
+void ClassView::SortByChosenColumn() {
+    const QModelIndex current = table_->currentIndex();
+    const int column = current.isValid() ? current.column() : kNameColumn;
+    table_->horizontalHeader()->sectionClicked(column);
 }
 
 void ClassView::ShowCell(int row, int column) {
     auto* chart = new QChart;
     chart->legend()->setAlignment(Qt::AlignRight);
     chart->setMargins(QMargins(2, 2, 2, 2));
-    const bool cell = row >= 0 && row < static_cast<int>(records_.size()) && column > kNameColumn &&
-                      column <= grid_.columns.size();
+    const bool cell = row >= 0 && row < model_->rowCount() && column > kNameColumn &&
+                      column < model_->columnCount();
     QString told;
     if (cell) {
-        const Module1::ChildRecord& record = records_[static_cast<std::size_t>(row)];
-        const QString title = grid_.columns[column - 1];
+        const Module1::ChildRecord& record = records_[model_->ChildAt(row)];
+        const QString title = model_->ColumnTitle(column);
         const auto lines = Module1::CellLines(record, title, Columns(), Range(), titleKinds_);
         cell_->setText(QStringLiteral("%1　—　%2（%3回）")
                            .arg(Module1::ChildLabel(record.member), title)
@@ -531,26 +649,22 @@ void ClassView::UpdateStatus() {
 }
 
 int ClassView::ChosenChild() const {
-    const int row = table_->currentRow();
-    return row >= 0 && row < static_cast<int>(records_.size()) ? row : -1;
+    const int row = table_->currentIndex().row();
+    return row >= 0 && row < model_->rowCount() ? static_cast<int>(model_->ChildAt(row)) : -1;
 }
 
-bool ClassView::PaintChildReport(QPagedPaintDevice& device) {
-    const int child = ChosenChild();
-    if (child < 0) {
-        return false;
-    }
-    const Module1::ChildRecord& record = records_[static_cast<std::size_t>(child)];
+ChildReport ClassView::ReportOf(std::size_t child) const {
+    const Module1::ChildRecord& record = records_[child];
     ChildReport report;
     report.child = Module1::ChildLabel(record.member);
     report.range = Range();
     report.printed = Module1::Today();
     report.titles = Module1::SummariseClass(std::span(&record, 1), Module1::ClassColumns::ByTitle,
                                             report.range, titleKinds_);
-    // The chart of the chosen cell; else of the title the child drilled last.
-    const int column = table_->currentColumn();
-    if (column > kNameColumn && column <= grid_.columns.size()) {
-        report.chartTitle = grid_.columns[column - 1];
+    // The chart of the chosen cell's column; else of the title the child drilled last.
+    const QString column = model_->ColumnTitle(table_->currentIndex().column());
+    if (!column.isEmpty()) {
+        report.chartTitle = column;
         report.chartLines =
             Module1::CellLines(record, report.chartTitle, Columns(), report.range, titleKinds_);
     }
@@ -566,11 +680,27 @@ bool ClassView::PaintChildReport(QPagedPaintDevice& device) {
             }
         }
     }
-    return Teacher::PaintChildReport(device, report);
+    return report;
+}
+
+bool ClassView::PaintChildReport(QPagedPaintDevice& device) {
+    const int child = ChosenChild();
+    if (child < 0) {
+        return false;
+    }
+    return PaintChildReports(device, {ReportOf(static_cast<std::size_t>(child))});
+}
+
+bool ClassView::PaintClassReport(QPagedPaintDevice& device) {
+    std::vector<ChildReport> reports;
+    for (const std::size_t child : model_->ShownOrder()) {
+        reports.push_back(ReportOf(child));
+    }
+    return !reports.empty() && PaintChildReports(device, reports);
 }
 
 QString ClassView::CsvOfGrid() const {
-    return Module1::ClassCsvText(grid_, records_);
+    return Module1::ClassCsvText(grid_, records_, Range(), model_->ShownOrder());
 }
 
 void ClassView::EditFolders() {
@@ -592,6 +722,19 @@ bool ChildChosen(int child) {
 } // namespace
 
 void ClassView::Print() {
+    if (wholeClass_->isChecked()) {
+        const int pages = static_cast<int>(model_->ShownOrder().size());
+        if (pages == 0) {
+            ChildChosen(-1);
+            return;
+        }
+        if (!MayPrintPages(pages)) {
+            return;
+        }
+        OpenPrintPreview(this, QStringLiteral("クラス　レポート"),
+                         [this](QPrinter* printer) { PaintClassReport(*printer); });
+        return;
+    }
     if (!ChildChosen(ChosenChild())) {
         return;
     }
@@ -600,6 +743,17 @@ void ClassView::Print() {
 }
 
 void ClassView::SavePdf() {
+    if (wholeClass_->isChecked()) {
+        if (!ChildChosen(model_->ShownOrder().empty() ? -1 : 0)) {
+            return;
+        }
+        SaveAs(this, QStringLiteral("seiseki-kurasu.pdf"), QStringLiteral("PDF (*.pdf)"), [this] {
+            return PdfInMemory(QStringLiteral("せいせき"), [this](QPagedPaintDevice& device) {
+                return PaintClassReport(device);
+            });
+        });
+        return;
+    }
     const int child = ChosenChild();
     if (!ChildChosen(child)) {
         return;

@@ -1,25 +1,30 @@
 #pragma once
 // クラス: the class at a glance. A row per child of the class list and a column per set title
-// (or kind), each cell the child's number of drills, mean and latest result, coloured by the
-// mean; the chosen cell's chart below; the grade screen's date filter; CSV of the grid and a
-// one-page report of one child. It reads the children's own records of this data folder and of
-// the further folders the teacher added, follows them while they grow, and never writes them.
+// (or kind), each cell the child's number of drills, figure and latest result, coloured by the
+// figure; rows sorted by a column, the names kept in view; the chosen cell's chart below; the
+// grade screen's date filter; CSV of the grid and a report of one child or of every child. It
+// reads the children's own records of this data folder and of the further folders the teacher
+// added, follows them while they grow (keeping the teacher's place), and never writes them.
 
 #include "records/class_summary.h"
 #include "toolkit/screen.h"
 
 class QChart;
 class QChartView;
+class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QFileSystemWatcher;
 class QLabel;
 class QPagedPaintDevice;
 class QSplitter;
-class QTableWidget;
 class QTimer;
 
 namespace Teacher {
+
+class ClassGridModel;
+class ClassGridView;
+struct ChildReport;
 
 class ClassView : public Toolkit::Screen {
     Q_OBJECT
@@ -41,15 +46,35 @@ public:
     // The chosen child's report on paper or in a PDF; false when nobody is chosen or the device
     // cannot be painted on.
     bool PaintChildReport(QPagedPaintDevice& device);
+    // Every child's report, a page each, in the order the grid shows them.
+    bool PaintClassReport(QPagedPaintDevice& device);
+    // The grid as shown: its rows in their order.
     QString CsvOfGrid() const;
+    // Sorts by the chosen cell's column (Alt+S), as a click on its head does.
+    void SortByChosenColumn();
 
     const std::vector<Module1::ChildRecord>& Records() const { return records_; }
     const Module1::ClassGrid& Grid() const { return grid_; }
+    const ClassGridModel* GridModel() const { return model_; }
     QChart* Chart() const;
 
 private:
+    // Where the teacher is in the grid: kept over a reading and a new filter.
+    struct Place {
+        int child = 0; // attendance number, 0 for none
+        QString column;
+        int down = 0;     // the rows' scroll, in pixels
+        QString leftmost; // the first column in view beside the names, and how far into it
+        int into = 0;
+    };
+
     void BuildControls();
+    // Smaller secondary texts where the screen leaves the desk little room.
+    void FitToRoom();
     void FillGrid();
+    void FitColumns();
+    Place CurrentPlace() const;
+    void GoTo(const Place& place);
     void ShowCell(int row, int column);
     void UpdateStatus();
     void WatchRecords();
@@ -57,9 +82,9 @@ private:
     void ShowRecords();
     Module1::DateRange Range() const;
     Module1::ClassColumns Columns() const;
-    // The chosen child, and the column whose chart the report shows; -1 for none.
+    // The chosen child (an index into the records), -1 for none.
     int ChosenChild() const;
-    QString ReportColumn(int child) const;
+    ChildReport ReportOf(std::size_t child) const;
     void EditFolders();
     void Print();
     void SavePdf();
@@ -78,14 +103,17 @@ private:
     Module1::DateRange recordDates_; // of the records at the last reading
     QFileSystemWatcher* watcher_ = nullptr;
     QTimer* reloadSoon_ = nullptr;
-    QLabel* status_ = nullptr;        // Label_status
-    QComboBox* columns_ = nullptr;    // Combo_columns
-    QDateEdit* from_ = nullptr;       // Date_from
-    QDateEdit* to_ = nullptr;         // Date_to
-    QTableWidget* table_ = nullptr;   // Table_class
+    QLabel* heading_ = nullptr;    // Label1
+    QLabel* status_ = nullptr;     // Label_status
+    QComboBox* columns_ = nullptr; // Combo_columns
+    QDateEdit* from_ = nullptr;    // Date_from
+    QDateEdit* to_ = nullptr;      // Date_to
+    ClassGridModel* model_ = nullptr;
+    ClassGridView* table_ = nullptr;  // Table_class
     QLabel* cell_ = nullptr;          // Label_cell: whose chart is shown
     QChartView* chartView_ = nullptr; // Chart
     QSplitter* split_ = nullptr;      // the grid above the chart
+    QCheckBox* wholeClass_ = nullptr; // Check_class: 印刷 and PDF make every child's report
 };
 
 } // namespace Teacher

@@ -2,27 +2,76 @@
 
 #include "toolkit/geometry.h"
 #include "toolkit/message_box.h"
+#include "toolkit/platform.h"
 #include "toolkit/widgets.h"
 
 #include <QDateEdit>
-#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
-#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTableView>
+#include <QVBoxLayout>
 #include <QWidget>
 
 namespace Teacher {
 
 void FitToScreen(QWidget* screen) {
-    const QScreen* primary = QGuiApplication::primaryScreen();
-    if (primary == nullptr) {
-        return;
-    }
     // Room for the window frame, which the window system adds outside the client area.
     constexpr int kFrameRoom = 40;
-    const QSize room = primary->availableGeometry().size() - QSize(kFrameRoom / 2, kFrameRoom);
+    const QSize room = Toolkit::AvailableAreaPx().size() - QSize(kFrameRoom / 2, kFrameRoom);
     screen->setMinimumSize(screen->minimumSizeHint().boundedTo(room));
     screen->resize(screen->size().boundedTo(room));
+}
+
+namespace {
+// Below this free height the heading goes and the secondary texts get smaller.
+constexpr int kRoomyHeight = 620;
+} // namespace
+
+QWidget* NewDeskPage(QWidget* screen) {
+    auto* scroll = new QScrollArea(screen);
+    scroll->setObjectName(QStringLiteral("Scroll_desk"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("Page_desk"));
+    scroll->setWidget(page);
+    auto* outer = new QVBoxLayout(screen);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+    return page;
+}
+
+bool FitSecondaryTexts(QWidget* screen, QLabel* heading) {
+    if (Toolkit::AvailableAreaPx().height() >= kRoomyHeight) {
+        return false;
+    }
+    heading->hide();
+    for (QLabel* label : screen->findChildren<QLabel*>()) {
+        label->setFont(Toolkit::ProportionalGothic(9, label->font().bold()));
+    }
+    return true;
+}
+
+void KeepRows(QTableView* table, int rows, int headLines) {
+    const int heads = std::max(table->horizontalHeader()->sizeHint().height(),
+                               headLines * table->horizontalHeader()->fontMetrics().height() + 8);
+    table->setMinimumHeight(rows * table->verticalHeader()->defaultSectionSize() + heads +
+                            2 * table->frameWidth() +
+                            table->horizontalScrollBar()->sizeHint().height());
+}
+
+QWidget* SideBySide(QWidget* parent, std::initializer_list<QWidget*> parts) {
+    auto* box = new QWidget(parent);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* part : parts) {
+        row->addWidget(part);
+    }
+    return box;
 }
 
 Toolkit::CommandButton* DeskButton(QWidget* parent, const QString& caption, const char* name,
@@ -58,6 +107,14 @@ void AddDateRange(QHBoxLayout* row, QWidget* parent, const DateRange& range) {
     row->addWidget(range.from);
     row->addWidget(new QLabel(QStringLiteral("〜"), parent));
     row->addWidget(range.to);
+}
+
+bool MayPrintPages(int pages) {
+    constexpr int kPagesWithoutAsking = 20;
+    return pages <= kPagesWithoutAsking ||
+           Toolkit::MsgBox(
+               QStringLiteral("印刷すると %1 ページになります。\r印刷しますか？").arg(pages),
+               Toolkit::MsgStyle::InfoYesNo, QStringLiteral("印刷")) == Toolkit::kMsgYes;
 }
 
 void ReportNotSaved(const QString& path) {

@@ -2,10 +2,13 @@
 // What the teacher's screens share: they are laid out by Qt's layouts, so they shrink to any
 // screen, and their buttons and messages look alike.
 
+#include <initializer_list>
+
 class QDateEdit;
 class QHBoxLayout;
 class QLabel;
 class QString;
+class QTableView;
 class QWidget;
 
 namespace Toolkit {
@@ -17,6 +20,18 @@ namespace Teacher {
 // Keeps the design size where it fits and shrinks the window to the screen's free area where
 // it does not.
 void FitToScreen(QWidget* screen);
+
+// The page that holds a desk screen's controls: it fills the window, and scrolls only where the
+// window is smaller than the least the page needs (Scroll_desk, Page_desk).
+QWidget* NewDeskPage(QWidget* screen);
+// Where the screen's free area is low, the heading goes (the window's title says the same) and
+// every other text but the tables' and the buttons' gets smaller; true when it did.
+bool FitSecondaryTexts(QWidget* screen, QLabel* heading);
+// The table never shows fewer than rows rows under heads of headLines lines: the page scrolls
+// before the table gives way.
+void KeepRows(QTableView* table, int rows, int headLines);
+// Controls kept side by side, a caption beside its box, in a row that goes on below.
+QWidget* SideBySide(QWidget* parent, std::initializer_list<QWidget*> parts);
 
 // A bold button with its object name and its name for a screen reader.
 Toolkit::CommandButton* DeskButton(QWidget* parent, const QString& caption, const char* name,
@@ -33,6 +48,10 @@ struct DateRange {
 DateRange NewDateRange(QWidget* parent);
 // 「日付(&F)」 from 〜 to, at the end of a filter row.
 void AddDateRange(QHBoxLayout* row, QWidget* parent, const DateRange& range);
+
+// A report of more than 20 pages is printed only after the teacher was told its length: true
+// when it may be printed.
+bool MayPrintPages(int pages);
 
 // The error box for a file that could not be written.
 void ReportNotSaved(const QString& path);

@@ -6,6 +6,7 @@
 #include "settings/settings_state.h"
 #include "teacher/combo_accessible.h"
 #include "teacher/desk_controls.h"
+#include "teacher/flow_layout.h"
 #include "teacher/grade_report.h"
 #include "teacher/grade_table.h"
 #include "teacher/teacher_output.h"
@@ -21,6 +22,7 @@
 #include <QDateTimeAxis>
 #include <QFile>
 #include <QFileSystemWatcher>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -37,6 +39,7 @@
 #include <QTimer>
 #include <QValueAxis>
 #include <QXYSeries>
+#include <cmath>
 #include <memory>
 
 namespace Teacher {
@@ -50,8 +53,6 @@ constexpr int kDesignHeight = 10200;
 constexpr qint64 kDayMs = 24LL * 60 * 60 * 1000;
 // How long an opening waits for its reading before it shows the screen without the lines.
 constexpr int kFirstLookMs = 100;
-// A report longer than this is printed only after the teacher was told its length.
-constexpr int kPagesWithoutAsking = 20;
 
 // One series per kind of result: scores, counts and the how-many tally.
 struct SeriesKind {
@@ -73,19 +74,32 @@ QStringList FigureCells(const Module1::TitleFigures& f) {
     return {f.title, QString::number(f.drills), mean, f.latestResult};
 }
 
-// A tick count whose ticks fall on whole days over a span of `days`, at most eight.
-int DayTicks(qint64 days) {
-    constexpr qint64 kMostTicks = 8;
+// A tick count whose ticks fall on whole days over a span of `days`, at most `most` (and eight).
+int DayTicks(qint64 days, int most) {
+    const qint64 kMostTicks = std::clamp<qint64>(most, 2, 8);
     if (days < kMostTicks) {
         return static_cast<int>(days + 1);
     }
-    for (qint64 ticks = kMostTicks; ticks >= 4; --ticks) {
+    for (qint64 ticks = kMostTicks; ticks >= std::min<qint64>(4, kMostTicks); --ticks) {
         if (days % (ticks - 1) == 0) {
             return static_cast<int>(ticks);
         }
     }
     return static_cast<int>(kMostTicks);
 }
+
+// Qt Charts gives each tick's label an equal share of its axis, less its padding of 4 pixels on
+// either side, and shows 「...」 for a label that does not fit that share: the ticks a length
+// can carry labels of that size.
+int TicksThatFit(double length, double label) {
+    constexpr double kPadding = 4.0;
+    return std::max(2, static_cast<int>(length / (label + 2 * kPadding + 2)));
+}
+
+// The tick interval the values asked for, kept on the value axis; and the mark of a chart
+// that fits its axes whenever it is laid out.
+const char* const kPreferredStep = "sansuStep";
+const char* const kFitsAxes = "sansuFitsAxes";
 
 // The points a line without markers draws: of the drills of one day's last slot, which share
 // one x, the first, the lowest, the highest and the last draw the same line as all of them, and
@@ -161,20 +175,22 @@ GradeChart::~GradeChart() {
 void GradeChart::BuildControls() {
     table_ = new GradeTable(lines_->lines, this);
     setFont(Toolkit::ProportionalGothic(10));
+    QWidget* page = NewDeskPage(this);
 
-    auto* heading = Toolkit::NewLabel(this, QStringLiteral("Label1"), QStringLiteral("せいせき"),
-                                      Toolkit::ProportionalGothic(16, true));
+    heading_ = Toolkit::NewLabel(page, QStringLiteral("Label1"), QStringLiteral("せいせき"),
+                                 Toolkit::ProportionalGothic(16, true));
     status_ =
-        Toolkit::NewLabel(this, QStringLiteral("Label_file"), {}, Toolkit::ProportionalGothic(10));
+        Toolkit::NewLabel(page, QStringLiteral("Label_file"), {}, Toolkit::ProportionalGothic(10));
     // No name of its own: a screen reader reads the text, the line count included.
     status_->setWordWrap(true);
 
-    title_ = new QComboBox(this);
+    title_ = new QComboBox(page);
     title_->setObjectName(QStringLiteral("Combo_title"));
     NameByCaption(title_, QStringLiteral("タイトル"));
+    // As wide as the longest title: the filter row goes on below where the window is narrow.
     title_->setMinimumContentsLength(12);
-    title_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    const DateRange range = NewDateRange(this);
+    title_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    const DateRange range = NewDateRange(page);
     from_ = range.from;
     to_ = range.to;
     for (QDateEdit* edit : {from_, to_}) {
@@ -187,13 +203,13 @@ void GradeChart::BuildControls() {
     // and the title is the one the title box shows.
     chart_->legend()->setAlignment(Qt::AlignRight);
     chart_->setMargins(QMargins(2, 2, 2, 2));
-    chartView_ = new QChartView(chart_, this);
+    chartView_ = new QChartView(chart_, page);
     chartView_->setObjectName(QStringLiteral("Chart"));
     chartView_->setAccessibleName(QStringLiteral("せいせきのグラフ"));
     chartView_->setRenderHint(QPainter::Antialiasing);
-    chartView_->setMinimumSize(240, 200);
+    chartView_->setMinimumSize(240, 140);
 
-    drills_ = new QTableView(this);
+    drills_ = new QTableView(page);
     drills_->setObjectName(QStringLiteral("Table_drills"));
     drills_->setAccessibleName(QStringLiteral("ドリルの一覧"));
     drills_->setModel(table_);
@@ -214,7 +230,7 @@ void GradeChart::BuildControls() {
     drills_->setColumnWidth(GradeTable::kKind, 72);
     drills_->setColumnWidth(GradeTable::kTitle, 180);
 
-    figures_ = new QTableWidget(0, 4, this);
+    figures_ = new QTableWidget(0, 4, page);
     figures_->setObjectName(QStringLiteral("Table_titles"));
     figures_->setAccessibleName(QStringLiteral("タイトルごとのまとめ"));
     figures_->setHorizontalHeaderLabels({QStringLiteral("タイトル"), QStringLiteral("回数"),
@@ -226,13 +242,13 @@ void GradeChart::BuildControls() {
     figures_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     figures_->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
 
-    auto* print = DeskButton(this, QStringLiteral("印刷(&P)"), "Command_print",
+    auto* print = DeskButton(page, QStringLiteral("印刷(&P)"), "Command_print",
                              QStringLiteral("グラフと表を印刷"), 11);
-    auto* pdf = DeskButton(this, QStringLiteral("PDF(&D)"), "Command_pdf",
+    auto* pdf = DeskButton(page, QStringLiteral("PDF(&D)"), "Command_pdf",
                            QStringLiteral("グラフと表をPDFにほぞん"), 11);
-    auto* csv = DeskButton(this, QStringLiteral("CSV(&C)"), "Command_csv",
+    auto* csv = DeskButton(page, QStringLiteral("CSV(&C)"), "Command_csv",
                            QStringLiteral("表をCSVにほぞん"), 11);
-    auto* back = DeskButton(this, QStringLiteral("もどる(&B)"), "Command_back",
+    auto* back = DeskButton(page, QStringLiteral("もどる(&B)"), "Command_back",
                             QStringLiteral("もどる"), 11);
     connect(print, &QPushButton::clicked, this, &GradeChart::Print);
     connect(pdf, &QPushButton::clicked, this, &GradeChart::SavePdf);
@@ -242,17 +258,19 @@ void GradeChart::BuildControls() {
         Toolkit::Show(QStringLiteral("設定メニュー"));
     });
 
-    auto* filters = new QHBoxLayout;
-    filters->addWidget(Caption(this, QStringLiteral("タイトル(&T)"), title_));
-    filters->addWidget(title_, 1);
-    AddDateRange(filters, this, {from_, to_});
+    auto* filters = new FlowLayout(12);
+    filters->addWidget(
+        SideBySide(page, {Caption(page, QStringLiteral("タイトル(&T)"), title_), title_}));
+    auto* dates = SideBySide(page, {});
+    AddDateRange(static_cast<QHBoxLayout*>(dates->layout()), page, {from_, to_});
+    filters->addWidget(dates);
 
-    auto* lower = new QSplitter(Qt::Horizontal, this);
+    auto* lower = new QSplitter(Qt::Horizontal, page);
     lower->addWidget(drills_);
     lower->addWidget(figures_);
     lower->setStretchFactor(0, 3);
     lower->setStretchFactor(1, 2);
-    upper_ = new QSplitter(Qt::Vertical, this);
+    upper_ = new QSplitter(Qt::Vertical, page);
     QSplitter* upper = upper_;
     upper->addWidget(chartView_);
     upper->addWidget(lower);
@@ -260,17 +278,19 @@ void GradeChart::BuildControls() {
     upper->setStretchFactor(1, 2);
     upper->setChildrenCollapsible(false);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(status_, 1);
+    auto* buttons = new FlowLayout;
     for (QWidget* b : {static_cast<QWidget*>(print), static_cast<QWidget*>(pdf),
                        static_cast<QWidget*>(csv), static_cast<QWidget*>(back)}) {
         buttons->addWidget(b);
     }
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(heading);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setSpacing(4);
+    layout->addWidget(heading_);
     layout->addLayout(filters);
     layout->addWidget(upper, 1);
+    layout->addWidget(status_);
     layout->addLayout(buttons);
     setTabOrder(title_, from_);
     setTabOrder(from_, to_);
@@ -282,9 +302,14 @@ void GradeChart::FormLoad() {
     settle_->setSingleShot(true);
     settle_->setInterval(static_cast<int>(Module1::GradeFileReader::kSettleMs) + 100);
     connect(settle_, &QTimer::timeout, this, &GradeChart::Refresh);
+    FitSecondaryTexts(this, heading_);
+    // Five drills and two titles in view however small the screen; the page scrolls first.
+    KeepRows(drills_, 5, 1);
+    KeepRows(figures_, 2, 1);
     FitToScreen(this);
     // The chart takes the larger part; a splitter alone would give it only its size hint.
-    upper_->setSizes({height() * 2 / 3, height() / 3});
+    const int free = upper_->height() > 0 ? upper_->height() : height() / 2;
+    upper_->setSizes({free * 2 / 3, free / 3});
     watcher_ = new QFileSystemWatcher(this);
     // The folder too: a record that is replaced or created anew is seen as well.
     watcher_->addPath(Module1::AppDir);
@@ -518,6 +543,7 @@ QStringList FillResultChart(QChart& chart, const std::vector<const Module1::Grad
     yAxis->setTickType(QValueAxis::TicksDynamic);
     yAxis->setTickAnchor(0);
     yAxis->setTickInterval(hasScores && high == 100 ? 20 : step);
+    yAxis->setProperty(kPreferredStep, yAxis->tickInterval());
     yAxis->setRange(0, high + step / 2.0 + 0.5);
     if (first != 0) {
         // Whole days from the day before the first drill to the day after the last, so that
@@ -525,12 +551,57 @@ QStringList FillResultChart(QChart& chart, const std::vector<const Module1::Grad
         const QDate firstDay = QDateTime::fromMSecsSinceEpoch(first).date().addDays(-1);
         const QDate lastDay = QDateTime::fromMSecsSinceEpoch(last).date().addDays(1);
         xAxis->setRange(firstDay.startOfDay(), lastDay.startOfDay());
-        xAxis->setTickCount(DayTicks(firstDay.daysTo(lastDay)));
+        xAxis->setTickCount(DayTicks(firstDay.daysTo(lastDay), 8));
         // Days of different years are told apart by their year.
         xAxis->setFormat(firstDay.year() != lastDay.year() ? QStringLiteral("yyyy/MM/dd")
                                                            : QStringLiteral("MM/dd"));
     }
+    // Whatever size the chart takes, on a small screen, a larger scale or paper.
+    if (!chart.property(kFitsAxes).toBool()) {
+        chart.setProperty(kFitsAxes, true);
+        QObject::connect(&chart, &QChart::plotAreaChanged, &chart,
+                         [&chart] { FitAxesToChart(chart); });
+    }
+    FitAxesToChart(chart);
     return summary;
+}
+
+void FitAxesToChart(QChart& chart) {
+    const QRectF plot = chart.plotArea();
+    if (plot.height() <= 0 || plot.width() <= 0) {
+        return;
+    }
+    for (QAbstractAxis* axis : chart.axes()) {
+        if (auto* values = qobject_cast<QValueAxis*>(axis)) {
+            // A label's height is its line and half a pixel of margin above and below.
+            const int most =
+                TicksThatFit(plot.height(), QFontMetricsF(values->labelsFont()).height() + 1);
+            const double preferred = values->property(kPreferredStep).toDouble();
+            double interval = preferred > 0 ? preferred : values->tickInterval();
+            // The next round step whose ticks fit, from the one the values asked for.
+            for (const double step : {1.0, 2.0, 5.0, 10.0, 20.0, 25.0, 50.0, 100.0, 200.0, 250.0,
+                                      500.0, 1000.0, 2000.0, 2500.0, 5000.0, 10000.0}) {
+                if (step < interval) {
+                    continue;
+                }
+                interval = step;
+                if (std::floor(values->max() / step) + 1 <= most) {
+                    break;
+                }
+            }
+            if (values->tickInterval() != interval) {
+                values->setTickInterval(interval);
+            }
+        } else if (auto* dates = qobject_cast<QDateTimeAxis*>(axis)) {
+            const QString widest = QDate(2026, 12, 28).startOfDay().toString(dates->format());
+            const int most = TicksThatFit(
+                plot.width(), QFontMetricsF(dates->labelsFont()).horizontalAdvance(widest) + 1);
+            const int ticks = DayTicks(dates->min().daysTo(dates->max()), most);
+            if (dates->tickCount() != ticks) {
+                dates->setTickCount(ticks);
+            }
+        }
+    }
 }
 
 void GradeChart::UpdateFigures() {
@@ -639,11 +710,7 @@ QString GradeChart::CsvOfShown() const {
 }
 
 void GradeChart::Print() {
-    const int pages = ReportPages();
-    if (pages > kPagesWithoutAsking &&
-        Toolkit::MsgBox(
-            QStringLiteral("印刷すると %1 ページになります。\r印刷しますか？").arg(pages),
-            Toolkit::MsgStyle::InfoYesNo, QStringLiteral("印刷")) != Toolkit::kMsgYes) {
+    if (!MayPrintPages(ReportPages())) {
         return;
     }
     OpenPrintPreview(this, QStringLiteral("せいせき"),

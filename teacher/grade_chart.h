@@ -35,6 +35,9 @@ QStringList FillResultChart(QChart& chart, const std::vector<const Module1::Grad
 // Whether the chart's lines are few enough to be drawn smooth (antialiased) at no cost that
 // shows.
 bool FewPoints(const QChart& chart);
+// Thins out the axes' ticks to what the chart's size can label, so that every label shows its
+// number and none is cut to 「...」; the chart does so by itself whenever it is laid out anew.
+void FitAxesToChart(QChart& chart);
 
 class GradeChart : public Toolkit::Screen {
     Q_OBJECT
@@ -82,6 +85,7 @@ private:
     GradeTable* table_ = nullptr;
     QFileSystemWatcher* watcher_ = nullptr;
     QTimer* settle_ = nullptr;        // reads again once an unfinished last line has settled
+    QLabel* heading_ = nullptr;       // Label1
     QLabel* status_ = nullptr;        // Label_file
     QComboBox* title_ = nullptr;      // Combo_title
     QDateEdit* from_ = nullptr;       // Date_from

@@ -166,7 +166,7 @@ private Q_SLOTS:
         }
     }
 
-    // クラス by kind: かず, then the kinds in the table's order, whatever order they were drilled.
+    // クラス by kind: the kinds in the table's order, then かず, whatever order they were drilled.
     void classColumnsFollowTheTable() {
         Module1::ChildRecord record;
         record.member = {1, QStringLiteral("あおき")};
@@ -189,10 +189,11 @@ private Q_SLOTS:
 
         const Module1::ClassGrid grid = Module1::SummariseClass(
             {&record, 1}, Module1::ClassColumns::ByKind, {}, Module1::KindsOfSettingsTitles());
-        QStringList expected{QStringLiteral("かず")};
+        QStringList expected;
         for (const Module1::DrillKind& kind : Module1::kDrillKinds) {
             expected << kind.name.toString();
         }
+        expected << QStringLiteral("かず");
         QCOMPARE(grid.columns, expected);
     }
 

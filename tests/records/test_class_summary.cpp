@@ -5,6 +5,7 @@
 #include "files/cp932.h"
 #include "records/class_summary.h"
 #include "records/grade_kinds.h"
+#include "records/grade_parse.h"
 #include "settings/record_folders.h"
 #include "settings/startup.h"
 #include "support/test_support.h"
@@ -74,15 +75,16 @@ private Q_SLOTS:
     void columnsFollowTheSettings_data() {
         QTest::addColumn<int>("columns");
         QTest::addColumn<QStringList>("expected");
+        // The arithmetic first, then the number drills.
         QTest::newRow("by title") << static_cast<int>(Module1::ClassColumns::ByTitle)
-                                  << QStringList{"かぞえよう",       "いくつ　せいれつ",
-                                                 "たしざん　５まで", "たしざん　１０まで",
+                                  << QStringList{"たしざん　５まで", "たしざん　１０まで",
                                                  "百ます　たしざん", "ひきざん　５まで",
+                                                 "かぞえよう",       "いくつ　せいれつ",
                                                  "とくべつ"};
         // A square's times stand apart from its kind's scores.
         QTest::newRow("by kind") << static_cast<int>(Module1::ClassColumns::ByKind)
-                                 << QStringList{"かず（かい）",     "かず（しょう）", "たしざん",
-                                                "百ます　たしざん", "ひきざん",       "さんすう"};
+                                 << QStringList{"たしざん",     "百ます　たしざん", "ひきざん",
+                                                "かず（かい）", "かず（しょう）",   "さんすう"};
     }
     void columnsFollowTheSettings() {
         QFETCH(int, columns);
@@ -103,41 +105,90 @@ private Q_SLOTS:
             Module1::SummariseClass(records, static_cast<Module1::ClassColumns>(columns), {},
                                     Module1::KindsOfSettingsTitles());
         QCOMPARE(grid.columns, expected);
-        // Only the columns in てん are read on 0 to 100.
+        // Each column's figure: scores read on 0 to 100, counts, tallies and times apart.
+        using K = Module1::FigureKind;
         for (qsizetype c = 0; c < grid.columns.size(); ++c) {
-            QCOMPARE(grid.scored[static_cast<std::size_t>(c)],
-                     !grid.columns[c].startsWith(QStringLiteral("かず")) &&
-                         !grid.columns[c].startsWith(QStringLiteral("かぞえ")) &&
-                         !grid.columns[c].startsWith(QStringLiteral("いくつ")) &&
-                         !grid.columns[c].startsWith(QStringLiteral("百ます")));
+            const QString& name = grid.columns[c];
+            const K kind = name.startsWith(QStringLiteral("百ます")) ? K::Time
+                           : name.startsWith(QStringLiteral("いくつ")) ||
+                                   name == QStringLiteral("かず（しょう）")
+                               ? K::Tally
+                           : name.startsWith(QStringLiteral("かぞえ")) ||
+                                   name == QStringLiteral("かず（かい）")
+                               ? K::Count
+                               : K::Score;
+            QCOMPARE(grid.kinds[static_cast<std::size_t>(c)], kind);
         }
     }
 
-    void bandOfAMean_data() {
-        QTest::addColumn<double>("mean");
-        QTest::addColumn<int>("withValue");
-        QTest::addColumn<bool>("scored");
-        QTest::addColumn<int>("band");
-        using B = Module1::MeanBand;
-        QTest::newRow("100") << 100.0 << 1 << true << static_cast<int>(B::Good);
-        QTest::newRow("80") << 80.0 << 2 << true << static_cast<int>(B::Good);
-        QTest::newRow("79.9") << 79.9 << 3 << true << static_cast<int>(B::Fair);
-        QTest::newRow("60") << 60.0 << 1 << true << static_cast<int>(B::Fair);
-        QTest::newRow("59.9") << 59.9 << 1 << true << static_cast<int>(B::Low);
-        QTest::newRow("0") << 0.0 << 1 << true << static_cast<int>(B::Low);
-        QTest::newRow("no value") << 0.0 << 0 << true << static_cast<int>(B::None);
-        QTest::newRow("counts") << 95.0 << 4 << false << static_cast<int>(B::None);
+    // The mark is read from the figure as it is shown: a mean of 79.95 shows as 80.0 and is ◎,
+    // on the screen, on paper and in the CSV alike.
+    void markFollowsTheFigureShown_data() {
+        QTest::addColumn<QStringList>("results");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("plain");
+        QTest::addColumn<QString>("mark");
+        const auto times = [](int n, const QString& result) {
+            QStringList list;
+            for (int i = 0; i < n; ++i) {
+                list << result;
+            }
+            return list;
+        };
+        QTest::newRow("79.95 shows 80.0") << times(19, "80てん") + QStringList{"79てん"} << "80.0"
+                                          << "80.0"
+                                          << "◎";
+        QTest::newRow("59.95 shows 60.0") << times(19, "60てん") + QStringList{"59てん"} << "60.0"
+                                          << "60.0"
+                                          << "○";
+        QTest::newRow("79.94 shows 79.9") << times(49, "80てん") + QStringList{"77てん"} << "79.9"
+                                          << "79.9"
+                                          << "○";
+        QTest::newRow("59.9") << QStringList{"59てん", "60てん", "60てん", "60てん", "60てん",
+                                             "60てん", "60てん", "60てん", "60てん", "60てん"}
+                              << "59.9"
+                              << "59.9"
+                              << "△";
+        QTest::newRow("a tally: its share right")
+            << QStringList{"1しょう 2ぱい （かぞえ間違えた数字は 3 5　）"} << "33%"
+            << "33"
+            << "△";
+        QTest::newRow("tallies summed, 59.5% shows 60%")
+            << QStringList{"119しょう 81ぱい", "0しょう 0ぱい"} << "60%"
+            << "60"
+            << "○";
+        QTest::newRow("tallies at 80%") << QStringList{"3しょう 2ぱい", "5しょう 0ぱい"} << "80%"
+                                        << "80"
+                                        << "◎";
+        QTest::newRow("counts have no mark") << QStringList{"12かい", "13かい"} << "12.5"
+                                             << "12.5"
+                                             << "";
+        QTest::newRow("a square's time") << QStringList{"98こ120秒", "99こ130秒"} << "2:05"
+                                         << "125"
+                                         << "";
+        QTest::newRow("no value") << QStringList{"がんばった"} << ""
+                                  << ""
+                                  << "";
     }
-    void bandOfAMean() {
-        QFETCH(double, mean);
-        QFETCH(int, withValue);
-        QFETCH(bool, scored);
-        QFETCH(int, band);
-        Module1::TitleFigures cell;
-        cell.mean = mean;
-        cell.withValue = withValue;
-        cell.drills = std::max(1, withValue);
-        QCOMPARE(static_cast<int>(Module1::BandOf(cell, scored)), band);
+    void markFollowsTheFigureShown() {
+        QFETCH(QStringList, results);
+        QFETCH(QString, text);
+        QFETCH(QString, plain);
+        QFETCH(QString, mark);
+        std::vector<Module1::GradeLine> lines;
+        for (const QString& result : results) {
+            const auto line =
+                Module1::ParseGradeLine(Line("10-01-2026", QStringLiteral("れんしゅう"), result));
+            QVERIFY(line.has_value());
+            lines.push_back(*line);
+        }
+        const std::vector<Module1::TitleFigures> figures = Module1::FiguresByTitle(lines);
+        QCOMPARE(figures.size(), std::size_t{1});
+        const Module1::ShownFigure shown = Module1::FigureOf(figures.front());
+        QCOMPARE(shown.text, text);
+        QCOMPARE(shown.plain, plain);
+        QCOMPARE(Module1::BandMark(shown.band), mark);
+        QCOMPARE(Module1::MeanTextOf(figures.front()), text);
     }
 
     void csvQuotesWhatNeedsIt() {
@@ -148,10 +199,13 @@ private Q_SLOTS:
         const auto records = Module1::ReadClassRecords(one, {dir_->path()});
         const auto grid = Module1::SummariseClass(records, Module1::ClassColumns::ByTitle,
                                                   Module1::DatesOf(records), {});
-        QCOMPARE(Module1::ClassCsvText(grid, records),
-                 QStringLiteral(
-                     "番号,名前,\"ひく,たす 回数\",\"ひく,たす 平均\",\"ひく,たす さいご\"\r\n"
-                     "3,あおき　はると,2,77.5,80てん\r\n"));
+        // A first row says which dates and what the marks mean; the header row follows.
+        QCOMPARE(Module1::ClassCsvText(grid, records, Module1::DatesOf(records)),
+                 QStringLiteral("期間,2026-10-01,2026-10-02,しるし,◎ 80以上,○ 60以上80未満,"
+                                "△ 60未満,（平均点、しょうの列は正答率）\r\n"
+                                "番号,名前,\"ひく,たす 回数\",\"ひく,たす 平均\","
+                                "\"ひく,たす しるし\",\"ひく,たす さいご\"\r\n"
+                                "3,あおき　はると,2,77.5,○,80てん\r\n"));
     }
 
     void furtherFoldersAreKeptHere() {

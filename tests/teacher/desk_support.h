@@ -1,9 +1,12 @@
 #pragma once
-// Shared by the teacher's desk tests: a screen opened from the settings menu, its controls by
-// name, the checks every screen must pass, and what poppler reads from a PDF.
+// Shared by the teacher's desk tests: records written as drills write them, a screen opened from
+// the settings menu, its controls by name, the checks every screen must pass, and what poppler
+// reads from a PDF.
 
 #include "screens/screens.h"
 #include "screens/settings_menu.h"
+#include "settings/class_list.h"
+#include "support/test_support.h"
 #include "support/ui_support.h"
 #include "teacher/teacher_screens.h"
 #include "toolkit/screen.h"
@@ -23,6 +26,22 @@
 
 namespace TestSupport {
 
+// A line as a drill appends it: the date and title widened to their fields, a TAB, the result.
+inline QString Line(const char* date, const QString& title, const QString& result) {
+    return QString::fromLatin1(date).leftJustified(15) + title.leftJustified(25) + u'\t' +
+           result.leftJustified(8);
+}
+
+inline void WriteCp932(const QString& path, const QStringList& lines) {
+    QDir().mkpath(QFileInfo(path).path());
+    WriteBytes(path, Cp932(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+}
+
+// The child's own record in that data folder.
+inline void WriteChild(const QString& folder, int number, const QStringList& lines) {
+    WriteCp932(QDir(folder).filePath(Module1::ChildRecordFileName(number)), lines);
+}
+
 // The program's style and the screens the desk tests walk through.
 inline void PrepareDeskScreens() {
     UseProgramStyle();
@@ -36,6 +55,48 @@ template <class T> void WaitForReading(T* screen) {
     if constexpr (requires { screen->Reading(); }) {
         QTRY_VERIFY_WITH_TIMEOUT(!screen->Reading(), 20000);
     }
+}
+
+// A class of 35, twenty days of drills each over six titles, the counting game and a how-many
+// drill; the grade record holds the first child's lines.
+inline void WriteClassOf35(const QString& folder) {
+    const QStringList titles{QStringLiteral("たしざん　５まで"),
+                             QStringLiteral("くりあがりの　ある　たしざん"),
+                             QStringLiteral("ひきざん　１０まで"),
+                             QStringLiteral("くりさがりの　ある　ひきざん"),
+                             QStringLiteral("いくつと　いくつ（２０まで）"),
+                             QStringLiteral("２の　だん")};
+    const QStringList families{"あおき", "いとう", "うえだ",   "えんどう", "おおた", "かとう",
+                               "きむら", "くどう", "こばやし", "さとう",   "しみず", "すずき"};
+    const QStringList given{"はると", "ゆい", "そうた", "めい", "ひなた", "さくら", "ゆうと"};
+    QStringList list{QStringLiteral("[名簿]")};
+    QStringList record;
+    for (int n = 1; n <= 35; ++n) {
+        list << QStringLiteral("%1=%2　%3")
+                    .arg(n)
+                    .arg(families[(n - 1) % families.size()], given[(n - 1) % given.size()]);
+        QStringList lines;
+        for (int day = 1; day <= 20; ++day) {
+            const QByteArray date =
+                QStringLiteral("10-%1-2026").arg(day, 2, 10, QLatin1Char('0')).toLatin1();
+            lines << Line(date.constData(), titles[(n + day) % titles.size()],
+                          QStringLiteral("%1てん").arg(40 + (n * 7 + day * 13) % 61));
+            if (day % 5 == 0) {
+                lines << Line(date.constData(), QStringLiteral("かぞえよう"),
+                              QStringLiteral("%1かい").arg(5 + day % 9))
+                      << Line(date.constData(), QStringLiteral("いくつ　ドリル　らんだむ"),
+                              QStringLiteral("%1しょう %2ぱい （かぞえ間違えた数字は 3 5　）")
+                                  .arg(day % 6)
+                                  .arg(5 - day % 6));
+            }
+        }
+        WriteChild(folder, n, lines);
+        if (n == 1) {
+            record = lines;
+        }
+    }
+    WriteCp932(folder + Module1::kClassListFile, list);
+    WriteCp932(folder + QStringLiteral("seiseki.txt"), record);
 }
 
 // Presses desk button `index` (0 せいせき, 1 プリント) of a fresh settings menu.

@@ -20,15 +20,19 @@
 
 #include <QAccessible>
 #include <QChart>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineSeries>
 #include <QListWidget>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTest>
 #include <csignal>
 #include <sys/resource.h>
@@ -41,37 +45,34 @@ const QString kSub5 = QStringLiteral("ひきざん　５まで");
 const QString kTimes2 = QStringLiteral("２の　だん");
 const QString kCounting = QStringLiteral("かぞえよう");
 
-// A line as a drill appends it: the date and title widened to their fields, a TAB, the result.
-QString Line(const char* date, const QString& title, const QString& result) {
-    return QString::fromLatin1(date).leftJustified(15) + title.leftJustified(25) + u'\t' +
-           result.leftJustified(8);
-}
+using TestSupport::Line;
+using TestSupport::WriteChild;
+using TestSupport::WriteCp932;
 
-void WriteCp932(const QString& path, const QStringList& lines) {
-    QDir().mkpath(QFileInfo(path).path());
-    TestSupport::WriteBytes(
-        path, TestSupport::Cp932(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
-}
-
-void WriteChild(const QString& folder, int number, const QStringList& lines) {
-    WriteCp932(QDir(folder).filePath(Module1::ChildRecordFileName(number)), lines);
-}
-
-QStringList HeaderLabels(QTableWidget* table) {
+// The heads as the teacher reads them, whole: a long title takes more lines.
+QStringList HeaderLabels(QTableView* table) {
     QStringList labels;
-    for (int c = 0; c < table->columnCount(); ++c) {
-        labels << table->horizontalHeaderItem(c)->text();
+    for (int c = 0; c < table->model()->columnCount(); ++c) {
+        labels << table->model()->headerData(c, Qt::Horizontal).toString().remove(u'\n');
     }
     return labels;
 }
 
+QString Text(QTableView* table, int row, int column) {
+    return table->model()->index(row, column).data().toString();
+}
+
+QBrush Background(QTableView* table, int row, int column) {
+    return table->model()->index(row, column).data(Qt::BackgroundRole).value<QBrush>();
+}
+
 // Each row as the teacher reads it: the name, then every cell's text.
-QList<QStringList> Rows(QTableWidget* table) {
+QList<QStringList> Rows(QTableView* table) {
     QList<QStringList> rows;
-    for (int r = 0; r < table->rowCount(); ++r) {
+    for (int r = 0; r < table->model()->rowCount(); ++r) {
         QStringList cells;
-        for (int c = 0; c < table->columnCount(); ++c) {
-            cells << table->item(r, c)->text();
+        for (int c = 0; c < table->model()->columnCount(); ++c) {
+            cells << Text(table, r, c);
         }
         rows << cells;
     }
@@ -101,10 +102,10 @@ private:
     rlimit old_{};
 };
 
-void ClickCell(QTableWidget* table, int row, int column) {
-    table->scrollToItem(table->item(row, column));
-    QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
-                      table->visualItemRect(table->item(row, column)).center());
+void ClickCell(QTableView* table, int row, int column) {
+    const QModelIndex index = table->model()->index(row, column);
+    table->scrollTo(index);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(index).center());
 }
 
 } // namespace
@@ -115,8 +116,8 @@ class TestClassView : public QObject {
     Teacher::ClassView* Open() {
         return TestSupport::OpenFromSettingsMenu<Teacher::ClassView>(2, Toolkit::kClassView);
     }
-    static QTableWidget* Table(QWidget* screen) {
-        return TestSupport::Control<QTableWidget>(screen, "Table_class");
+    static QTableView* Table(QWidget* screen) {
+        return TestSupport::Control<QTableView>(screen, "Table_class");
     }
     QString Home() const { return dir_->path(); }
     QString Other() const { return other_->path() + u'/'; }
@@ -182,9 +183,9 @@ private Q_SLOTS:
         TestSupport::MessageBoxRecorder boxes;
         Teacher::ClassView* screen = Open();
         QVERIFY(screen != nullptr && screen->isVisible());
-        QTableWidget* table = Table(screen);
+        QTableView* table = Table(screen);
         // This folder alone at first.
-        QCOMPARE(table->item(0, 1)->text(), QStringLiteral("◎ 90.0\n2回・100てん"));
+        QCOMPARE(Text(table, 0, 1), QStringLiteral("◎ 90.0\n2回・100てん"));
 
         AddOtherFolderThroughTheDialog(screen);
         const QString kept = Module1::DecodeCp932(
@@ -193,27 +194,27 @@ private Q_SLOTS:
         QCOMPARE(TestSupport::Control<QLabel>(screen, "Label_status")->text(),
                  QStringLiteral("名簿 3人　フォルダ 2"));
 
+        // The arithmetic first, the number drills after it.
         QCOMPARE(HeaderLabels(table),
-                 (QStringList{QStringLiteral("名前"), kCounting, kAdd5, kSub5, kTimes2}));
+                 (QStringList{QStringLiteral("名前"), kAdd5, kSub5, kTimes2, kCounting}));
         // A day's drills on both machines are merged by date: the latest of child 1 is this
         // folder's, though the other folder was read after it.
         const QList<QStringList> expected{
-            {QStringLiteral("1ばん　あおき　はると"), QStringLiteral("12.0\n1回・12かい"),
-             QStringLiteral("◎ 80.0\n3回・100てん"), QString(), QString()},
-            {QStringLiteral("2ばん　いとう　ゆい"), QString(),
-             QStringLiteral("◎ 90.0\n1回・90てん"), QStringLiteral("○ 60.0\n2回・70てん"),
-             QString()},
-            {QStringLiteral("3ばん　うえだ　そうた"), QString(), QString(), QString(),
-             QStringLiteral("△ 40.0\n1回・40てん")},
+            {QStringLiteral("1ばん\nあおき　はると"), QStringLiteral("◎ 80.0\n3回・100てん"),
+             QString(), QString(), QStringLiteral("12.0\n1回・12かい")},
+            {QStringLiteral("2ばん\nいとう　ゆい"), QStringLiteral("◎ 90.0\n1回・90てん"),
+             QStringLiteral("○ 60.0\n2回・70てん"), QString(), QString()},
+            {QStringLiteral("3ばん\nうえだ　そうた"), QString(), QString(),
+             QStringLiteral("△ 40.0\n1回・40てん"), QString()},
         };
         QCOMPARE(Rows(table), expected);
         // The colour says what the mark says.
-        QCOMPARE(table->item(0, 2)->background().color(), Toolkit::Bgr(Toolkit::kPaleGreen));
-        QCOMPARE(table->item(1, 3)->background().color(), Toolkit::Bgr(Toolkit::kPaleYellow));
-        QCOMPARE(table->item(2, 4)->background().color(), Toolkit::Bgr(Toolkit::kRose));
-        QCOMPARE(table->item(0, 1)->background().style(), Qt::NoBrush);
+        QCOMPARE(Background(table, 0, 1).color(), Toolkit::Bgr(Toolkit::kPaleGreen));
+        QCOMPARE(Background(table, 1, 2).color(), Toolkit::Bgr(Toolkit::kPaleYellow));
+        QCOMPARE(Background(table, 2, 3).color(), Toolkit::Bgr(Toolkit::kRose));
+        QCOMPARE(Background(table, 0, 4).style(), Qt::NoBrush);
 
-        ClickCell(table, 0, 2);
+        ClickCell(table, 0, 1);
         QCOMPARE(screen->Chart()->series().size(), 1);
         QCOMPARE(Values(screen->Chart(), 0), (QList<qreal>{80, 60, 100}));
         QCOMPARE(TestSupport::Control<QLabel>(screen, "Label_cell")->text(),
@@ -226,19 +227,24 @@ private Q_SLOTS:
 
         QCOMPARE(
             screen->CsvOfGrid(),
-            QStringLiteral("番号,名前,かぞえよう 回数,かぞえよう 平均,かぞえよう さいご,"
-                           "たしざん　５まで 回数,たしざん　５まで 平均,たしざん　５まで さいご,"
-                           "ひきざん　５まで 回数,ひきざん　５まで 平均,ひきざん　５まで さいご,"
-                           "２の　だん 回数,２の　だん 平均,２の　だん さいご\r\n"
-                           "1,あおき　はると,1,12.0,12かい,3,80.0,100てん,0,,,0,,\r\n"
-                           "2,いとう　ゆい,0,,,1,90.0,90てん,2,60.0,70てん,0,,\r\n"
-                           "3,うえだ　そうた,0,,,0,,,0,,,1,40.0,40てん\r\n"));
+            QStringLiteral("期間,2026-10-01,2026-10-06,しるし,◎ 80以上,○ 60以上80未満,△ 60未満,"
+                           "（平均点、しょうの列は正答率）\r\n"
+                           "番号,名前,"
+                           "たしざん　５まで 回数,たしざん　５まで 平均,たしざん　５まで しるし,"
+                           "たしざん　５まで さいご,"
+                           "ひきざん　５まで 回数,ひきざん　５まで 平均,ひきざん　５まで しるし,"
+                           "ひきざん　５まで さいご,"
+                           "２の　だん 回数,２の　だん 平均,２の　だん しるし,２の　だん さいご,"
+                           "かぞえよう 回数,かぞえよう 平均,かぞえよう しるし,かぞえよう さいご\r\n"
+                           "1,あおき　はると,3,80.0,◎,100てん,0,,,,0,,,,1,12.0,,12かい\r\n"
+                           "2,いとう　ゆい,1,90.0,◎,90てん,2,60.0,○,70てん,0,,,,0,,,\r\n"
+                           "3,うえだ　そうた,0,,,,0,,,,1,40.0,△,40てん,0,,,\r\n"));
         QTest::mouseClick(TestSupport::Control<QPushButton>(screen, "Command_csv"), Qt::LeftButton);
         QCOMPARE(TestSupport::ReadBytes(out_ + ".csv"),
                  QByteArrayLiteral("\xEF\xBB\xBF") + screen->CsvOfGrid().toUtf8());
 
         // The report of the chosen child: child 2, on the page of her chosen cell.
-        ClickCell(table, 1, 3);
+        ClickCell(table, 1, 2);
         QTest::mouseClick(TestSupport::Control<QPushButton>(screen, "Command_pdf"), Qt::LeftButton);
         const QString pdf = out_ + ".pdf";
         QCOMPARE(TestSupport::PdfPageCount(pdf), 1);
@@ -263,7 +269,7 @@ private Q_SLOTS:
         QVERIFY(Module1::SaveRecordFolders(Home(), {other_->path()}) ==
                 Module1::IniWriteResult::Ok);
         Teacher::ClassView* screen = Open();
-        QTableWidget* table = Table(screen);
+        QTableView* table = Table(screen);
         auto* from = TestSupport::Control<QDateEdit>(screen, "Date_from");
         auto* to = TestSupport::Control<QDateEdit>(screen, "Date_to");
         QCOMPARE(from->date(), QDate(2026, 10, 1));
@@ -274,16 +280,16 @@ private Q_SLOTS:
         QTest::keyClick(from, Qt::Key_Up);
         QTest::keyClick(from, Qt::Key_Up);
         QCOMPARE(from->date(), QDate(2026, 10, 3));
-        QCOMPARE(table->item(0, 2)->text(), QStringLiteral("◎ 80.0\n2回・100てん"));
-        QCOMPARE(table->item(1, 3)->text(), QStringLiteral("○ 70.0\n1回・70てん"));
-        ClickCell(table, 0, 2);
+        QCOMPARE(Text(table, 0, 1), QStringLiteral("◎ 80.0\n2回・100てん"));
+        QCOMPARE(Text(table, 1, 2), QStringLiteral("○ 70.0\n1回・70てん"));
+        ClickCell(table, 0, 1);
         QCOMPARE(Values(screen->Chart(), 0), (QList<qreal>{60, 100}));
         // Up to 10-04: child 2 has nothing left.
         to->setFocus();
         to->setCurrentSection(QDateTimeEdit::DaySection);
         QTest::keyClick(to, Qt::Key_Down);
         QTest::keyClick(to, Qt::Key_Down);
-        QCOMPARE(Rows(table)[1], (QStringList{QStringLiteral("2ばん　いとう　ゆい"), QString(),
+        QCOMPARE(Rows(table)[1], (QStringList{QStringLiteral("2ばん\nいとう　ゆい"), QString(),
                                               QString(), QString()}));
 
         auto* columns = TestSupport::Control<QComboBox>(screen, "Combo_columns");
@@ -294,12 +300,12 @@ private Q_SLOTS:
         QCOMPARE(columnsIface->text(QAccessible::Name), QStringLiteral("列"));
         QCOMPARE(columnsIface->text(QAccessible::Value), QStringLiteral("しゅるいごと"));
         QCOMPARE(HeaderLabels(table),
-                 (QStringList{QStringLiteral("名前"), QStringLiteral("かず（かい）"),
-                              QStringLiteral("たしざん"), QStringLiteral("かけざん")}));
-        QCOMPARE(table->item(0, 2)->text(), QStringLiteral("○ 60.0\n1回・60てん"));
-        QCOMPARE(table->item(2, 3)->text(), QStringLiteral("△ 40.0\n1回・40てん"));
+                 (QStringList{QStringLiteral("名前"), QStringLiteral("たしざん"),
+                              QStringLiteral("かけざん"), QStringLiteral("かず（かい）")}));
+        QCOMPARE(Text(table, 0, 1), QStringLiteral("○ 60.0\n1回・60てん"));
+        QCOMPARE(Text(table, 2, 2), QStringLiteral("△ 40.0\n1回・40てん"));
         // The chosen cell stays on its child and, where it is still there, its column.
-        QCOMPARE(table->currentRow(), 0);
+        QCOMPARE(table->currentIndex().row(), 0);
     }
 
     void followsTheRecordsAsTheyGrow() {
@@ -307,34 +313,34 @@ private Q_SLOTS:
         QVERIFY(Module1::SaveRecordFolders(Home(), {other_->path()}) ==
                 Module1::IniWriteResult::Ok);
         Teacher::ClassView* screen = Open();
-        QTableWidget* table = Table(screen);
+        QTableView* table = Table(screen);
         auto* from = TestSupport::Control<QDateEdit>(screen, "Date_from");
         auto* to = TestSupport::Control<QDateEdit>(screen, "Date_to");
         from->setDate(QDate(2026, 10, 2)); // moved by the teacher: it stays
-        QCOMPARE(table->item(0, 2)->text(), QStringLiteral("◎ 80.0\n2回・100てん"));
+        QCOMPARE(Text(table, 0, 1), QStringLiteral("◎ 80.0\n2回・100てん"));
 
         QFile record(Home() + Module1::ChildRecordFileName(1));
         QVERIFY(record.open(QIODevice::Append));
         record.write(TestSupport::Cp932(Line("10-08-2026", kAdd5, QStringLiteral("40てん")) +
                                         QStringLiteral("\r\n")));
         record.close();
-        QTRY_COMPARE(table->item(0, 2)->text(), QStringLiteral("○ 66.7\n3回・40てん"));
+        QTRY_COMPARE(Text(table, 0, 1), QStringLiteral("○ 66.7\n3回・40てん"));
         QCOMPARE(from->date(), QDate(2026, 10, 2));
         QCOMPARE(to->date(), QDate(2026, 10, 8)); // it was at the records' end, and follows it
 
         // A child's first drill on the other machine.
         WriteChild(Other(), 3, {Line("10-08-2026", kSub5, QStringLiteral("100てん"))});
-        QTRY_COMPARE(table->item(2, 3)->text(), QStringLiteral("◎ 100.0\n1回・100てん"));
+        QTRY_COMPARE(Text(table, 2, 2), QStringLiteral("◎ 100.0\n1回・100てん"));
     }
 
     void reachableByKeyboardAndFits() {
         WriteClass();
         Teacher::ClassView* screen = Open();
         TestSupport::ExpectFitsAndNamed(screen);
-        QTableWidget* table = Table(screen);
+        QTableView* table = Table(screen);
         QCOMPARE(screen->focusWidget(), table);
         QTest::keyClick(table, Qt::Key_Right);
-        QCOMPARE(table->currentColumn(), 2);
+        QCOMPARE(table->currentIndex().column(), 2);
         QTest::keyClick(table, Qt::Key_Tab);
         QVERIFY(screen->focusWidget() != table);
         QTest::keyClick(screen->focusWidget(), Qt::Key_Backtab);
@@ -361,7 +367,7 @@ private Q_SLOTS:
         QCOMPARE(TestSupport::Control<QLabel>(screen, "Label_status")->text(),
                  QStringLiteral("名簿 3人　フォルダ 2　見つからないフォルダ 1　よめない行 1"
                                 "　よめないきろく：2ばん（ふつうのファイルではない）"));
-        QCOMPARE(Table(screen)->item(1, 3)->text(), QStringLiteral("○ 70.0\n1回・70てん"));
+        QCOMPARE(Text(Table(screen), 1, 2), QStringLiteral("○ 70.0\n1回・70てん"));
     }
 
     // A record over the read limit, or one the teacher may not read, shows no figures, and the
@@ -384,7 +390,7 @@ private Q_SLOTS:
                                                        "3ばん（よめない）"));
         QVERIFY(status->toolTip().contains(QDir::toNativeSeparators(large) +
                                            QStringLiteral("：大きすぎる")));
-        QCOMPARE(Table(screen)->item(0, 0)->toolTip(),
+        QCOMPARE(Table(screen)->model()->index(0, 0).data(Qt::ToolTipRole).toString(),
                  QStringLiteral("きろくのファイルがありません"));
     }
 
@@ -480,7 +486,7 @@ private Q_SLOTS:
         WriteCp932(Home() + Module1::kClassListFile, {QStringLiteral("[名簿]")});
         Toolkit::Show(Toolkit::kClassView);
         screen = Toolkit::LoadedAs<Teacher::ClassView>(Toolkit::kClassView);
-        QCOMPARE(Table(screen)->rowCount(), 0);
+        QCOMPARE(Table(screen)->model()->rowCount(), 0);
         QTest::mouseClick(TestSupport::Control<QPushButton>(screen, "Command_pdf"), Qt::LeftButton);
         QCOMPARE(boxes.calls.size(), std::size_t{1});
         QVERIFY(boxes.calls.back().text.contains(QStringLiteral("えらんでください")));
@@ -523,12 +529,13 @@ private Q_SLOTS:
                     Line("10-03-2026", squares, QStringLiteral("80こ60秒")),
                     Line("10-03-2026", kAdd5, QStringLiteral("90てん"))});
         Teacher::ClassView* screen = Open();
-        QTableWidget* table = Table(screen);
+        QTableView* table = Table(screen);
         QCOMPARE(HeaderLabels(table), (QStringList{QStringLiteral("名前"), kAdd5, squares}));
-        QCOMPARE(table->item(0, 2)->text(), QStringLiteral("1:40\n3回・ベスト 1:50"));
-        QCOMPARE(table->item(0, 2)->background().style(), Qt::NoBrush);
-        QVERIFY(table->item(0, 2)
-                    ->data(Qt::AccessibleTextRole)
+        QCOMPARE(Text(table, 0, 2), QStringLiteral("1:40\n3回・ベスト 1:50"));
+        QCOMPARE(Background(table, 0, 2).style(), Qt::NoBrush);
+        QVERIFY(table->model()
+                    ->index(0, 2)
+                    .data(Qt::AccessibleTextRole)
                     .toString()
                     .contains(QStringLiteral("平均 1:40、ベスト 1:50、さいご 80こ60秒")));
         ClickCell(table, 0, 2);
@@ -540,6 +547,213 @@ private Q_SLOTS:
         const QString page = TestSupport::AsPdfText(TestSupport::PdfPageText(out_ + ".pdf", 1));
         QVERIFY2(page.contains(QStringLiteral("百ます たしざん 3 1:40 80こ60秒 ベスト 1:50")),
                  qPrintable(page));
+    }
+
+    // Who needs help, at a click: any column sorts the rows by its figure as shown, then by the
+    // number of drills; again reverses; children without drills there stay last; the name
+    // column is the list's order. The chosen cell stays with its child.
+    void sortsByEveryKindOfColumnAndBack() {
+        const QString tally = QStringLiteral("いくつ　らんだむ");
+        WriteCp932(Home() + Module1::kClassListFile,
+                   {QStringLiteral("[名簿]"), QStringLiteral("1=あおき"),
+                    QStringLiteral("2=いとう"), QStringLiteral("3=うえだ"),
+                    QStringLiteral("4=えんどう")});
+        WriteChild(Home(), 1,
+                   {Line("10-01-2026", kAdd5, QStringLiteral("80てん")),
+                    Line("10-02-2026", kAdd5, QStringLiteral("60てん")),
+                    Line("10-02-2026", tally,
+                         QStringLiteral("1しょう 2ぱい （かぞえ間違えた数字は 3　）")),
+                    Line("10-03-2026", kCounting, QStringLiteral("12かい"))});
+        WriteChild(Home(), 2,
+                   {Line("10-01-2026", kAdd5, QStringLiteral("90てん")),
+                    Line("10-02-2026", tally, QStringLiteral("4しょう 1ぱい"))});
+        WriteChild(Home(), 3,
+                   {Line("10-01-2026", kAdd5, QStringLiteral("70てん")),
+                    Line("10-02-2026", kAdd5, QStringLiteral("70てん")),
+                    Line("10-03-2026", kAdd5, QStringLiteral("70てん")),
+                    Line("10-03-2026", kCounting, QStringLiteral("8かい"))});
+        Teacher::ClassView* screen = Open();
+        QVERIFY(QTest::qWaitForWindowActive(screen));
+        QTableView* table = Table(screen);
+        QCOMPARE(HeaderLabels(table),
+                 (QStringList{QStringLiteral("名前"), kAdd5, kCounting, tally}));
+        // A tally shows its share right, coloured as a score is.
+        QCOMPARE(Text(table, 0, 3), QStringLiteral("△ 33%\n1回・1しょう 2ぱい"));
+        QCOMPARE(Background(table, 0, 3).color(), Toolkit::Bgr(Toolkit::kRose));
+        QCOMPARE(Text(table, 1, 3), QStringLiteral("◎ 80%\n1回・4しょう 1ぱい"));
+        QCOMPARE(Background(table, 1, 3).color(), Toolkit::Bgr(Toolkit::kPaleGreen));
+
+        const auto order = [table] {
+            QStringList numbers;
+            for (int r = 0; r < table->model()->rowCount(); ++r) {
+                numbers << Text(table, r, 0).section(QStringLiteral("ばん"), 0, 0);
+            }
+            return numbers.join(u' ');
+        };
+        QHeaderView* heads = table->horizontalHeader();
+        ClickCell(table, 1, 1); // child 2's additions
+        const auto clickHead = [heads](int column) {
+            QTest::mouseClick(
+                heads->viewport(), Qt::LeftButton, {},
+                QPoint(heads->sectionViewportPosition(column) + heads->sectionSize(column) / 2,
+                       heads->height() / 2));
+        };
+        clickHead(1);
+        QCOMPARE(order(), QStringLiteral("1 3 2 4")); // 70 in 2, 70 in 3, 90; none
+        QCOMPARE(heads->sortIndicatorSection(), 1);
+        QCOMPARE(heads->sortIndicatorOrder(), Qt::AscendingOrder);
+        QCOMPARE(table->currentIndex().row(), 2);
+        QCOMPARE(TestSupport::Control<QLabel>(screen, "Label_cell")->text(),
+                 QStringLiteral("2ばん　いとう　—　たしざん　５まで（1回）"));
+        clickHead(1);
+        QCOMPARE(order(), QStringLiteral("2 3 1 4"));
+        QCOMPARE(heads->sortIndicatorOrder(), Qt::DescendingOrder);
+        clickHead(2);
+        QCOMPARE(order(), QStringLiteral("3 1 2 4")); // 8 and 12 counted; none, none
+        clickHead(3);
+        QCOMPARE(order(), QStringLiteral("1 2 3 4")); // 33%, 80%; none, none
+        clickHead(3);
+        QCOMPARE(order(), QStringLiteral("2 1 3 4"));
+        // The names: the list's order, then reversed, from the head that stays in view.
+        QHeaderView* names =
+            table->findChild<QTableView*>(QStringLiteral("Table_names"))->horizontalHeader();
+        QTest::mouseClick(names->viewport(), Qt::LeftButton, {},
+                          QPoint(names->sectionSize(0) / 2, names->height() / 2));
+        QCOMPARE(order(), QStringLiteral("1 2 3 4"));
+        QTest::mouseClick(names->viewport(), Qt::LeftButton, {},
+                          QPoint(names->sectionSize(0) / 2, names->height() / 2));
+        QCOMPARE(order(), QStringLiteral("4 3 2 1"));
+        // A key does what a click does, on the chosen cell's column.
+        ClickCell(table, 0, 1);
+        QTest::keyClick(table, Qt::Key_S, Qt::AltModifier);
+        QCOMPARE(order(), QStringLiteral("1 3 2 4"));
+        QCOMPARE(table->currentIndex(), table->model()->index(3, 1)); // child 4 stays chosen
+    }
+
+    // A lesson's rereading keeps the teacher where she was: the rows and columns in view, the
+    // chosen cell and the sort, whether the reading changes cells or brings a new column.
+    void keepsItsPlaceOverARereading() {
+        TestSupport::WriteClassOf35(Home());
+        Teacher::ClassView* screen = Open();
+        QTRY_VERIFY(!screen->Reading());
+        screen->resize(780, 520);
+        QTest::qWait(20);
+        QTableView* table = Table(screen);
+        auto* names = table->findChild<QTableView*>(QStringLiteral("Table_names"));
+        const int last = table->model()->columnCount() - 1;
+        ClickCell(table, 29, last - 1);
+        const QString title =
+            table->model()->headerData(last - 1, Qt::Horizontal).toString().remove(u'\n');
+        table->horizontalHeader()->sectionClicked(last - 1);
+        table->horizontalHeader()->sectionClicked(last - 1);
+        const int row = table->currentIndex().row();
+        table->scrollTo(table->currentIndex(), QAbstractItemView::PositionAtCenter);
+        const int down = table->verticalScrollBar()->value();
+        const int across = table->horizontalScrollBar()->value();
+        QVERIFY(down > 0 && across > 0);
+        // The names stay in view beside the cells scrolled under them, row for row.
+        QVERIFY(names->isVisible());
+        QCOMPARE(names->geometry().left(), table->frameWidth());
+        QCOMPARE(names->verticalScrollBar()->value(), down);
+        QVERIFY(table->visualRect(table->currentIndex()).left() >= names->width());
+        const auto childOf = [table](int r) { return Text(table, r, 0); };
+        const QString chosen = childOf(row);
+
+        // A drill of child 2 on another machine: cells change, the shape stays.
+        QCOMPARE(screen->Grid().columns.front(), QStringLiteral("たしざん　５まで"));
+        const int drills = screen->Grid().cells[1][0].drills;
+        QFile record(Home() + Module1::ChildRecordFileName(2));
+        QVERIFY(record.open(QIODevice::Append));
+        record.write(TestSupport::Cp932(
+            Line("10-20-2026", QStringLiteral("たしざん　５まで"), QStringLiteral("100てん")) +
+            QStringLiteral("\r\n")));
+        record.close();
+        QTRY_COMPARE(screen->Grid().cells[1][0].drills, drills + 1);
+        QCOMPARE(childOf(table->currentIndex().row()), chosen);
+        QCOMPARE(table->currentIndex().column(), last - 1);
+        QCOMPARE(table->verticalScrollBar()->value(), down);
+        QCOMPARE(table->horizontalScrollBar()->value(), across);
+        QCOMPARE(table->horizontalHeader()->sortIndicatorSection(), last - 1);
+        QCOMPARE(table->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+
+        // A title nobody drilled before: a new column, the same place.
+        QVERIFY(record.open(QIODevice::Append));
+        record.write(TestSupport::Cp932(
+            Line("10-20-2026", QStringLiteral("あたらしい　タイトル"), QStringLiteral("50てん")) +
+            QStringLiteral("\r\n")));
+        record.close();
+        QTRY_COMPARE(table->model()->columnCount(), last + 2);
+        const int column = table->currentIndex().column();
+        QCOMPARE(table->model()->headerData(column, Qt::Horizontal).toString().remove(u'\n'),
+                 title);
+        QCOMPARE(childOf(table->currentIndex().row()), chosen);
+        QCOMPARE(table->verticalScrollBar()->value(), down);
+        QCOMPARE(table->horizontalHeader()->sortIndicatorSection(), column);
+        QVERIFY(std::abs(table->horizontalScrollBar()->value() - across) <= 1);
+    }
+
+    // For a parents' meeting: every child's page in one PDF, in the order the grid shows, each
+    // as a child's own report, a long result wrapped whole and the chart's numbers all there.
+    void wholeClassReportHasAPagePerChild() {
+        WriteClass();
+        const QString tally = QStringLiteral("いくつ　ドリル　らんだむ");
+        const QString longResult =
+            QStringLiteral("3しょう 2ぱい （かぞえ間違えた数字は 3 5 6 7 8 9 10 4 2 1　）");
+        WriteChild(Home(), 3,
+                   {Line("10-04-2026", kTimes2, QStringLiteral("40てん")),
+                    Line("10-05-2026", tally, longResult)});
+        QVERIFY(Module1::SaveRecordFolders(Home(), {other_->path()}) ==
+                Module1::IniWriteResult::Ok);
+        Teacher::ClassView* screen = Open();
+        QTableView* table = Table(screen);
+        ClickCell(table, 0, 1);
+        table->horizontalHeader()->sectionClicked(1);
+        table->horizontalHeader()->sectionClicked(1); // additions, best first: 2, 1, 3
+        QTest::mouseClick(TestSupport::Control<QCheckBox>(screen, "Check_class"), Qt::LeftButton);
+        QTest::mouseClick(TestSupport::Control<QPushButton>(screen, "Command_pdf"), Qt::LeftButton);
+        const QString pdf = out_ + ".pdf";
+        QCOMPARE(TestSupport::PdfPageCount(pdf), 3);
+        const QStringList children{QStringLiteral("2ばん いとう ゆいさん"),
+                                   QStringLiteral("1ばん あおき はるとさん"),
+                                   QStringLiteral("3ばん うえだ そうたさん")};
+        const QStringList figures{QStringLiteral("たしざん ５まで 1 ◎ 90.0 90てん"),
+                                  QStringLiteral("たしざん ５まで 3 ◎ 80.0 100てん"),
+                                  QStringLiteral("２の だん 1 △ 40.0 40てん")};
+        for (int p = 0; p < 3; ++p) {
+            const QString page = TestSupport::AsPdfText(TestSupport::PdfPageText(pdf, p + 1));
+            QVERIFY2(page.startsWith(children[p]), qPrintable(page));
+            QVERIFY2(page.contains(figures[p]), qPrintable(page));
+            for (int other = 0; other < 3; ++other) {
+                QCOMPARE(page.contains(children[other]), other == p);
+            }
+            // The chart's value axis shows its numbers, none cut to 「...」.
+            QVERIFY2(!page.contains(QStringLiteral("...")) && !page.contains(u'…'),
+                     qPrintable(page));
+            QVERIFY2(page.contains(QStringLiteral("\n0\n")), qPrintable(page));
+        }
+        // The long result whole, over as many lines as it takes.
+        const QString third = TestSupport::AsPdfText(TestSupport::PdfPageText(pdf, 3));
+        QVERIFY2(QString(third)
+                     .remove(QRegularExpression(QStringLiteral("\\s")))
+                     .contains(QString(TestSupport::AsPdfText(longResult))
+                                   .remove(QRegularExpression(QStringLiteral("\\s")))),
+                 qPrintable(third));
+        QVERIFY(third.contains(QStringLiteral("いくつ ドリル らんだむ 1 ○ 60%")));
+    }
+
+    // Thirty-five pages are not printed before the teacher knows.
+    void printingTheWholeClassTellsItsLength() {
+        TestSupport::WriteClassOf35(Home());
+        TestSupport::MessageBoxRecorder boxes;
+        boxes.answers = {Toolkit::kMsgNo};
+        Teacher::ClassView* screen = Open();
+        QTest::mouseClick(TestSupport::Control<QCheckBox>(screen, "Check_class"), Qt::LeftButton);
+        QTest::mouseClick(TestSupport::Control<QPushButton>(screen, "Command_print"),
+                          Qt::LeftButton);
+        QCOMPARE(boxes.calls.size(), std::size_t{1});
+        QCOMPARE(boxes.calls[0].text,
+                 QStringLiteral("印刷すると 35 ページになります。\r印刷しますか？"));
+        QVERIFY(screen->findChild<QPrintPreviewDialog*>() == nullptr);
     }
 
     void withoutAClassListTheDeskIsAsBefore() {

@@ -1,0 +1,248 @@
+// クラス and せいせき on the screens schools have, small or drawn larger for a teacher of low
+// vision: the desk keeps a grid or table of at least five rows, the chart with every number of
+// its axes, the legend and the status line whole; it shrinks its secondary texts first and
+// scrolls as a last resort. The screen's size comes from the platform (offscreen's
+// configuration, or with SANSU_WM_DESKTOP an X server and openbox of the test's own, with a
+// panel); SANSU_DESK_SCALE is the program's own scale, as the start takes it from hyouji.ini,
+// on top of any QT_SCALE_FACTOR. With SANSU_SCREENSHOTS naming a folder, each screen is saved
+// there to be looked at.
+
+#include "desk_support.h"
+#include "settings/settings_state.h"
+#include "settings/startup.h"
+#include "support/display_server.h"
+#include "teacher/class_view.h"
+#include "teacher/grade_chart.h"
+#include "toolkit/platform.h"
+#include "toolkit/screen.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QChart>
+#include <QChartView>
+#include <QGraphicsTextItem>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTableView>
+#include <QWindow>
+#include <memory>
+
+namespace {
+
+QString& WhyNoDisplay() {
+    static QString why;
+    return why;
+}
+
+bool UnderWindowManager() {
+    return qEnvironmentVariableIsSet("SANSU_WM_DESKTOP");
+}
+
+QString SizeName() {
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    return QStringLiteral("%1x%2 scale %3")
+        .arg(screen.width())
+        .arg(screen.height())
+        .arg(QGuiApplication::primaryScreen()->devicePixelRatio());
+}
+
+} // namespace
+
+class DeskSizesTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestSupport::TestAppDir> dir_;
+
+    // Where the window may lie: the free area the window manager leaves, or the screen's.
+    static QRect FreeArea() {
+        if (!UnderWindowManager()) {
+            return QGuiApplication::primaryScreen()->availableGeometry();
+        }
+        // The panel's edge in the screen's pixels; the windows' frames in Qt's larger ones.
+        const QRect free = TestSupport::FreeArea(TestSupport::DesktopAsked());
+        const double ratio = QGuiApplication::primaryScreen()->devicePixelRatio();
+        return QRectF(free.x() / ratio, free.y() / ratio, free.width() / ratio,
+                      free.height() / ratio)
+            .toAlignedRect();
+    }
+
+    static void Keep(QWidget* screen, const QString& what) {
+        const QString folder = qEnvironmentVariable("SANSU_SCREENSHOTS");
+        if (folder.isEmpty()) {
+            return;
+        }
+        QTest::qWait(300);
+        const QString file = QStringLiteral("%1/%2 %3.png").arg(folder, what, SizeName());
+        if (UnderWindowManager()) {
+            QGuiApplication::primaryScreen()->grabWindow(0).save(file);
+        } else {
+            screen->grab().save(file);
+        }
+    }
+
+    // The frame inside the free area, as the window system reports it.
+    static void ExpectInsideTheFreeArea(Toolkit::Screen* screen) {
+        QVERIFY(QTest::qWaitForWindowExposed(screen));
+        const QRect free = FreeArea();
+        if (UnderWindowManager()) {
+            QWindow* native = screen->windowHandle();
+            QTRY_VERIFY_WITH_TIMEOUT(!native->frameMargins().isNull(), 20000);
+            QTRY_VERIFY2_WITH_TIMEOUT(free.contains(native->frameGeometry()),
+                                      qPrintable(TestSupport::RectText(native->frameGeometry())),
+                                      20000);
+        } else {
+            QVERIFY2(free.contains(screen->frameGeometry()),
+                     qPrintable(TestSupport::RectText(screen->frameGeometry())));
+        }
+    }
+
+    // A table that shows at least rows rows under its heads.
+    static void ExpectRows(QWidget* screen, const char* name, int rows) {
+        auto* table = TestSupport::Control<QTableView>(screen, name);
+        QVERIFY(table != nullptr && table->isVisible());
+        const int shown =
+            table->viewport()->height() / table->verticalHeader()->defaultSectionSize();
+        QVERIFY2(shown >= rows, qPrintable(QStringLiteral("%1: %2 rows").arg(name).arg(shown)));
+    }
+
+    // Every label of the chart's axes shows its whole text: Qt Charts puts 「...」 in place of
+    // a label it has no room for. The value axis shows at least three numbers.
+    static void ExpectChartNumbers(QWidget* screen) {
+        auto* view = TestSupport::Control<QChartView>(screen, "Chart");
+        QVERIFY(view != nullptr && view->isVisible());
+        QVERIFY2(view->height() >= 100, qPrintable(QString::number(view->height())));
+        QTest::qWait(50); // a layout the chart asked for itself
+        int numbers = 0;
+        QStringList seen;
+        for (QGraphicsItem* item : view->scene()->items()) {
+            auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+            if (text == nullptr || !text->isVisible()) {
+                continue;
+            }
+            const QString label = text->toPlainText();
+            seen << label;
+            QVERIFY2(!label.contains(QStringLiteral("...")) && !label.contains(u'…'),
+                     qPrintable(seen.join(u' ')));
+            bool number = false;
+            label.toInt(&number);
+            numbers += number ? 1 : 0;
+        }
+        QVERIFY2(numbers >= 3, qPrintable(seen.join(u' ')));
+    }
+
+    // A label shows its whole text: as wide as its text, inside the page that holds it.
+    static void ExpectWhole(QLabel* label) {
+        QVERIFY(label != nullptr);
+        QVERIFY2(label->isVisible(), qPrintable(label->objectName()));
+        const QMargins m = label->contentsMargins();
+        if (label->wordWrap()) {
+            // One line of status: a second would be cut on a small screen.
+            QVERIFY2(label->heightForWidth(label->width()) <=
+                         label->fontMetrics().lineSpacing() * 3 / 2 + m.top() + m.bottom(),
+                     qPrintable(label->objectName() + u' ' + label->text()));
+        } else {
+            QVERIFY2(label->width() >= label->fontMetrics().horizontalAdvance(label->text()) +
+                                           m.left() + m.right(),
+                     qPrintable(label->objectName() + u' ' + label->text()));
+        }
+        QWidget* page = label->parentWidget();
+        QVERIFY(page->rect().contains(label->geometry()));
+    }
+
+    static void ExpectButtonsWhole(QWidget* screen) {
+        for (QPushButton* button : screen->findChildren<QPushButton*>()) {
+            if (!button->isVisible() || button->window() != screen) {
+                continue;
+            }
+            QVERIFY2(button->width() >= button->sizeHint().width() - 2 &&
+                         button->height() >= button->sizeHint().height() - 2,
+                     qPrintable(button->objectName()));
+        }
+    }
+
+    // The window scrolls only where the least the desk needs is more than the free area.
+    static void ExpectScrollOnlyWhenNeeded(QWidget* screen) {
+        auto* scroll = TestSupport::Control<QScrollArea>(screen, "Scroll_desk");
+        QVERIFY(scroll != nullptr);
+        const QWidget* page = scroll->widget();
+        const QSize least = page->minimumSizeHint();
+        const int high =
+            std::max(least.height(), page->heightForWidth(scroll->viewport()->width()));
+        const bool needed =
+            high > scroll->viewport()->height() || least.width() > scroll->viewport()->width();
+        QCOMPARE(scroll->verticalScrollBar()->isVisible() ||
+                     scroll->horizontalScrollBar()->isVisible(),
+                 needed);
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        if (!WhyNoDisplay().isEmpty()) {
+            QSKIP(qPrintable(WhyNoDisplay()));
+        }
+        TestSupport::PrepareDeskScreens();
+    }
+    void init() {
+        dir_ = std::make_unique<TestSupport::TestAppDir>();
+        Module1::LoadDrillSettings();
+        TestSupport::WriteClassOf35(dir_->path());
+    }
+    void cleanup() {
+        Toolkit::UnloadAll();
+        dir_.reset();
+    }
+
+    void classViewIsWhole() {
+        auto* screen =
+            TestSupport::OpenFromSettingsMenu<Teacher::ClassView>(2, Toolkit::kClassView);
+        QVERIFY(screen != nullptr);
+        ExpectInsideTheFreeArea(screen);
+        QTRY_VERIFY(!screen->Reading());
+        ExpectRows(screen, "Table_class", 5);
+        ExpectChartNumbers(screen);
+        for (QLabel* label : screen->findChildren<QLabel*>()) {
+            if (label->objectName().startsWith(QStringLiteral("Label_legend"))) {
+                ExpectWhole(label);
+            }
+        }
+        ExpectWhole(TestSupport::Control<QLabel>(screen, "Label_status"));
+        ExpectButtonsWhole(screen);
+        ExpectScrollOnlyWhenNeeded(screen);
+        Keep(screen, QStringLiteral("class-view"));
+    }
+
+    void gradeScreenIsWhole() {
+        auto* screen =
+            TestSupport::OpenFromSettingsMenu<Teacher::GradeChart>(0, Toolkit::kGradeChart);
+        QVERIFY(screen != nullptr);
+        ExpectInsideTheFreeArea(screen);
+        QTRY_VERIFY(!screen->Reading());
+        ExpectRows(screen, "Table_drills", 5);
+        ExpectRows(screen, "Table_titles", 2);
+        ExpectChartNumbers(screen);
+        ExpectWhole(TestSupport::Control<QLabel>(screen, "Label_file"));
+        ExpectButtonsWhole(screen);
+        ExpectScrollOnlyWhenNeeded(screen);
+        Keep(screen, QStringLiteral("teacher-grades"));
+    }
+};
+
+int main(int argc, char* argv[]) {
+    TestSupport::DisplayServer server;
+    if (UnderWindowManager()) {
+        const QString display = server.Start(TestSupport::DesktopAsked(), &WhyNoDisplay());
+        if (!display.isEmpty()) {
+            qputenv("QT_QPA_PLATFORM", "xcb");
+        }
+    }
+    Toolkit::ScaleWholeProgram(
+        qEnvironmentVariable("SANSU_DESK_SCALE", QStringLiteral("1")).toDouble());
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    DeskSizesTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_desk_sizes.moc"

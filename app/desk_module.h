@@ -1,8 +1,10 @@
 #pragma once
-// The teacher's desk (せいせき, プリント印刷) lives in a module of its own, loaded the first time
-// the teacher opens one of its screens, so that a child's start never loads the chart and print
-// libraries. A module that is missing or will not load is told in a message box, and the screen
-// does not open.
+// The teacher's desk lives in a module of its own, loaded the first time the teacher opens one
+// of its screens (all of Teacher::kDeskScreens: せいせき, プリント印刷, クラス), so that a child's
+// start never loads the chart and print libraries. A module that is missing or will not load is
+// told in a message box; one built with another Qt or another build of the program is refused
+// before its entry is called, and the settings menu's red line says why. Either way the
+// screen does not open.
 
 #include <QString>
 #include <QStringList>
@@ -17,6 +19,8 @@ inline constexpr char kDeskModuleFile[] = "sansu-teacher.so";
 void RegisterDeskModule();
 // Where the module is looked for, in order.
 QStringList DeskModuleCandidates();
+// What this program was built with, as a module must report it: "Qt 6.4.2, sansu 1.8.0+…".
+QString ProgramBuild();
 
 // Loads the module from this file instead; an empty path goes back to the real places. The
 // next open loads it afresh.

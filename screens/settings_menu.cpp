@@ -7,6 +7,7 @@
 #include "settings/drill_kinds.h"
 #include "settings/settings_state.h"
 #include "toolkit/colours.h"
+#include "toolkit/desk_notice.h"
 #include "toolkit/geometry.h"
 #include "toolkit/grade_notice.h"
 #include "toolkit/heading.h"
@@ -164,8 +165,10 @@ SettingsMenu::SettingsMenu() : Toolkit::Screen(Toolkit::kSettingsMenu) {
         description->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         Toolkit::Place(description, 2760, d.top, 3000, 450);
         connect(button, &QPushButton::clicked, this, [this, target = *d.opens] {
-            // The desk's screens may fail to load; the teacher then stays on this menu.
+            // The desk's screens may fail to load; the teacher then stays on this menu, and its
+            // red line says why when the program refused the desk's module.
             if (Toolkit::Load(target) == nullptr) {
+                ShowRedLine();
                 return;
             }
             Toolkit::Unload(ScreenName());
@@ -275,11 +278,16 @@ void SettingsMenu::FormLoad() {
     TextLine(7)->setText(QStringLiteral("画面解像度  ") + ShortestSingle(width) +
                          QStringLiteral("×") + ShortestSingle(height));
     TextLine(8)->setText(QStringLiteral("実行ファイル  ") + Module1::AppDir);
+    ShowRedLine();
+}
+
+void SettingsMenu::ShowRedLine() {
     const bool classList = !Module1::LoadClassList(Module1::AppDir).empty();
     QStringList problems{GradeRecordLine(), FreshCopyLine()};
     if (classList) {
         problems << Toolkit::ChildrenFolderLine(Module1::AppDir);
     }
+    problems << Toolkit::DeskProblem();
     problems.removeAll(QString());
     const QString recordLine = problems.join(u'\n');
     recordLine_->setText(recordLine);

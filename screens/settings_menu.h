@@ -33,7 +33,8 @@ public:
     // An arithmetic kind's button and its description, by its place in the table of kinds.
     Toolkit::CommandButton* KindButton(int kind) const;
     QLabel* KindLine(int kind) const;
-    // Red, below the general information, shown only while seiseki.txt is missing or unwritable.
+    // Red, below the general information, shown only while something keeps the grades or the
+    // desk from working (seiseki.txt missing or unwritable, the desk's module refused …).
     QLabel* GradeRecordWarning() const { return recordLine_; }
 
     // The teacher's desk: 0 せいせき, 1 プリント, 2 クラス (Command1(7), Command1(8),
@@ -50,6 +51,9 @@ public:
 
 private:
     void BuildClassListButton();
+    // The red line below the general information: what keeps the grades or the desk from
+    // working, the window as tall as it needs.
+    void ShowRedLine();
 
     std::map<int, Toolkit::CommandButton*> buttons_;
     std::map<int, QLabel*> lines_;

@@ -255,7 +255,7 @@ void GradeChart::BuildControls() {
     connect(csv, &QPushButton::clicked, this, &GradeChart::SaveCsv);
     connect(back, &QPushButton::clicked, this, [this] {
         Toolkit::Unload(ScreenName());
-        Toolkit::Show(QStringLiteral("設定メニュー"));
+        Toolkit::Show(Toolkit::kSettingsMenu);
     });
 
     auto* filters = new FlowLayout(12);

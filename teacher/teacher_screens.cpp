@@ -1,4 +1,5 @@
 #include "teacher/teacher_screens.h"
+#include "build_identity.h"
 #include "teacher/class_view.h"
 #include "teacher/grade_chart.h"
 #include "teacher/worksheet_print.h"
@@ -55,4 +56,9 @@ void RegisterTeacherDeskScreens() {
 
 extern "C" Q_DECL_EXPORT Toolkit::Screen* sansu_new_desk_screen(const QString& name) {
     return Teacher::NewDeskScreen(name);
+}
+
+extern "C" Q_DECL_EXPORT const DeskModuleBuild* sansu_desk_module_build() {
+    static constexpr DeskModuleBuild build{QT_VERSION_STR, SANSU_BUILD_IDENTITY};
+    return &build;
 }

@@ -83,7 +83,7 @@ WorksheetPrint::WorksheetPrint() : Toolkit::Screen(Toolkit::kWorksheetPrint) {
     connect(pdf, &QPushButton::clicked, this, &WorksheetPrint::SavePdf);
     connect(back, &QPushButton::clicked, this, [this] {
         Toolkit::Unload(ScreenName());
-        Toolkit::Show(QStringLiteral("設定メニュー"));
+        Toolkit::Show(Toolkit::kSettingsMenu);
     });
     connect(sheets_, &QSpinBox::valueChanged, this, [this](int n) {
         // The limit stays told while the count stands at it.

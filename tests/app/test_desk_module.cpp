@@ -1,5 +1,6 @@
 // The teacher's desk as the program opens it: from the settings menu, through the module loaded
-// on first use; a module that is missing or will not load is told and the menu stays.
+// on first use; a module that is missing or will not load is told and the menu stays, and one
+// built otherwise than the program is never called.
 
 #include "app/all_screens.h"
 #include "app/desk_module.h"
@@ -8,6 +9,7 @@
 #include "settings/startup.h"
 #include "support/test_support.h"
 #include "support/ui_support.h"
+#include "teacher/teacher_screens.h"
 #include "toolkit/screen.h"
 #include "toolkit/screen_names.h"
 #include "toolkit/test_seams.h"
@@ -22,6 +24,11 @@
 namespace {
 
 const QString kModule = QStringLiteral(SANSU_DESK_MODULE);
+
+// The program's build identity without its Qt: "1.8.0+…".
+QString BuildIdentity() {
+    return App::ProgramBuild().section(QStringLiteral(", sansu "), 1);
+}
 
 // Presses the settings menu's desk button; the menu is shown first.
 void PressDesk(int index) {
@@ -146,6 +153,72 @@ private Q_SLOTS:
         PressDesk(0);
         QVERIFY(Toolkit::Loaded(Toolkit::kGradeChart) != nullptr);
         QCOMPARE(boxes.calls.size(), std::size_t{2});
+    }
+
+    // A module left from another build is never called: the menu stays, and its red line says
+    // which file and why, until the right module is there.
+    void aModuleOfAnotherBuildIsRefused_data() {
+        QTest::addColumn<QString>("module");
+        QTest::addColumn<QString>("told"); // what the red line says of its build
+        QTest::newRow("another Qt") << QStringLiteral(SANSU_MODULE_OTHER_QT)
+                                    << QStringLiteral("Qt 5.15.2, sansu ") + BuildIdentity();
+        QTest::newRow("another build of the program")
+            << QStringLiteral(SANSU_MODULE_OTHER_BUILD)
+            << QStringLiteral("Qt " QT_VERSION_STR ", sansu " SANSU_VERSION "+0123456789abcdef");
+        QTest::newRow("older than the question")
+            << QStringLiteral(SANSU_MODULE_OLDER) << QStringLiteral("古い部品");
+    }
+    void aModuleOfAnotherBuildIsRefused() {
+        QFETCH(QString, module);
+        QFETCH(QString, told);
+        App::SetDeskModuleForTesting(module);
+        TestSupport::MessageBoxRecorder boxes;
+        PressDesk(0);
+        QVERIFY(Toolkit::Loaded(Toolkit::kGradeChart) == nullptr);
+        auto* menu = Toolkit::LoadedAs<Screens::SettingsMenu>(Toolkit::kSettingsMenu);
+        QVERIFY(menu != nullptr && menu->isVisible());
+        QVERIFY(boxes.calls.empty());
+        QLabel* red = menu->GradeRecordWarning();
+        QVERIFY(red->isVisible());
+        QCOMPARE(red->text(), QStringLiteral("「せいせき」を開けません。部品のファイル ") + module +
+                                  QStringLiteral(" が、このプログラムといっしょに作られたもの"
+                                                 "ではありません（") +
+                                  told +
+                                  QStringLiteral("）。さんすうドリルを入れ直してください。"));
+        QVERIFY(menu->rect().contains(red->geometry()));
+        void* loaded = dlopen(QFile::encodeName(module).constData(), RTLD_NOW | RTLD_NOLOAD);
+        QVERIFY(loaded != nullptr);
+        QCOMPARE(*static_cast<int*>(dlsym(loaded, "sansu_test_entry_calls")), 0);
+        // Opened again, the menu still says it.
+        Toolkit::Unload(Toolkit::kSettingsMenu);
+        menu = static_cast<Screens::SettingsMenu*>(Toolkit::Show(Toolkit::kSettingsMenu));
+        QVERIFY(menu->GradeRecordWarning()->isVisible());
+
+        // The right module opens, and the line is gone.
+        App::SetDeskModuleForTesting(kModule);
+        PressDesk(0);
+        QVERIFY(Toolkit::Loaded(Toolkit::kGradeChart) != nullptr);
+        QVERIFY(boxes.calls.empty());
+        Toolkit::UnloadAll();
+        menu = static_cast<Screens::SettingsMenu*>(Toolkit::Show(Toolkit::kSettingsMenu));
+        QVERIFY(!menu->GradeRecordWarning()->isVisible());
+        QCOMPARE(*static_cast<int*>(dlsym(loaded, "sansu_test_entry_calls")), 0);
+    }
+
+    // The module of this build says what the program expects of it.
+    void theModuleReportsThisBuild() {
+        void* module = dlopen(QFile::encodeName(kModule).constData(), RTLD_NOW);
+        QVERIFY(module != nullptr);
+        using Build = const DeskModuleBuild* (*)();
+        auto build = reinterpret_cast<Build>(dlsym(module, kDeskModuleBuildEntry));
+        QVERIFY(build != nullptr);
+        QCOMPARE(QString::fromUtf8(build()->qtVersion), QStringLiteral(QT_VERSION_STR));
+        QCOMPARE(QStringLiteral("Qt %1, sansu %2")
+                     .arg(QString::fromUtf8(build()->qtVersion),
+                          QString::fromUtf8(build()->buildIdentity)),
+                 App::ProgramBuild());
+        QVERIFY(QString::fromUtf8(build()->buildIdentity)
+                    .startsWith(QStringLiteral(SANSU_VERSION "+")));
     }
 };
 

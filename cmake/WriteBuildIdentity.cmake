@@ -1,0 +1,20 @@
+# Writes the build identity header (cmake -P, from cmake/DeskModule.cmake): the version and a
+# digest of FLAVOUR and of every file that LIST names, by path below ROOT and content.
+file(STRINGS "${LIST}" files)
+set(text "${FLAVOUR}\n")
+foreach(file IN LISTS files)
+  file(READ "${file}" content)
+  file(RELATIVE_PATH name "${ROOT}" "${file}")
+  string(APPEND text "${name}\n${content}\n")
+endforeach()
+string(SHA256 digest "${text}")
+string(SUBSTRING "${digest}" 0 16 digest)
+set(header "#pragma once\n// Written by the build: cmake/WriteBuildIdentity.cmake.\n#define SANSU_BUILD_IDENTITY \"${VERSION}+${digest}\"\n")
+# Left alone when it says the same, so that nothing is compiled again for it.
+set(old "")
+if(EXISTS "${OUTPUT}")
+  file(READ "${OUTPUT}" old)
+endif()
+if(NOT old STREQUAL header)
+  file(WRITE "${OUTPUT}" "${header}")
+endif()

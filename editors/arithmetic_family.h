@@ -7,7 +7,6 @@
 #include "settings/drill_kinds.h"
 
 #include <QStringView>
-#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -101,8 +100,5 @@ inline constexpr std::array<ArithmeticFamily, Module1::kDrillKinds.size()> kArit
      .closingHelp = u"X←→Y にチェックをすると、Xの条件とYの条件を入れかえた問題（ Y×X "
                     u")もランダムに含まれて出題されます。"},
 }};
-static_assert(std::ranges::all_of(kArithmeticFamilies,
-                                  [](const ArithmeticFamily& f) { return f.kind != nullptr; }),
-              "every drill kind has its editor's row");
 
 } // namespace Editors

@@ -143,10 +143,14 @@ private:
 
 } // namespace
 
+void KeepNumberInSight(QLineEdit* box) {
+    box->installEventFilter(new BoxFitter(box));
+}
+
 Toolkit::TextBox* NewNumberBox(QWidget* parent, const QString& name, const QFont& font,
                                Toolkit::BgrColor colour, bool locked) {
     auto* box = new Toolkit::TextBox(parent, name);
-    box->installEventFilter(new BoxFitter(box));
+    KeepNumberInSight(box);
     box->setFont(font);
     box->setAlignment(Qt::AlignCenter);
     box->setTextMargins(0, 0, 0, 0);

@@ -53,6 +53,9 @@ void KeepTextInSight(QLabel* label, Fit fit);
 // A drill's number box: centred text in the face and colour (0x00BBGGRR) given, optionally
 // locked; a text too wide for it (a typed "100") is drawn narrower, so that every digit stays
 // in sight at the box's design size instead of scrolling out.
+// A text too wide for the box is drawn narrower instead of scrolling out of sight.
+void KeepNumberInSight(QLineEdit* box);
+
 Toolkit::TextBox* NewNumberBox(QWidget* parent, const QString& name, const QFont& font,
                                Toolkit::BgrColor colour, bool locked);
 

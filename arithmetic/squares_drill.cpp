@@ -177,6 +177,7 @@ void SquaresDrill::BuildControls() {
         box->setAlignment(Qt::AlignCenter);
         box->setTextMargins(0, 0, 0, 0);
         box->setMaxLength(6);
+        KeepNumberInSight(box);
         box->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhPreferNumbers);
         Toolkit::SetBackColor(box, Toolkit::Bgr(Toolkit::kWhite));
         box->onKeyPress = [this, k](int& keyAscii) { SquareKey(k, keyAscii); };

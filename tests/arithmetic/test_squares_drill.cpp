@@ -363,6 +363,10 @@ private Q_SLOTS:
         QTest::keyClick(Box(drill, 0), Qt::Key_Return);
         QVERIFY(drill->JudgedRight(0));
         QCOMPARE(QApplication::focusWidget(), Box(drill, 1));
+        // A long number stays whole in its square.
+        QTest::keyClicks(Box(drill, 1), QStringLiteral("123456"));
+        QVERIFY(ArithmeticTest::WholeTextInSight(Box(drill, 1)));
+        Box(drill, 1)->clear();
         // After the last square Tab reaches できた, then もどる.
         Box(drill, 63)->setFocus();
         QTest::keyClick(Box(drill, 63), Qt::Key_Tab);

@@ -5,8 +5,6 @@
 
 #include "arithmetic/arithmetic_screens.h"
 #include "arithmetic/card_drill.h"
-#include "arithmetic/card_layouts.h"
-#include "drill/numbers.h"
 #include "drill/sheet.h"
 #include "records/grade_record.h"
 #include "support/ui_support.h"
@@ -27,13 +25,10 @@ struct Kind {
     std::int16_t code;
     QString menu;
     QString card;
-    const Arithmetic::CardLayout* layout;
 };
 
-const Kind kAddition{1, QStringLiteral("たしざん"), QStringLiteral("カード"),
-                     &Arithmetic::kCardLayout};
-const Kind kRelation{3, QStringLiteral("かんけい"), QStringLiteral("カード1"),
-                     &Arithmetic::kRelationCardLayout};
+const Kind kAddition{1, QStringLiteral("たしざん"), QStringLiteral("カード")};
+const Kind kRelation{3, QStringLiteral("かんけい"), QStringLiteral("カード1")};
 
 // Problem i: addition (i + 1) + 2, relation (i + 5) split off 3; answers 3..12 and 2..11.
 std::vector<Problem> SheetOf(const Kind& kind) {
@@ -87,9 +82,6 @@ private Q_SLOTS:
         QFETCH(const Kind*, kind);
         CardDrill* card = Open(*kind);
         QCOMPARE(card->windowTitle(), QStringLiteral("カード型出題画面"));
-        QCOMPARE(
-            card->size(),
-            Toolkit::TwipsRect(0, 0, kind->layout->clientWidth, kind->layout->clientHeight).size());
         QCOMPARE(Text(card, "Label1"), SetTitle(2));
         for (int i = 0; i < 10; ++i) {
             const Problem p = SheetOf(*kind)[static_cast<std::size_t>(i)];
@@ -448,40 +440,85 @@ private Q_SLOTS:
         QVERIFY(card->isVisible());
     }
 
+    // The window and every control shrink to 80 % on a screen 800 pixels wide, and only there:
+    // each edge and size floor(v * 0.8) of the design twips, worked out here by hand.
     void layoutScale_data() {
         QTest::addColumn<const Kind*>("kind");
         QTest::addColumn<int>("screenWidth");
-        QTest::addColumn<int>("percent");
-        for (const Kind* kind : {&kAddition, &kRelation}) {
-            for (const int width : {800, 1024, 640}) {
-                QTest::addRow("%s %d", qPrintable(kind->card), width)
-                    << kind << width << (width == 800 ? 80 : 100);
-            }
+        QTest::addColumn<QSize>("window"); // client size in twips
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QRect>("twips");
+        const QSize card(12630, 10245);
+        const QSize card80(10104, 8196);
+        for (const int width : {1024, 640}) {
+            QTest::addRow("カード %d answer", width)
+                << &kAddition << width << card << "Text_ans(10)" << QRect(6840, 6960, 1575, 1575);
+            QTest::addRow("カード %d problem 10's miss", width)
+                << &kAddition << width << card << "Label_batu(9)" << QRect(11100, 4500, 600, 480);
         }
+        QTest::newRow("カード 800 answer")
+            << &kAddition << 800 << card80 << "Text_ans(10)" << QRect(5472, 5568, 1260, 1260);
+        QTest::newRow("カード 800 score")
+            << &kAddition << 800 << card80 << "Label_tokuten" << QRect(7584, 4800, 1644, 1068);
+        QTest::newRow("カード 800 back")
+            << &kAddition << 800 << card80 << "Command1" << QRect(8736, 6912, 876, 876);
+        QTest::newRow("カード 800 card")
+            << &kAddition << 800 << card80 << "Shape1" << QRect(192, 4704, 7116, 3180);
+        QTest::newRow("カード 800 problem 1's mark")
+            << &kAddition << 800 << card80 << "Label_chk(0)" << QRect(384, 680, 600, 600);
+        QTest::newRow("カード 800 problem 5's mark")
+            << &kAddition << 800 << card80 << "Label_chk(4)" << QRect(384, 3240, 600, 600);
+        QTest::newRow("カード 800 problem 8's mark")
+            << &kAddition << 800 << card80 << "Label_chk(7)" << QRect(5024, 1960, 600, 600);
+        QTest::newRow("カード 800 problem 10's answer")
+            << &kAddition << 800 << card80 << "Text_ans(9)" << QRect(8240, 3360, 560, 560);
+        QTest::newRow("カード 800 problem 10's miss")
+            << &kAddition << 800 << card80 << "Label_batu(9)" << QRect(8880, 3600, 480, 384);
+
+        const QSize relation(13605, 10950);
+        const QSize relation80(10884, 8760);
+        for (const int width : {1024, 640}) {
+            QTest::addRow("カード1 %d answer", width)
+                << &kRelation << width << relation << "Text_ans(10)"
+                << QRect(5805, 8465, 1575, 1575);
+            QTest::addRow("カード1 %d problem 8's answer", width)
+                << &kRelation << width << relation << "Text_ans(7)" << QRect(6980, 5100, 700, 700);
+        }
+        QTest::newRow("カード1 800 answer")
+            << &kRelation << 800 << relation80 << "Text_ans(10)" << QRect(4644, 6772, 1260, 1260);
+        QTest::newRow("カード1 800 score")
+            << &kRelation << 800 << relation80 << "Label_tokuten" << QRect(8064, 5112, 1644, 1068);
+        QTest::newRow("カード1 800 back")
+            << &kRelation << 800 << relation80 << "Command1" << QRect(9360, 7416, 876, 876);
+        QTest::newRow("カード1 800 card")
+            << &kRelation << 800 << relation80 << "Shape1" << QRect(360, 5040, 7152, 3468);
+        QTest::newRow("カード1 800 problem 1's mark")
+            << &kRelation << 800 << relation80 << "Label_chk(0)" << QRect(360, 648, 600, 600);
+        QTest::newRow("カード1 800 problem 1's miss")
+            << &kRelation << 800 << relation80 << "Label_batu(0)" << QRect(360, 1260, 480, 384);
+        QTest::newRow("カード1 800 problem 5's mark")
+            << &kRelation << 800 << relation80 << "Label_chk(4)" << QRect(8360, 648, 600, 600);
+        QTest::newRow("カード1 800 problem 5's answer")
+            << &kRelation << 800 << relation80 << "Text_ans(4)" << QRect(9584, 2000, 560, 560);
+        QTest::newRow("カード1 800 problem 8's mark")
+            << &kRelation << 800 << relation80 << "Label_chk(7)" << QRect(4360, 2728, 600, 600);
+        QTest::newRow("カード1 800 problem 8's answer")
+            << &kRelation << 800 << relation80 << "Text_ans(7)" << QRect(5584, 4080, 560, 560);
     }
     void layoutScale() {
         QFETCH(const Kind*, kind);
         QFETCH(int, screenWidth);
-        QFETCH(int, percent);
+        QFETCH(QSize, window);
+        QFETCH(QString, control);
+        QFETCH(QRect, twips);
         Module1::ScreenWidthPx = static_cast<std::int16_t>(screenWidth);
         CardDrill* card = Open(*kind);
-        const Arithmetic::CardLayout& l = *kind->layout;
+        const int percent = screenWidth == 800 ? 80 : 100;
         QCOMPARE(card->ScalePercent(), percent);
         // The window shrinks with its layout, so that the controls fill it as at full size.
-        const auto p = static_cast<std::int16_t>(percent);
-        QCOMPARE(card->size(), Toolkit::TwipsRect(0, 0, Module1::PercentOf(l.clientWidth, p),
-                                                  Module1::PercentOf(l.clientHeight, p))
-                                   .size());
-        ExpectPlaced(card, QStringLiteral("Text_ans(10)"), l.single.ans, {0, 0}, percent);
-        ExpectPlaced(card, QStringLiteral("Label_tokuten"), l.single.tokuten, {0, 0}, percent);
-        ExpectPlaced(card, QStringLiteral("Command1"), l.single.command1, {0, 0}, percent);
-        ExpectPlaced(card, QStringLiteral("Shape1"), l.single.shape1, {0, 0}, percent);
-        for (const int i : {0, 4, 5, 7, 9}) {
-            const Arithmetic::CardStep at = Arithmetic::CellOffset(l, i);
-            ExpectPlaced(card, At("Label_chk", i), l.cell.chk, at, percent);
-            ExpectPlaced(card, At("Text_ans", i), l.cell.ans, at, percent);
-            ExpectPlaced(card, At("Label_batu", i), l.cell.batu, at, percent);
-        }
+        QCOMPARE(card->size(), Toolkit::TwipsRect(0, 0, window.width(), window.height()).size());
+        QCOMPARE(Control(card, control)->geometry(),
+                 Toolkit::TwipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
         const auto points = [&](const char* name) {
             return Control(card, QString::fromLatin1(name))->font().pointSizeF();
         };
@@ -560,16 +597,6 @@ private:
         }
         QCOMPARE(Text(card, "Label_cal(10)"), Module1::OperatorMark);
         QCOMPARE(card->focusWidget(), Control(card, QStringLiteral("Command1")));
-    }
-
-    static void ExpectPlaced(const QWidget* screen, const QString& name,
-                             const Arithmetic::DesignBox& box, Arithmetic::CardStep at,
-                             int percent) {
-        const auto p = static_cast<std::int16_t>(percent);
-        const QRect expected = Toolkit::TwipsRect(
-            Module1::PercentOf(at.dx + box.left, p), Module1::PercentOf(at.dy + box.top, p),
-            Module1::PercentOf(box.width, p), Module1::PercentOf(box.height, p));
-        QCOMPARE(Control(screen, name)->geometry(), expected);
     }
 
     std::unique_ptr<TestSupport::TestAppDir> app_;

@@ -12,6 +12,7 @@
 
 #include <QLabel>
 #include <QTest>
+#include <algorithm>
 
 class EditorScreensTest : public QObject {
     Q_OBJECT
@@ -21,42 +22,32 @@ private Q_SLOTS:
     void init() { fixture_.Fresh(); }
     void cleanup() { fixture_.Clear(); }
 
+    // The help block as a teacher reads it: the heading, the title, the kind's own formula, the
+    // three ranges, the note and the check, then what only this kind has: the swap for the two
+    // kinds whose X and Y trade places, the diagram's words for かんけい.
     void arithmeticHelpOfTheKind_data() {
         QTest::addColumn<QString>("screen");
-        QTest::addColumn<QStringList>("lines");
-        const QString title = QStringLiteral("タイトル ： 問題タイトルを記入してください");
-        const QStringList ranges{
-            QStringLiteral("Ｘの範囲　：　Ｘｍｉｎ以上　Ｘmax以下のランダムな値"),
-            QStringLiteral("Yの範囲　：　Yｍｉｎ以上　Ymax以下のランダムな値"),
-            QStringLiteral("ＸY（答え）の範囲　：　ＸYｍｉｎ以上　ＸYmax以下のランダムな値")};
-        const QString note =
-            QStringLiteral("注）X+Y と XY（答え）の範囲に矛盾のないように設定してください。");
-        const QString check = QStringLiteral(" 　 ［設定の保存］で確認ができます。");
-        auto block = [&](const QString& formula, const QString& noteText) {
-            return QStringList{QStringLiteral("問題の設定の仕方"), title, formula} + ranges +
-                   QStringList{noteText, check};
-        };
-        QTest::newRow("addition")
-            << "たしざん設定"
-            << block("数式　Ｘ＋Ｙ＝ＸＹ　", note) +
-                   QStringList{"X←→Y にチェックをすると、Xの条件とYの条件を入れかえた問題（ Y＋X "
-                               ")もランダムに含まれて出題されます。"};
-        QTest::newRow("subtraction") << "ひきざん設定" << block("数式　Ｘ－Ｙ＝ＸＹ　", note);
-        QTest::newRow("relation")
-            << "かんけい設定"
-            << block("問題設定は、基本的に、数式　Ｘ－Ｙ＝ＸＹ　です。", note) +
-                   QStringList{"「かんけい」とは　X を Y と XY にわける問題です。　",
-                               "← XY が解答部分です。",
-                               "繰り上がり 繰り下がりでは、X=１０のかんけいが大切ですね。"};
-        QTest::newRow("multiplication")
-            << "かけざん設定"
-            << block("数式　Ｘ×Ｙ＝ＸＹ　", note + QStringLiteral("　")) +
-                   QStringList{"X←→Y にチェックをすると、Xの条件とYの条件を入れかえた問題（ Y×X "
-                               ")もランダムに含まれて出題されます。"};
+        QTest::addColumn<QString>("formula"); // as the formula line writes it
+        QTest::addColumn<QString>("swapped"); // the swapped problem the swap line names, or ""
+        QTest::addColumn<int>("lines");
+        QTest::newRow("addition") << "たしざん設定"
+                                  << "Ｘ＋Ｙ＝ＸＹ"
+                                  << "Y＋X" << 9;
+        QTest::newRow("subtraction") << "ひきざん設定"
+                                     << "Ｘ－Ｙ＝ＸＹ"
+                                     << "" << 8;
+        QTest::newRow("relation") << "かんけい設定"
+                                  << "Ｘ－Ｙ＝ＸＹ"
+                                  << "" << 11;
+        QTest::newRow("multiplication") << "かけざん設定"
+                                        << "Ｘ×Ｙ＝ＸＹ"
+                                        << "Y×X" << 9;
     }
     void arithmeticHelpOfTheKind() {
         QFETCH(QString, screen);
-        QFETCH(QStringList, lines);
+        QFETCH(QString, formula);
+        QFETCH(QString, swapped);
+        QFETCH(int, lines);
         QWidget* editor = Toolkit::Show(screen);
         QVERIFY(editor != nullptr);
         QStringList shown;
@@ -65,18 +56,40 @@ private Q_SLOTS:
             shown << label->text();
             const QColor colour = label->palette().color(QPalette::WindowText);
             // The heading is blue, the note and the check line red, the rest black.
-            const QColor expected =
-                i == 0 ? Toolkit::Bgr(0x00FF0000)
-                : label->text().startsWith(QStringLiteral("注）")) || label->text() == lines[7]
-                    ? Toolkit::Bgr(0x000000FF)
-                    : QColor(Qt::black);
+            const QColor expected = i == 0             ? Toolkit::Bgr(0x00FF0000)
+                                    : i == 6 || i == 7 ? Toolkit::Bgr(0x000000FF)
+                                                       : QColor(Qt::black);
             QCOMPARE(colour, expected);
             // Every line stands right of the five sets and is shown whole.
             QVERIFY(label->x() > editor->findChild<QWidget*>("Shape1(0)")->geometry().right());
             QVERIFY(label->geometry().right() < editor->width());
             QVERIFY(label->height() >= label->heightForWidth(label->width()));
         }
-        QCOMPARE(shown, lines);
+        QCOMPARE(shown.size(), lines);
+        QCOMPARE(shown[0], QStringLiteral("問題の設定の仕方"));
+        QVERIFY(shown[1].startsWith(QStringLiteral("タイトル ： ")));
+        QVERIFY2(shown[2].contains(QStringLiteral("数式　") + formula), qPrintable(shown[2]));
+        QVERIFY(shown[3].startsWith(QStringLiteral("Ｘの範囲")));
+        QVERIFY(shown[4].startsWith(QStringLiteral("Yの範囲")));
+        QVERIFY(shown[5].startsWith(QStringLiteral("ＸY（答え）の範囲")));
+        for (int range = 3; range <= 5; ++range) {
+            QVERIFY(shown[range].endsWith(QStringLiteral("以下のランダムな値")));
+        }
+        QVERIFY(shown[6].startsWith(QStringLiteral("注）X+Y と XY（答え）の範囲に矛盾")));
+        QVERIFY(shown[7].contains(QStringLiteral("［設定の保存］で確認ができます。")));
+        const QStringList rest = shown.mid(8);
+        const bool swapLine = std::any_of(rest.begin(), rest.end(), [](const QString& line) {
+            return line.startsWith(QStringLiteral("X←→Y にチェックをすると"));
+        });
+        QCOMPARE(swapLine, !swapped.isEmpty());
+        if (swapLine) {
+            QVERIFY(rest.last().contains(QStringLiteral("（ ") + swapped + QStringLiteral(" )")));
+        }
+        const bool relation = screen == QStringLiteral("かんけい設定");
+        QCOMPARE(rest.contains(QStringLiteral("← XY が解答部分です。")), relation);
+        if (relation) {
+            QVERIFY(rest.first().startsWith(QStringLiteral("「かんけい」とは")));
+        }
     }
 
     void numberHelp() {

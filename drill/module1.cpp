@@ -6,6 +6,7 @@
 #include "records/answer_record.h"
 #include "records/drill_log.h"
 #include "records/grade_record.h"
+#include "records/record_reading.h"
 #include "settings/class_list.h"
 #include "settings/settings_state.h"
 
@@ -22,6 +23,7 @@ void ResetModule1() {
     CurrentSquare = {};
     SetTodayForTesting({});
     SetAnswerClockForTesting(nullptr);
+    SetBetweenFilesForTesting({});
 }
 
 } // namespace Module1

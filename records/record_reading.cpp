@@ -19,7 +19,16 @@ Shelves& AllShelves() {
     return shelves;
 }
 
+std::function<void(const ReadStop&)>& BetweenFiles() {
+    static std::function<void(const ReadStop&)> hook;
+    return hook;
+}
+
 } // namespace
+
+void SetBetweenFilesForTesting(std::function<void(const ReadStop& stop)> hook) {
+    BetweenFiles() = std::move(hook);
+}
 
 void ClearRecordShelves() {
     Shelves& shelves = AllShelves();
@@ -121,6 +130,9 @@ void RecordReading::Run() {
         }
         if (progressed_) {
             progressed_();
+        }
+        if (BetweenFiles()) {
+            BetweenFiles()(stop_);
         }
     }
     {

@@ -75,6 +75,10 @@ private:
 // Forgets every kept reader: the next reading of each shelf reads its files whole.
 void ClearRecordShelves();
 
+// Tests hold a reading between two files with this, called on the reading's thread after each
+// file; it should return once the reading is stopped. An empty hook takes it away.
+void SetBetweenFilesForTesting(std::function<void(const ReadStop& stop)> hook);
+
 // Counts of a reading's files by what they came to, for a status line.
 struct ReadingTally {
     int read = 0;

@@ -814,8 +814,19 @@ private Q_SLOTS:
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
         qstrncpy(address.sun_path, socketPath.constData(), sizeof(address.sun_path));
-        const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-        QCOMPARE(::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+        // The socket's name appears at bind, a moment before the copy listens on it.
+        int fd = -1;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                fd = socket(AF_UNIX, SOCK_STREAM, 0);
+                if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) ==
+                    0) {
+                    return true;
+                }
+                close(fd);
+                return false;
+            }(),
+            30000);
         QCOMPARE(send(fd, "raise\n", 6, MSG_NOSIGNAL), ssize_t(6));
         QByteArray answer;
         QDeadlineTimer deadline(10000);

@@ -329,7 +329,16 @@ private Q_SLOTS:
             Toolkit::CommandButton* b = buttons[i];
             QVERIFY(chooser->rect().contains(b->geometry()));
             QCOMPARE(b->accessibleName(), Module1::ChildCaption(list[i]));
-            QVERIFY(b->text().startsWith(QString::number(list[i].number) + QLatin1Char('\n')));
+            // The number above the name, or before it on one line where that gives larger letters.
+            const QString number = QString::number(list[i].number);
+            QVERIFY2(b->text() == number + u'\n' + list[i].name ||
+                         b->text() == number + QChar(0x3000) + list[i].name,
+                     qPrintable(b->text()));
+            // Never smaller than a class of that size had before.
+            QVERIFY2(b->font().pointSizeF() >= (children <= 12   ? 16
+                                                : children <= 24 ? 13
+                                                                 : 10.5),
+                     qPrintable(b->text()));
             const QRect ink =
                 b->fontMetrics().boundingRect(QRect(0, 0, 1000, 1000), Qt::AlignCenter, b->text());
             QVERIFY2(ink.width() <= b->width() - 6 && ink.height() <= b->height() - 4,
@@ -346,6 +355,58 @@ private Q_SLOTS:
             previous = b;
         }
         QCOMPARE(previous->nextInFocusChain(), chooser->BackButton());
+    }
+
+    // A first-grader reads a big class's names too: at least 14 points for up to 45 children on
+    // 1024 × 768 and larger screens, the longest names included, every name whole on its button.
+    void bigClassesGetBigNames_data() {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<int>("children");
+        QTest::addColumn<bool>("longest");
+        for (const QSize screen : {QSize(1024, 768), QSize(1280, 1024), QSize(1920, 1080)}) {
+            for (const int n : {25, 35, 45}) {
+                for (const bool longest : {false, true}) {
+                    QTest::addRow("%dx%d, %d children%s", screen.width(), screen.height(), n,
+                                  longest ? ", the longest names" : "")
+                        << screen << n << longest;
+                }
+            }
+        }
+    }
+    void bigClassesGetBigNames() {
+        QFETCH(QSize, screen);
+        QFETCH(int, children);
+        QFETCH(bool, longest);
+        TestSupport::FakeScreen fake(screen);
+        const QRect free(0, 0, screen.width(), screen.height() - 40);
+        Toolkit::SetAvailableAreaForTesting(free);
+        QStringList entries = LongNames(children);
+        if (!longest) {
+            // Names as a class has them: a family and a given name of two or three kana each.
+            const QStringList families{"あおき", "いとう", "うえだ", "かとう", "きむら", "こが"};
+            const QStringList given{"はると", "ゆい", "そうた", "めい", "れん", "ひなた", "りこ"};
+            for (int i = 0; i < children; ++i) {
+                entries[i] = QStringLiteral("%1=%2　%3")
+                                 .arg(i + 1)
+                                 .arg(families[i % families.size()], given[i % given.size()]);
+            }
+        }
+        WriteList(entries);
+        ShowStart();
+        TestSupport::Click(Toolkit::kStartScreen, QStringLiteral("Command2(1)"));
+        Screens::NameChooser* chooser = Chooser();
+        QVERIFY(chooser != nullptr);
+        QVERIFY(free.contains(chooser->frameGeometry()));
+        for (Toolkit::CommandButton* b : chooser->NameButtons()) {
+            QVERIFY2(b->font().pointSizeF() >= 14,
+                     qPrintable(QString::number(b->font().pointSizeF())));
+            const QRect ink =
+                b->fontMetrics().boundingRect(QRect(0, 0, 1000, 1000), Qt::AlignCenter, b->text());
+            QVERIFY2(ink.width() <= b->width() - 6 && ink.height() <= b->height() - 4,
+                     qPrintable(b->text()));
+            QVERIFY(chooser->rect().contains(b->geometry()));
+            QVERIFY(!b->geometry().intersects(chooser->BackButton()->geometry()));
+        }
     }
 
     void closeBoxIsRefused() {

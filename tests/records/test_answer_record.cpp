@@ -1,6 +1,7 @@
 // The answer record: its line format, the header written once (also into a file someone
 // emptied), the chosen child's own file, and the grade record left alone.
 
+#include "records/answer_reader.h"
 #include "records/answer_record.h"
 #include "records/grade_record.h"
 #include "settings/class_list.h"
@@ -11,7 +12,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 using TestSupport::ReadBytes;
 
@@ -112,6 +115,77 @@ private Q_SLOTS:
         QTest::ignoreMessage(QtWarningMsg,
                              QRegularExpression(QStringLiteral("^answer record not written: ")));
         QVERIFY(!Module1::AppendAnswer(1, 1, 1, 2, true, 1));
+    }
+
+    // What the drills append is what the grid reads back.
+    void readBackWhatWasAppended() {
+        TestSupport::ChooseListedChild(4);
+        QVERIFY(Module1::AppendAnswer(2, 13, 5, 8, true, 2.25));
+        QVERIFY(Module1::AppendAnswer(3, 9, 4, 6, false, 0.5));
+        const Module1::AnswerRecord record = Module1::ReadAnswersOf(4, {dir_->path()});
+        QCOMPARE(record.files, 1);
+        QCOMPARE(record.unreadable, 0);
+        QCOMPARE(record.answers.size(), std::size_t{2});
+        const Module1::FactAnswer& first = record.answers[0];
+        QCOMPARE(first.Day(), QDate(2024, 5, 13).toJulianDay());
+        QCOMPARE(first.kind, std::int16_t{2});
+        QCOMPARE(first.a, std::int16_t{13});
+        QCOMPARE(first.b, std::int16_t{5});
+        QVERIFY(first.right);
+        QCOMPARE(first.seconds, 2.3F);
+        QCOMPARE(record.answers[1].kind, std::int16_t{3});
+        QVERIFY(!record.answers[1].right);
+        QCOMPARE(Module1::ReadAnswersOf(5, {dir_->path()}).files, 0);
+    }
+
+    // Past the limit only the end is read, from its first whole line; a line still being
+    // written is left for later.
+    void aLargeFileIsReadFromItsEnd() {
+        QByteArray bytes = Module1::AnswerRecordHeader();
+        for (int i = 0; i < 1000; ++i) {
+            bytes += Module1::AnswerLine({QDate(2024, 5, 13), QTime(9, 0).addSecs(i), 0, 1,
+                                          static_cast<std::int16_t>(i % 10), 1, 0, true, 1});
+        }
+        bytes += "2024-05-13,10:00:00,,たしざん,1";
+        const QString path = dir_->file(QStringLiteral("kotae.csv"));
+        TestSupport::WriteBytes(path, bytes);
+        Module1::AnswerRecord record;
+        Module1::ReadAnswerFile(path, record, 4000);
+        QCOMPARE(record.cutFiles, 1);
+        QCOMPARE(record.unreadable, 0);
+        QVERIFY(record.answers.size() > 50 && record.answers.size() < 120);
+        QCOMPARE(record.answers.back().stamp % 86400, std::int64_t{9 * 3600 + 999});
+    }
+
+    void anythingButAFileIsNeverWaitedOn() {
+        const QString fifo = dir_->file(QStringLiteral("kotae.csv"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        Module1::AnswerRecord record;
+        Module1::ReadAnswerFile(fifo, record);
+        QCOMPARE(record.refusedFiles, 1);
+        QCOMPARE(record.files, 0);
+    }
+
+    // Two machines' files of one child, merged by the time of each answer.
+    void foldersMergedByTime() {
+        QTemporaryDir other;
+        QVERIFY(QDir(other.path()).mkdir(QStringLiteral("seiseki")));
+        QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("seiseki")));
+        const auto line = [](int hour, std::int16_t a) {
+            return Module1::AnswerLine(
+                {QDate(2024, 5, 13), QTime(hour, 0), 2, 1, a, 1, 0, true, 1});
+        };
+        TestSupport::WriteBytes(dir_->file(QStringLiteral("seiseki/02-kotae.csv")),
+                                Module1::AnswerRecordHeader() + line(9, 1) + line(11, 3));
+        TestSupport::WriteBytes(other.filePath(QStringLiteral("seiseki/02-kotae.csv")),
+                                Module1::AnswerRecordHeader() + line(10, 2));
+        const Module1::AnswerRecord record =
+            Module1::ReadAnswersOf(2, {dir_->path(), other.path()});
+        QCOMPARE(record.files, 2);
+        QCOMPARE(record.answers.size(), std::size_t{3});
+        for (std::size_t i = 0; i < 3; ++i) {
+            QCOMPARE(record.answers[i].a, static_cast<std::int16_t>(i + 1));
+        }
     }
 
 private:

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -195,7 +196,7 @@ void ParseAnswers(QByteArrayView text, AnswerRecord& out) {
     }
 }
 
-void ReadAnswerFile(const QString& path, AnswerRecord& out, qint64 limit) {
+qint64 ReadAnswerFile(const QString& path, AnswerRecord& out, qint64 limit) {
     const QByteArray name = QFile::encodeName(path);
     // Non-blocking, so a FIFO's open never waits for a writer; it is refused below.
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -203,13 +204,13 @@ void ReadAnswerFile(const QString& path, AnswerRecord& out, qint64 limit) {
         if (errno != ENOENT) {
             ++out.refusedFiles;
         }
-        return;
+        return 0;
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         ++out.refusedFiles;
-        return;
+        return 0;
     }
     const qint64 size = st.st_size;
     const qint64 from = std::max<qint64>(0, size - limit);
@@ -237,13 +238,31 @@ void ReadAnswerFile(const QString& path, AnswerRecord& out, qint64 limit) {
         text = newline < 0 ? QByteArrayView() : text.sliced(newline + 1);
     }
     ParseAnswers(text, out);
+    return got;
 }
 
 AnswerRecord ReadAnswersOf(int number, const QStringList& folders) {
+    AnswerBudget budget;
+    const ReadStop stop;
+    return ReadAnswersOf(number, folders, budget, stop);
+}
+
+AnswerRecord ReadAnswersOf(int number, const QStringList& folders, AnswerBudget& left,
+                           const ReadStop& stop) {
     AnswerRecord record;
     const QString name = number == 0 ? kAnswerRecordFile : ChildAnswerFileName(number);
     for (const QString& folder : folders) {
-        ReadAnswerFile(QDir(folder).filePath(name), record);
+        if (stop.Now() || left.files <= 0 || left.bytes <= 0) {
+            ++record.leftOutFiles;
+            continue;
+        }
+        const int before = record.files;
+        const qint64 limit = std::min(left.bytes, kLargestAnswerFile);
+        const qint64 read = ReadAnswerFile(QDir(folder).filePath(name), record, limit);
+        if (record.files > before) {
+            --left.files;
+            left.bytes -= read;
+        }
     }
     if (record.files > 1) {
         // Each file is in the order answered; files of several machines are merged by time.
@@ -252,6 +271,52 @@ AnswerRecord ReadAnswersOf(int number, const QStringList& folders) {
             [](const FactAnswer& x, const FactAnswer& y) { return x.stamp < y.stamp; });
     }
     return record;
+}
+
+AnswerReading::AnswerReading(std::vector<int> numbers, QStringList folders, AnswerBudget budget,
+                             std::function<void()> finished)
+    : numbers_(std::move(numbers)), folders_(std::move(folders)), budget_(budget),
+      finished_(std::move(finished)) {
+    thread_ = std::thread([this] {
+        stop_.deadlineMs = budget_.milliseconds > 0 ? SteadyMs() + budget_.milliseconds : 0;
+        std::vector<AnswerRecord> records;
+        records.reserve(numbers_.size());
+        for (const int number : numbers_) {
+            records.push_back(ReadAnswersOf(number, folders_, budget_, stop_));
+        }
+        {
+            const std::lock_guard lock(mutex_);
+            records_ = std::move(records);
+            done_ = true;
+        }
+        doneCondition_.notify_all();
+        if (finished_) {
+            finished_();
+        }
+    });
+}
+
+AnswerReading::~AnswerReading() {
+    stop_.cancelled.store(true, std::memory_order_relaxed);
+    if (thread_.joinable()) {
+        thread_.join();
+    }
+}
+
+bool AnswerReading::Finished() const {
+    const std::lock_guard lock(mutex_);
+    return done_;
+}
+
+bool AnswerReading::Wait(int milliseconds) {
+    std::unique_lock lock(mutex_);
+    return doneCondition_.wait_for(lock, std::chrono::milliseconds(milliseconds),
+                                   [this] { return done_; });
+}
+
+std::vector<AnswerRecord> AnswerReading::Take() {
+    const std::lock_guard lock(mutex_);
+    return std::exchange(records_, {});
 }
 
 } // namespace Module1

@@ -4,10 +4,16 @@
 // wrong, the seconds). Reading is bounded: a file past the limit is read from its end, where
 // the latest answers are, and what was left out is counted.
 
+#include "records/record_reading.h"
+
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
+#include <condition_variable>
 #include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace Module1 {
@@ -29,6 +35,7 @@ struct AnswerRecord {
     int files = 0;                   // files read
     int cutFiles = 0;                // files read only from their end, being past the limit
     int refusedFiles = 0;            // a folder, a FIFO or a device in a file's place
+    int leftOutFiles = 0;            // past the reading's budget, or not reached before a stop
 };
 
 // Appends the answers of an answer record's text to out (a header line is skipped wherever it
@@ -39,11 +46,50 @@ void ParseAnswers(QByteArrayView text, AnswerRecord& out);
 inline constexpr qint64 kLargestAnswerFile = 32 * 1024 * 1024;
 
 // Reads the answer file at path into out, at most limit bytes from its end; a missing file adds
-// nothing, and anything but a regular file is never waited on.
-void ReadAnswerFile(const QString& path, AnswerRecord& out, qint64 limit = kLargestAnswerFile);
+// nothing, and anything but a regular file is never waited on. Returns the bytes read.
+qint64 ReadAnswerFile(const QString& path, AnswerRecord& out, qint64 limit = kLargestAnswerFile);
 
 // The answers of one child (number), or of the machine (0), from the file of that name in every
-// folder, merged by time.
+// folder, merged by time. Reading stops at the budget's bytes, files and time; what it did not
+// read is counted as left out.
 AnswerRecord ReadAnswersOf(int number, const QStringList& folders);
+struct AnswerBudget {
+    qint64 bytes = 128LL * 1024 * 1024; // a class's year is about 35 MB
+    int files = 1000;
+    qint64 milliseconds = 60'000;
+};
+AnswerRecord ReadAnswersOf(int number, const QStringList& folders, AnswerBudget& left,
+                           const ReadStop& stop);
+
+// Reads the answers of several children (numbers, 0 for the machine) on a thread of its own,
+// within one budget; finished is called on that thread once every record is read.
+class AnswerReading {
+public:
+    AnswerReading(std::vector<int> numbers, QStringList folders, AnswerBudget budget,
+                  std::function<void()> finished);
+    // Cancels and waits for the thread.
+    ~AnswerReading();
+    AnswerReading(const AnswerReading&) = delete;
+    AnswerReading& operator=(const AnswerReading&) = delete;
+
+    bool Finished() const;
+    // True once finished, waiting at most milliseconds for it.
+    bool Wait(int milliseconds);
+    // Once finished: the records, in the order of the numbers.
+    std::vector<AnswerRecord> Take();
+    const std::vector<int>& Numbers() const { return numbers_; }
+
+private:
+    std::vector<int> numbers_;
+    QStringList folders_;
+    AnswerBudget budget_;
+    std::function<void()> finished_;
+    ReadStop stop_;
+    mutable std::mutex mutex_;
+    std::condition_variable doneCondition_;
+    std::vector<AnswerRecord> records_;
+    bool done_ = false;
+    std::thread thread_;
+};
 
 } // namespace Module1

@@ -10,6 +10,7 @@
 #include "teacher/class_report.h"
 #include "teacher/combo_accessible.h"
 #include "teacher/desk_controls.h"
+#include "teacher/fact_grid_view.h"
 #include "teacher/flow_layout.h"
 #include "teacher/grade_chart.h"
 #include "teacher/teacher_output.h"
@@ -248,9 +249,12 @@ void ClassView::BuildControls() {
                            QStringLiteral("レポートをPDFにほぞん"), 11);
     auto* csv = DeskButton(page, QStringLiteral("CSV(&C)"), "Command_csv",
                            QStringLiteral("表をCSVにほぞん"), 11);
+    auto* facts = DeskButton(page, QStringLiteral("けいさん表(&K)"), "Command_facts",
+                             QStringLiteral("えらんだ子のけいさん表"), 11);
     auto* back = DeskButton(page, QStringLiteral("もどる(&B)"), "Command_back",
                             QStringLiteral("もどる"), 11);
     connect(folders, &QPushButton::clicked, this, &ClassView::EditFolders);
+    connect(facts, &QPushButton::clicked, this, &ClassView::OpenFactGrid);
     connect(print, &QPushButton::clicked, this, &ClassView::Print);
     connect(pdf, &QPushButton::clicked, this, &ClassView::SavePdf);
     connect(csv, &QPushButton::clicked, this, &ClassView::SaveCsv);
@@ -274,9 +278,10 @@ void ClassView::BuildControls() {
     split_->setStretchFactor(1, 2);
 
     auto* buttons = new FlowLayout;
-    for (QWidget* b : {static_cast<QWidget*>(wholeClass_), static_cast<QWidget*>(print),
-                       static_cast<QWidget*>(pdf), static_cast<QWidget*>(csv),
-                       static_cast<QWidget*>(folders), static_cast<QWidget*>(back)}) {
+    for (QWidget* b :
+         {static_cast<QWidget*>(wholeClass_), static_cast<QWidget*>(print),
+          static_cast<QWidget*>(pdf), static_cast<QWidget*>(csv), static_cast<QWidget*>(facts),
+          static_cast<QWidget*>(folders), static_cast<QWidget*>(back)}) {
         buttons->addWidget(b);
     }
 
@@ -651,6 +656,16 @@ void ClassView::UpdateStatus() {
 int ClassView::ChosenChild() const {
     const int row = table_->currentIndex().row();
     return row >= 0 && row < model_->rowCount() ? static_cast<int>(model_->ChildAt(row)) : -1;
+}
+
+// The chosen child's facts; the class's when nobody is chosen.
+void ClassView::OpenFactGrid() {
+    const int child = ChosenChild();
+    const int who =
+        child < 0 ? kWholeClass : records_[static_cast<std::size_t>(child)].member.number;
+    if (auto* grid = qobject_cast<FactGridView*>(Toolkit::Show(Toolkit::kFactGrid))) {
+        grid->ShowFor(who);
+    }
 }
 
 ChildReport ClassView::ReportOf(std::size_t child) const {

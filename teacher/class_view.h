@@ -86,6 +86,7 @@ private:
     int ChosenChild() const;
     ChildReport ReportOf(std::size_t child) const;
     void EditFolders();
+    void OpenFactGrid();
     void Print();
     void SavePdf();
     void SaveCsv();

@@ -248,8 +248,11 @@ void GradeChart::BuildControls() {
                            QStringLiteral("グラフと表をPDFにほぞん"), 11);
     auto* csv = DeskButton(page, QStringLiteral("CSV(&C)"), "Command_csv",
                            QStringLiteral("表をCSVにほぞん"), 11);
+    auto* facts = DeskButton(page, QStringLiteral("けいさん表(&K)"), "Command_facts",
+                             QStringLiteral("けいさん表"), 11);
     auto* back = DeskButton(page, QStringLiteral("もどる(&B)"), "Command_back",
                             QStringLiteral("もどる"), 11);
+    connect(facts, &QPushButton::clicked, this, [] { Toolkit::Show(Toolkit::kFactGrid); });
     connect(print, &QPushButton::clicked, this, &GradeChart::Print);
     connect(pdf, &QPushButton::clicked, this, &GradeChart::SavePdf);
     connect(csv, &QPushButton::clicked, this, &GradeChart::SaveCsv);
@@ -279,8 +282,9 @@ void GradeChart::BuildControls() {
     upper->setChildrenCollapsible(false);
 
     auto* buttons = new FlowLayout;
-    for (QWidget* b : {static_cast<QWidget*>(print), static_cast<QWidget*>(pdf),
-                       static_cast<QWidget*>(csv), static_cast<QWidget*>(back)}) {
+    for (QWidget* b :
+         {static_cast<QWidget*>(print), static_cast<QWidget*>(pdf), static_cast<QWidget*>(csv),
+          static_cast<QWidget*>(facts), static_cast<QWidget*>(back)}) {
         buttons->addWidget(b);
     }
 

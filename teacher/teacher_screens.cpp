@@ -1,6 +1,7 @@
 #include "teacher/teacher_screens.h"
 #include "build_identity.h"
 #include "teacher/class_view.h"
+#include "teacher/fact_grid_view.h"
 #include "teacher/grade_chart.h"
 #include "teacher/worksheet_print.h"
 #include "toolkit/screen.h"
@@ -42,6 +43,9 @@ Toolkit::Screen* NewDeskScreen(const QString& name) {
     }
     if (name == Toolkit::kClassView) {
         return new ClassView;
+    }
+    if (name == Toolkit::kFactGrid) {
+        return new FactGridView;
     }
     return nullptr;
 }

@@ -12,12 +12,12 @@ class Screen;
 }
 
 namespace Teacher {
-inline const std::array<const QString*, 3> kDeskScreens{
-    &Toolkit::kGradeChart, &Toolkit::kWorksheetPrint, &Toolkit::kClassView};
+inline const std::array<const QString*, 4> kDeskScreens{
+    &Toolkit::kGradeChart, &Toolkit::kWorksheetPrint, &Toolkit::kClassView, &Toolkit::kFactGrid};
 
 // A new screen of that name, not yet loaded; nullptr for a name not in kDeskScreens.
 Toolkit::Screen* NewDeskScreen(const QString& name);
-void RegisterTeacherDeskScreens(); // せいせき, プリント印刷, クラス
+void RegisterTeacherDeskScreens(); // せいせき, プリント印刷, クラス, けいさん表
 } // namespace Teacher
 
 // The module's entry, looked up by this name: NewDeskScreen.

@@ -36,5 +36,6 @@ inline const QString kClassListEditor = QStringLiteral("名簿設定");
 inline const QString kGradeChart = QStringLiteral("せいせき");
 inline const QString kWorksheetPrint = QStringLiteral("プリント印刷");
 inline const QString kClassView = QStringLiteral("クラス");
+inline const QString kFactGrid = QStringLiteral("けいさん表");
 
 } // namespace Toolkit

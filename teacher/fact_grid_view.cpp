@@ -114,10 +114,11 @@ void FactGridView::BuildControls() {
     }
     auto* note = Toolkit::NewLabel(
         this, QStringLiteral("Label_legend_note"),
-        QStringLiteral("さいきんの%1回のこたえで：○ ぜんぶ正解で時間いない　△ 正解だが時間がかかる"
-                       "　× まちがいあり（クラスは いちばん多い子のしるし）")
+        QStringLiteral("さいきんの%1回で：○ ぜんぶ正解、時間いない　△ 時間がかかる　× まちがいあり")
             .arg(Module1::kRecentTries),
         Toolkit::ProportionalGothic(10));
+    note->setToolTip(QStringLiteral("クラスぜんたいでは、いちばん多くの子の しるしです"
+                                    "（同じ数なら わるいほう）"));
     note->setWordWrap(true);
     legend->addWidget(note, 1);
 
@@ -286,7 +287,7 @@ Module1::DateRange FactGridView::Range() const {
     return {from_->date(), to_->date()};
 }
 
-void FactGridView::FillGrids() {
+std::vector<const Module1::AnswerRecord*> FactGridView::Chosen() const {
     std::vector<const Module1::AnswerRecord*> chosen;
     const int who = Who();
     for (const auto& [number, record] : records_) {
@@ -294,7 +295,11 @@ void FactGridView::FillGrids() {
             chosen.push_back(&record);
         }
     }
-    grids_ = Module1::SummariseFacts(chosen, {Range(), static_cast<double>(seconds_->value())});
+    return chosen;
+}
+
+void FactGridView::FillGrids() {
+    grids_ = Module1::SummariseFacts(Chosen(), {Range(), static_cast<double>(seconds_->value())});
     for (std::size_t i = 0; i < grids_.size() && i < tables_.size(); ++i) {
         FillTable(i);
     }
@@ -364,12 +369,12 @@ void FactGridView::UpdateStatus() {
         outside += grid.outside;
     }
     int files = 0, unreadable = 0, cut = 0, refused = 0, leftOut = 0;
-    for (const auto& [number, record] : records_) {
-        files += record.files;
-        unreadable += record.unreadable;
-        cut += record.cutFiles;
-        refused += record.refusedFiles;
-        leftOut += record.leftOutFiles;
+    for (const Module1::AnswerRecord* record : Chosen()) {
+        files += record->files;
+        unreadable += record->unreadable;
+        cut += record->cutFiles;
+        refused += record->refusedFiles;
+        leftOut += record->leftOutFiles;
     }
     QString text = QStringLiteral("こたえ %1こ　ファイル %2").arg(answers).arg(files);
     if (outside > 0) {

@@ -56,6 +56,8 @@ private:
     void UpdateStatus();
     void WatchRecords();
     Module1::DateRange Range() const;
+    // The records of whoever is chosen.
+    std::vector<const Module1::AnswerRecord*> Chosen() const;
     QString WhoText() const;
     void Print();
     void SavePdf();

@@ -209,6 +209,47 @@ FactState StateOfTries(std::span<const FactAnswer> tries, double knownSeconds) {
     return slow ? FactState::Slow : FactState::Known;
 }
 
+std::vector<Problem> HardestFacts(const FactGrid& grid, std::size_t most) {
+    struct Hard {
+        const FactCell* cell;
+        int a, b;
+    };
+    std::vector<Hard> hard;
+    const FactExtent& e = grid.extent;
+    for (int a = e.aFrom; a <= e.aTo; ++a) {
+        for (int b = e.bFrom; b <= e.bTo; ++b) {
+            const FactCell& cell = grid.At(a, b);
+            if (cell.state == FactState::Missed || cell.state == FactState::Slow) {
+                hard.push_back({&cell, a, b});
+            }
+        }
+    }
+    std::stable_sort(hard.begin(), hard.end(), [](const Hard& x, const Hard& y) {
+        if (x.cell->state != y.cell->state) {
+            return x.cell->state == FactState::Missed;
+        }
+        if (x.cell->state == FactState::Missed) {
+            // Cross-multiplied shares right: the lower first.
+            return std::int64_t{x.cell->right} * y.cell->tries <
+                   std::int64_t{y.cell->right} * x.cell->tries;
+        }
+        return x.cell->medianSeconds > y.cell->medianSeconds;
+    });
+    const DrillKind* kind = FindDrillKind(grid.kind);
+    std::vector<Problem> facts;
+    for (const Hard& h : hard) {
+        if (facts.size() >= most || kind == nullptr) {
+            break;
+        }
+        const int answer = kind->result == KindResult::Sum          ? h.a + h.b
+                           : kind->result == KindResult::Difference ? h.a - h.b
+                                                                    : h.a * h.b;
+        facts.push_back({static_cast<std::int16_t>(h.a), static_cast<std::int16_t>(h.b),
+                         static_cast<std::int16_t>(answer)});
+    }
+    return facts;
+}
+
 DateRange AnswerDates(std::span<const AnswerRecord* const> records) {
     std::int64_t first = 0;
     std::int64_t last = 0;

@@ -5,6 +5,7 @@
 // wrong) or not tried. For the class, a cell is the state most of the children who tried it
 // are in, the worse one on a tie.
 
+#include "drill/sheet.h"
 #include "records/answer_reader.h"
 #include "records/class_summary.h"
 
@@ -72,6 +73,10 @@ std::vector<FactGrid> SummariseFacts(std::span<const AnswerRecord* const> record
 
 // The state of one fact from its tries, oldest first.
 FactState StateOfTries(std::span<const FactAnswer> tries, double knownSeconds);
+
+// The grid's missed and slow facts as problems with their answers, the hardest first: the
+// missed by their share right, then the slow by their median time; at most most of them.
+std::vector<Problem> HardestFacts(const FactGrid& grid, std::size_t most);
 
 // The first and last day of the answers; invalid dates when there are none.
 DateRange AnswerDates(std::span<const AnswerRecord* const> records);

@@ -50,6 +50,14 @@ bool Obeys(const Problem& p, std::int16_t kindCode, const SetRanges& r) {
 
 namespace {
 
+int SheetNumberOr(int number) {
+    if (number < kMinSheetNumber || number > kMaxSheetNumber) {
+        // Apart from the drills' draws, which tests script.
+        return QRandomGenerator::global()->bounded(kMinSheetNumber, kMaxSheetNumber + 1);
+    }
+    return number;
+}
+
 // The set read, the sheets' number chosen and the job named; false with the refusal set when
 // the set is damaged.
 bool StartJob(Composed& out, std::int16_t kindCode, int set, int& number) {
@@ -60,10 +68,7 @@ bool StartJob(Composed& out, std::int16_t kindCode, int set, int& number) {
         out.refusal = Module1::BrokenSetMessage(kindCode, set);
         return false;
     }
-    if (number < kMinSheetNumber || number > kMaxSheetNumber) {
-        // Apart from the drills' draws, which tests script.
-        number = QRandomGenerator::global()->bounded(kMinSheetNumber, kMaxSheetNumber + 1);
-    }
+    number = SheetNumberOr(number);
     out.job.number = number;
     out.job.kindCode = kindCode;
     out.job.set = set;
@@ -72,6 +77,50 @@ bool StartJob(Composed& out, std::int16_t kindCode, int set, int& number) {
 }
 
 } // namespace
+
+Composed ComposeFactsPrint(std::int16_t kindCode, const std::vector<Problem>& facts,
+                           const QString& title, int sheetCount, int number) {
+    Composed out;
+    const DrillKind* kind = FindDrillKind(kindCode);
+    if (kind == nullptr) {
+        return out;
+    }
+    if (facts.empty()) {
+        out.refusal = QStringLiteral("にがてな もんだいが ありません。\r"
+                                     "まちがえた もんだいも、時間の かかった もんだいも、"
+                                     "まだ こたえの きろくに ありません。");
+        return out;
+    }
+    out.job.number = SheetNumberOr(number);
+    out.job.kindCode = kindCode;
+    out.job.title = title;
+    out.job.operatorMark = kind->operatorMark.toString();
+    out.job.equalsMark = kind->equalsMark.toString();
+    // Apart from the sets' seeds (whose set is 1 to 5 in the lowest byte).
+    const RepeatableDraws draws(static_cast<std::uint64_t>(out.job.number) << 16 |
+                                static_cast<std::uint64_t>(kindCode) << 8 | 0xFF);
+    std::vector<Problem> order;
+    const int count = std::clamp(sheetCount, kMinSheets, kMaxSheets);
+    for (int s = 0; s < count; ++s) {
+        PrintedSheet sheet;
+        for (Problem& problem : sheet) {
+            if (order.empty()) {
+                // A new round of every fact, shuffled.
+                order = facts;
+                for (std::size_t i = order.size(); i > 1; --i) {
+                    const auto j = static_cast<std::size_t>(
+                        RandomBetween(0, static_cast<std::int32_t>(i) - 1));
+                    std::swap(order[i - 1], order[j]);
+                }
+            }
+            problem = order.back();
+            order.pop_back();
+        }
+        out.job.sheets.push_back(sheet);
+    }
+    out.ok = true;
+    return out;
+}
 
 Composed ComposeSquaresPrint(std::int16_t kindCode, int set, const SquareSize& size, int sheetCount,
                              int number) {

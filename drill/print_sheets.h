@@ -26,6 +26,7 @@ struct PrintJob {
     int set = 0;
     int number = 0; // the sheets' number
     QString title;
+    QString child; // written on the name line: the sheets are this child's own
     QString operatorMark;
     QString equalsMark;
     std::vector<PrintedSheet> sheets;
@@ -67,5 +68,11 @@ Composed ComposePrint(std::int16_t kindCode, int set, int sheetCount, int number
 // whose ranges cannot make the square is refused with the drill's message for it.
 Composed ComposeSquaresPrint(std::int16_t kindCode, int set, const SquareSize& size, int sheetCount,
                              int number = 0);
+
+// Sheets of the facts given (a child's hardest, for instance) under title: each sheet's twenty
+// problems are the facts in an order the sheet number fixes, every fact once before any comes
+// again. No facts: refused with the message the print screen shows.
+Composed ComposeFactsPrint(std::int16_t kindCode, const std::vector<Problem>& facts,
+                           const QString& title, int sheetCount, int number = 0);
 
 } // namespace Module1

@@ -39,13 +39,30 @@ constexpr int kDesignHeight = 10200;
 constexpr int kFirstLookMs = 100;
 constexpr int kCellPx = 30;
 
-// The teacher's time stays what was set while the program runs.
-int& KnownSeconds() {
+} // namespace
+
+int& KnownSecondsSetting() {
     static int seconds = static_cast<int>(Module1::kDefaultKnownSeconds);
     return seconds;
 }
 
-} // namespace
+void FillWhoChoices(QComboBox* box, const std::vector<Module1::ClassMember>& members) {
+    const int chosen = box->count() > 0 ? box->currentData().toInt()
+                                        : (members.empty() ? kNobodyChosen : kWholeClass);
+    const QSignalBlocker block(box);
+    box->clear();
+    if (!members.empty()) {
+        box->addItem(QStringLiteral("クラスぜんたい"), kWholeClass);
+        for (const Module1::ClassMember& member : members) {
+            box->addItem(Module1::ChildLabel(member), member.number);
+        }
+    }
+    box->addItem(members.empty() ? QStringLiteral("このきかい")
+                                 : QStringLiteral("なまえを えらばずに"),
+                 kNobodyChosen);
+    const int index = box->findData(chosen);
+    box->setCurrentIndex(index >= 0 ? index : 0);
+}
 
 FactGridView::FactGridView() : Toolkit::Screen(Toolkit::kFactGrid) {
     setWindowTitle(QStringLiteral("けいさん表画面"));
@@ -77,9 +94,9 @@ void FactGridView::BuildControls() {
     seconds_->setAccessibleDescription(QStringLiteral("この秒数いないの正解を、できる とします"));
     seconds_->setRange(1, 60);
     seconds_->setSuffix(QStringLiteral(" 秒"));
-    seconds_->setValue(KnownSeconds());
+    seconds_->setValue(KnownSecondsSetting());
     connect(seconds_, &QSpinBox::valueChanged, this, [this](int value) {
-        KnownSeconds() = value;
+        KnownSecondsSetting() = value;
         FillGrids();
     });
 
@@ -186,21 +203,7 @@ void FactGridView::FormLoad() {
 
 void FactGridView::FillWho() {
     members_ = Module1::LoadClassList(Module1::AppDir);
-    const int chosen = who_->count() > 0 ? Who() : (members_.empty() ? kNobodyChosen : kWholeClass);
-    const QSignalBlocker block(who_);
-    who_->clear();
-    if (!members_.empty()) {
-        who_->addItem(QStringLiteral("クラスぜんたい"), kWholeClass);
-        for (const Module1::ClassMember& member : members_) {
-            who_->addItem(Module1::ChildLabel(member), member.number);
-        }
-    }
-    // Answers given while nobody was chosen: the machine's only ones without a class list.
-    who_->addItem(members_.empty() ? QStringLiteral("このきかい")
-                                   : QStringLiteral("なまえを えらばずに"),
-                  kNobodyChosen);
-    const int index = who_->findData(chosen);
-    who_->setCurrentIndex(index >= 0 ? index : 0);
+    FillWhoChoices(who_, members_);
 }
 
 void FactGridView::ShowFor(int who) {

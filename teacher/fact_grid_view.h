@@ -30,6 +30,14 @@ namespace Teacher {
 inline constexpr int kWholeClass = -1;
 inline constexpr int kNobodyChosen = 0; // the machine's answers, given without a class list
 
+// Fills box with whose facts can be shown: the whole class and each child with a class list, and
+// the answers given while nobody was chosen (the machine's only ones without a list); keeps the
+// choice where it is still offered.
+void FillWhoChoices(QComboBox* box, const std::vector<Module1::ClassMember>& members);
+
+// The teacher's time for "known", in seconds: kept while the program runs.
+int& KnownSecondsSetting();
+
 class FactGridView : public Toolkit::Screen {
     Q_OBJECT
 public:

@@ -75,9 +75,16 @@ void Header(Page& page, const Module1::PrintJob& job, const QString& right) {
     constexpr Blank kTwo[] = {{"なまえ", 0, 0.55}, {"ひづけ", 0.58, 1}};
     constexpr Blank kThree[] = {{"なまえ", 0, 0.42}, {"ひづけ", 0.45, 0.7}, {"じかん", 0.73, 1}};
     QPainter& p = page.Painter();
-    for (const Blank& blank : job.squareSize != nullptr ? std::span<const Blank>(kThree)
-                                                        : std::span<const Blank>(kTwo)) {
+    const std::span<const Blank> blanks =
+        job.squareSize != nullptr ? std::span<const Blank>(kThree) : std::span<const Blank>(kTwo);
+    for (const Blank& blank : blanks) {
         page.Text(page.Rect(w * blank.from, 16, 20, 10), QString::fromUtf8(blank.caption), font);
+        if (&blank == &blanks.front() && !job.child.isEmpty()) {
+            // Sheets made for one child carry the child's name on the name line.
+            const QRect name =
+                page.Rect(w * blank.from + 22, 16, w * (blank.to - blank.from) - 22, 10);
+            page.Text(name, FitText(job.child, font, page.Painter().device(), name.width()), font);
+        }
         p.setPen(QPen(Qt::black, page.Px(0.3)));
         p.drawLine(page.Px(w * blank.from + 20), page.Px(26), page.Px(w * blank.to), page.Px(26));
     }
@@ -191,17 +198,18 @@ void KeyHeading(Page& page, const Module1::PrintJob& job) {
     const QFont font = Toolkit::ProportionalGothic(14, true);
     const QString size =
         job.squareSize != nullptr ? job.squareSize->name.toString() + u'\u3000' : QString();
-    const QString right = QStringLiteral("%1 %2　%3ばんごう %4")
-                              .arg(Module1::KindName(job.kindCode))
-                              .arg(job.set)
-                              .arg(size)
+    // Sheets of a child's hardest facts come from no set.
+    const QString set = job.set > 0 ? QStringLiteral(" %1").arg(job.set) : QString();
+    const QString right = QStringLiteral("%1%2　%3ばんごう %4")
+                              .arg(Module1::KindName(job.kindCode), set, size)
                               .arg(job.number);
     page.Text(page.Rect(w * 0.6, 0, w * 0.4, 10), right, Toolkit::ProportionalGothic(11),
               Qt::AlignRight | Qt::AlignVCenter);
     const QRect titleRect = page.Rect(0, 0, w * 0.6, 10);
     page.Text(titleRect,
-              FitText(QStringLiteral("こたえ　") + job.title, font, page.Painter().device(),
-                      titleRect.width()),
+              FitText(QStringLiteral("こたえ　") + job.title +
+                          (job.child.isEmpty() ? QString() : QStringLiteral("　") + job.child),
+                      font, page.Painter().device(), titleRect.width()),
               font);
 }
 

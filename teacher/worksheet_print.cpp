@@ -1,9 +1,13 @@
 #include "teacher/worksheet_print.h"
 
+#include "drill/fact_grid.h"
+#include "records/answer_reader.h"
 #include "settings/drill_kinds.h"
+#include "settings/record_folders.h"
 #include "settings/settings_state.h"
 #include "teacher/combo_accessible.h"
 #include "teacher/desk_controls.h"
+#include "teacher/fact_grid_view.h"
 #include "teacher/teacher_output.h"
 #include "teacher/worksheet_pages.h"
 #include "toolkit/colours.h"
@@ -44,6 +48,9 @@ WorksheetPrint::WorksheetPrint() : Toolkit::Screen(Toolkit::kWorksheetPrint) {
     set_ = new QComboBox(this);
     set_->setObjectName(QStringLiteral("Combo_set"));
     NameByCaption(set_, QStringLiteral("もんだい"));
+    who_ = new QComboBox(this);
+    who_->setObjectName(QStringLiteral("Combo_who"));
+    NameByCaption(who_, QStringLiteral("だれの"));
     form_ = new QComboBox(this);
     form_->setObjectName(QStringLiteral("Combo_form"));
     NameByCaption(form_, QStringLiteral("かたち"));
@@ -67,8 +74,10 @@ WorksheetPrint::WorksheetPrint() : Toolkit::Screen(Toolkit::kWorksheetPrint) {
     pages_->setWordWrap(true);
 
     auto* form = new QFormLayout;
+    fields_ = form;
     form->addRow(QStringLiteral("しゅるい(&K)"), kind_);
     form->addRow(QStringLiteral("もんだい(&S)"), set_);
+    form->addRow(QStringLiteral("だれの(&W)"), who_);
     form->addRow(QStringLiteral("かたち(&F)"), form_);
     form->addRow(QStringLiteral("まいすう(&N)"), sheets_);
     form->addRow(QStringLiteral("ばんごう(&R)"), number_);
@@ -101,6 +110,7 @@ WorksheetPrint::WorksheetPrint() : Toolkit::Screen(Toolkit::kWorksheetPrint) {
     connect(kind_, &QComboBox::currentIndexChanged, this, &WorksheetPrint::FillSets);
     connect(kind_, &QComboBox::currentIndexChanged, this, &WorksheetPrint::FillForms);
     connect(form_, &QComboBox::currentIndexChanged, this, &WorksheetPrint::UpdatePages);
+    connect(set_, &QComboBox::currentIndexChanged, this, &WorksheetPrint::ShowWho);
     FillForms();
     UpdatePages();
 
@@ -118,6 +128,8 @@ WorksheetPrint::WorksheetPrint() : Toolkit::Screen(Toolkit::kWorksheetPrint) {
 }
 
 void WorksheetPrint::FormLoad() {
+    members_ = Module1::LoadClassList(Module1::AppDir);
+    FillWhoChoices(who_, members_);
     FillSets();
     FitToScreen(this);
     kind_->setFocus();
@@ -136,7 +148,54 @@ void WorksheetPrint::FillSets() {
                 : QString();
         set_->addItem(QStringLiteral("%1　%2").arg(s).arg(title), s);
     }
+    set_->addItem(QStringLiteral("にがてな もんだい（こたえの きろくから）"), kHardestFacts);
     set_->setCurrentIndex(chosen);
+    ShowWho();
+}
+
+bool WorksheetPrint::HardestChosen() const {
+    return set_->currentIndex() >= 0 && set_->currentData().toInt() == kHardestFacts;
+}
+
+// Whose hardest facts: asked only for those sheets, which are always twenty problems.
+void WorksheetPrint::ShowWho() {
+    fields_->setRowVisible(who_, HardestChosen());
+    form_->setEnabled(!HardestChosen() && form_->count() > 1);
+    UpdatePages();
+}
+
+std::optional<Module1::PrintJob> WorksheetPrint::ComposeHardest(std::int16_t kind) {
+    const int who = who_->currentData().toInt();
+    std::vector<Module1::AnswerRecord> records;
+    const QStringList folders = Module1::AllRecordFolders(Module1::AppDir);
+    if (who == kWholeClass) {
+        for (const Module1::ClassMember& member : members_) {
+            records.push_back(Module1::ReadAnswersOf(member.number, folders));
+        }
+    } else {
+        records.push_back(Module1::ReadAnswersOf(who, folders));
+    }
+    std::vector<const Module1::AnswerRecord*> all;
+    for (const Module1::AnswerRecord& record : records) {
+        all.push_back(&record);
+    }
+    const std::vector<Module1::FactGrid> grids =
+        Module1::SummariseFacts(all, {{}, static_cast<double>(KnownSecondsSetting())});
+    std::vector<Module1::Problem> facts;
+    for (const Module1::FactGrid& grid : grids) {
+        if (grid.kind == kind) {
+            facts = Module1::HardestFacts(grid, Module1::kProblemsPerSheet);
+        }
+    }
+    Module1::Composed composed = Module1::ComposeFactsPrint(
+        kind, facts, QStringLiteral("にがてな ") + Module1::KindName(kind), sheets_->value(),
+        number_->value());
+    for (const Module1::ClassMember& member : members_) {
+        if (member.number == who) {
+            composed.job.child = member.name;
+        }
+    }
+    return Finish(std::move(composed));
 }
 
 // The twenty problems of every kind, and the hundred-square's sizes for the kinds that have
@@ -154,12 +213,14 @@ void WorksheetPrint::FillForms() {
         }
     }
     form_->setCurrentIndex(chosen < form_->count() ? chosen : 0);
-    form_->setEnabled(form_->count() > 1);
+    form_->setEnabled(!HardestChosen() && form_->count() > 1);
     UpdatePages();
 }
 
 const Module1::SquareSize* WorksheetPrint::ChosenSquare() const {
-    return form_ != nullptr ? Module1::FindSquareSize(form_->currentData().toInt()) : nullptr;
+    return form_ != nullptr && !HardestChosen()
+               ? Module1::FindSquareSize(form_->currentData().toInt())
+               : nullptr;
 }
 
 void WorksheetPrint::UpdatePages() {
@@ -181,12 +242,18 @@ void WorksheetPrint::UpdatePages() {
 
 std::optional<Module1::PrintJob> WorksheetPrint::Compose() {
     const auto code = static_cast<std::int16_t>(kind_->currentData().toInt());
+    if (HardestChosen()) {
+        return ComposeHardest(code);
+    }
     const Module1::SquareSize* square = ChosenSquare();
-    Module1::Composed composed =
-        square != nullptr ? Module1::ComposeSquaresPrint(code, set_->currentData().toInt(), *square,
-                                                         sheets_->value(), number_->value())
-                          : Module1::ComposePrint(code, set_->currentData().toInt(),
-                                                  sheets_->value(), number_->value());
+    return Finish(square != nullptr
+                      ? Module1::ComposeSquaresPrint(code, set_->currentData().toInt(), *square,
+                                                     sheets_->value(), number_->value())
+                      : Module1::ComposePrint(code, set_->currentData().toInt(), sheets_->value(),
+                                              number_->value()));
+}
+
+std::optional<Module1::PrintJob> WorksheetPrint::Finish(Module1::Composed composed) {
     if (!composed.ok) {
         Toolkit::MsgBox(composed.refusal, Toolkit::MsgStyle::ErrorOk, QStringLiteral("エラー"));
         return std::nullopt;

@@ -151,6 +151,25 @@ private Q_SLOTS:
                  static_cast<int>(children.count(3)));
     }
 
+    // For the sheet of hardest facts: the missed by their share right, then the slow by time.
+    void theHardestFirst() {
+        const Module1::AnswerRecord record = Fixture();
+        const Module1::AnswerRecord* records[] = {&record};
+        const auto grids = Module1::SummariseFacts(records, {{}, 3.0});
+        const Module1::FactGrid& addition = GridOf(grids, Module1::kKindAddition);
+        const std::vector<Module1::Problem> all = Module1::HardestFacts(addition, 20);
+        QCOMPARE(all.size(), std::size_t{3});
+        QCOMPARE((std::pair{all[0].a, all[0].b}), (std::pair<std::int16_t, std::int16_t>{3, 4}));
+        QCOMPARE((std::pair{all[1].a, all[1].b}), (std::pair<std::int16_t, std::int16_t>{6, 7}));
+        QCOMPARE((std::pair{all[2].a, all[2].b}), (std::pair<std::int16_t, std::int16_t>{4, 5}));
+        QCOMPARE(all[1].answer, std::int16_t{13});
+        QCOMPARE(Module1::HardestFacts(addition, 2).size(), std::size_t{2});
+        const std::vector<Module1::Problem> times =
+            Module1::HardestFacts(GridOf(grids, Module1::kKindMultiplication), 20);
+        QCOMPARE(times.size(), std::size_t{1});
+        QCOMPARE(times[0].answer, std::int16_t{42});
+    }
+
     // At least the basic facts; further where the sets or the answers reach, never past 99.
     void howFarAGridReaches() {
         QCOMPARE(Module1::ExtentOfKind(Module1::kKindMultiplication).aFrom, 1);

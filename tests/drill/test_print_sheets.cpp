@@ -206,6 +206,45 @@ private Q_SLOTS:
         QCOMPARE(composed.job.sheets.size(), std::size_t{1});
     }
 
+    // Sheets of given facts: nothing else on them, every fact once before any comes again,
+    // the same sheets for the same number; no facts, no sheets.
+    void sheetsOfGivenFacts() {
+        std::vector<Module1::Problem> facts;
+        for (std::int16_t a = 2; a <= 8; ++a) {
+            facts.push_back({a, 7, static_cast<std::int16_t>(a * 7)});
+        }
+        const Module1::Composed composed = Module1::ComposeFactsPrint(
+            Module1::kKindMultiplication, facts, QStringLiteral("にがてな かけざん"), 3, 512);
+        QVERIFY(composed.ok);
+        QCOMPARE(composed.job.number, 512);
+        QCOMPARE(composed.job.operatorMark, QStringLiteral("×"));
+        QCOMPARE(composed.job.sheets.size(), std::size_t{3});
+        std::vector<std::int16_t> round;
+        for (const Module1::PrintedSheet& sheet : composed.job.sheets) {
+            for (const Module1::Problem& p : sheet) {
+                QCOMPARE(p.b, std::int16_t{7});
+                QVERIFY(p.a >= 2 && p.a <= 8);
+                QCOMPARE(p.answer, static_cast<std::int16_t>(p.a * 7));
+                QVERIFY(std::find(round.begin(), round.end(), p.a) == round.end());
+                round.push_back(p.a);
+                if (round.size() == facts.size()) {
+                    round.clear();
+                }
+            }
+        }
+        const Module1::Composed again = Module1::ComposeFactsPrint(
+            Module1::kKindMultiplication, facts, QStringLiteral("にがてな かけざん"), 3, 512);
+        for (std::size_t s = 0; s < 3; ++s) {
+            for (std::size_t k = 0; k < Module1::kProblemsPerSheet; ++k) {
+                QCOMPARE(again.job.sheets[s][k].a, composed.job.sheets[s][k].a);
+            }
+        }
+        const Module1::Composed none = Module1::ComposeFactsPrint(
+            Module1::kKindAddition, {}, QStringLiteral("にがてな たしざん"), 1, 1);
+        QVERIFY(!none.ok);
+        QVERIFY(none.refusal.startsWith(QStringLiteral("にがてな もんだいが ありません。")));
+    }
+
 private:
     std::unique_ptr<TestSupport::TestAppDir> dir_;
 };

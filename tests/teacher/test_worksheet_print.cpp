@@ -237,6 +237,63 @@ private Q_SLOTS:
                                                            made.captured(1)));
     }
 
+    // The sheets of a child's hardest facts: only the facts missed or slow in the child's answer
+    // record, each once in every round of them, with the key; a child without such facts is
+    // told so.
+    void hardestFactsSheetsDrawOnlyFromThoseFacts() {
+        TestSupport::WriteBytes(
+            dir_->file(QStringLiteral("meibo.ini")),
+            TestSupport::Cp932(QStringLiteral("[名簿]\r\n3=うえだ　そうた\r\n5=えもと　りこ\r\n")));
+        QDir(dir_->path()).mkdir(QStringLiteral("seiseki"));
+        TestSupport::WriteBytes(
+            dir_->file(QStringLiteral("seiseki/03-kotae.csv")),
+            TestSupport::ReadBytes(TestSupport::Fixture(QStringLiteral("kotae_fixture.csv"))));
+        Teacher::WorksheetPrint* screen = Open();
+        auto* set = TestSupport::Control<QComboBox>(screen, "Combo_set");
+        auto* who = TestSupport::Control<QComboBox>(screen, "Combo_who");
+        QVERIFY(!who->isVisibleTo(screen));
+        set->setCurrentIndex(set->count() - 1);
+        QCOMPARE(set->currentText(), QStringLiteral("にがてな もんだい（こたえの きろくから）"));
+        QVERIFY(who->isVisibleTo(screen));
+        QCOMPARE(who->accessibleName(), QStringLiteral("だれの"));
+        who->setCurrentIndex(who->findText(QStringLiteral("3ばん　うえだ　そうた")));
+        TestSupport::Control<QSpinBox>(screen, "Spin_sheets")->setValue(2);
+        TestSupport::Control<QSpinBox>(screen, "Spin_number")->setValue(77);
+
+        const std::optional<Module1::PrintJob> job = screen->Compose();
+        QVERIFY(job.has_value());
+        QCOMPARE(job->title, QStringLiteral("にがてな たしざん"));
+        QCOMPARE(job->child, QStringLiteral("うえだ　そうた"));
+        QCOMPARE(job->sheets.size(), std::size_t{2});
+        // Over all the dates: 3 + 4 and 6 + 7 missed, 4 + 5 slow.
+        const QList<QPair<int, int>> hardest{{3, 4}, {6, 7}, {4, 5}};
+        QList<QPair<int, int>> round;
+        for (const Module1::PrintedSheet& sheet : job->sheets) {
+            for (const Module1::Problem& p : sheet) {
+                QVERIFY2(hardest.contains({p.a, p.b}),
+                         qPrintable(QStringLiteral("%1 + %2").arg(p.a).arg(p.b)));
+                QCOMPARE(p.answer, static_cast<std::int16_t>(p.a + p.b));
+                QVERIFY(!round.contains({p.a, p.b}));
+                round << QPair<int, int>{p.a, p.b};
+                if (round.size() == hardest.size()) {
+                    round.clear();
+                }
+            }
+        }
+        QTest::mouseClick(TestSupport::Control<QPushButton>(screen, "Command_pdf"), Qt::LeftButton);
+        ExpectPdfHolds(pdf_, *job);
+        // The child's name stands on the name line of each sheet and beside each key's title.
+        QVERIFY(TestSupport::PdfPageText(pdf_, 1).contains(QStringLiteral("なまえ うえだ そうた")));
+        QVERIFY(TestSupport::PdfPageText(pdf_, 3).contains(
+            QStringLiteral("こたえ にがてな たしざん うえだ そうた")));
+
+        TestSupport::MessageBoxRecorder boxes;
+        who->setCurrentIndex(who->findText(QStringLiteral("5ばん　えもと　りこ")));
+        QVERIFY(!screen->Compose().has_value());
+        QCOMPARE(boxes.calls.size(), std::size_t{1});
+        QVERIFY(boxes.calls[0].text.startsWith(QStringLiteral("にがてな もんだいが ありません。")));
+    }
+
     void typedSheetsBeyondTheLimitAreClampedAndTold_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<int>("sheets");

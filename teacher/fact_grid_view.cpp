@@ -8,6 +8,7 @@
 #include "teacher/combo_accessible.h"
 #include "teacher/desk_controls.h"
 #include "teacher/fact_grid_pages.h"
+#include "teacher/flow_layout.h"
 #include "teacher/teacher_output.h"
 #include "toolkit/colours.h"
 #include "toolkit/geometry.h"
@@ -72,23 +73,24 @@ FactGridView::FactGridView() : Toolkit::Screen(Toolkit::kFactGrid) {
 
 void FactGridView::BuildControls() {
     setFont(Toolkit::ProportionalGothic(10));
-    auto* heading = Toolkit::NewLabel(this, QStringLiteral("Label1"), QStringLiteral("けいさん表"),
-                                      Toolkit::ProportionalGothic(16, true));
-    status_ = Toolkit::NewLabel(this, QStringLiteral("Label_status"), {},
+    QWidget* page = NewDeskPage(this);
+    heading_ = Toolkit::NewLabel(page, QStringLiteral("Label1"), QStringLiteral("けいさん表"),
+                                 Toolkit::ProportionalGothic(16, true));
+    status_ = Toolkit::NewLabel(page, QStringLiteral("Label_status"), {},
                                 Toolkit::ProportionalGothic(10));
     status_->setWordWrap(true);
 
-    who_ = new QComboBox(this);
+    who_ = new QComboBox(page);
     who_->setObjectName(QStringLiteral("Combo_who"));
     NameByCaption(who_, QStringLiteral("だれ"));
     connect(who_, &QComboBox::currentIndexChanged, this, &FactGridView::FillGrids);
-    const DateRange range = NewDateRange(this);
+    const DateRange range = NewDateRange(page);
     from_ = range.from;
     to_ = range.to;
     for (QDateEdit* edit : {from_, to_}) {
         connect(edit, &QDateEdit::dateChanged, this, &FactGridView::FillGrids);
     }
-    seconds_ = new QSpinBox(this);
+    seconds_ = new QSpinBox(page);
     seconds_->setObjectName(QStringLiteral("Spin_seconds"));
     seconds_->setAccessibleName(QStringLiteral("できる じかん"));
     seconds_->setAccessibleDescription(QStringLiteral("この秒数いないの正解を、できる とします"));
@@ -100,24 +102,22 @@ void FactGridView::BuildControls() {
         FillGrids();
     });
 
-    auto* filters = new QHBoxLayout;
-    filters->addWidget(Caption(this, QStringLiteral("だれ(&W)"), who_));
-    filters->addWidget(who_);
-    filters->addSpacing(16);
-    AddDateRange(filters, this, {from_, to_});
-    filters->addSpacing(16);
-    filters->addWidget(Caption(this, QStringLiteral("できる じかん(&T)"), seconds_));
-    filters->addWidget(seconds_);
-    filters->addStretch(1);
+    auto* filters = new FlowLayout(12);
+    filters->addWidget(SideBySide(page, {Caption(page, QStringLiteral("だれ(&W)"), who_), who_}));
+    auto* dates = SideBySide(page, {});
+    AddDateRange(static_cast<QHBoxLayout*>(dates->layout()), page, {from_, to_});
+    filters->addWidget(dates);
+    filters->addWidget(
+        SideBySide(page, {Caption(page, QStringLiteral("できる じかん(&T)"), seconds_), seconds_}));
 
     // The colours and the marks that say the same, for the screen and for a black print.
-    auto* legend = new QHBoxLayout;
+    auto* legend = new FlowLayout(6);
     int index = 0;
     for (const Module1::FactState state :
          {Module1::FactState::Known, Module1::FactState::Slow, Module1::FactState::Missed,
           Module1::FactState::Untried}) {
         auto* swatch = Toolkit::NewLabel(
-            this, Toolkit::IndexedName("Label_legend", index++),
+            page, Toolkit::IndexedName("Label_legend", index++),
             (state == Module1::FactState::Untried ? QStringLiteral("　") : FactMark(state)) + u' ' +
                 FactStateName(state),
             Toolkit::ProportionalGothic(10));
@@ -130,25 +130,24 @@ void FactGridView::BuildControls() {
         legend->addWidget(swatch);
     }
     auto* note = Toolkit::NewLabel(
-        this, QStringLiteral("Label_legend_note"),
+        page, QStringLiteral("Label_legend_note"),
         QStringLiteral("さいきんの%1回で：○ ぜんぶ正解、時間いない　△ 時間がかかる　× まちがいあり")
             .arg(Module1::kRecentTries),
         Toolkit::ProportionalGothic(10));
     note->setToolTip(QStringLiteral("クラスぜんたいでは、いちばん多くの子の しるしです"
                                     "（同じ数なら わるいほう）"));
-    note->setWordWrap(true);
-    legend->addWidget(note, 1);
+    legend->addWidget(note);
 
-    kinds_ = new QTabWidget(this);
+    kinds_ = new QTabWidget(page);
     kinds_->setObjectName(QStringLiteral("Tab_kinds"));
     kinds_->setAccessibleName(QStringLiteral("しゅるい"));
     kinds_->tabBar()->setAccessibleName(QStringLiteral("しゅるい"));
     for (const Module1::DrillKind& kind : Module1::kDrillKinds) {
-        auto* page = new QWidget(kinds_);
-        auto* pageLayout = new QVBoxLayout(page);
-        auto* axes = Toolkit::NewLabel(page, Toolkit::IndexedName("Label_axes", kind.code),
+        auto* tab = new QWidget(kinds_);
+        auto* tabLayout = new QVBoxLayout(tab);
+        auto* axes = Toolkit::NewLabel(tab, Toolkit::IndexedName("Label_axes", kind.code),
                                        AxesText(kind.code), Toolkit::ProportionalGothic(10));
-        auto* table = new QTableWidget(page);
+        auto* table = new QTableWidget(tab);
         table->setObjectName(Toolkit::IndexedName("Table_fact", kind.code));
         table->setAccessibleName(kind.name.toString() + QStringLiteral("の けいさん表"));
         table->setAccessibleDescription(axes->text());
@@ -160,34 +159,36 @@ void FactGridView::BuildControls() {
             header->setDefaultSectionSize(kCellPx);
             header->setMinimumSectionSize(kCellPx);
         }
-        pageLayout->addWidget(axes);
-        pageLayout->addWidget(table, 1);
-        kinds_->addTab(page, kind.name.toString());
+        tabLayout->addWidget(axes);
+        tabLayout->addWidget(table, 1);
+        kinds_->addTab(tab, kind.name.toString());
         tables_.push_back(table);
         axes_.push_back(axes);
     }
 
-    auto* print = DeskButton(this, QStringLiteral("印刷(&P)"), "Command_print",
+    auto* print = DeskButton(page, QStringLiteral("印刷(&P)"), "Command_print",
                              QStringLiteral("けいさん表を印刷"), 11);
-    auto* pdf = DeskButton(this, QStringLiteral("PDF(&D)"), "Command_pdf",
+    auto* pdf = DeskButton(page, QStringLiteral("PDF(&D)"), "Command_pdf",
                            QStringLiteral("けいさん表をPDFにほぞん"), 11);
-    auto* back = DeskButton(this, QStringLiteral("もどる(&B)"), "Command_back",
+    auto* back = DeskButton(page, QStringLiteral("もどる(&B)"), "Command_back",
                             QStringLiteral("もどる"), 11);
     connect(print, &QPushButton::clicked, this, &FactGridView::Print);
     connect(pdf, &QPushButton::clicked, this, &FactGridView::SavePdf);
     connect(back, &QPushButton::clicked, this, [this] { Toolkit::Unload(ScreenName()); });
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(status_, 1);
+    auto* buttons = new FlowLayout;
     for (QWidget* b :
          {static_cast<QWidget*>(print), static_cast<QWidget*>(pdf), static_cast<QWidget*>(back)}) {
         buttons->addWidget(b);
     }
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(heading);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setSpacing(4);
+    layout->addWidget(heading_);
     layout->addLayout(filters);
     layout->addLayout(legend);
     layout->addWidget(kinds_, 1);
+    layout->addWidget(status_);
     layout->addLayout(buttons);
     setTabOrder(who_, from_);
     setTabOrder(from_, to_);
@@ -196,6 +197,11 @@ void FactGridView::BuildControls() {
 }
 
 void FactGridView::FormLoad() {
+    FitSecondaryTexts(this, heading_);
+    for (QTableWidget* table : tables_) {
+        // Ten rows in view however small the screen; the page scrolls first.
+        KeepRows(table, 10, 1);
+    }
     FitToScreen(this);
     Reload();
     who_->setFocus();

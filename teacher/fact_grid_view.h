@@ -88,6 +88,7 @@ private:
     std::vector<QTableWidget*> tables_; // Table_fact(code), one per kind
     std::vector<QLabel*> axes_;         // Label_axes(code)
     QLabel* status_ = nullptr;          // Label_status
+    QLabel* heading_ = nullptr;         // Label1
 };
 
 } // namespace Teacher

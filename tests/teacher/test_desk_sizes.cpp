@@ -1,6 +1,6 @@
-// クラス and せいせき on the screens schools have, small or drawn larger for a teacher of low
-// vision: the desk keeps a grid or table of at least five rows, the chart with every number of
-// its axes, the legend and the status line whole; it shrinks its secondary texts first and
+// クラス, せいせき and けいさん表 on the screens schools have, small or drawn larger for a teacher
+// of low vision: the desk keeps a grid or table of at least five rows, the chart with every number
+// of its axes, the legend and the status line whole; it shrinks its secondary texts first and
 // scrolls as a last resort. The screen's size comes from the platform (offscreen's
 // configuration, or with SANSU_WM_DESKTOP an X server and openbox of the test's own, with a
 // panel); SANSU_DESK_SCALE is the program's own scale, as the start takes it from hyouji.ini,
@@ -12,6 +12,7 @@
 #include "settings/startup.h"
 #include "support/display_server.h"
 #include "teacher/class_view.h"
+#include "teacher/fact_grid_view.h"
 #include "teacher/grade_chart.h"
 #include "toolkit/platform.h"
 #include "toolkit/screen.h"
@@ -226,6 +227,26 @@ private Q_SLOTS:
         ExpectButtonsWhole(screen);
         ExpectScrollOnlyWhenNeeded(screen);
         Keep(screen, QStringLiteral("teacher-grades"));
+    }
+
+    void factGridIsWhole() {
+        auto* view = TestSupport::OpenFromSettingsMenu<Teacher::ClassView>(2, Toolkit::kClassView);
+        QVERIFY(view != nullptr);
+        QTest::mouseClick(TestSupport::Control<QPushButton>(view, "Command_facts"), Qt::LeftButton);
+        auto* screen = Toolkit::LoadedAs<Teacher::FactGridView>(Toolkit::kFactGrid);
+        QVERIFY(screen != nullptr);
+        ExpectInsideTheFreeArea(screen);
+        QTRY_VERIFY(!screen->Reading());
+        ExpectRows(screen, "Table_fact(1)", 5);
+        for (QLabel* label : screen->findChildren<QLabel*>()) {
+            if (label->objectName().startsWith(QStringLiteral("Label_legend"))) {
+                ExpectWhole(label);
+            }
+        }
+        ExpectWhole(TestSupport::Control<QLabel>(screen, "Label_status"));
+        ExpectButtonsWhole(screen);
+        ExpectScrollOnlyWhenNeeded(screen);
+        Keep(screen, QStringLiteral("fact-grid"));
     }
 };
 

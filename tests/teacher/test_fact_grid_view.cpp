@@ -19,6 +19,7 @@
 #include "toolkit/colours.h"
 #include "toolkit/geometry.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -79,8 +80,8 @@ class FactGridViewTest : public QObject {
         if (view == nullptr) {
             qFatal("クラス did not open");
         }
-        auto* table = TestSupport::Control<QTableWidget>(view, "Table_class");
-        table->setCurrentCell(row, 0);
+        auto* table = TestSupport::Control<QAbstractItemView>(view, "Table_class");
+        table->setCurrentIndex(table->model()->index(row, 0));
         QTest::mouseClick(TestSupport::Control<QPushButton>(view, "Command_facts"), Qt::LeftButton);
         auto* grid = Toolkit::LoadedAs<Teacher::FactGridView>(Toolkit::kFactGrid);
         if (grid == nullptr) {

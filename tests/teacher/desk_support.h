@@ -82,12 +82,13 @@ inline void WriteClassOf35(const QString& folder) {
             lines << Line(date.constData(), titles[(n + day) % titles.size()],
                           QStringLiteral("%1てん").arg(40 + (n * 7 + day * 13) % 61));
             if (day % 5 == 0) {
+                const int wins = (n * 3 + day) % 6;
                 lines << Line(date.constData(), QStringLiteral("かぞえよう"),
-                              QStringLiteral("%1かい").arg(5 + day % 9))
+                              QStringLiteral("%1かい").arg(3 + (n * 5 + day) % 15))
                       << Line(date.constData(), QStringLiteral("いくつ　ドリル　らんだむ"),
                               QStringLiteral("%1しょう %2ぱい （かぞえ間違えた数字は 3 5　）")
-                                  .arg(day % 6)
-                                  .arg(5 - day % 6));
+                                  .arg(wins)
+                                  .arg(5 - wins));
             }
         }
         WriteChild(folder, n, lines);

@@ -211,6 +211,10 @@ private Q_SLOTS:
         ExpectWhole(TestSupport::Control<QLabel>(screen, "Label_status"));
         ExpectButtonsWhole(screen);
         ExpectScrollOnlyWhenNeeded(screen);
+        // Seen as a teacher looks for who needs help: the first column, lowest first.
+        TestSupport::Control<QTableView>(screen, "Table_class")
+            ->horizontalHeader()
+            ->sectionClicked(1);
         Keep(screen, QStringLiteral("class-view"));
     }
 

@@ -370,26 +370,7 @@ void ClassView::TakeReading() {
 void ClassView::ShowRecords() {
     records_ = Module1::MergeClassRecords(members_, files_);
     const Module1::DateRange dates = Module1::DatesOf(records_);
-    {
-        // An end the teacher left at the records' edge follows the records; one moved stays.
-        const bool followFrom = !recordDates_.from.isValid() || from_->date() <= recordDates_.from;
-        const bool followTo = !recordDates_.to.isValid() || to_->date() >= recordDates_.to;
-        const QSignalBlocker blockFrom(from_);
-        const QSignalBlocker blockTo(to_);
-        if (dates.from.isValid()) {
-            from_->setDateRange(dates.from, dates.to);
-            to_->setDateRange(dates.from, dates.to);
-            if (followFrom) {
-                from_->setDate(dates.from);
-            }
-            if (followTo) {
-                to_->setDate(dates.to);
-            }
-        }
-        from_->setEnabled(dates.from.isValid());
-        to_->setEnabled(dates.from.isValid());
-        recordDates_ = dates;
-    }
+    FollowRecordDates({from_, to_}, dates, recordDates_);
     FillGrid();
     UpdateStatus();
 }

@@ -1,5 +1,6 @@
 #include "teacher/desk_controls.h"
 
+#include "records/class_summary.h"
 #include "toolkit/geometry.h"
 #include "toolkit/message_box.h"
 #include "toolkit/platform.h"
@@ -115,6 +116,27 @@ bool MayPrintPages(int pages) {
            Toolkit::MsgBox(
                QStringLiteral("印刷すると %1 ページになります。\r印刷しますか？").arg(pages),
                Toolkit::MsgStyle::InfoYesNo, QStringLiteral("印刷")) == Toolkit::kMsgYes;
+}
+
+void FollowRecordDates(const DateRange& range, const Module1::DateRange& dates,
+                       Module1::DateRange& shown) {
+    const bool followFrom = !shown.from.isValid() || range.from->date() <= shown.from;
+    const bool followTo = !shown.to.isValid() || range.to->date() >= shown.to;
+    const QSignalBlocker blockFrom(range.from);
+    const QSignalBlocker blockTo(range.to);
+    if (dates.from.isValid()) {
+        range.from->setDateRange(dates.from, dates.to);
+        range.to->setDateRange(dates.from, dates.to);
+        if (followFrom) {
+            range.from->setDate(dates.from);
+        }
+        if (followTo) {
+            range.to->setDate(dates.to);
+        }
+    }
+    range.from->setEnabled(dates.from.isValid());
+    range.to->setEnabled(dates.from.isValid());
+    shown = dates;
 }
 
 void ReportNotSaved(const QString& path) {

@@ -15,6 +15,10 @@ namespace Toolkit {
 class CommandButton;
 }
 
+namespace Module1 {
+struct DateRange;
+}
+
 namespace Teacher {
 
 // Keeps the design size where it fits and shrinks the window to the screen's free area where
@@ -48,6 +52,11 @@ struct DateRange {
 DateRange NewDateRange(QWidget* parent);
 // 「日付(&F)」 from 〜 to, at the end of a filter row.
 void AddDateRange(QHBoxLayout* row, QWidget* parent, const DateRange& range);
+// The records now span dates (invalid for none): the edits take them as their limits, and an
+// end the teacher left at the records' edge (shown, kept between calls) follows it; one moved
+// stays. No signal is sent.
+void FollowRecordDates(const DateRange& range, const Module1::DateRange& dates,
+                       Module1::DateRange& shown);
 
 // A report of more than 20 pages is printed only after the teacher was told its length: true
 // when it may be printed.

@@ -71,6 +71,10 @@ FactGridView::FactGridView() : Toolkit::Screen(Toolkit::kFactGrid) {
     BuildControls();
 }
 
+FactGridView::~FactGridView() {
+    reading_.reset();
+}
+
 void FactGridView::BuildControls() {
     setFont(Toolkit::ProportionalGothic(10));
     QWidget* page = NewDeskPage(this);
@@ -262,26 +266,7 @@ void FactGridView::TakeReading() {
         all.push_back(&record);
     }
     const Module1::DateRange dates = Module1::AnswerDates(all);
-    {
-        // An end the teacher left at the records' edge follows the records; one moved stays.
-        const bool followFrom = !recordDates_.from.isValid() || from_->date() <= recordDates_.from;
-        const bool followTo = !recordDates_.to.isValid() || to_->date() >= recordDates_.to;
-        const QSignalBlocker blockFrom(from_);
-        const QSignalBlocker blockTo(to_);
-        if (dates.from.isValid()) {
-            from_->setDateRange(dates.from, dates.to);
-            to_->setDateRange(dates.from, dates.to);
-            if (followFrom) {
-                from_->setDate(dates.from);
-            }
-            if (followTo) {
-                to_->setDate(dates.to);
-            }
-        }
-        from_->setEnabled(dates.from.isValid());
-        to_->setEnabled(dates.from.isValid());
-        recordDates_ = dates;
-    }
+    FollowRecordDates({from_, to_}, dates, recordDates_);
     WatchRecords();
     FillGrids();
     if (readAgain_) {

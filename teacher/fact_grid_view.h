@@ -42,6 +42,8 @@ class FactGridView : public Toolkit::Screen {
     Q_OBJECT
 public:
     FactGridView();
+    // Stops and waits for a reading before anything it reports to goes.
+    ~FactGridView() override;
     void FormLoad() override;
 
     // Shows the grids of a child (number), kWholeClass or kNobodyChosen.

@@ -160,8 +160,7 @@ void CardDrill::BuildSingles() {
 
 void CardDrill::FormLoad() {
     chosen_ = TakeChosenSet();
-    problems_ = SheetProblems();
-    missedAgain_ = false;
+    round_.StartSheet();
     if (percent_ != DrillScalePercent()) {
         percent_ = DrillScalePercent();
         ArrangeControls();
@@ -235,15 +234,15 @@ void CardDrill::LoadSheet() {
                     std::span(equalsSigns_).first<n>(), marks_, misses_,
                     std::span(operandsA_).first<n>(), std::span(operandsB_).first<n>(), title_,
                     score_, scoreUnit_},
-                   problems_, chosen_);
+                   round_.Problems(), chosen_);
     for (std::size_t k = 0; k < n; ++k) {
         answers_[k]->clear();
         ShowRow({marks_[k], problemNumbers_[k], operandsA_[k], signs_[k], operandsB_[k],
                  equalsSigns_[k], answers_[k], misses_[k], cells_.empty() ? nullptr : cells_[k]},
-                k < problems_.size());
+                k < round_.Problems().size());
     }
     again_->hide();
-    progress_ = Module1::DrillProgress(static_cast<int>(problems_.size()));
+    progress_ = Module1::DrillProgress(static_cast<int>(round_.Problems().size()));
     problemNumbers_[kCard]->setText(QStringLiteral("1"));
     signs_[kCard]->setText(Module1::OperatorMark);
     equalsSigns_[kCard]->setText(Module1::EqualsMark);
@@ -270,8 +269,8 @@ void CardDrill::CheckAnswer() {
     }
     const auto k = static_cast<std::size_t>(progress_.CurrentProblem());
     const Module1::Judgement judgement =
-        progress_.Judge(answers_[k]->text(), static_cast<double>(problems_[k].answer));
-    KeepAnswer(chosen_, problems_[k], answers_[k]->text(), judgement, timer_);
+        progress_.Judge(answers_[k]->text(), static_cast<double>(round_.Problems()[k].answer));
+    KeepAnswer(chosen_, round_.Problems()[k], answers_[k]->text(), judgement, timer_);
     switch (ShowJudgement(judgement, marks_[k], misses_[k])) {
     case AfterEnter::EmptyAnswer:
         answers_[kCard]->clear();
@@ -302,33 +301,19 @@ void CardDrill::Finish() {
     operandsA_[kCard]->clear();
     operandsB_[kCard]->clear();
     answers_[kCard]->clear();
-    if (missedAgain_) {
-        // Not a drill of its own: no score, and LastScore stays the drill's.
-        back_->setFocus();
-    } else {
-        ShowScore(progress_, score_, scoreUnit_, back_);
-    }
-    again_->setVisible(!MissedProblems(problems_, progress_).empty());
+    round_.End(progress_, score_, scoreUnit_, back_, again_);
 }
 
-// The drill just finished is logged as もどる would log it; the missed problems then stand on
-// the same screen as a drill of their own, which is never logged.
+// The missed problems on the same screen, as a drill of their own that is never logged.
 void CardDrill::AskMissedAgain() {
-    DrillProblems missed = MissedProblems(problems_, progress_);
-    if (!progress_.IsFinished() || missed.empty()) {
-        return;
+    if (round_.TakeMissed(progress_, chosen_)) {
+        LoadSheet();
+        answers_[kCard]->setFocus();
     }
-    if (!missedAgain_) {
-        LogFinishedDrill(chosen_);
-    }
-    problems_ = std::move(missed);
-    missedAgain_ = true;
-    LoadSheet();
-    answers_[kCard]->setFocus();
 }
 
 void CardDrill::GoBack() {
-    LeaveDrill(this, progress_.IsFinished() && !missedAgain_, chosen_);
+    LeaveDrill(this, round_.Logged(progress_), chosen_);
 }
 
 void RegisterCardScreens() {

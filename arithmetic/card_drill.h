@@ -42,7 +42,7 @@ public:
     std::int16_t MissCount(int problem) const { return progress_.MissCount(problem); }
     int ScalePercent() const { return percent_; }
     // Whether the card asks the problems missed in the drill before.
-    bool AsksMissedAgain() const { return missedAgain_; }
+    bool AsksMissedAgain() const { return round_.MissedAgain(); }
 
 private:
     template <class T> using Members = std::array<T*, kMembers>;
@@ -66,8 +66,7 @@ private:
     int percent_ = 100;
     Module1::DrillProgress progress_;
     ChosenSet chosen_; // taken from the menu at every load
-    DrillProblems problems_;
-    bool missedAgain_ = false;
+    DrillRound round_;
     Module1::AnswerTimer timer_;
 
     Members<QLabel> problemNumbers_{};                                // Label_num

@@ -187,6 +187,38 @@ DrillProblems MissedProblems(const DrillProblems& problems,
     return missed;
 }
 
+void DrillRound::StartSheet() {
+    problems_ = SheetProblems();
+    missedAgain_ = false;
+}
+
+bool DrillRound::Logged(const Module1::DrillProgress& progress) const {
+    return progress.IsFinished() && !missedAgain_;
+}
+
+void DrillRound::End(const Module1::DrillProgress& progress, QLabel* score, QLabel* ten,
+                     QWidget* back, QWidget* again) const {
+    if (missedAgain_) {
+        back->setFocus();
+    } else {
+        ShowScore(progress, score, ten, back);
+    }
+    again->setVisible(!MissedProblems(problems_, progress).empty());
+}
+
+bool DrillRound::TakeMissed(const Module1::DrillProgress& progress, const ChosenSet& chosen) {
+    DrillProblems missed = MissedProblems(problems_, progress);
+    if (!progress.IsFinished() || missed.empty()) {
+        return false;
+    }
+    if (!missedAgain_) {
+        LogFinishedDrill(chosen);
+    }
+    problems_ = std::move(missed);
+    missedAgain_ = true;
+    return true;
+}
+
 void LoadSheetTexts(const SheetControls& c, std::span<const Module1::Problem> problems,
                     const ChosenSet& chosen) {
     for (std::size_t k = 0; k < c.num.size(); ++k) {

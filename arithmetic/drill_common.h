@@ -90,6 +90,28 @@ DrillProblems SheetProblems();
 // The problems that had a wrong answer, in their order.
 DrillProblems MissedProblems(const DrillProblems& problems, const Module1::DrillProgress& progress);
 
+// What a card or worksheet screen asks: the sheet when it loads, then, as often as the child
+// asks, the problems missed in the round before. Only the sheet is a drill of the grade record.
+class DrillRound {
+public:
+    void StartSheet();
+    const DrillProblems& Problems() const { return problems_; }
+    bool MissedAgain() const { return missedAgain_; }
+    // Whether leaving now writes the drill's grade line.
+    bool Logged(const Module1::DrillProgress& progress) const;
+    // The round is over: the score (a round of missed problems has none and keeps LastScore),
+    // the focus on back, and again shown when there were wrong answers.
+    void End(const Module1::DrillProgress& progress, QLabel* score, QLabel* ten, QWidget* back,
+             QWidget* again) const;
+    // The missed problems become the round, the sheet logged first as もどる would log it;
+    // false (and nothing changed) when the round is not over or nothing was missed.
+    bool TakeMissed(const Module1::DrillProgress& progress, const ChosenSet& chosen);
+
+private:
+    DrillProblems problems_;
+    bool missedAgain_ = false;
+};
+
 // Fills the rows of the problems (the rows past them are emptied), the title from the chosen
 // set, and empties the marks, tallies and score, in this order.
 void LoadSheetTexts(const SheetControls& controls, std::span<const Module1::Problem> problems,

@@ -119,7 +119,7 @@ void WorksheetDrill::BuildSingles() {
     back_->SetFaceColor(Toolkit::Bgr(layout_.look.backFaceColor));
     back_->setAccessibleName(QStringLiteral("もどる"));
     connect(back_, &QPushButton::clicked, this,
-            [this] { LeaveDrill(this, progress_.IsFinished() && !missedAgain_, chosen_); });
+            [this] { LeaveDrill(this, round_.Logged(progress_), chosen_); });
     again_ = NewAgainButton(this, layout_.look.backFaceColor);
     connect(again_, &QPushButton::clicked, this, &WorksheetDrill::AskMissedAgain);
 
@@ -168,8 +168,7 @@ void WorksheetDrill::ArrangeControls(int percent) {
 
 void WorksheetDrill::FormLoad() {
     chosen_ = TakeChosenSet();
-    problems_ = SheetProblems();
-    missedAgain_ = false;
+    round_.StartSheet();
     if (arrangedPercent_ != DrillScalePercent()) {
         ArrangeControls(DrillScalePercent());
     }
@@ -179,15 +178,15 @@ void WorksheetDrill::FormLoad() {
 void WorksheetDrill::LoadSheet() {
     LoadSheetTexts({problemNumbers_, signs_, equalsSigns_, marks_, misses_, operandsA_, operandsB_,
                     title_, score_, scoreUnit_},
-                   problems_, chosen_);
+                   round_.Problems(), chosen_);
     for (std::size_t k = 0; k < kSheetRows; ++k) {
         answers_[k]->clear();
         ShowRow({cells_[k], problemNumbers_[k], marks_[k], misses_[k], operandsA_[k], signs_[k],
                  operandsB_[k], equalsSigns_[k], answers_[k]},
-                k < problems_.size());
+                k < round_.Problems().size());
     }
     again_->hide();
-    progress_ = Module1::DrillProgress(static_cast<int>(problems_.size()));
+    progress_ = Module1::DrillProgress(static_cast<int>(round_.Problems().size()));
     // The first answer's seconds count from the sheet's appearance.
     timer_.Restart();
 }
@@ -204,8 +203,8 @@ void WorksheetDrill::AnswerKeyPress(int keyAscii) {
     }
     const auto k = static_cast<std::size_t>(progress_.CurrentProblem());
     Toolkit::TextBox* box = answers_[k];
-    const Module1::Judgement judgement = progress_.Judge(box->text(), problems_[k].answer);
-    KeepAnswer(chosen_, problems_[k], box->text(), judgement, timer_);
+    const Module1::Judgement judgement = progress_.Judge(box->text(), round_.Problems()[k].answer);
+    KeepAnswer(chosen_, round_.Problems()[k], box->text(), judgement, timer_);
     switch (ShowJudgement(judgement, marks_[k], misses_[k])) {
     case AfterEnter::EmptyAnswer:
         box->clear();
@@ -223,29 +222,15 @@ void WorksheetDrill::MoveOn() {
         answers_[static_cast<std::size_t>(progress_.CurrentProblem())]->setFocus();
         return;
     }
-    if (missedAgain_) {
-        // Not a drill of its own: no score, and LastScore stays the drill's.
-        back_->setFocus();
-    } else {
-        ShowScore(progress_, score_, scoreUnit_, back_);
-    }
-    again_->setVisible(!MissedProblems(problems_, progress_).empty());
+    round_.End(progress_, score_, scoreUnit_, back_, again_);
 }
 
-// The sheet just finished is logged as もどる would log it; the missed problems then stand on
-// the same screen as a sheet of their own, which is never logged.
+// The missed problems on the same screen, as a sheet of their own that is never logged.
 void WorksheetDrill::AskMissedAgain() {
-    DrillProblems missed = MissedProblems(problems_, progress_);
-    if (!progress_.IsFinished() || missed.empty()) {
-        return;
+    if (round_.TakeMissed(progress_, chosen_)) {
+        LoadSheet();
+        answers_[0]->setFocus();
     }
-    if (!missedAgain_) {
-        LogFinishedDrill(chosen_);
-    }
-    problems_ = std::move(missed);
-    missedAgain_ = true;
-    LoadSheet();
-    answers_[0]->setFocus();
 }
 
 void RegisterWorksheetScreens() {

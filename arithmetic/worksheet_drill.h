@@ -35,7 +35,7 @@ public:
 
     const Module1::DrillProgress& Progress() const { return progress_; }
     // Whether the sheet asks the problems missed in the drill before.
-    bool AsksMissedAgain() const { return missedAgain_; }
+    bool AsksMissedAgain() const { return round_.MissedAgain(); }
 
 private:
     template <class T> using Row = std::array<T*, kSheetRows>;
@@ -51,8 +51,7 @@ private:
     const WorksheetLayout& layout_;
     Module1::DrillProgress progress_;
     ChosenSet chosen_; // taken from the menu at every load
-    DrillProblems problems_;
-    bool missedAgain_ = false;
+    DrillRound round_;
     Module1::AnswerTimer timer_;
     int arrangedPercent_ = 0;
 

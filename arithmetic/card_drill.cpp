@@ -270,7 +270,7 @@ void CardDrill::CheckAnswer() {
     const auto k = static_cast<std::size_t>(progress_.CurrentProblem());
     const Module1::Judgement judgement =
         progress_.Judge(answers_[k]->text(), static_cast<double>(round_.Problems()[k].answer));
-    KeepAnswer(chosen_, round_.Problems()[k], answers_[k]->text(), judgement, timer_);
+    round_.Kept(KeepAnswer(chosen_, round_.Problems()[k], answers_[k]->text(), judgement, timer_));
     switch (ShowJudgement(judgement, marks_[k], misses_[k])) {
     case AfterEnter::EmptyAnswer:
         answers_[kCard]->clear();
@@ -313,7 +313,7 @@ void CardDrill::AskMissedAgain() {
 }
 
 void CardDrill::GoBack() {
-    LeaveDrill(this, round_.Logged(progress_), chosen_);
+    LeaveDrill(this, round_.Logged(progress_), chosen_, round_.AnswersLost());
 }
 
 void RegisterCardScreens() {

@@ -190,6 +190,7 @@ DrillProblems MissedProblems(const DrillProblems& problems,
 void DrillRound::StartSheet() {
     problems_ = SheetProblems();
     missedAgain_ = false;
+    answersLost_ = false;
 }
 
 bool DrillRound::Logged(const Module1::DrillProgress& progress) const {
@@ -246,17 +247,17 @@ void ShowRow(std::initializer_list<QWidget*> row, bool shown) {
     }
 }
 
-void KeepAnswer(const ChosenSet& chosen, const Module1::Problem& problem, const QString& text,
+bool KeepAnswer(const ChosenSet& chosen, const Module1::Problem& problem, const QString& text,
                 Module1::Judgement judgement, Module1::AnswerTimer& timer) {
     if (judgement != Module1::Judgement::Right && judgement != Module1::Judgement::Wrong &&
         judgement != Module1::Judgement::GaveUp) {
-        return;
+        return true;
     }
-    // A line that cannot be written is warned about by the append; the drill goes on.
-    Module1::AppendAnswer(chosen.kind, problem.a, problem.b,
-                          Module1::AnswerNumber(text).value_or(0),
-                          judgement == Module1::Judgement::Right, timer.Seconds());
+    const bool kept = Module1::AppendAnswer(
+        chosen.kind, problem.a, problem.b, Module1::AnswerNumber(text).value_or(0),
+        judgement == Module1::Judgement::Right, timer.Seconds());
     timer.Restart();
+    return kept;
 }
 
 Toolkit::CommandButton* NewAgainButton(QWidget* parent, Toolkit::BgrColor face) {
@@ -329,11 +330,10 @@ void LogFinishedDrill(const ChosenSet& chosen) {
     Toolkit::TellIfGradeLost(Module1::LogScoreAs(chosen.title));
 }
 
-void LeaveDrill(Toolkit::Screen* drill, bool finished, const ChosenSet& chosen) {
-    // Logged while the drill is still in sight, so that a lost line is told on the drill.
-    if (finished) {
-        LogFinishedDrill(chosen);
-    }
+void LeaveDrill(Toolkit::Screen* drill, bool finished, const ChosenSet& chosen, bool answersLost) {
+    // Logged while the drill is still in sight, so that a lost line is told on the drill; once.
+    const bool logged = !finished || Module1::LogScoreAs(chosen.title);
+    Toolkit::TellIfGradeLost(logged && !answersLost);
     Toolkit::Show(MenuScreenOfKind(chosen.kind));
     Toolkit::Unload(drill->ScreenName());
 }

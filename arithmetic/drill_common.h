@@ -106,10 +106,14 @@ public:
     // The missed problems become the round, the sheet logged first as もどる would log it;
     // false (and nothing changed) when the round is not over or nothing was missed.
     bool TakeMissed(const Module1::DrillProgress& progress, const ChosenSet& chosen);
+    // Whether an answer of the screen's rounds did not reach the answer record.
+    void Kept(bool kept) { answersLost_ = answersLost_ || !kept; }
+    bool AnswersLost() const { return answersLost_; }
 
 private:
     DrillProblems problems_;
     bool missedAgain_ = false;
+    bool answersLost_ = false;
 };
 
 // Fills the rows of the problems (the rows past them are emptied), the title from the chosen
@@ -121,8 +125,9 @@ void LoadSheetTexts(const SheetControls& controls, std::span<const Module1::Prob
 void ShowRow(std::initializer_list<QWidget*> row, bool shown);
 
 // An answer that was judged goes to the answer record with the seconds the timer counted, and
-// the timer starts again for the next answer. Texts that are no number are no answer.
-void KeepAnswer(const ChosenSet& chosen, const Module1::Problem& problem, const QString& text,
+// the timer starts again for the next answer. Texts that are no number are no answer. False when
+// an answer did not reach the record.
+bool KeepAnswer(const ChosenSet& chosen, const Module1::Problem& problem, const QString& text,
                 Module1::Judgement judgement, Module1::AnswerTimer& timer);
 
 // 「まちがえた もんだいを もういちど」: hidden until a drill ends with wrong answers. Its caption
@@ -153,7 +158,9 @@ void LogFinishedDrill(const ChosenSet& chosen);
 
 // Back to the menu of the drill's kind: appends the score line when the drill was finished
 // (telling the child when it was lost), shows the menu and unloads the drill screen. The missed
-// problems asked again are never finished in this sense: they write no grade line.
-void LeaveDrill(Toolkit::Screen* drill, bool finished, const ChosenSet& chosen);
+// problems asked again are never finished in this sense: they write no grade line. Answers
+// that did not reach the answer record are told as a lost line is.
+void LeaveDrill(Toolkit::Screen* drill, bool finished, const ChosenSet& chosen,
+                bool answersLost = false);
 
 } // namespace Arithmetic

@@ -119,7 +119,7 @@ void WorksheetDrill::BuildSingles() {
     back_->SetFaceColor(Toolkit::Bgr(layout_.look.backFaceColor));
     back_->setAccessibleName(QStringLiteral("もどる"));
     connect(back_, &QPushButton::clicked, this,
-            [this] { LeaveDrill(this, round_.Logged(progress_), chosen_); });
+            [this] { LeaveDrill(this, round_.Logged(progress_), chosen_, round_.AnswersLost()); });
     again_ = NewAgainButton(this, layout_.look.backFaceColor);
     connect(again_, &QPushButton::clicked, this, &WorksheetDrill::AskMissedAgain);
 
@@ -204,7 +204,7 @@ void WorksheetDrill::AnswerKeyPress(int keyAscii) {
     const auto k = static_cast<std::size_t>(progress_.CurrentProblem());
     Toolkit::TextBox* box = answers_[k];
     const Module1::Judgement judgement = progress_.Judge(box->text(), round_.Problems()[k].answer);
-    KeepAnswer(chosen_, round_.Problems()[k], box->text(), judgement, timer_);
+    round_.Kept(KeepAnswer(chosen_, round_.Problems()[k], box->text(), judgement, timer_));
     switch (ShowJudgement(judgement, marks_[k], misses_[k])) {
     case AfterEnter::EmptyAnswer:
         box->clear();

@@ -10,7 +10,9 @@
 #include "records/grade_record.h"
 #include "settings/class_list.h"
 #include "support/ui_support.h"
+#include "toolkit/grade_notice.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -231,6 +233,20 @@ private Q_SLOTS:
         QCOMPARE(lines.size(), 12 + 3 + 1);
         QCOMPARE(lines.back()[4], QString::number(ProblemOf(2).x));
         QCOMPARE(lines.back()[7], QStringLiteral("1"));
+    }
+
+    // An answer that cannot be kept is told when the child leaves, as a lost grade line is.
+    void aLostAnswerIsTold() {
+        const Drill& drill = kDrills[1];
+        QVERIFY(QDir(app_->path()).mkdir(QStringLiteral("kotae.csv")));
+        Open(drill);
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^answer record not written")));
+        AnswerNow(drill, 0, QString::number(AnswerOf(drill, 0)));
+        QVERIFY(boxes_->calls.empty());
+        TestSupport::Click(drill.screen, QStringLiteral("Command1"));
+        QCOMPARE(boxes_->calls.size(), std::size_t{1});
+        QCOMPARE(boxes_->calls[0].text, Toolkit::kGradesNotKept);
     }
 
     void noButtonWithoutWrongAnswers_data() { EveryDrill(); }

@@ -6,6 +6,7 @@
 #include "records/answer_record.h"
 #include "records/drill_log.h"
 #include "records/grade_record.h"
+#include "records/record_moves.h"
 #include "records/record_reading.h"
 #include "settings/class_list.h"
 #include "settings/settings_state.h"
@@ -24,6 +25,7 @@ void ResetModule1() {
     SetTodayForTesting({});
     SetAnswerClockForTesting(nullptr);
     SetBetweenFilesForTesting({});
+    SetMoveStepHookForTesting(nullptr);
 }
 
 } // namespace Module1

@@ -1,6 +1,9 @@
 #include "editors/class_list_editor.h"
 
 #include "editors/editor_records.h"
+#include "records/grade_record.h"
+#include "records/list_change.h"
+#include "records/record_moves.h"
 #include "settings/ini_file.h"
 #include "settings/reload.h"
 #include "settings/settings_state.h"
@@ -69,8 +72,8 @@ constexpr std::array<Note, 3> kNotes{{
      u"タブかコンマで区切る）をまとめて入れます。",
      {240, kNotesTop, 11520, 600},
      Toolkit::kBlack},
-    {u"せいせきは出席番号ごとに seiseki フォルダに記録されます。番号をかえると、"
-     u"べつのファイルになります。",
+    {u"せいせきは子どもについていきます。保存すると、番号をかえた子は その番号へ、"
+     u"けした子は seiseki/moto フォルダへ うつします。",
      {240, kNotesTop + 630, 11520, 300},
      Toolkit::kRed},
     {u"名簿が空のときは、名前をえらばずに練習します。",
@@ -114,6 +117,23 @@ QString ProblemText(const Module1::ClassListCheck& check) {
 }
 
 const QString kTooMany = QStringLiteral("名簿は %1人までです。").arg(Module1::kMaxClassSize);
+
+QString MoveFailureText(Module1::RecordMoveResult result) {
+    switch (result) {
+    case Module1::RecordMoveResult::Busy:
+        return QStringLiteral("ほかの ところで せいせきを うつしています。すこし まってから、"
+                              "もういちど 保存してください。名簿は 保存していません。");
+    case Module1::RecordMoveResult::NotAllowed:
+        return QStringLiteral("seiseki フォルダの せいせきを うつせません。フォルダの 権限を "
+                              "たしかめてください。名簿は 保存していません。");
+    case Module1::RecordMoveResult::Unfinished:
+        return QStringLiteral("せいせきを うつす とちゅうで、つづけられなく なりました。"
+                              "名簿は 保存しました。のこりは、つぎに だれかが 練習するときか、"
+                              "この画面を ひらいたときに うつします。");
+    default:
+        return QStringLiteral("名簿を保存できませんでした。せいせきは うつしていません。");
+    }
+}
 
 bool HasSettings(const Module1::SectionArray& sections) {
     return std::any_of(sections.begin(), sections.end(), [](const Module1::IniSection& s) {
@@ -295,6 +315,8 @@ void ClassListEditor::BuildForgetting() {
 }
 
 void ClassListEditor::FormLoad() {
+    // A move of the records that a kill cut short is finished first, list and all.
+    Module1::RecordsWritable(Module1::AppDir, 2000);
     // What the file holds now, which another teacher may have changed since the start.
     Module1::LoadSettingsFile(read_, Module1::kClassListFile);
     file_.Open();
@@ -324,6 +346,7 @@ void ClassListEditor::ShowEntries(const std::vector<Module1::ClassListEntry>& en
         const bool used = slot < count_;
         numbers_[i]->setText(used ? entries[i].number : QString());
         names_[i]->setText(used ? entries[i].name : QString());
+        origins_[i] = used ? entries[i].origin : Module1::ClassMember{};
         for (QWidget* w : {static_cast<QWidget*>(numbers_[i]), static_cast<QWidget*>(names_[i]),
                            static_cast<QWidget*>(lineLabels_[i])}) {
             w->setVisible(used);
@@ -336,7 +359,7 @@ std::vector<Module1::ClassListEntry> ClassListEditor::Entries() const {
     std::vector<Module1::ClassListEntry> entries;
     for (int slot = 0; slot < count_; ++slot) {
         const std::size_t i = static_cast<std::size_t>(slot);
-        entries.push_back({numbers_[i]->text(), names_[i]->text()});
+        entries.push_back({numbers_[i]->text(), names_[i]->text(), origins_[i]});
     }
     return entries;
 }
@@ -493,6 +516,7 @@ void ClassListEditor::PasteList() {
     for (const Module1::PastedEntry& p : pasted) {
         entries.push_back(p.entry);
     }
+    KeepChildrenOfPastedNames(entries);
     const int children =
         static_cast<int>(std::count_if(entries.begin(), entries.end(), [](const auto& entry) {
             return !entry.number.trimmed().isEmpty() || !entry.name.trimmed().isEmpty();
@@ -526,6 +550,29 @@ void ClassListEditor::PasteList() {
     }
     ShowEntries(entries);
     FocusLine(listed, true);
+}
+
+// A pasted line whose name is a child of the list as read is that child, and keeps their records;
+// any other pasted line is a new child.
+void ClassListEditor::KeepChildrenOfPastedNames(
+    std::vector<Module1::ClassListEntry>& entries) const {
+    const std::vector<Module1::ClassMember> read =
+        Module1::ClassMembersOf(Module1::ClassListEntriesOf(file_.Copy()));
+    for (Module1::ClassListEntry& entry : entries) {
+        if (entry.origin.number != 0) {
+            continue;
+        }
+        for (const Module1::ClassMember& child : read) {
+            const bool carried =
+                std::any_of(entries.begin(), entries.end(), [&child](const auto& other) {
+                    return Module1::SameChild(other.origin, child);
+                });
+            if (!carried && Module1::SameName(child.name, entry.name)) {
+                entry.origin = child;
+                break;
+            }
+        }
+    }
 }
 
 bool ClassListEditor::HasChanges() const {
@@ -576,8 +623,35 @@ bool ClassListEditor::Save(bool returning) {
     if (*minutes != Module1::kDefaultForgetMinutes || HasSettings(file_.Copy())) {
         sections.push_back(Module1::ClassSettingsSection(*minutes));
     }
-    if (const auto failed =
-            WriteRecords(sections, static_cast<int>(sections.size()), Module1::kClassListFile)) {
+    // The records follow the children, as the list saved now and the lines about to be saved
+    // say who is who.
+    std::vector<Module1::ListRow> rows;
+    for (const Module1::ClassListEntry& entry : entries) {
+        if (const Module1::ClassMember now = Module1::ChildOfEntry(entry); now.number != 0) {
+            rows.push_back({entry.origin, now});
+        }
+    }
+    const QSet<int> withRecords = Module1::NumbersWithRecords(Module1::AppDir);
+    const std::vector<Module1::RecordMove> moves = Module1::PlanRecordMoves(
+        Module1::LoadClassList(Module1::AppDir), rows, withRecords, Module1::Today(),
+        [](const QString& stem) { return Module1::AsideStemFree(Module1::AppDir, stem); });
+    if (!moves.empty() && Toolkit::MsgBox(Module1::RecordMovesQuestion(moves, rows, withRecords),
+                                          Toolkit::MsgStyle::InfoYesNo,
+                                          QStringLiteral("設定保存")) != Toolkit::kMsgYes) {
+        return false;
+    }
+    if (!moves.empty()) {
+        const Module1::RecordMoveResult moved =
+            Module1::SaveListMovingRecords(Module1::AppDir, sections, Module1::FilesMovesOf(moves));
+        if (moved != Module1::RecordMoveResult::Ok) {
+            ShowError(MoveFailureText(moved));
+            if (returning && AskLeaveWithoutSaving()) {
+                Leave();
+            }
+            return false;
+        }
+    } else if (const auto failed = WriteRecords(sections, static_cast<int>(sections.size()),
+                                                Module1::kClassListFile)) {
         ShowError(QStringLiteral("名簿を保存できませんでした。") +
                   WriteFailureMessage(*failed, Module1::kClassListFile));
         if (returning && AskLeaveWithoutSaving()) {

@@ -39,6 +39,7 @@ public:
     // last saved.
     void LeaveWithoutSaving();
     bool HasChanges() const;
+    void KeepChildrenOfPastedNames(std::vector<Module1::ClassListEntry>& entries) const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -58,6 +59,8 @@ private:
     std::array<Toolkit::TextBox*, Module1::kMaxClassSize> numbers_{};
     std::array<Toolkit::TextBox*, Module1::kMaxClassSize> names_{};
     std::array<QLabel*, Module1::kMaxClassSize> lineLabels_{};
+    // The child of the list as read that each line is (number 0 for a new child).
+    std::array<Module1::ClassMember, Module1::kMaxClassSize> origins_{};
     Toolkit::ShapeBox* currentMark_ = nullptr;
     Toolkit::CommandButton* addButton_ = nullptr;
     Toolkit::TextBox* forgetBox_ = nullptr; // Text3: minutes before the chosen child is forgotten

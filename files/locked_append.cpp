@@ -19,11 +19,11 @@ constexpr auto kLockRetry = std::chrono::milliseconds(5);
 // and rewrites) before it gives up.
 constexpr auto kReopenFor = std::chrono::seconds(10);
 
-bool LockWhole(int fd) {
+bool LockWhole(int fd, std::chrono::milliseconds wait = kLockWait) {
     struct flock lock {};
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;
-    const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+    const auto deadline = std::chrono::steady_clock::now() + wait;
     for (;;) {
         if (::fcntl(fd, F_OFD_SETLK, &lock) == 0) {
             return true;
@@ -93,7 +93,8 @@ LockedFile OpenLocked(const HeldFolder& folder, const QString& name, bool create
 } // namespace
 
 AppendOutcome AppendLocked(const HeldFolder& folder, const QString& name, const QByteArray& piece,
-                           bool create, const QByteArray& headerIfEmpty) {
+                           bool create, const QByteArray& headerIfEmpty,
+                           const std::function<bool()>& mayWrite) {
     AppendOutcome outcome;
     LockedFile file = OpenLocked(folder, name, create);
     if (!file.fd.ok()) {
@@ -102,6 +103,21 @@ AppendOutcome AppendLocked(const HeldFolder& folder, const QString& name, const 
     }
     outcome.unlocked = !file.locked;
     Fd fd = std::move(file.fd);
+    if (mayWrite && !mayWrite()) {
+        outcome.held = true;
+        outcome.error = EAGAIN;
+        // Made for nothing: the name goes again while this copy still holds the file's lock,
+        // unless a copy that did not wait for the lock has written to it.
+        const QByteArray base = QFile::encodeName(name);
+        struct stat now {};
+        struct stat there {};
+        if (file.target.made && file.locked && ::fstat(fd.get(), &now) == 0 && now.st_size == 0 &&
+            ::fstatat(folder.fd(), base.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
+            SameFile(now, there)) {
+            ::unlinkat(folder.fd(), base.constData(), 0);
+        }
+        return outcome;
+    }
     if (file.target.secondName) {
         Fd copy(PutFreshCopyInPlace(folder, name, fd.get(), file.target.status));
         if (!copy.ok()) {
@@ -135,6 +151,23 @@ AppendOutcome AppendLocked(const HeldFolder& folder, const QString& name, const 
         outcome.error = written < 0 ? writeError : outcome.partial ? ENOSPC : errno;
     }
     return outcome;
+}
+
+int LockFileAt(const HeldFolder& folder, const QString& name, int waitMs) {
+    if (!folder.ok()) {
+        errno = folder.error();
+        return -1;
+    }
+    Fd fd(::openat(folder.fd(), QFile::encodeName(name).constData(),
+                   O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!fd.ok()) {
+        return -1;
+    }
+    if (!LockWhole(fd.get(), std::chrono::milliseconds(waitMs))) {
+        errno = EAGAIN;
+        return -1;
+    }
+    return fd.Release();
 }
 
 RewriteResult

@@ -18,6 +18,7 @@
 namespace Module1 {
 
 struct AppendOutcome {
+    bool held = false; // mayWrite said no under the lock: nothing written
     bool written = false;
     int error = 0; // errno of the refusal or failure: ENOENT missing, ELOOP a link or a second
                    // name of another group, EINVAL no regular file, EACCES not allowed...
@@ -31,8 +32,17 @@ struct AppendOutcome {
 // first gets a fresh copy in the name's place; the other names keep the old file. With
 // headerIfEmpty, a file empty at that moment gets the header first, in the same write: under the
 // lock only one copy finds it empty.
+// With mayWrite, it is asked under the lock, once the file holding the name is known, whether the
+// piece may still go there; when it says no nothing is written, and a file this call made stays
+// only when another copy has written to it meanwhile.
 AppendOutcome AppendLocked(const HeldFolder& folder, const QString& name, const QByteArray& bytes,
-                           bool create, const QByteArray& headerIfEmpty = {});
+                           bool create, const QByteArray& headerIfEmpty = {},
+                           const std::function<bool()>& mayWrite = {});
+
+// Opens name of the folder, never through a link, and takes its write lock, waiting up to
+// waitMs while another copy holds it. The descriptor, or -1 with errno set: ENOENT when there is
+// no such file, EAGAIN when the lock stayed taken.
+int LockFileAt(const HeldFolder& folder, const QString& name, int waitMs);
 
 enum class RewriteResult {
     Ok,

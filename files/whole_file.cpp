@@ -482,8 +482,14 @@ ReplaceResult CreateFileWhole(const QString& path, const QByteArray& bytes) {
     return CreateFileWholeAt(at.folder, at.name, bytes);
 }
 
-ReplaceResult CreateFileWholeAt(const HeldFolder& held, const QString& name,
-                                const QByteArray& bytes) {
+namespace {
+
+// Makes name holding bytes, whole or not at all. A file already there (also one another copy
+// has just made) is kept and *taken set. With locked the new file stays open in *locked, its
+// open file description's write lock taken before its name appears.
+ReplaceResult MakeWhole(const HeldFolder& held, const QString& name, const QByteArray& bytes,
+                        Fd* locked, bool* taken) {
+    *taken = false;
     const Place folder(held, name);
     if (!folder.ok()) {
         return Refused(held.error()) ? ReplaceResult::FolderNotWritable : ReplaceResult::IoError;
@@ -494,32 +500,57 @@ ReplaceResult CreateFileWholeAt(const HeldFolder& held, const QString& name,
         return Refused(errno) ? ReplaceResult::FolderNotWritable : ReplaceResult::IoError;
     }
     held.GiveGroup(fd.get());
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
     bool ok = WriteAll(fd.get(), bytes.constData(), bytes.size()) &&
-              ::fchmod(fd.get(), held.NewFileMode()) == 0 && ::fsync(fd.get()) == 0;
+              ::fchmod(fd.get(), held.NewFileMode()) == 0 && ::fsync(fd.get()) == 0 &&
+              (locked == nullptr || ::fcntl(fd.get(), F_OFD_SETLK, &lock) == 0);
     // A link never replaces what is there: a file another copy has just made is kept.
-    bool kept = false;
     if (ok && temporary.isEmpty()) {
         const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd.get());
         ok = ::linkat(AT_FDCWD, self.constData(), folder.dir(), folder.base.constData(),
                       AT_SYMLINK_FOLLOW) == 0;
-        kept = !ok && errno == EEXIST;
+        *taken = !ok && errno == EEXIST;
     } else if (ok) {
         ok = PutInPlace(folder, temporary);
-        kept = !ok && errno == EEXIST;
+        *taken = !ok && errno == EEXIST;
+    }
+    if (ok && locked != nullptr) {
+        *locked = std::move(fd);
     }
     ok = fd.Close() && ok;
     if (!temporary.isEmpty()) {
         ::unlinkat(folder.dir(), temporary.constData(), 0);
     }
-    if (!ok && !kept) {
+    if (!ok) {
         return ReplaceResult::IoError;
     }
     SyncFolder(folder);
     return ReplaceResult::Ok;
 }
 
+} // namespace
+
+ReplaceResult CreateFileWholeAt(const HeldFolder& held, const QString& name,
+                                const QByteArray& bytes) {
+    bool taken = false;
+    const ReplaceResult result = MakeWhole(held, name, bytes, nullptr, &taken);
+    return taken ? ReplaceResult::Ok : result;
+}
+
+int CreateLockedFileAt(const HeldFolder& held, const QString& name, const QByteArray& bytes) {
+    Fd locked;
+    bool taken = false;
+    if (MakeWhole(held, name, bytes, &locked, &taken) != ReplaceResult::Ok || !locked.ok()) {
+        errno = taken ? EEXIST : (errno != 0 ? errno : EIO);
+        return -1;
+    }
+    return locked.Release();
+}
+
 bool RenameAt(const HeldFolder& from, const QString& fromName, const HeldFolder& to,
-              const QString& toName, RenameMode mode) {
+              const QString& toName, RenameMode mode, bool sync) {
     const Place source(from, fromName);
     const Place target(to, toName);
     if (!source.ok() || !target.ok()) {
@@ -546,13 +577,17 @@ bool RenameAt(const HeldFolder& from, const QString& fromName, const HeldFolder&
         }
         break;
     }
-    if (renamed) {
+    if (renamed && sync) {
         SyncFolder(target);
         if (from.fd() != to.fd()) {
             SyncFolder(source);
         }
     }
     return renamed;
+}
+
+void SyncHeldFolder(const HeldFolder& folder) {
+    SyncFolder(Place(folder, QStringLiteral(".")));
 }
 
 bool MakeFolder(const QString& path) {

@@ -102,15 +102,24 @@ ReplaceResult CreateFileWhole(const QString& path, const QByteArray& bytes);
 ReplaceResult CreateFileWholeAt(const HeldFolder& folder, const QString& name,
                                 const QByteArray& bytes);
 
+// Makes name holding bytes as CreateFileWholeAt does, and returns the new file open with its
+// open file description's write lock on the whole file, taken before the name appeared: whoever
+// opens the name finds it held until the descriptor is closed. -1 with errno set, EEXIST when
+// the name is taken.
+int CreateLockedFileAt(const HeldFolder& folder, const QString& name, const QByteArray& bytes);
+
 enum class RenameMode {
     NoReplace, // refused (EEXIST) when the new name is taken
     Replace,   // the new name's file, if any, is replaced
     Exchange,  // the two names trade their files; both must exist
 };
 // Renames a name of one held folder to a name of another (or the same) in one step. Names are
-// renamed as they are: a link is moved, never followed. False with errno set.
+// renamed as they are: a link is moved, never followed. False with errno set. The folders are
+// synced unless told otherwise, for many renames in a row that SyncHeldFolder ends.
 bool RenameAt(const HeldFolder& from, const QString& fromName, const HeldFolder& to,
-              const QString& toName, RenameMode mode);
+              const QString& toName, RenameMode mode, bool sync = true);
+// Makes what was renamed, made or removed in the folder last through a crash of the system.
+void SyncHeldFolder(const HeldFolder& folder);
 
 // Makes the folder at path by the rules of a new file in the folder it lies in (the group's in a
 // group-writable folder, private in a private one). True when a real folder is there now; a

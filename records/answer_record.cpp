@@ -34,8 +34,7 @@ QByteArray NumberText(double value) {
 } // namespace
 
 QString ChildAnswerFileName(int number) {
-    return kChildRecordFolder + QLatin1Char('/') +
-           QStringLiteral("%1-kotae.csv").arg(number, 2, 10, QLatin1Char('0'));
+    return kChildRecordFolder + QLatin1Char('/') + ChildFileName(number, kChildAnswerEnding);
 }
 
 QString AnswerRecordPath() {
@@ -74,20 +73,30 @@ QByteArray AnswerLine(const AnswerFields& f) {
 
 bool AppendAnswer(std::int16_t kind, std::int16_t a, std::int16_t b, double given, bool right,
                   double seconds) {
-    const int child = ChosenChildListedNow();
-    // A child's file is made and appended relative to seiseki/ held open, never through a link.
-    const HeldFolder folder =
-        child != 0 ? OpenChildrenFolder(AppDir, true) : HeldFolder::Open(AppDir);
+    AnswerFields fields{
+        Today(), QTime::currentTime(), ChosenChildListedNow(), kind, a, b, given, right, seconds};
+    if (fields.child != 0) {
+        // A child's file is made and appended relative to seiseki/ held open, never through a
+        // link, as the child's grade lines are.
+        const ChildAppend appended = AppendToChosenChild(
+            kChildAnswerEnding, "answer record",
+            [&fields](const HeldFolder& children, const QString& name,
+                      const std::function<bool()>& mayWrite, bool* held) {
+                return AppendBytesAt(children, name, AnswerLine(fields), true, AnswerRecordHeader(),
+                                     "answer record", mayWrite, held);
+            });
+        if (appended != ChildAppend::Nobody) {
+            return appended == ChildAppend::Written;
+        }
+        fields.child = 0; // forgotten meanwhile: the machine's answer
+    }
+    const HeldFolder folder = HeldFolder::Open(AppDir);
     if (!folder.ok()) {
         qWarning("answer record not written: %s is not a folder that can be used",
                  qUtf8Printable(folder.path()));
         return false;
     }
-    const AnswerFields fields{Today(), QTime::currentTime(), child, kind, a, b, given, right,
-                              seconds};
-    const QString name =
-        child != 0 ? QFileInfo(ChildAnswerFileName(child)).fileName() : kAnswerRecordFile;
-    return AppendBytesAt(folder, name, AnswerLine(fields), true, AnswerRecordHeader(),
+    return AppendBytesAt(folder, kAnswerRecordFile, AnswerLine(fields), true, AnswerRecordHeader(),
                          "answer record");
 }
 

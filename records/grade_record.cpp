@@ -63,10 +63,18 @@ const char* Reason(int error) {
 } // namespace
 
 bool AppendBytesAt(const HeldFolder& folder, const QString& name, const QByteArray& bytes,
-                   bool createIfMissing, const QByteArray& headerIfEmpty, const char* what) {
+                   bool createIfMissing, const QByteArray& headerIfEmpty, const char* what,
+                   const std::function<bool()>& mayWrite, bool* held) {
     const QString path = QDir(folder.path()).filePath(name);
     const QByteArray shown = QFile::encodeName(path);
-    const AppendOutcome outcome = AppendLocked(folder, name, bytes, createIfMissing, headerIfEmpty);
+    const AppendOutcome outcome =
+        AppendLocked(folder, name, bytes, createIfMissing, headerIfEmpty, mayWrite);
+    if (held != nullptr) {
+        *held = outcome.held;
+    }
+    if (outcome.held) {
+        return false;
+    }
     if (outcome.freshCopy) {
         qWarning("%s %s had a second name; a fresh copy took its place, and the other name gets "
                  "nothing more",
@@ -94,12 +102,12 @@ bool AppendBytesToFile(const QString& path, const QByteArray& bytes, bool create
 }
 
 bool AppendLineAt(const HeldFolder& folder, const QString& name, const QString& line,
-                  bool createIfMissing) {
+                  bool createIfMissing, const std::function<bool()>& mayWrite, bool* held) {
     QString oneLine = line;
     oneLine.replace(QLatin1Char('\r'), QLatin1Char(' '))
         .replace(QLatin1Char('\n'), QLatin1Char(' '));
     return AppendBytesAt(folder, name, EncodeLine(oneLine) + "\r\n", createIfMissing, {},
-                         "grade record");
+                         "grade record", mayWrite, held);
 }
 
 bool AppendLineToFile(const QString& path, const QString& line, bool createIfMissing) {

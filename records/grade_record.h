@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 
 namespace Module1 {
 
@@ -52,11 +53,15 @@ bool AppendLineToFile(const QString& path, const QString& line, bool createIfMis
 // the header first, in the same write. what names the file in the warnings.
 bool AppendBytesToFile(const QString& path, const QByteArray& bytes, bool createIfMissing,
                        const QByteArray& headerIfEmpty, const char* what);
-// The same two for the file name of a held folder (a child's file in seiseki/ held open).
+// The same two for the file name of a held folder (a child's file in seiseki/ held open). With
+// mayWrite, asked under the file's lock whether the piece may still go there (AppendLocked);
+// *held then tells a no from a failure.
 bool AppendLineAt(const HeldFolder& folder, const QString& name, const QString& line,
-                  bool createIfMissing);
+                  bool createIfMissing, const std::function<bool()>& mayWrite = {},
+                  bool* held = nullptr);
 bool AppendBytesAt(const HeldFolder& folder, const QString& name, const QByteArray& bytes,
-                   bool createIfMissing, const QByteArray& headerIfEmpty, const char* what);
+                   bool createIfMissing, const QByteArray& headerIfEmpty, const char* what,
+                   const std::function<bool()>& mayWrite = {}, bool* held = nullptr);
 
 // The records this run gave a fresh copy because they had a second name, as paths.
 const QStringList& RecordsGivenFreshCopies();

@@ -3,6 +3,7 @@
 #include "drill/sheet.h"
 #include "records/child_record.h"
 #include "records/grade_record.h"
+#include "records/record_moves.h"
 #include "settings/data_folder.h"
 #include "settings/drill_kinds.h"
 #include "settings/reload.h"
@@ -347,6 +348,8 @@ void StartScreen::FormLoad() {
     Module1::LoadMessageSettings();
     ShowMessageAndDate();
     Module1::LoadDrillSettings();
+    // A move of the children's records that a kill cut short, on this machine or another.
+    Module1::RecordsWritable(Module1::AppDir, 0);
     ShowGradesNotice();
 }
 

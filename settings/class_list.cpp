@@ -64,14 +64,53 @@ const IniSection* ListSection(const SectionArray& sections) {
 
 } // namespace
 
+namespace {
+// The entry's child, as the list reads it; number 0 for an entry left out.
+std::vector<ClassMember> ChildOfEach(const std::vector<ClassListEntry>& entries) {
+    std::vector<ClassMember> children(entries.size());
+    QSet<int> numbers;
+    int listed = 0;
+    for (std::size_t i = 0; i < entries.size() && listed < kMaxClassSize; ++i) {
+        const std::optional<int> number = AttendanceNumber(entries[i].number);
+        const QString name = entries[i].name.trimmed();
+        if (!number || name.isEmpty() || numbers.contains(*number)) {
+            continue;
+        }
+        numbers.insert(*number);
+        children[i] = {*number, name};
+        ++listed;
+    }
+    return children;
+}
+} // namespace
+
 std::vector<ClassListEntry> ClassListEntriesOf(const SectionArray& sections) {
     std::vector<ClassListEntry> entries;
     if (const IniSection* list = ListSection(sections)) {
         for (qsizetype i = 0; i < list->keys.size() && i < list->values.size(); ++i) {
-            entries.push_back({list->keys[i], list->values[i]});
+            entries.push_back({list->keys[i], list->values[i], {}});
         }
     }
+    const std::vector<ClassMember> children = ChildOfEach(entries);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        entries[i].origin = children[i];
+    }
     return entries;
+}
+
+ClassMember ChildOfEntry(const ClassListEntry& entry) {
+    const std::optional<int> number = AttendanceNumber(entry.number);
+    return number ? ClassMember{*number, entry.name.trimmed()} : ClassMember{};
+}
+
+std::vector<ClassMember> ClassMembersOf(const std::vector<ClassListEntry>& entries) {
+    std::vector<ClassMember> list;
+    for (const ClassMember& child : ChildOfEach(entries)) {
+        if (child.number != 0) {
+            list.push_back(child);
+        }
+    }
+    return list;
 }
 
 std::vector<ClassListEntry> LoadClassListEntries(const QString& folder) {
@@ -91,29 +130,19 @@ void PutClassListSection(SectionArray& sections, const IniSection& list) {
 }
 
 std::vector<ClassMember> LoadClassList(const QString& folder) {
-    std::vector<ClassMember> list;
-    QSet<int> numbers;
-    for (const ClassListEntry& entry : LoadClassListEntries(folder)) {
-        const std::optional<int> number = AttendanceNumber(entry.number);
-        const QString name = entry.name.trimmed();
-        if (!number || name.isEmpty() || numbers.contains(*number)) {
-            continue;
-        }
-        numbers.insert(*number);
-        list.push_back({*number, name});
-        if (static_cast<int>(list.size()) == kMaxClassSize) {
-            break;
-        }
-    }
-    return list;
+    return ClassMembersOf(LoadClassListEntries(folder));
 }
 
 QString ChildRecordFileName(int number) {
     return kChildRecordFolder + QLatin1Char('/') + ChildRecordName(number);
 }
 
+QString ChildFileName(int number, const QString& ending) {
+    return QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0')) + ending;
+}
+
 QString ChildRecordName(int number) {
-    return QStringLiteral("%1.txt").arg(number, 2, 10, QLatin1Char('0'));
+    return ChildFileName(number, kChildRecordEnding);
 }
 
 namespace {
@@ -124,7 +153,11 @@ QString NameKey(const QString& name) {
 } // namespace
 
 bool SameChild(const ClassMember& a, const ClassMember& b) {
-    return a.number == b.number && NameKey(a.name) == NameKey(b.name);
+    return a.number == b.number && SameName(a.name, b.name);
+}
+
+bool SameName(const QString& a, const QString& b) {
+    return NameKey(a) == NameKey(b);
 }
 
 const ClassMember* FindChild(const std::vector<ClassMember>& list, int number) {

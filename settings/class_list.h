@@ -6,6 +6,7 @@
 #include "settings/ini_file.h"
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -24,12 +25,28 @@ inline constexpr int kMaxNameLength = 10;
 struct ClassMember {
     int number = 0; // 出席番号 1..99
     QString name;   // in kana
+    bool operator==(const ClassMember&) const = default;
 };
 
 // The list in file order; empty when the file is missing, unreadable or has no entries. Entries
 // a hand edit spoilt (no number, a number out of range or given twice, no name) are left out,
 // and so is every child past kMaxClassSize.
 std::vector<ClassMember> LoadClassList(const QString& folder);
+struct ClassListEntry;
+// The same from entries already read.
+std::vector<ClassMember> ClassMembersOf(const std::vector<ClassListEntry>& entries);
+// The child an entry names: its number and its name trimmed; number 0 when the number is none.
+ClassMember ChildOfEntry(const ClassListEntry& entry);
+
+// Every file of one child in seiseki/, named by the attendance number in two digits and what
+// follows it: the grade record "03.txt" and the answer record "03-kotae.csv". The records that
+// follow a child in 名簿設定 (renumbered, or put aside when the child leaves) are these; a file
+// kept per child is one more ending here.
+inline const QString kChildRecordEnding = QStringLiteral(".txt");
+inline const QString kChildAnswerEnding = QStringLiteral("-kotae.csv");
+inline const QStringList kChildFileEndings{kChildRecordEnding, kChildAnswerEnding};
+// "03" + ending.
+QString ChildFileName(int number, const QString& ending);
 
 // "seiseki/03.txt": the child's own record, relative to the data folder.
 QString ChildRecordFileName(int number);
@@ -44,6 +61,8 @@ inline ClassMember ChosenChild;
 // One child of the list: the same number and the same name, whatever spaces stand between its
 // parts. A row renumbered, removed or given to another child is someone else.
 bool SameChild(const ClassMember& a, const ClassMember& b);
+// The same name, whatever spaces stand between its parts.
+bool SameName(const QString& a, const QString& b);
 
 // The list's member of that number, or nullptr.
 const ClassMember* FindChild(const std::vector<ClassMember>& list, int number);
@@ -73,10 +92,14 @@ IniSection ClassSettingsSection(int minutes);
 QString ChildCaption(const ClassMember& child);
 
 // The class list editor's side: every entry as written, spoilt ones included, so that a
-// teacher sees and mends them rather than losing them on the next save.
+// teacher sees and mends them rather than losing them on the next save. Each entry that is a
+// child of the list has them as its origin.
 struct ClassListEntry {
     QString number; // as typed
     QString name;
+    // The child of the list as read whose line this is, and whose records it carries when it is
+    // renumbered or removed; number 0 for a line of a new child, or one the list left out.
+    ClassMember origin{};
     bool operator==(const ClassListEntry&) const = default;
 };
 std::vector<ClassListEntry> LoadClassListEntries(const QString& folder);

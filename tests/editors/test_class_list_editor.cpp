@@ -14,6 +14,7 @@
 #include "toolkit/screen_names.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
@@ -269,6 +270,76 @@ private Q_SLOTS:
         QCOMPARE(Module1::LoadForgetMinutes(Module1::AppDir), typed == "12"  ? 12
                                                               : typed == "5" ? 5
                                                                              : 0);
+    }
+
+    // The rows are the children: a save that renumbers, swaps or removes a child who has
+    // records says first what will move, writes nothing on いいえ, and on はい moves each child's
+    // files with them; a new child on a freed number starts with none. A paste of the same list
+    // keeps each child with their records.
+    void recordsFollowTheRows_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("byPaste");
+        QTest::newRow("いいえ") << Toolkit::kMsgNo << false;
+        QTest::newRow("はい") << Toolkit::kMsgYes << false;
+        QTest::newRow("はい, the list pasted") << Toolkit::kMsgYes << true;
+    }
+    void recordsFollowTheRows() {
+        QFETCH(int, answer);
+        QFETCH(bool, byPaste);
+        const QByteArray before =
+            Cp932(QStringLiteral("[名簿]\r\n3=あおき\r\n5=いとう\r\n35=わたなべ\r\n"));
+        TestSupport::WriteBytes(ListFile(), before);
+        const QString children = Module1::AppDir + QStringLiteral("seiseki/");
+        QVERIFY(QDir().mkpath(children));
+        for (const QString& child :
+             {QStringLiteral("03"), QStringLiteral("05"), QStringLiteral("35")}) {
+            TestSupport::WriteBytes(children + child + ".txt", child.toLatin1());
+        }
+        ClassListEditor* editor = Open();
+        if (byPaste) {
+            QGuiApplication::clipboard()->setText(
+                QStringLiteral("出席番号\t名前\n5\tあおき\n3\tいとう\n35\tあらい\n"));
+            boxes_->answers = {Toolkit::kMsgYes};
+            Press(QStringLiteral("はりつけ"));
+            boxes_->calls.clear();
+        } else {
+            // あおき and いとう trade numbers; わたなべ leaves and あらい comes on 35.
+            TypeInto(editor->NumberBox(1), QStringLiteral("5"));
+            TypeInto(editor->NumberBox(2), QStringLiteral("3"));
+            OnLine(editor, 3);
+            Press(QStringLiteral("けす"));
+            AddLines(editor, {"35|あらい"});
+        }
+        boxes_->answers = {answer, Toolkit::kMsgOk};
+        Press(QStringLiteral("Command3"));
+        QVERIFY(!boxes_->calls.empty());
+        QCOMPARE(boxes_->calls[0].style, Toolkit::MsgStyle::InfoYesNo);
+        QVERIFY(boxes_->calls[0].text.contains(QStringLiteral("・あおきさん：3番 から 5番へ")));
+        QVERIFY(boxes_->calls[0].text.contains(
+            QStringLiteral("わたなべさん（35番、名簿から けした子）")));
+        QVERIFY(boxes_->calls[0].text.contains(
+            QStringLiteral("あらいさん（35番）は、せいせき なしで")));
+        if (answer == Toolkit::kMsgNo) {
+            QCOMPARE(boxes_->calls.size(), std::size_t{1});
+            QCOMPARE(ReadBytes(ListFile()), before);
+            QCOMPARE(ReadBytes(children + "03.txt"), QByteArray("03"));
+            QCOMPARE(ReadBytes(children + "35.txt"), QByteArray("35"));
+            QVERIFY(editor->isVisible());
+            return;
+        }
+        QCOMPARE(boxes_->calls.back().text,
+                 QStringLiteral("名簿にエラーはありませんでした。設定は保存されました。"));
+        QCOMPARE(ReadBytes(children + "05.txt"), QByteArray("03"));
+        QCOMPARE(ReadBytes(children + "03.txt"), QByteArray("05"));
+        QVERIFY(!QFile::exists(children + "35.txt"));
+        QCOMPARE(ReadBytes(children + QStringLiteral("moto/35_わたなべ_%1.txt")
+                                          .arg(Module1::Today().toString(Qt::ISODate))),
+                 QByteArray("35"));
+        // Saved again as it is: nothing more moves, nothing is asked.
+        boxes_->calls.clear();
+        boxes_->answers = {Toolkit::kMsgOk};
+        Press(QStringLiteral("Command3"));
+        QCOMPARE(boxes_->calls.size(), std::size_t{1});
     }
 
     // Leaving after a refusal asks first; leaving then keeps the file as it was.

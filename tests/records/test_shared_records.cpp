@@ -12,6 +12,8 @@
 #include "records/child_record.h"
 #include "records/drill_log.h"
 #include "records/grade_record.h"
+#include "records/list_change.h"
+#include "records/record_moves.h"
 #include "settings/children_folder.h"
 #include "settings/class_list.h"
 #include "settings/data_folder.h"
@@ -81,6 +83,39 @@ int RunActor(int argc, char* argv[]) {
         }
         std::printf("%d", landed);
         return landed == drills ? 0 : 1;
+    }
+    if (what == QLatin1String("drill-as") && argc >= 7) {
+        // One drill by the child of that number and name, listed or not any more.
+        Module1::AppDir = dir;
+        Module1::ChosenChild = {std::atoi(argv[5]), QString::fromUtf8(argv[6])};
+        return Module1::LogScoreAs(QStringLiteral("ひきざん")) ? 0 : 1;
+    }
+    if (what == QLatin1String("relist") && argc >= 6) {
+        // The teacher saves the list "number=name ..." given, each child known by name, as the
+        // editor does: the records follow the children.
+        Module1::AppDir = dir;
+        const std::vector<Module1::ClassMember> saved = Module1::LoadClassList(dir);
+        std::vector<Module1::ListRow> rows;
+        std::vector<Module1::ClassListEntry> entries;
+        for (int i = 5; i < argc; ++i) {
+            const QString entry = QString::fromUtf8(argv[i]);
+            const Module1::ClassMember now{entry.section(u'=', 0, 0).toInt(),
+                                           entry.section(u'=', 1)};
+            Module1::ClassMember origin;
+            for (const Module1::ClassMember& child : saved) {
+                origin = child.name == now.name ? child : origin;
+            }
+            rows.push_back({origin, now});
+            entries.push_back({QString::number(now.number), now.name});
+        }
+        const auto moves = Module1::PlanRecordMoves(
+            saved, rows, Module1::NumbersWithRecords(dir), Module1::Today(),
+            [&dir](const QString& stem) { return Module1::AsideStemFree(dir, stem); });
+        return Module1::SaveListMovingRecords(dir, {Module1::ClassListSection(entries)},
+                                              Module1::FilesMovesOf(moves)) ==
+                       Module1::RecordMoveResult::Ok
+                   ? 0
+                   : 1;
     }
     if (what == QLatin1String("drill-swapped") && argc >= 6) {
         // One drill; once seiseki/ is open, it is swapped for a link to the folder given.
@@ -152,6 +187,48 @@ private Q_SLOTS:
         // And the first child, whose file the old record was, goes on writing the new one.
         QCOMPARE(RunAs(kChild, "022", {"drill", dir, "3", "1"}).out, QByteArray("1"));
         QCOMPARE(Lines(own), 4);
+    }
+
+    // The teacher swaps two children whose records two other accounts made, then takes one out
+    // of the list: each record keeps its maker, the class's group and the group's rights, the
+    // folder of former children is the group's, each child goes on writing their own record at
+    // the new number, and a child taken out writes no child's record any more.
+    void theTeachersMovesKeepTheClasssRights() {
+        const OpenTree tree;
+        const QString dir = tree.MakeFolder("class", 0, kClass, 02775);
+        QCOMPARE(RunAs(kChild, "022", {"prepare", dir}).exitCode, 0);
+        QCOMPARE(RunAs(kChild, "022", {"drill", dir, "3", "2"}).out, QByteArray("2"));
+        QCOMPARE(RunAs(kOtherChild, "022", {"drill", dir, "5", "1"}).out, QByteArray("1"));
+        const QString children = dir + "/seiseki/";
+        QCOMPARE(RunAs(kTeacher, "077", {"relist", dir, "5=あおき", "3=いとう"}).exitCode, 0);
+        const auto check = [](const QString& path, uid_t owner, int lines) {
+            const struct stat st = Status(path);
+            QCOMPARE(st.st_uid, owner);
+            QCOMPARE(st.st_gid, kClass);
+            QCOMPARE(int(st.st_mode & 0777), 0664);
+            QCOMPARE(Lines(path), lines);
+        };
+        check(children + "05.txt", kChild, 2);
+        check(children + "03.txt", kOtherChild, 1);
+        QCOMPARE(RunAs(kChild, "022", {"drill", dir, "5", "1"}).out, QByteArray("1"));
+        QCOMPARE(RunAs(kOtherChild, "022", {"drill", dir, "3", "1"}).out, QByteArray("1"));
+        check(children + "05.txt", kChild, 3);
+        check(children + "03.txt", kOtherChild, 2);
+
+        QCOMPARE(RunAs(kTeacher, "077", {"relist", dir, "5=あおき"}).exitCode, 0);
+        const QString aside = children + QStringLiteral("moto/03_いとう_%1.txt")
+                                             .arg(QDate::currentDate().toString(Qt::ISODate));
+        check(aside, kOtherChild, 2);
+        const struct stat moto = Status(children + "moto");
+        QCOMPARE(moto.st_gid, kClass);
+        QCOMPARE(int(moto.st_mode & 07777), 02770);
+        QVERIFY(!QFile::exists(children + "03.txt"));
+        // いとう's start screen had not heard of it yet: the line is the class's record's alone.
+        QCOMPARE(RunAs(kOtherChild, "022", {"drill-as", dir, "3", "いとう"}).exitCode, 0);
+        QVERIFY(!QFile::exists(children + "03.txt"));
+        QCOMPARE(Lines(aside), 2);
+        QCOMPARE(QDir(children).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{"05.txt"}));
     }
 
     // The first to start owns seiseki/ and closes it: every other child's line is refused and

@@ -421,6 +421,23 @@ private Q_SLOTS:
         QCOMPARE(RecordFiles(Children()).keys(), (QList<QString>{"03.txt", "05.txt"}));
     }
 
+    // A plan reads back as written, names with spaces, kana and dashes included.
+    void aPlanReadsBackAsWritten() {
+        Module1::RecordPlan plan;
+        plan.id = QStringLiteral("x1y2z3");
+        plan.list = ListSections(Members({"3=あおき　はると", "35=わ-た なべ"}));
+        plan.list.push_back(Module1::ClassSettingsSection(0));
+        plan.steps = {{"03.txt", ".idou-x1y2z3-0", "moto/03_あおき　はると_2024-05-13.txt"},
+                      {"35-kotae.csv", ".idou-x1y2z3-1", "03-kotae.csv"}};
+        const std::optional<Module1::RecordPlan> back =
+            Module1::ParsePlan(Module1::PlanBytes(plan));
+        QVERIFY(back);
+        QCOMPARE(Module1::PlanBytes(*back), Module1::PlanBytes(plan));
+        QCOMPARE(back->list.size(), std::size_t{2});
+        QCOMPARE(back->list[0].values, plan.list[0].values);
+        QCOMPARE(back->steps[0].to, plan.steps[0].to);
+    }
+
     // A plan the program did not write (spoilt, or naming a file outside seiseki/) is never
     // followed: it is put aside and the records stay as they are.
     void aForeignPlanIsPutAside_data() {

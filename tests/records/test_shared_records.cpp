@@ -216,8 +216,9 @@ private Q_SLOTS:
         check(children + "03.txt", kOtherChild, 2);
 
         QCOMPARE(RunAs(kTeacher, "077", {"relist", dir, "5=あおき"}).exitCode, 0);
-        const QString aside = children + QStringLiteral("moto/03_いとう_%1.txt")
-                                             .arg(QDate::currentDate().toString(Qt::ISODate));
+        const QString aside =
+            children +
+            QStringLiteral("moto/03_いとう_%1.txt").arg(QDate::currentDate().toString(Qt::ISODate));
         check(aside, kOtherChild, 2);
         const struct stat moto = Status(children + "moto");
         QCOMPARE(moto.st_gid, kClass);
@@ -227,8 +228,7 @@ private Q_SLOTS:
         QCOMPARE(RunAs(kOtherChild, "022", {"drill-as", dir, "3", "いとう"}).exitCode, 0);
         QVERIFY(!QFile::exists(children + "03.txt"));
         QCOMPARE(Lines(aside), 2);
-        QCOMPARE(QDir(children).entryList(QDir::Files | QDir::Hidden),
-                 (QStringList{"05.txt"}));
+        QCOMPARE(QDir(children).entryList(QDir::Files | QDir::Hidden), (QStringList{"05.txt"}));
     }
 
     // The first to start owns seiseki/ and closes it: every other child's line is refused and

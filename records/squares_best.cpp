@@ -2,8 +2,10 @@
 
 #include "files/cp932.h"
 #include "files/folder.h"
+#include "files/locked_append.h"
 #include "files/whole_file.h"
 #include "records/child_record.h"
+#include "records/record_moves.h"
 #include "settings/children_folder.h"
 #include "settings/class_list.h"
 #include "settings/settings_state.h"
@@ -23,9 +25,7 @@ namespace {
 constexpr qsizetype kLargestBestFile = 64 * 1024;
 
 QString NameOf(int child) {
-    return child == 0
-               ? kSquaresBestFile
-               : QStringLiteral("%1-").arg(child, 2, 10, QLatin1Char('0')) + kSquaresBestFile;
+    return child == 0 ? kSquaresBestFile : ChildFileName(child, kChildSquaresEnding);
 }
 
 // A child's file lies in seiseki/ held open, never reached through a link.
@@ -48,6 +48,22 @@ bool IsLink(const HeldFolder& folder, const QString& name) {
            S_ISLNK(st.st_mode);
 }
 
+void ParseInto(Kept& kept, const QByteArray& bytes) {
+    bool inSection = false;
+    for (QString line : DecodeCp932(bytes).split(u'\n')) {
+        line = line.trimmed();
+        if (line.startsWith(u'[') && line.endsWith(u']')) {
+            inSection =
+                line.sliced(1, line.size() - 2).compare(kSquaresBestSection, Qt::CaseInsensitive) ==
+                0;
+        } else if (inSection && !line.isEmpty()) {
+            const qsizetype eq = line.indexOf(u'=');
+            kept.keys << (eq < 0 ? line : line.left(eq));
+            kept.values << (eq < 0 ? QString() : line.sliced(eq + 1));
+        }
+    }
+}
+
 Kept Read(const HeldFolder& folder, const QString& name) {
     Kept kept;
     // Someone else's link could lead the read or the save anywhere.
@@ -62,19 +78,7 @@ Kept Read(const HeldFolder& folder, const QString& name) {
     }
     kept.usable = true;
     kept.status = st;
-    bool inSection = false;
-    for (QString line : DecodeCp932(*read.bytes).split(u'\n')) {
-        line = line.trimmed();
-        if (line.startsWith(u'[') && line.endsWith(u']')) {
-            inSection =
-                line.sliced(1, line.size() - 2).compare(kSquaresBestSection, Qt::CaseInsensitive) ==
-                0;
-        } else if (inSection && !line.isEmpty()) {
-            const qsizetype eq = line.indexOf(u'=');
-            kept.keys << (eq < 0 ? line : line.left(eq));
-            kept.values << (eq < 0 ? QString() : line.sliced(eq + 1));
-        }
-    }
+    ParseInto(kept, *read.bytes);
     return kept;
 }
 
@@ -90,14 +94,72 @@ std::optional<int> ValueOf(const Kept& kept, const QString& key) {
                                                                : std::nullopt;
 }
 
-bool Write(const HeldFolder& folder, const QString& name, const Kept& kept) {
+std::optional<QByteArray> BytesOf(const Kept& kept) {
     QString text = u'[' + kSquaresBestSection + QStringLiteral("]\r\n");
     for (qsizetype i = 0; i < kept.keys.size(); ++i) {
         text += kept.keys[i] + u'=' + kept.values[i] + QStringLiteral("\r\n");
     }
-    const std::optional<QByteArray> bytes = EncodeCp932(text);
-    return bytes && ReplaceFileAt(folder, name, *bytes, kept.status ? &*kept.status : nullptr) ==
-                        ReplaceResult::Ok;
+    return EncodeCp932(text);
+}
+
+void Put(Kept& kept, const QString& key, const QString& value) {
+    if (const qsizetype at = kept.keys.indexOf(key); at >= 0) {
+        kept.values[at] = value;
+    } else {
+        kept.keys << key;
+        kept.values << value;
+    }
+}
+
+// A child's file is one of the child's records: written while no move of the records stands,
+// and only while the list still holds the child, both asked under the file's lock when it is
+// there already.
+bool Write(const HeldFolder& folder, const QString& name, int child, const Kept& kept,
+           const QString& key, const QString& value) {
+    if (child == 0) {
+        Kept updated = kept;
+        Put(updated, key, value);
+        const std::optional<QByteArray> bytes = BytesOf(updated);
+        return bytes && ReplaceFileAt(folder, name, *bytes,
+                                      kept.status ? &*kept.status : nullptr) == ReplaceResult::Ok;
+    }
+    if (!RecordsWritable(AppDir, kMoveWaitMs)) {
+        return false;
+    }
+    const auto stillTheChilds = [&folder, child] {
+        return ChosenChildListedNow() == child && !MovePlanStands(folder);
+    };
+    if (!kept.status) {
+        Kept fresh;
+        Put(fresh, key, value);
+        const std::optional<QByteArray> bytes = BytesOf(fresh);
+        if (bytes && stillTheChilds() &&
+            CreateFileWholeAt(folder, name, *bytes) == ReplaceResult::Ok) {
+            const Kept made = Read(folder, name);
+            if (ValueOf(made, key) == std::optional<int>(value.toInt())) {
+                return true;
+            }
+        }
+        // Made meanwhile by another copy: the best goes in beside what it holds.
+    }
+    bool stale = false;
+    const RewriteResult result = RewriteLocked(
+        folder, name, kLargestBestFile,
+        [&](const QByteArray& bytes) -> std::optional<QByteArray> {
+            if (!stillTheChilds()) {
+                stale = true;
+                return std::nullopt;
+            }
+            Kept now;
+            ParseInto(now, bytes);
+            const std::optional<int> best = ValueOf(now, key);
+            if (best && *best <= value.toInt()) {
+                return std::nullopt; // another copy kept a better one meanwhile
+            }
+            Put(now, key, value);
+            return BytesOf(now);
+        });
+    return result == RewriteResult::Ok || (result == RewriteResult::Unchanged && !stale);
 }
 
 QString KeyOf(const DrillKind& kind, const SquareSize& size) {
@@ -131,13 +193,7 @@ BestOutcome KeepSquaresBest(const DrillKind& kind, const SquareSize& size, int r
     outcome.beaten = outcome.before.has_value();
     outcome.first = !outcome.before.has_value();
     const QString value = QString::number(std::clamp(seconds, 0, kMaxSquaresSeconds));
-    if (const qsizetype at = kept.keys.indexOf(key); at >= 0) {
-        kept.values[at] = value;
-    } else {
-        kept.keys << key;
-        kept.values << value;
-    }
-    if (!kept.usable || !Write(folder, name, kept)) {
+    if (!kept.usable || !Write(folder, name, child, kept, key, value)) {
         qWarning("best time not kept: %s cannot be written",
                  QFile::encodeName(SquaresBestPath(child)).constData());
         outcome.lost = true;

@@ -39,12 +39,15 @@ std::vector<ClassMember> ClassMembersOf(const std::vector<ClassListEntry>& entri
 ClassMember ChildOfEntry(const ClassListEntry& entry);
 
 // Every file of one child in seiseki/, named by the attendance number in two digits and what
-// follows it: the grade record "03.txt" and the answer record "03-kotae.csv". The records that
-// follow a child in 名簿設定 (renumbered, or put aside when the child leaves) are these; a file
-// kept per child is one more ending here.
+// follows it: the grade record "03.txt", the answer record "03-kotae.csv" and the best times of
+// the hundred-square drill "03-hyakumasu.ini". The records that follow a child in 名簿設定
+// (renumbered, or put aside when the child leaves) are these; a file kept per child is one more
+// ending here, written while no move of the records stands (records/record_moves.h).
 inline const QString kChildRecordEnding = QStringLiteral(".txt");
 inline const QString kChildAnswerEnding = QStringLiteral("-kotae.csv");
-inline const QStringList kChildFileEndings{kChildRecordEnding, kChildAnswerEnding};
+inline const QString kChildSquaresEnding = QStringLiteral("-hyakumasu.ini");
+inline const QStringList kChildFileEndings{kChildRecordEnding, kChildAnswerEnding,
+                                           kChildSquaresEnding};
 // "03" + ending.
 QString ChildFileName(int number, const QString& ending);
 

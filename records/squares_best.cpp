@@ -144,8 +144,7 @@ bool Write(const HeldFolder& folder, const QString& name, int child, const Kept&
     }
     bool stale = false;
     const RewriteResult result = RewriteLocked(
-        folder, name, kLargestBestFile,
-        [&](const QByteArray& bytes) -> std::optional<QByteArray> {
+        folder, name, kLargestBestFile, [&](const QByteArray& bytes) -> std::optional<QByteArray> {
             if (!stillTheChilds()) {
                 stale = true;
                 return std::nullopt;

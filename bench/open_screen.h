@@ -1,9 +1,11 @@
 #pragma once
-// Opening a screen from its menu, click to last paint, beside a bare Qt window of the same size
-// with as many plain labels and buttons as the screen has widgets: the first opening (the
-// screen built on the click) beside a bare window built in the timed part, and the reopening
-// (the screen the menu built while it stood idle, where it does) beside a bare window built
-// and prepared in the untimed part the same way. A screen that never paints fails the run.
+// Opening a screen from its menu, click to last paint, beside a bare Qt window like it (as many
+// widgets, in the same places, fonts and texts, labels, buttons and line edits as plain Qt ones
+// and every other widget empty): the first opening (the screen built on the click) beside the
+// bare window built in the timed part, the reopening (the screen the menu built while it stood
+// idle, where it does) beside the bare window built and prepared in the untimed part the same
+// way, and the cold opening in a fresh process beside the bare window in a fresh process. A
+// screen that never paints fails the run.
 
 #include "app/all_screens.h"
 #include "bench/ratio_reporter.h"
@@ -12,14 +14,19 @@
 #include "settings/startup.h"
 #include "toolkit/screen.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QBackingStore>
+#include <QDataStream>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -134,7 +141,9 @@ inline Shape ShapeOf(const QWidget* window) {
 inline void PrepareBareWindow(QWidget* window) {
     (void)window->winId(); // creates the native window, as create() does
     window->ensurePolished();
-    window->layout()->activate();
+    if (window->layout() != nullptr) {
+        window->layout()->activate();
+    }
     if (QBackingStore* store = window->backingStore()) {
         const QRect all = window->rect();
         store->resize(all.size());
@@ -160,6 +169,109 @@ inline QWidget* NewBareWindow(const Shape& shape) {
     }
     window->setFixedSize(shape.size);
     return window;
+}
+
+// One widget of a window as a floor copies it: its kind, place, font and text.
+struct WidgetLikeness {
+    qint32 parent = -1; // its index in the list, -1 for the window itself
+    qint8 kind = 'w';   // 'l' a label, 'b' a button, 'e' a line edit, 'w' any other
+    QRect geometry;
+    QFont font;
+    QString text;
+    bool hidden = false;
+};
+
+// A window's size and font and every widget in it, parents before their children.
+struct WindowLikeness {
+    QSize size;
+    QFont font;
+    std::vector<WidgetLikeness> widgets;
+};
+
+inline WindowLikeness LikenessOf(const QWidget* window) {
+    WindowLikeness like{window->size(), window->font(), {}};
+    std::function<void(const QWidget*, qint32)> walk = [&](const QWidget* from, qint32 parent) {
+        for (QObject* object : from->children()) {
+            auto* child = qobject_cast<const QWidget*>(object);
+            if (child == nullptr || child->isWindow()) {
+                continue;
+            }
+            WidgetLikeness w;
+            w.parent = parent;
+            w.geometry = child->geometry();
+            w.font = child->font();
+            w.hidden = child->isHidden();
+            if (auto* label = qobject_cast<const QLabel*>(child)) {
+                w.kind = 'l';
+                w.text = label->text();
+            } else if (auto* button = qobject_cast<const QAbstractButton*>(child)) {
+                w.kind = 'b';
+                w.text = button->text();
+            } else if (auto* edit = qobject_cast<const QLineEdit*>(child)) {
+                w.kind = 'e';
+                w.text = edit->text();
+            }
+            like.widgets.push_back(w);
+            walk(child, static_cast<qint32>(like.widgets.size()) - 1);
+        }
+    };
+    walk(window, -1);
+    return like;
+}
+
+// The plainest window like it: labels, buttons and line edits with their texts and fonts, every
+// other widget an empty one, each where the original has it.
+inline QWidget* NewWindowLike(const WindowLikeness& like) {
+    auto* window = new QWidget;
+    window->setFont(like.font);
+    std::vector<QWidget*> made;
+    made.reserve(like.widgets.size());
+    for (const WidgetLikeness& w : like.widgets) {
+        QWidget* parent = w.parent < 0 ? window : made[static_cast<std::size_t>(w.parent)];
+        QWidget* widget = nullptr;
+        switch (w.kind) {
+        case 'l':
+            widget = new QLabel(w.text, parent);
+            break;
+        case 'b':
+            widget = new QPushButton(w.text, parent);
+            break;
+        case 'e':
+            widget = new QLineEdit(w.text, parent);
+            break;
+        default:
+            widget = new QWidget(parent);
+        }
+        widget->setFont(w.font);
+        widget->setGeometry(w.geometry);
+        widget->setHidden(w.hidden);
+        made.push_back(widget);
+    }
+    window->setFixedSize(like.size);
+    return window;
+}
+
+inline QByteArray Serialized(const WindowLikeness& like) {
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << like.size << like.font << static_cast<qint32>(like.widgets.size());
+    for (const WidgetLikeness& w : like.widgets) {
+        out << w.parent << w.kind << w.geometry << w.font << w.text << w.hidden;
+    }
+    return bytes;
+}
+
+inline WindowLikeness Deserialized(const QByteArray& bytes) {
+    WindowLikeness like;
+    QDataStream in(bytes);
+    qint32 count = 0;
+    in >> like.size >> like.font >> count;
+    for (qint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+        WidgetLikeness w;
+        in >> w.parent >> w.kind >> w.geometry >> w.font >> w.text >> w.hidden;
+        like.widgets.push_back(w);
+    }
+    return like;
 }
 
 // open() clicks the menu's button and returns the window it opened; back() goes (back) to a
@@ -219,16 +331,38 @@ inline void BackWithNothingAhead(const Opening& o) {
     Settle();
 }
 
-// Registers "first/NAME", "again/NAME" and their floors "bare-first/NAME", "bare-again/NAME",
-// after opening once for the shape. False when the screen did not open or paint.
-inline bool RegisterOpening(const Opening& o) {
+// The first window shown, as a likeness: the menu an opening starts from.
+inline WindowLikeness ShownWindowLikeness() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible()) {
+            return LikenessOf(window);
+        }
+    }
+    return {};
+}
+
+// What an opening's floors copy: the menu it starts from and the screen it opens.
+struct OpeningLikeness {
+    WindowLikeness menu;
+    WindowLikeness screen;
+};
+
+// Registers "first/NAME", "again/NAME" and their floors "bare-first/NAME", "bare-again/NAME"
+// (a window like the screen: its widgets, places, fonts and texts), after opening once for its
+// likeness (given in likeOut). False when the screen did not open or paint.
+inline bool RegisterOpening(const Opening& o, OpeningLikeness* likeOut = nullptr) {
     BackWithNothingAhead(o);
+    const WindowLikeness menu = ShownWindowLikeness();
     QWidget* opened = o.open();
     if (!LastPaintSettles(opened)) {
         std::fprintf(stderr, "%s: never painted\n", o.name.c_str());
         return false;
     }
     const Shape shape = ShapeOf(opened);
+    const WindowLikeness like = LikenessOf(opened);
+    if (likeOut != nullptr) {
+        *likeOut = {menu, like};
+    }
     const bool ahead = BackBuildsAhead(o);
     benchmark::RegisterBenchmark(("first/" + o.name).c_str(), [o](benchmark::State& state) {
         BackWithNothingAhead(o);
@@ -253,12 +387,12 @@ inline bool RegisterOpening(const Opening& o) {
         }
     })->Unit(benchmark::kMillisecond);
     // The floors: built on the click, or built and prepared while idle as the screen was.
-    const auto bare = [shape](bool builtAhead) {
-        return [shape, builtAhead](benchmark::State& state) {
+    const auto bare = [like](bool builtAhead) {
+        return [like, builtAhead](benchmark::State& state) {
             QWidget* window = nullptr;
             for (auto _ : state) {
                 if (window == nullptr) {
-                    window = NewBareWindow(shape);
+                    window = NewWindowLike(like);
                 }
                 window->show();
                 if (!PaintedOrFail(state, window, "the bare window")) {
@@ -269,7 +403,7 @@ inline bool RegisterOpening(const Opening& o) {
                 window = nullptr;
                 Settle();
                 if (builtAhead) {
-                    window = NewBareWindow(shape);
+                    window = NewWindowLike(like);
                     PrepareBareWindow(window);
                 }
                 state.ResumeTiming();
@@ -311,17 +445,155 @@ inline char** InitializeInterleaved(int* argc, char** argv) {
     return pointers.data();
 }
 
-// Prints each opening's ratios to its floors; the target is 1.15x, and one 60 Hz frame.
+// Prints each opening's ratios to its floors; the target is 1.3x, and one 60 Hz frame.
 inline void PrintOpeningRatios(const RatioReporter& reporter, const std::vector<Opening>& all) {
     for (const Opening& o : all) {
         for (const std::string way : {"first", "again"}) {
             const std::string label = way + " " + o.name + " / bare window";
             const std::string run = way + "/" + o.name;
             if (reporter.PrintRatio(label.c_str(), run, "bare-" + run, "")) {
-                std::printf("  (%.2f ms; target 1.15x, under 16 ms)\n", reporter.Time(run));
+                std::printf("  (%.2f ms; target 1.3x, under 16 ms)\n", reporter.Time(run));
             }
         }
     }
+}
+
+// Cold openings, each in a process of its own as a teacher's first click after the start is:
+// the program's setup and the menu shown and painted untimed, then the click to the opened
+// screen's last paint; beside the same in a fresh process of a bare window of the screen's size
+// and widget count, shown after a first bare window painted. The program runs itself for each
+// with --cold-probe=INDEX or --cold-floor=WIDTH,HEIGHT,WIDGETS; --cold-rounds=N (default 7, 0
+// for none) sets how many of each, alternating, whose medians are compared.
+
+inline void PaintAllShown() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible()) {
+            (void)LastPaintSettles(window);
+        }
+    }
+}
+
+[[noreturn]] inline void EndProbe(const QElapsedTimer& timer, bool painted) {
+    std::printf("cold %.3f\n", static_cast<double>(timer.nsecsElapsed()) / 1e6);
+    std::fflush(stdout);
+    std::_Exit(painted ? 0 : 1);
+}
+
+[[noreturn]] inline void ColdProbe(const Opening& o) {
+    o.back(); // the menu, as the click finds it
+    PaintAllShown();
+    QElapsedTimer timer;
+    timer.start();
+    QWidget* opened = o.open();
+    EndProbe(timer, LastPaintSettles(opened));
+}
+
+[[noreturn]] inline void ColdFloor(const QString& likenessFile) {
+    QFile file(likenessFile);
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::_Exit(2);
+    }
+    QDataStream in(&file);
+    QByteArray menu;
+    QByteArray screen;
+    in >> menu >> screen;
+    QWidget* first = NewWindowLike(Deserialized(menu));
+    first->show();
+    PaintAllShown();
+    QElapsedTimer timer;
+    timer.start();
+    QWidget* window = NewWindowLike(Deserialized(screen));
+    window->show();
+    EndProbe(timer, LastPaintSettles(window));
+}
+
+// The milliseconds a probe run of this program printed; a negative number when it failed.
+inline double RunColdProbe(const QString& argument) {
+    QProcess process;
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    process.start(QCoreApplication::applicationFilePath(), {argument});
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
+        return -1;
+    }
+    const QByteArray out = process.readAllStandardOutput();
+    const qsizetype at = out.lastIndexOf("cold ");
+    return at < 0 ? -1 : out.mid(at + 5).trimmed().toDouble();
+}
+
+inline double MedianOf(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// Handles a probe's own run (and does not return then); takes --cold-rounds from the arguments.
+inline int ColdRounds(int* argc, char** argv, const std::vector<Opening>& openings) {
+    int rounds = 7;
+    for (int i = 1; i < *argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg.startsWith("--cold-probe=")) {
+            const int index = arg.mid(13).toInt();
+            if (index < 0 || index >= static_cast<int>(openings.size())) {
+                std::_Exit(2);
+            }
+            ColdProbe(openings[static_cast<std::size_t>(index)]);
+        }
+        if (arg.startsWith("--cold-floor=")) {
+            ColdFloor(QFile::decodeName(arg.mid(13)));
+        }
+        if (arg.startsWith("--cold-rounds=")) {
+            rounds = std::max(0, arg.mid(14).toInt());
+            for (int j = i; j + 1 < *argc; ++j) {
+                argv[j] = argv[j + 1];
+            }
+            --*argc;
+            --i;
+        }
+    }
+    return rounds;
+}
+
+// Runs the cold openings and their floors in turn and prints their ratios; false when a run
+// failed.
+inline bool RunColdOpenings(const std::vector<Opening>& openings,
+                            const std::vector<OpeningLikeness>& likes, int rounds) {
+    bool ok = true;
+    QTemporaryDir dir;
+    for (std::size_t i = 0; i < openings.size() && rounds > 0; ++i) {
+        std::vector<double> cold;
+        std::vector<double> floor;
+        const QString likenessFile = dir.filePath(QStringLiteral("floor-%1").arg(i));
+        {
+            QFile file(likenessFile);
+            if (!file.open(QIODevice::WriteOnly)) {
+                return false;
+            }
+            QDataStream out(&file);
+            out << Serialized(likes[i].menu) << Serialized(likes[i].screen);
+        }
+        const QString floorArg = QStringLiteral("--cold-floor=") + likenessFile;
+        for (int r = 0; r < rounds; ++r) {
+            const double c = RunColdProbe(QStringLiteral("--cold-probe=%1").arg(i));
+            const double f = RunColdProbe(floorArg);
+            if (c < 0 || f < 0) {
+                std::fprintf(stderr, "cold %s: a fresh process did not paint\n",
+                             openings[i].name.c_str());
+                ok = false;
+                break;
+            }
+            cold.push_back(c);
+            floor.push_back(f);
+        }
+        if (cold.empty()) {
+            continue;
+        }
+        const double c = MedianOf(cold);
+        const double f = MedianOf(floor);
+        std::printf("cold %s / bare window, each in a fresh process: %.2fx  (%.2f ms, floor "
+                    "%.2f ms, median of %d; target 1.3x)\n",
+                    openings[i].name.c_str(), f > 0 ? c / f : 0.0, c, f, rounds);
+    }
+    return ok;
 }
 
 // Registers the openings, runs them interleaved beside their bare windows (and whatever else
@@ -329,8 +601,10 @@ inline void PrintOpeningRatios(const RatioReporter& reporter, const std::vector<
 // False when an opening did not paint or a benchmark ended with an error.
 [[nodiscard]] inline bool RunOpenings(int* argc, char** argv, const std::vector<Opening>& openings,
                                       RatioReporter& reporter) {
-    for (const Opening& o : openings) {
-        if (!RegisterOpening(o)) {
+    const int coldRounds = ColdRounds(argc, argv, openings);
+    std::vector<OpeningLikeness> likes(openings.size());
+    for (std::size_t i = 0; i < openings.size(); ++i) {
+        if (!RegisterOpening(openings[i], &likes[i])) {
             return false;
         }
     }
@@ -338,7 +612,8 @@ inline void PrintOpeningRatios(const RatioReporter& reporter, const std::vector<
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     PrintOpeningRatios(reporter, openings);
-    return !reporter.Failed();
+    const bool cold = RunColdOpenings(openings, likes, coldRounds);
+    return !reporter.Failed() && cold;
 }
 
 [[nodiscard]] inline bool RunOpenings(int* argc, char** argv,

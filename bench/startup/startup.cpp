@@ -179,6 +179,6 @@ int main(int argc, char* argv[]) {
                 Ratio(pDone.ms, bDone.ms),
                 Ratio(static_cast<double>(pDone.rssKb), static_cast<double>(bDone.rssKb)),
                 Ratio(static_cast<double>(pDone.hwmKb), static_cast<double>(bDone.hwmKb)));
-    std::printf("%-14s %12s %12s %12s\n", "target", "1.10x", "1.15x", "1.10x");
+    std::printf("%-14s %12s %12s %12s\n", "target", "1.05x", "1.05x", "1.05x");
     return 0;
 }

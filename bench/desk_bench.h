@@ -6,6 +6,9 @@
 // geometry and fonts, each of its kind) filled the plainest way, shown and painted.
 
 #include "bench/open_screen.h"
+#include "bench/proc_status.h"
+#include "bench/ratio_reporter.h"
+#include "toolkit/screen.h"
 
 #include <QAbstractButton>
 #include <QAbstractTableModel>
@@ -18,7 +21,10 @@
 #include <QLineSeries>
 #include <QPushButton>
 #include <QTableView>
+#include <array>
 #include <cstdlib>
+#include <functional>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -182,6 +188,84 @@ inline QWidget* NewFloorLike(const QWidget* screen, const QString& chartName,
     };
     mirror(screen, window);
     return window;
+}
+
+// Until the desk screen's reading of its records has ended.
+template <class DeskScreen> void WaitForReading(DeskScreen* screen) {
+    while (screen != nullptr && screen->Reading()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    }
+}
+
+inline void CloseAll() {
+    Toolkit::UnloadAll();
+    Settle();
+}
+
+// An opening timed as often as the state asks: prepare() untimed, then openAndCheck() (false
+// ends the run), then every screen closed untimed.
+template <class Prepare, class OpenAndCheck>
+void TimeOpenings(benchmark::State& state, Prepare prepare, OpenAndCheck openAndCheck) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        prepare();
+        state.ResumeTiming();
+        if (!openAndCheck()) {
+            break;
+        }
+        state.PauseTiming();
+        CloseAll();
+        state.ResumeTiming();
+    }
+}
+
+// A floor's window shown to its last paint, then gone untimed; false when it never painted.
+inline bool FloorPainted(benchmark::State& state, QWidget* window) {
+    window->show();
+    const bool painted = PaintedOrFail(state, window, "the floor");
+    state.PauseTiming();
+    delete window;
+    Settle();
+    state.ResumeTiming();
+    return painted;
+}
+
+// The resident memory's growth per opening over `openings` openings after the first ten.
+inline double GrowthPerOpeningKb(int openings, const std::function<void()>& openAndClose) {
+    constexpr int kWarm = 10;
+    long warmKb = 0;
+    for (int i = 0; i < kWarm + openings; ++i) {
+        openAndClose();
+        if (i + 1 == kWarm) {
+            warmKb = SelfStatusKb("VmRSS:");
+        }
+    }
+    return static_cast<double>(SelfStatusKb("VmRSS:") - warmKb) / openings;
+}
+
+// Registers WAY/NAME and bare-WAY/NAME for first, again and grown, each `iterations` times.
+inline void RegisterDeskOpenings(const std::string& name, int iterations,
+                                 const std::array<void (*)(benchmark::State&), 6>& runs) {
+    const char* ways[] = {"first", "bare-first", "again", "bare-again", "grown", "bare-grown"};
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        benchmark::RegisterBenchmark((std::string(ways[i]) + "/" + name).c_str(), runs[i])
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(iterations);
+    }
+}
+
+// Prints the ratio of each way of opening to its floor, and both times.
+inline void PrintDeskRatios(const RatioReporter& reporter, const std::string& name, int iterations,
+                            const char* goal) {
+    const std::string suffix = "/iterations:" + std::to_string(iterations);
+    for (const char* way : {"first", "again", "grown"}) {
+        const std::string run = std::string(way) + "/" + name + suffix;
+        const std::string label = std::string(way) + " " + name + " / its floor";
+        if (reporter.PrintRatio(label.c_str(), run, "bare-" + run, "")) {
+            std::printf("  (%.1f ms, floor %.1f ms; target 1.3x%s)\n", reporter.Time(run),
+                        reporter.Time("bare-" + run), goal);
+        }
+    }
 }
 
 } // namespace Bench

@@ -109,14 +109,9 @@ Teacher::ClassView* ShowScreen() {
     return static_cast<Teacher::ClassView*>(Toolkit::Show(Toolkit::kClassView));
 }
 
-void WaitForReading(Teacher::ClassView* screen) {
-    while (screen != nullptr && screen->Reading()) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    }
-}
-
-bool OpenedAndPainted(benchmark::State& state, Teacher::ClassView* screen) {
-    WaitForReading(screen);
+bool OpenedAndPainted(benchmark::State& state) {
+    Teacher::ClassView* screen = ShowScreen();
+    Bench::WaitForReading(screen);
     long lines = 0;
     if (screen != nullptr) {
         for (const Module1::ChildRecord& record : screen->Records()) {
@@ -130,23 +125,8 @@ bool OpenedAndPainted(benchmark::State& state, Teacher::ClassView* screen) {
     return Bench::PaintedOrFail(state, screen, "クラス");
 }
 
-void Close() {
-    Toolkit::UnloadAll();
-    Bench::Settle();
-}
-
 template <class Prepare> void Opening(benchmark::State& state, Prepare prepare) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        prepare();
-        state.ResumeTiming();
-        if (!OpenedAndPainted(state, ShowScreen())) {
-            break;
-        }
-        state.PauseTiming();
-        Close();
-        state.ResumeTiming();
-    }
+    Bench::TimeOpenings(state, prepare, [&state] { return OpenedAndPainted(state); });
 }
 
 void BM_First(benchmark::State& state) {
@@ -175,16 +155,10 @@ void Floor(benchmark::State& state, bool whole, bool drill) {
             record.bytes = line;
             Bench::ParseSimply(record, "");
         }
-        QWidget* window = Bench::NewFloorLike(gShape, QStringLiteral("Chart"), gCellPoints);
-        window->show();
-        if (!Bench::PaintedOrFail(state, window, "the floor")) {
-            delete window;
+        if (!Bench::FloorPainted(
+                state, Bench::NewFloorLike(gShape, QStringLiteral("Chart"), gCellPoints))) {
             break;
         }
-        state.PauseTiming();
-        delete window;
-        Bench::Settle();
-        state.ResumeTiming();
     }
 }
 
@@ -198,19 +172,11 @@ void BM_FloorGrown(benchmark::State& state) {
     Floor(state, false, true);
 }
 
-double GrowthPerOpeningKb(int openings) {
-    constexpr int kWarm = 10;
-    long warmKb = 0;
-    for (int i = 0; i < kWarm + openings; ++i) {
-        Teacher::ClassView* screen = ShowScreen();
-        WaitForReading(screen);
-        Bench::WaitForLastPaint(screen);
-        Close();
-        if (i + 1 == kWarm) {
-            warmKb = Bench::SelfStatusKb("VmRSS:");
-        }
-    }
-    return static_cast<double>(Bench::SelfStatusKb("VmRSS:") - warmKb) / openings;
+void OpenAndClose() {
+    Teacher::ClassView* screen = ShowScreen();
+    Bench::WaitForReading(screen);
+    Bench::WaitForLastPaint(screen);
+    Bench::CloseAll();
 }
 
 } // namespace
@@ -233,7 +199,7 @@ int main(int argc, char** argv) {
     Toolkit::RegisterScreen(Toolkit::kClassView, [] { return new Teacher::ClassView; });
     {
         Teacher::ClassView* screen = ShowScreen();
-        WaitForReading(screen);
+        Bench::WaitForReading(screen);
         Bench::WaitForLastPaint(screen);
         gShape = Bench::NewFloorLike(screen, {}, {});
         // The chart shows the first child's first column.
@@ -248,36 +214,19 @@ int main(int argc, char** argv) {
                     screen->width(), screen->height(),
                     static_cast<long long>(Bench::ShapeOf(screen).widgets), gChildren,
                     gLinesPerChild);
-        Close();
+        Bench::CloseAll();
     }
-    const double perOpening = GrowthPerOpeningKb(100);
+    const double perOpening = Bench::GrowthPerOpeningKb(100, OpenAndClose);
 
     const int iterations = 5;
-    for (const auto& [name, fn] :
-         std::initializer_list<std::pair<const char*, void (*)(benchmark::State&)>>{
-             {"first/クラス", BM_First},
-             {"bare-first/クラス", BM_FloorFirst},
-             {"again/クラス", BM_Again},
-             {"bare-again/クラス", BM_FloorAgain},
-             {"grown/クラス", BM_Grown},
-             {"bare-grown/クラス", BM_FloorGrown}}) {
-        benchmark::RegisterBenchmark(name, fn)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(iterations);
-    }
+    Bench::RegisterDeskOpenings(
+        "クラス", iterations,
+        {BM_First, BM_FloorFirst, BM_Again, BM_FloorAgain, BM_Grown, BM_FloorGrown});
     Bench::InitializeInterleaved(&argc, argv);
     Bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const std::string suffix = "/iterations:" + std::to_string(iterations);
-    for (const char* way : {"first", "again", "grown"}) {
-        const std::string run = std::string(way) + "/クラス" + suffix;
-        const std::string label = std::string(way) + " クラス / its floor";
-        if (reporter.PrintRatio(label.c_str(), run, "bare-" + run, "")) {
-            std::printf("  (%.1f ms, floor %.1f ms; target 1.3x, and the first under 150 ms)\n",
-                        reporter.Time(run), reporter.Time("bare-" + run));
-        }
-    }
+    Bench::PrintDeskRatios(reporter, "クラス", iterations, ", first under 150 ms");
     std::printf("memory over 100 openings after ten: %.2f kB an opening (target under 5 kB)\n",
                 perOpening);
     return reporter.Failed() ? 1 : 0;

@@ -71,10 +71,9 @@ Teacher::GradeChart* ShowScreen() {
 }
 
 // Opened, its reading done and everything painted; false (and the run failed) otherwise.
-bool OpenedAndPainted(benchmark::State& state, Teacher::GradeChart* screen) {
-    while (screen != nullptr && screen->Reading()) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    }
+bool OpenedAndPainted(benchmark::State& state) {
+    Teacher::GradeChart* screen = ShowScreen();
+    Bench::WaitForReading(screen);
     if (screen == nullptr || screen->Lines().lines.size() != static_cast<std::size_t>(gWritten)) {
         state.SkipWithError("not every line was read");
         return false;
@@ -82,48 +81,19 @@ bool OpenedAndPainted(benchmark::State& state, Teacher::GradeChart* screen) {
     return Bench::PaintedOrFail(state, screen, "せいせき");
 }
 
-void Close() {
-    Toolkit::UnloadAll();
-    Bench::Settle();
-}
-
 void BM_First(benchmark::State& state) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        Module1::ClearRecordShelves();
-        state.ResumeTiming();
-        if (!OpenedAndPainted(state, ShowScreen())) {
-            break;
-        }
-        state.PauseTiming();
-        Close();
-        state.ResumeTiming();
-    }
+    Bench::TimeOpenings(
+        state, [] { Module1::ClearRecordShelves(); }, [&state] { return OpenedAndPainted(state); });
 }
 
 void BM_Again(benchmark::State& state) {
-    for (auto _ : state) {
-        if (!OpenedAndPainted(state, ShowScreen())) {
-            break;
-        }
-        state.PauseTiming();
-        Close();
-        state.ResumeTiming();
-    }
+    Bench::TimeOpenings(
+        state, [] {}, [&state] { return OpenedAndPainted(state); });
 }
 
 void BM_Grown(benchmark::State& state) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        AppendLines(kGrownLines);
-        state.ResumeTiming();
-        if (!OpenedAndPainted(state, ShowScreen())) {
-            break;
-        }
-        state.PauseTiming();
-        Close();
-        state.ResumeTiming();
-    }
+    Bench::TimeOpenings(
+        state, [] { AppendLines(kGrownLines); }, [&state] { return OpenedAndPainted(state); });
 }
 
 // The screen's shape, taken once from an opened screen, and the points of the title it shows.
@@ -151,16 +121,10 @@ void Floor(benchmark::State& state, int parsedLines) {
             // The chart draws every point of the title, as the screen's does.
             record.points = gShownPoints;
         }
-        QWidget* window = Bench::NewFloorLike(gShape, QStringLiteral("Chart"), record.points);
-        window->show();
-        if (!Bench::PaintedOrFail(state, window, "the floor")) {
-            delete window;
+        if (!Bench::FloorPainted(
+                state, Bench::NewFloorLike(gShape, QStringLiteral("Chart"), record.points))) {
             break;
         }
-        state.PauseTiming();
-        delete window;
-        Bench::Settle();
-        state.ResumeTiming();
     }
 }
 
@@ -176,10 +140,10 @@ void BM_FloorGrown(benchmark::State& state) {
 
 // A click on a column's header, to the table's repaint; columns and directions in turn.
 void BM_SortByColumn(benchmark::State& state) {
-    Teacher::GradeChart* screen = ShowScreen();
-    if (!OpenedAndPainted(state, screen)) {
+    if (!OpenedAndPainted(state)) {
         return;
     }
+    QWidget* screen = Toolkit::Loaded(Toolkit::kGradeChart);
     screen->findChild<QComboBox*>(QStringLiteral("Combo_title"))->setCurrentIndex(0);
     auto* table = screen->findChild<QTableView*>(QStringLiteral("Table_drills"));
     Bench::WaitForLastPaint(screen);
@@ -190,15 +154,15 @@ void BM_SortByColumn(benchmark::State& state) {
         Bench::WaitForLastPaint(screen);
         ++turn;
     }
-    Close();
+    Bench::CloseAll();
 }
 
 // Choosing a title, or all of them again: table, figures and chart, to the repaint.
 void BM_FilterByTitle(benchmark::State& state) {
-    Teacher::GradeChart* screen = ShowScreen();
-    if (!OpenedAndPainted(state, screen)) {
+    if (!OpenedAndPainted(state)) {
         return;
     }
+    QWidget* screen = Toolkit::Loaded(Toolkit::kGradeChart);
     auto* title = screen->findChild<QComboBox*>(QStringLiteral("Combo_title"));
     int turn = 0;
     for (auto _ : state) {
@@ -206,7 +170,7 @@ void BM_FilterByTitle(benchmark::State& state) {
         Bench::WaitForLastPaint(screen);
         ++turn;
     }
-    Close();
+    Bench::CloseAll();
 }
 
 // Resident memory with the open screen beyond that with the floor's window in its place, both
@@ -222,31 +186,18 @@ long ScreenMemoryKb() {
     }
     Bench::Settle();
     Teacher::GradeChart* screen = ShowScreen();
-    while (screen->Reading()) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    }
+    Bench::WaitForReading(screen);
     Bench::WaitForLastPaint(screen);
     const long after = Bench::SelfStatusKb("VmRSS:");
-    Close();
+    Bench::CloseAll();
     return after - before;
 }
 
-// Growth of the resident memory per opening over `openings` openings after the first ten.
-double GrowthPerOpeningKb(int openings) {
-    constexpr int kWarm = 10;
-    long warmKb = 0;
-    for (int i = 0; i < kWarm + openings; ++i) {
-        Teacher::GradeChart* screen = ShowScreen();
-        while (screen->Reading()) {
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-        }
-        Bench::WaitForLastPaint(screen);
-        Close();
-        if (i + 1 == kWarm) {
-            warmKb = Bench::SelfStatusKb("VmRSS:");
-        }
-    }
-    return static_cast<double>(Bench::SelfStatusKb("VmRSS:") - warmKb) / openings;
+void OpenAndClose() {
+    Teacher::GradeChart* screen = ShowScreen();
+    Bench::WaitForReading(screen);
+    Bench::WaitForLastPaint(screen);
+    Bench::CloseAll();
 }
 
 } // namespace
@@ -268,33 +219,22 @@ int main(int argc, char** argv) {
     Toolkit::RegisterScreen(Toolkit::kGradeChart, [] { return new Teacher::GradeChart; });
     {
         Teacher::GradeChart* screen = ShowScreen();
-        while (screen->Reading()) {
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-        }
+        Bench::WaitForReading(screen);
         Bench::WaitForLastPaint(screen);
         gShape = Bench::NewFloorLike(screen, {}, {});
         gShownPoints = Bench::ReadSimply({RecordPath()}, ShownTitleBytes()).points;
         std::printf("せいせき: %dx%d, %lld widgets, %d lines, %lld kB\n", screen->width(),
                     screen->height(), static_cast<long long>(Bench::ShapeOf(screen).widgets),
                     gWritten, fileBytes / 1024);
-        Close();
+        Bench::CloseAll();
     }
     const long memoryKb = ScreenMemoryKb();
-    const double perOpening = GrowthPerOpeningKb(100);
+    const double perOpening = Bench::GrowthPerOpeningKb(100, OpenAndClose);
 
     const int iterations = gLines >= 500'000 ? 2 : 5;
-    for (const auto& [name, fn] :
-         std::initializer_list<std::pair<const char*, void (*)(benchmark::State&)>>{
-             {"first/せいせき", BM_First},
-             {"bare-first/せいせき", BM_FloorFirst},
-             {"again/せいせき", BM_Again},
-             {"bare-again/せいせき", BM_FloorAgain},
-             {"grown/せいせき", BM_Grown},
-             {"bare-grown/せいせき", BM_FloorGrown}}) {
-        benchmark::RegisterBenchmark(name, fn)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(iterations);
-    }
+    Bench::RegisterDeskOpenings(
+        "せいせき", iterations,
+        {BM_First, BM_FloorFirst, BM_Again, BM_FloorAgain, BM_Grown, BM_FloorGrown});
     benchmark::RegisterBenchmark("sort/せいせき", BM_SortByColumn)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(12);
@@ -305,15 +245,9 @@ int main(int argc, char** argv) {
     Bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const std::string suffix = "/iterations:" + std::to_string(iterations);
-    for (const char* way : {"first", "again", "grown"}) {
-        const std::string run = std::string(way) + "/せいせき" + suffix;
-        const std::string label = std::string(way) + " せいせき / its floor";
-        if (reporter.PrintRatio(label.c_str(), run, "bare-" + run, "")) {
-            std::printf("  (%.1f ms, floor %.1f ms; target 1.3x)\n", reporter.Time(run),
-                        reporter.Time("bare-" + run));
-        }
-    }
+    Bench::PrintDeskRatios(reporter, "せいせき", iterations,
+                           gLines >= 1'000'000 ? ", first under 400 ms"
+                                               : ", first under 60 ms, again under 30 ms");
     std::printf("sort %.1f ms and filter %.1f ms over %d lines\n",
                 reporter.Time("sort/せいせき/iterations:12"),
                 reporter.Time("filter/せいせき/iterations:12"), gLines);

@@ -39,6 +39,7 @@
 #include <QTimer>
 #include <QValueAxis>
 #include <QXYSeries>
+#include <array>
 #include <cmath>
 #include <memory>
 
@@ -101,16 +102,29 @@ int TicksThatFit(double length, double label) {
 const char* const kPreferredStep = "sansuStep";
 const char* const kFitsAxes = "sansuFitsAxes";
 
-// The points a line without markers draws: of the drills of one day's last slot, which share
-// one x, the first, the lowest, the highest and the last draw the same line as all of them, and
-// the chart keeps far fewer points (and their outline) for a year of a class.
+// The points a line without markers draws: of the points that fall in one of a few thousand
+// columns across the chart (no wider than a pixel of the widest chart), or share one x (a
+// crowded day's last slot), the first, the lowest, the highest and the last draw the same line
+// as all of them; the chart keeps far fewer points (and their outline) for years of a class.
+constexpr double kDrawnColumns = 4096;
 QList<QPointF> DrawnPoints(const QList<QPointF>& points) {
     QList<QPointF> drawn;
+    if (points.isEmpty()) {
+        return drawn;
+    }
+    const double left = points.front().x();
+    const double width = (points.back().x() - left) / kDrawnColumns;
+    const auto column = [left, width](double x) {
+        return width > 0 ? std::floor((x - left) / width) : 0.0;
+    };
     for (qsizetype at = 0; at < points.size();) {
         qsizetype end = at + 1;
         qsizetype low = at;
         qsizetype high = at;
-        for (; end < points.size() && points[end].x() == points[at].x(); ++end) {
+        const double here = column(points[at].x());
+        for (; end < points.size() &&
+               (points[end].x() == points[at].x() || column(points[end].x()) == here);
+             ++end) {
             low = points[end].y() < points[low].y() ? end : low;
             high = points[end].y() > points[high].y() ? end : high;
         }
@@ -143,6 +157,30 @@ private:
     QDate day_;
     qint64 start_ = 0;
 };
+
+// What the screen last made of a record's lines, kept while the desk is loaded: the reader
+// hands out the same lines while the record does not change, so opening again on them makes
+// the titles, the date range and the chosen title's drills no more.
+struct Derived {
+    std::weak_ptr<const Module1::GradeLines> lines;
+    QStringList titles;
+    QDate first;
+    QDate last;
+    QString title; // the filter whose accepted lines follow, and its dates
+    QDate from;
+    QDate to;
+    std::vector<std::uint32_t> accepted;
+};
+
+Derived& LastDerived() {
+    static Derived derived;
+    return derived;
+}
+
+// An expired memory never equals the lines, even where new lines took the old ones' place.
+bool SameLines(const std::shared_ptr<const Module1::GradeLines>& lines) {
+    return LastDerived().lines.lock() == lines;
+}
 
 // Smooth lines while there are few points; a dense line is drawn as fast as it can be, as
 // antialiasing it costs most of an opening and shows no difference at that density.
@@ -402,22 +440,32 @@ void GradeChart::FillTitles(const QString& chosen) {
     const QSignalBlocker blockTitle(title_);
     title_->clear();
     title_->addItem(kAllTitles);
-    title_->addItems(Module1::TitlesOf(lines_->lines));
+    const auto& lines = lines_->lines;
+    Derived& derived = LastDerived();
+    if (!SameLines(lines_)) {
+        derived = {};
+        derived.lines = lines_;
+        derived.titles = Module1::TitlesOf(lines);
+        if (!lines.empty()) {
+            derived.first = lines.front().Date();
+            derived.last = derived.first;
+            for (const Module1::GradeLine& line : lines) {
+                derived.first = std::min(derived.first, line.Date());
+                derived.last = std::max(derived.last, line.Date());
+            }
+        }
+    }
+    title_->addItems(derived.titles);
     title_->setCurrentIndex(std::max(0, title_->findText(chosen)));
 
-    const auto& lines = lines_->lines;
     if (lines.empty()) {
         // An emptied record: the next lines set the range afresh.
         firstDate_ = {};
         lastDate_ = {};
         return;
     }
-    QDate first = lines.front().Date();
-    QDate last = first;
-    for (const Module1::GradeLine& line : lines) {
-        first = std::min(first, line.Date());
-        last = std::max(last, line.Date());
-    }
+    const QDate first = derived.first;
+    const QDate last = derived.last;
     const QSignalBlocker blockFrom(from_);
     const QSignalBlocker blockTo(to_);
     // An end the teacher left at the record's first or last day follows the record, earlier
@@ -437,8 +485,18 @@ void GradeChart::FillTitles(const QString& chosen) {
 void GradeChart::ApplyFilter() {
     const QString title = title_->currentIndex() > 0 ? title_->currentText() : QString();
     const bool haveDates = !lines_->lines.empty();
-    table_->SetFilter(title, haveDates ? from_->date() : QDate(),
-                      haveDates ? to_->date() : QDate());
+    const QDate from = haveDates ? from_->date() : QDate();
+    const QDate to = haveDates ? to_->date() : QDate();
+    Derived& derived = LastDerived();
+    const bool known = SameLines(lines_) && derived.title == title && derived.from == from &&
+                       derived.to == to && !title.isEmpty();
+    table_->SetFilter(title, from, to, known ? &derived.accepted : nullptr);
+    if (!known && SameLines(lines_)) {
+        derived.title = title;
+        derived.from = from;
+        derived.to = to;
+        derived.accepted = table_->Accepted();
+    }
     UpdateChart();
     UpdateFigures();
 }
@@ -459,10 +517,12 @@ void GradeChart::UpdateChart() {
     chart_->setTitle({});
     // The chart runs along the record's order of days, not the table's sort.
     std::vector<const Module1::GradeLine*> lines = table_->ShownLines();
-    std::stable_sort(lines.begin(), lines.end(),
-                     [](const Module1::GradeLine* a, const Module1::GradeLine* b) {
-                         return a->Date() != b->Date() ? a->Date() < b->Date() : a < b;
-                     });
+    const auto byDay = [](const Module1::GradeLine* a, const Module1::GradeLine* b) {
+        return a->Date() != b->Date() ? a->Date() < b->Date() : a < b;
+    };
+    if (!std::is_sorted(lines.begin(), lines.end(), byDay)) {
+        std::stable_sort(lines.begin(), lines.end(), byDay);
+    }
     QStringList summary{title};
     summary << FillResultChart(*chart_, lines);
     chartView_->setRenderHint(QPainter::Antialiasing, FewPoints(*chart_));
@@ -482,30 +542,46 @@ QStringList FillResultChart(QChart& chart, const std::vector<const Module1::Grad
     qint64 last = 0;
     QStringList summary;
     DayStarts starts;
-    for (const SeriesKind& kind : kSeries) {
+    // Every series in one pass over the lines: a year of a class is many lines.
+    struct Building {
         QList<QPointF> points;
         double sum = 0;
         // Drills of one day spread over that day, in the record's order.
         QDate day;
         qint64 dayStart = 0;
         int sameDay = 0;
-        for (const Module1::GradeLine* line : lines) {
-            const int value = kind.losses ? line->Losses() : line->Value();
-            if (line->Kind() != kind.kind || value < 0) {
+    };
+    std::array<Building, std::size(kSeries)> built;
+    for (const Module1::GradeLine* line : lines) {
+        const Module1::LineKind lineKind = line->Kind();
+        for (std::size_t k = 0; k < built.size(); ++k) {
+            const SeriesKind& kind = kSeries[k];
+            if (lineKind != kind.kind) {
                 continue;
             }
-            sameDay = line->Date() == day ? sameDay + 1 : 0;
-            if (line->Date() != day) {
-                day = line->Date();
-                dayStart = starts.Of(day);
+            const int value = kind.losses ? line->Losses() : line->Value();
+            if (value < 0) {
+                continue;
             }
-            const qint64 x = dayStart + std::min(sameDay, 7) * kDayMs / 8;
-            points.append(QPointF(static_cast<qreal>(x), value));
-            sum += value;
+            Building& b = built[k];
+            const QDate date = line->Date();
+            b.sameDay = date == b.day ? b.sameDay + 1 : 0;
+            if (date != b.day) {
+                b.day = date;
+                b.dayStart = starts.Of(date);
+            }
+            const qint64 x = b.dayStart + std::min(b.sameDay, 7) * kDayMs / 8;
+            b.points.append(QPointF(static_cast<qreal>(x), value));
+            b.sum += value;
             top = std::max(top, value);
             first = first == 0 ? x : std::min(first, x);
             last = std::max(last, x);
         }
+    }
+    for (std::size_t k = 0; k < built.size(); ++k) {
+        const SeriesKind& kind = kSeries[k];
+        const QList<QPointF>& points = built[k].points;
+        const double sum = built[k].sum;
         if (points.isEmpty()) {
             continue;
         }

@@ -46,22 +46,29 @@ void GradeTable::Grow() {
     const int first = static_cast<int>(rows_.size());
     beginInsertRows({}, first, first + static_cast<int>(added.size()) - 1);
     rows_.insert(rows_.end(), added.begin(), added.end());
+    accepted_.insert(accepted_.end(), added.begin(), added.end());
     endInsertRows();
 }
 
-void GradeTable::SetFilter(const QString& title, QDate from, QDate to) {
+void GradeTable::SetFilter(const QString& title, QDate from, QDate to,
+                           const std::vector<std::uint32_t>* accepted) {
     beginResetModel();
     title_ = title;
     titleId_ = Module1::FindGradeText(title);
     seen_ = lines_->size();
     from_ = from;
     to_ = to;
-    rows_.clear();
-    for (std::size_t i = 0; i < lines_->size(); ++i) {
-        if (Accepts(i)) {
-            rows_.push_back(static_cast<std::uint32_t>(i));
+    if (accepted != nullptr) {
+        rows_ = *accepted;
+    } else {
+        rows_.clear();
+        for (std::size_t i = 0; i < lines_->size(); ++i) {
+            if (Accepts(i)) {
+                rows_.push_back(static_cast<std::uint32_t>(i));
+            }
         }
     }
+    accepted_ = rows_;
     Order();
     endResetModel();
 }
@@ -140,7 +147,10 @@ void GradeTable::Order() {
     for (const std::uint32_t i : rows_) {
         keyed.emplace_back(Key(i, titleRanks, kindRanks), i);
     }
-    std::sort(keyed.begin(), keyed.end());
+    // A record is written in date order: sorted by date, there is nothing to sort.
+    if (!std::is_sorted(keyed.begin(), keyed.end())) {
+        std::sort(keyed.begin(), keyed.end());
+    }
     if (sortOrder_ == Qt::DescendingOrder) {
         std::reverse(keyed.begin(), keyed.end());
     }

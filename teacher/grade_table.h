@@ -25,8 +25,12 @@ public:
     void SetLines(const std::vector<Module1::GradeLine>& lines) { lines_ = &lines; }
     void Grow();
     void StartOver();
-    // An empty title shows every title; an invalid date leaves that end open.
-    void SetFilter(const QString& title, QDate from, QDate to);
+    // An empty title shows every title; an invalid date leaves that end open. accepted, when
+    // given, are the lines the filter accepts, in their order, as Accepted() gave them before.
+    void SetFilter(const QString& title, QDate from, QDate to,
+                   const std::vector<std::uint32_t>* accepted = nullptr);
+    // The lines the filter accepted, in the record's order.
+    const std::vector<std::uint32_t>& Accepted() const { return accepted_; }
     const QString& Title() const { return title_; }
     const Module1::GradeLine& Line(int row) const {
         return (*lines_)[rows_[static_cast<std::size_t>(row)]];
@@ -49,8 +53,9 @@ private:
                      const QHash<QString, int>& kindRanks) const;
 
     const std::vector<Module1::GradeLine>* lines_;
-    std::vector<std::uint32_t> rows_; // indexes into lines_ of the rows shown
-    std::size_t seen_ = 0;            // lines the rows were chosen from
+    std::vector<std::uint32_t> rows_;     // indexes into lines_ of the rows shown
+    std::vector<std::uint32_t> accepted_; // the same in the record's order
+    std::size_t seen_ = 0;                // lines the rows were chosen from
     QHash<QString, QString> titleKinds_;
     QString title_;
     std::optional<std::uint32_t> titleId_; // of title_; none when no line has it

@@ -3,6 +3,7 @@
 #include "files/cp932.h"
 #include "settings/settings_state.h"
 #include "toolkit/message_box.h"
+#include "toolkit/save_refused.h"
 
 #include <QDir>
 #include <utility>
@@ -116,19 +117,14 @@ QString UnstorableCharacterMessage(const QString& character) {
 }
 
 QString WriteFailedMessage(const QString& fileName) {
-    return QStringLiteral("ファイル ") + fileName + QStringLiteral(" に書き込めません。");
+    return Toolkit::SaveRefusedText(Module1::IniWriteResult::IoError, fileName);
 }
 
 QString WriteFailureMessage(const WriteFailure& failure, const QString& fileName) {
-    switch (failure.result) {
-    case Module1::IniWriteResult::FolderNotWritable:
-        return QStringLiteral("フォルダ ") + QDir::toNativeSeparators(Module1::AppDir) +
-               QStringLiteral(" に書き込めません。");
-    case Module1::IniWriteResult::TooLong:
+    if (failure.result == Module1::IniWriteResult::TooLong) {
         return QStringLiteral("タイトルが長すぎます。短くしてください。");
-    default:
-        return WriteFailedMessage(fileName);
     }
+    return Toolkit::SaveRefusedText(failure.result, fileName);
 }
 
 std::optional<WriteFailure> WriteRecords(const Module1::SectionArray& sections, int count,

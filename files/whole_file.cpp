@@ -255,8 +255,11 @@ ReplaceResult ReplaceFile(const QString& path, const QByteArray& bytes, const st
     return ReplaceFileAt(at.folder, at.name, bytes, old);
 }
 
-ReplaceResult ReplaceFileAt(const HeldFolder& held, const QString& name, const QByteArray& bytes,
-                            const struct stat* old) {
+namespace {
+
+// With own, the file is this user's alone to write, whatever the folder's rule or the old file.
+ReplaceResult ReplaceIn(const HeldFolder& held, const QString& name, const QByteArray& bytes,
+                        const struct stat* old, bool own) {
     const Place folder(held, name);
     if (!folder.ok()) {
         return Refused(held.error()) ? ReplaceResult::FolderNotWritable : ReplaceResult::IoError;
@@ -268,7 +271,10 @@ ReplaceResult ReplaceFileAt(const HeldFolder& held, const QString& name, const Q
     }
     const bool shared = held.GroupShared();
     mode_t mode = old != nullptr ? (old->st_mode & 07777) : held.NewFileMode();
-    if (shared) {
+    if (own) {
+        mode = (held.NewFileMode() | S_IRUSR | S_IWUSR) & ~(S_IWGRP | S_IWOTH);
+        old = nullptr;
+    } else if (shared) {
         mode |= S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP;
     }
     bool ok = WriteAll(fd.get(), bytes.constData(), bytes.size());
@@ -299,6 +305,18 @@ ReplaceResult ReplaceFileAt(const HeldFolder& held, const QString& name, const Q
     }
     SyncFolder(folder);
     return ReplaceResult::Ok;
+}
+
+} // namespace
+
+ReplaceResult ReplaceFileAt(const HeldFolder& held, const QString& name, const QByteArray& bytes,
+                            const struct stat* old) {
+    return ReplaceIn(held, name, bytes, old, false);
+}
+
+ReplaceResult ReplaceOwnFile(const QString& path, const QByteArray& bytes) {
+    const PathPlace at(path);
+    return ReplaceIn(at.folder, at.name, bytes, nullptr, true);
 }
 
 std::optional<QString> ReplaceableTarget(const QString& path) {

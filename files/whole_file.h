@@ -62,6 +62,11 @@ ReplaceResult ReplaceFile(const QString& path, const QByteArray& bytes, const st
 ReplaceResult ReplaceFileAt(const HeldFolder& folder, const QString& name, const QByteArray& bytes,
                             const struct stat* old);
 
+// Replaces path as ReplaceFile does with a file only this user may write: the folder's mode for
+// new files without the group's and others' right to write, this user's whatever was there. For
+// what must be one person's in a folder others share (a teacher's list, a teacher's password).
+ReplaceResult ReplaceOwnFile(const QString& path, const QByteArray& bytes);
+
 // The file a save at path may replace: path itself when it is no link (or nothing is there
 // yet), the file a link names when the link lies in a folder of this user's alone and names a
 // regular file of this user's own; nullopt when a save must be refused.

@@ -5,6 +5,7 @@
 #include "toolkit/geometry.h"
 #include "toolkit/heading.h"
 #include "toolkit/message_box.h"
+#include "toolkit/save_refused.h"
 #include "toolkit/screen_names.h"
 #include "toolkit/widgets.h"
 
@@ -78,9 +79,8 @@ void DisplaySettings::SaveAndGoBack() {
     const Module1::IniWriteResult result = Module1::WriteProgramScale(Module1::AppDir, scale);
     if (result != Module1::IniWriteResult::Ok) {
         // Nothing is lost: the choice stays on the screen for another try.
-        Toolkit::MsgBox(QStringLiteral("設定を保存できませんでした。フォルダ ") +
-                            QDir::toNativeSeparators(Module1::AppDir) +
-                            QStringLiteral(" に書き込めるか確かめてください。"),
+        Toolkit::MsgBox(QStringLiteral("設定を保存できませんでした。") +
+                            Toolkit::SaveRefusedText(result, Module1::kProgramScaleFile),
                         Toolkit::MsgStyle::ErrorOk, QStringLiteral("エラー"));
         return;
     }

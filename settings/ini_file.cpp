@@ -441,8 +441,12 @@ std::int32_t LoadIniFile(SectionArray& target, const QString& path) {
     if (!bytes) {
         return 0;
     }
+    return ParseIniBytes(target, *bytes);
+}
+
+std::int32_t ParseIniBytes(SectionArray& target, QByteArrayView bytes) {
     // One read and one pass over the lines serve every section.
-    const Profile profile = ParseProfile(*bytes, Listing::ListedNames);
+    const Profile profile = ParseProfile(bytes, Listing::ListedNames);
     if (profile.headers.empty()) {
         return 0;
     }
@@ -459,7 +463,7 @@ std::int32_t LoadIniFile(SectionArray& target, const QString& path) {
             continue;
         }
         loaded.push_back(
-            ExtractSection(*bytes, header, loaded.empty() ? nullptr : &loaded.back(), scratch));
+            ExtractSection(bytes, header, loaded.empty() ? nullptr : &loaded.back(), scratch));
     }
     target = std::move(loaded);
     return static_cast<std::int32_t>(target.size());
@@ -477,8 +481,10 @@ IniWriteResult WriteIniSection(const IniSection& section, const QString& path) {
     return WriteIniSections(std::span<const IniSection>(&section, 1), path);
 }
 
-IniWriteResult WriteIniSections(std::span<const IniSection> sections, const QString& path,
-                                int* failedSection) {
+namespace {
+
+IniWriteResult WriteSections(std::span<const IniSection> sections, const QString& path,
+                             int* failedSection, bool own) {
     auto fail = [failedSection](IniWriteResult result, int index) {
         if (failedSection != nullptr) {
             *failedSection = index;
@@ -492,11 +498,29 @@ IniWriteResult WriteIniSections(std::span<const IniSection> sections, const QStr
             return fail(r, static_cast<int>(i));
         }
     }
+    if (own) {
+        // The name itself is replaced: what was there, a link included, is never written through.
+        struct stat st {};
+        std::optional<QByteArray> old;
+        if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode)) {
+            old = ReadRegularFile(path);
+        }
+        const QByteArray out = Compose(old ? QByteArrayView(*old) : QByteArrayView(), encoded);
+        switch (ReplaceOwnFile(path, out)) {
+        case ReplaceResult::Ok:
+            return IniWriteResult::Ok;
+        case ReplaceResult::FolderNotWritable:
+            return fail(IniWriteResult::FolderNotWritable, -1);
+        case ReplaceResult::IoError:
+            break;
+        }
+        return fail(IniWriteResult::IoError, -1);
+    }
 
     // A link is followed only where it cannot have been planted, to a file of the user's own.
     const std::optional<QString> target = ReplaceableTarget(path);
     if (!target) {
-        return fail(IniWriteResult::IoError, -1);
+        return fail(IniWriteResult::LinkRefused, -1);
     }
     const QByteArray targetName = QFile::encodeName(*target);
     struct stat st {};
@@ -519,6 +543,17 @@ IniWriteResult WriteIniSections(std::span<const IniSection> sections, const QStr
         break;
     }
     return fail(IniWriteResult::IoError, -1);
+}
+
+} // namespace
+
+IniWriteResult WriteIniSections(std::span<const IniSection> sections, const QString& path,
+                                int* failedSection) {
+    return WriteSections(sections, path, failedSection, false);
+}
+
+IniWriteResult WriteOwnIniSections(std::span<const IniSection> sections, const QString& path) {
+    return WriteSections(sections, path, nullptr, true);
 }
 
 } // namespace Module1

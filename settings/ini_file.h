@@ -2,6 +2,7 @@
 // Profile (INI) files in code page 932 with CR LF line ends. Sections are addressed by position;
 // keys are carried from reading to writing unchanged.
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -26,11 +27,15 @@ enum class IniWriteResult {
     IoError,           // the file could not be written; the old file is left whole
     TooLong,           // the section would not read back whole (its lines pass the reader's buffer)
     FolderNotWritable, // no new file can be made in the file's folder; the old file is left whole
+    LinkRefused,       // the file is a link someone else could have planted: nothing written
 };
 
 // Reads every section of the file into target and returns their number. Returns 0 and leaves
 // target untouched when the file is missing, unreadable, not a regular file or holds no section.
 std::int32_t LoadIniFile(SectionArray& target, const QString& path);
+
+// The same from bytes already read.
+std::int32_t ParseIniBytes(SectionArray& target, QByteArrayView bytes);
 
 // Replaces the whole section (or appends it at the end of the file, or creates the file).
 [[nodiscard]] IniWriteResult WriteIniSection(const IniSection& section, const QString& path);
@@ -41,6 +46,12 @@ std::int32_t LoadIniFile(SectionArray& target, const QString& path);
 // *failedSection, when given, is the index of the section at fault (-1 for the file itself).
 [[nodiscard]] IniWriteResult WriteIniSections(std::span<const IniSection> sections,
                                               const QString& path, int* failedSection = nullptr);
+
+// WriteIniSections for a file that must be one person's (a teacher's list or password) in a
+// folder others may share: the file is replaced by one only this user may write
+// (ReplaceOwnFile), its other sections kept.
+[[nodiscard]] IniWriteResult WriteOwnIniSections(std::span<const IniSection> sections,
+                                                 const QString& path);
 
 // Whether every entry of the section, as stored, fits the reader's section buffer, so that it
 // reads back whole. A section that does not is refused by WriteIniSection.

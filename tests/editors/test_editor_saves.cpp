@@ -87,6 +87,11 @@ private Q_SLOTS:
                                 << QStringLiteral("フォルダ %1 に書き込めません。");
         QTest::newRow("too long") << int(Module1::IniWriteResult::TooLong)
                                   << QStringLiteral("タイトルが長すぎます。短くしてください。");
+        QTest::newRow("a planted link")
+            << int(Module1::IniWriteResult::LinkRefused)
+            << QStringLiteral("ファイル kazu.ini が、ほかの場所へのリンクになっています。"
+                              "だれかが置いたリンクかもしれないので、書き込みません。"
+                              "リンクを消してから、もう一度保存してください。");
     }
     void failureMessageNamesTheCause() {
         QFETCH(int, result);

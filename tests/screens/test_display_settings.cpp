@@ -12,8 +12,11 @@
 #include "toolkit/screen_names.h"
 #include "toolkit/widgets.h"
 
+#include <QFile>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 using Screens::DisplaySettings;
 
@@ -122,18 +125,42 @@ private Q_SLOTS:
         Screens::RegisterTeacherScreens();
     }
 
-    // A folder that takes no file: the teacher is told and the choice stays on the screen.
+    // A save that is refused is told with its reason, and the choice stays on the screen.
+    void aSaveThatFailsIsTold_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a folder that is gone")
+            << "gone" << QStringLiteral("ファイル hyouji.ini に書き込めません。");
+        QTest::newRow("a link planted in a class folder")
+            << "link"
+            << QStringLiteral("ファイル hyouji.ini が、ほかの場所へのリンクになっています。"
+                              "だれかが置いたリンクかもしれないので、書き込みません。"
+                              "リンクを消してから、もう一度保存してください。");
+    }
     void aSaveThatFailsIsTold() {
+        QFETCH(QString, how);
+        QFETCH(QString, reason);
         TestSupport::MessageBoxRecorder boxes;
-        Module1::SetAppDir(dir_->path() + QStringLiteral("gone/"));
+        QTemporaryDir elsewhere;
+        const QString target = elsewhere.filePath(QStringLiteral("target"));
+        if (how == "gone") {
+            Module1::SetAppDir(dir_->path() + QStringLiteral("gone/"));
+        } else {
+            TestSupport::WriteBytes(target, "nobody else's");
+            QCOMPARE(::chmod(QFile::encodeName(dir_->path()).constData(), 02775), 0);
+            QVERIFY(QFile::link(target, dir_->file(Module1::kProgramScaleFile)));
+        }
         auto* screen = qobject_cast<DisplaySettings*>(Toolkit::Show(Toolkit::kDisplaySettings));
         Pick(screen->Choice(1));
         QTest::mouseClick(screen->SaveButton(), Qt::LeftButton);
         QCOMPARE(boxes.calls.size(), std::size_t{1});
         QCOMPARE(boxes.calls[0].style, Toolkit::MsgStyle::ErrorOk);
-        QVERIFY(boxes.calls[0].text.startsWith(QStringLiteral("設定を保存できませんでした。")));
+        QCOMPARE(boxes.calls[0].text, QStringLiteral("設定を保存できませんでした。") + reason);
         QCOMPARE(Toolkit::Loaded(Toolkit::kDisplaySettings), screen);
         QVERIFY(screen->Choice(1)->isChecked());
+        if (how == "link") {
+            QCOMPARE(TestSupport::ReadBytes(target), QByteArray("nobody else's"));
+        }
     }
 };
 

@@ -189,7 +189,8 @@ private Q_SLOTS:
         QCOMPARE(parts.size(), 3);
         // A second name is a file of its own to a save, which replaces the name alone.
         const bool saveWorks = followed || plant == QLatin1String("second name");
-        QCOMPARE(parts[0].toInt(), int(saveWorks ? IniWriteResult::Ok : IniWriteResult::IoError));
+        QCOMPARE(parts[0].toInt(),
+                 int(saveWorks ? IniWriteResult::Ok : IniWriteResult::LinkRefused));
         QCOMPARE(parts[1].toInt(), int(followed));
         QCOMPARE(parts[2].toInt(), int(followed ? Module1::GradeRecordState::Writable
                                                 : Module1::GradeRecordState::NotWritable));

@@ -238,12 +238,16 @@ WholeRead ReadWholeFile(const QString& path, qsizetype limit, struct stat* statu
 }
 
 WholeRead ReadWholeFileAt(const HeldFolder& folder, const QString& name, qsizetype limit,
-                          struct stat* status) {
+                          struct stat* status, bool noLink) {
     if (!folder.ok()) {
         return {std::nullopt, RefusalOf(folder.error())};
     }
-    return ReadOpened(::openat(folder.fd(), QFile::encodeName(name).constData(), kReadFlags), limit,
-                      status);
+    const int opened = ::openat(folder.fd(), QFile::encodeName(name).constData(),
+                                kReadFlags | (noLink ? O_NOFOLLOW : 0));
+    if (opened < 0 && errno == ELOOP) {
+        return {std::nullopt, ReadRefusal::NotAFile};
+    }
+    return ReadOpened(opened, limit, status);
 }
 
 std::optional<QByteArray> ReadRegularFile(const QString& path, struct stat* status) {
@@ -337,6 +341,41 @@ std::optional<QString> ReplaceableTarget(const QString& path) {
     return target;
 }
 
+namespace {
+
+// A new empty file at the name, for appending, given its mode and group before it has the name:
+// another copy never meets it with the umask's mode, closed to the group. -1 with EEXIST when
+// another copy made one first.
+int MakeEmptyFile(const Place& folder, mode_t mode) {
+    QByteArray temporary;
+    Fd fd(OpenNewFile(folder, temporary));
+    if (!fd.ok()) {
+        return -1;
+    }
+    folder.folder.GiveGroup(fd.get());
+    const bool ready = ::fchmod(fd.get(), mode) == 0 &&
+                       ::fcntl(fd.get(), F_SETFL, O_APPEND | O_NONBLOCK) == 0;
+    bool named = false;
+    if (ready && temporary.isEmpty()) {
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd.get());
+        named = ::linkat(AT_FDCWD, self.constData(), folder.dir(), folder.base.constData(),
+                         AT_SYMLINK_FOLLOW) == 0;
+    } else if (ready) {
+        named = PutInPlace(folder, temporary);
+    }
+    const int error = errno;
+    if (!temporary.isEmpty()) {
+        ::unlinkat(folder.dir(), temporary.constData(), 0);
+    }
+    if (!named) {
+        errno = error;
+        return -1;
+    }
+    return fd.Release();
+}
+
+} // namespace
+
 int OpenForAppending(const QString& path, bool create) {
     const PathPlace at(path);
     return OpenForAppendingAt(at.folder, at.name, create);
@@ -354,13 +393,13 @@ int OpenForAppendingAt(const HeldFolder& held, const QString& name, bool create,
     const int dir = folder.dir();
     const char* base = folder.base.constData();
     bool made = false;
-    Fd fd(-1);
-    if (create) {
-        fd.Reset(::openat(dir, base, kFlags | O_CREAT | O_EXCL | O_NOFOLLOW, mode));
+    Fd fd(::openat(dir, base, kFlags | O_NOFOLLOW));
+    if (!fd.ok() && errno == ENOENT && create) {
+        fd.Reset(MakeEmptyFile(folder, mode));
         made = fd.ok();
-    }
-    if (!fd.ok() && (!create || errno == EEXIST)) {
-        fd.Reset(::openat(dir, base, kFlags | O_NOFOLLOW));
+        if (!fd.ok() && errno == EEXIST) {
+            fd.Reset(::openat(dir, base, kFlags | O_NOFOLLOW));
+        }
     }
     // O_NOFOLLOW meets a link with ELOOP; one is followed only where no one else could have put
     // it, and only to a file of this user's own.
@@ -390,12 +429,6 @@ int OpenForAppendingAt(const HeldFolder& held, const QString& name, bool create,
     if (secondName && (target == nullptr || st.st_gid != held.status().st_gid)) {
         errno = ELOOP;
         return -1;
-    }
-    if (made) {
-        held.GiveGroup(fd.get());
-        if (::fchmod(fd.get(), mode) != 0 || ::fstat(fd.get(), &st) != 0) {
-            return -1;
-        }
     }
     if (target != nullptr) {
         target->status = st;

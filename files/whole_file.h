@@ -40,9 +40,9 @@ struct WholeRead {
 
 // The whole content of a regular file of at most limit bytes. A link is read through.
 WholeRead ReadWholeFile(const QString& path, qsizetype limit, struct stat* status = nullptr);
-// The same for the file name of a held folder.
+// The same for the file name of a held folder; with noLink a link there is refused (NotAFile).
 WholeRead ReadWholeFileAt(const HeldFolder& folder, const QString& name, qsizetype limit,
-                          struct stat* status = nullptr);
+                          struct stat* status = nullptr, bool noLink = false);
 
 // The whole content of a regular file; nullopt for a missing or unreadable file, one larger than
 // kLargestWholeFile, and anything else in its place (a FIFO, a device, a folder), which is never

@@ -52,6 +52,9 @@ ClassFolders::ClassFolders(QWidget* parent) : QDialog(parent) {
                                  .arg(QDir::toNativeSeparators(Module1::AppDir)),
                              this);
     about->setWordWrap(true);
+    kept_ = new QLabel(this);
+    kept_->setObjectName(QStringLiteral("Label_kept"));
+    kept_->setWordWrap(true);
     list_ = new QListWidget(this);
     list_->setObjectName(QStringLiteral("List_folders"));
     list_->setAccessibleName(QStringLiteral("ほかのデータフォルダ"));
@@ -62,6 +65,8 @@ ClassFolders::ClassFolders(QWidget* parent) : QDialog(parent) {
                               QStringLiteral("えらんだフォルダを削除"), 10);
     auto* close = DeskButton(this, QStringLiteral("とじる(&C)"), "Command_close",
                              QStringLiteral("とじる"), 10);
+    add_ = add;
+    remove_ = remove;
     connect(add, &QPushButton::clicked, this, &ClassFolders::Add);
     connect(remove, &QPushButton::clicked, this, &ClassFolders::Remove);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
@@ -74,13 +79,28 @@ ClassFolders::ClassFolders(QWidget* parent) : QDialog(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(about);
     layout->addWidget(list_, 1);
+    layout->addWidget(kept_);
     layout->addLayout(buttons);
     resize(560, 320);
     Fill();
 }
 
 void ClassFolders::Fill() {
-    folders_ = Module1::LoadRecordFolders(Module1::AppDir);
+    const Module1::RecordFolderList list = Module1::TakeRecordFolderList(Module1::AppDir);
+    folders_ = list.folders;
+    const QString where = Module1::TeacherFilePath(Module1::AppDir, Module1::kRecordFoldersFile,
+                                                   Module1::SavePlace(Module1::AppDir));
+    if (!list.changeable) {
+        // Kept by the folder's owner for every account of the class.
+        kept_->setText(QStringLiteral("このリストは %1 にあり、このフォルダの持ち主だけが"
+                                      "かえられます。")
+                           .arg(QDir::toNativeSeparators(list.file.path)));
+    } else {
+        kept_->setText(QStringLiteral("このリストは、先生だけが書きかえられる %1 にしまいます。")
+                           .arg(QDir::toNativeSeparators(where)));
+    }
+    add_->setEnabled(list.changeable);
+    remove_->setEnabled(list.changeable);
     list_->clear();
     for (const QString& folder : folders_) {
         auto* item = new QListWidgetItem(QDir::toNativeSeparators(folder), list_);
@@ -106,7 +126,8 @@ bool ClassFolders::Save(const QStringList& folders) {
                  .arg(Module1::kRecordFoldersFile));
         return false;
     default:
-        ReportNotSaved(QDir(Module1::AppDir).filePath(Module1::kRecordFoldersFile));
+        ReportNotSaved(Module1::TeacherFilePath(Module1::AppDir, Module1::kRecordFoldersFile,
+                                                Module1::SavePlace(Module1::AppDir)));
         return false;
     }
 }

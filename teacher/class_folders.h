@@ -1,11 +1,14 @@
 #pragma once
 // The further data folders the class view reads, say one per classroom machine: the teacher
-// adds and removes them here, and each change is saved to kurasu.ini at once.
+// adds and removes them here, and each change is saved to the teacher's kurasu.ini at once
+// (settings/record_folders.h says where it is kept).
 
 #include <QDialog>
 #include <functional>
 
+class QLabel;
 class QListWidget;
+class QPushButton;
 
 namespace Teacher {
 
@@ -23,6 +26,9 @@ private:
 
     QStringList folders_;
     QListWidget* list_ = nullptr; // List_folders
+    QLabel* kept_ = nullptr;      // Label_kept: where the list is kept
+    QPushButton* add_ = nullptr;
+    QPushButton* remove_ = nullptr;
 };
 
 // The folder the teacher chose; empty when cancelled.

@@ -323,7 +323,14 @@ void ClassView::Reload() {
         return;
     }
     readAgain_ = false;
-    folders_ = Module1::AllRecordFolders(Module1::AppDir);
+    const Module1::RecordFolderList list = Module1::TakeRecordFolderList(Module1::AppDir);
+    folders_ = QStringList{Module1::AppDir} + list.folders;
+    listPath_ = list.file.path;
+    if (list.moved) {
+        // Told as long as the view is open: it happens once.
+        listMoved_ = true;
+    }
+    listUntrusted_ = list.untrustedLeft;
     missingFolders_.clear();
     for (const QString& folder : folders_) {
         if (!QFileInfo(folder).isDir()) {
@@ -617,12 +624,33 @@ void ClassView::UpdateStatus() {
     if (reading_) {
         text += QStringLiteral("　よみこみ中 %1／%2").arg(reading_->Done()).arg(reading_->Total());
     }
+    if (folders_.size() > 1) {
+        // Which folders were read, so that none is there unseen.
+        QStringList read{QStringLiteral("このフォルダ")};
+        for (qsizetype i = 1; i < folders_.size(); ++i) {
+            read << QDir::toNativeSeparators(folders_[i]);
+        }
+        text += QStringLiteral("\nよんだフォルダ：") + read.join(QStringLiteral("、"));
+    }
+    if (listMoved_) {
+        text += QStringLiteral("\nこのフォルダの %1 にあったフォルダのリストを、先生だけが"
+                               "書きかえられる %2 に移しました。")
+                    .arg(Module1::kRecordFoldersFile, QDir::toNativeSeparators(listPath_));
+    }
+    if (listUntrusted_) {
+        text += QStringLiteral("\nこのフォルダの %1 は、クラスのだれでも書きかえられるため、"
+                               "読んでいません。")
+                    .arg(Module1::kRecordFoldersFile);
+    }
     const QString children = Toolkit::ChildrenFolderLine(Module1::AppDir);
     if (!children.isEmpty()) {
         text += u'\n' + children;
     }
     status_->setText(text);
     QString tip = folders_.join(u'\n');
+    if (!listPath_.isEmpty()) {
+        tip += QStringLiteral("\n\nフォルダのリスト：") + QDir::toNativeSeparators(listPath_);
+    }
     if (!refusedFiles.isEmpty()) {
         tip += QStringLiteral("\n\nよめないきろく：\n") + refusedFiles.join(u'\n');
     }

@@ -101,6 +101,9 @@ private:
     QHash<QString, QString> titleKinds_;
     QStringList folders_;
     QStringList missingFolders_;
+    QString listPath_;           // the further folders' list, empty without one
+    bool listMoved_ = false;     // an old list of the data folder was moved while the view is open
+    bool listUntrusted_ = false; // a list anyone of the group could have written, not read
     Module1::DateRange recordDates_; // of the records at the last reading
     QFileSystemWatcher* watcher_ = nullptr;
     QTimer* reloadSoon_ = nullptr;

@@ -25,8 +25,14 @@ void StartAs(QProcess& process, uid_t uid, const QString& umask, const QStringLi
     process.start(QStringLiteral("setpriv"), all);
 }
 
-ActorRun RunAs(uid_t uid, const QString& umask, const QStringList& arguments) {
+ActorRun RunAs(uid_t uid, const QString& umask, const QStringList& arguments,
+               const QString& config) {
     QProcess process;
+    if (!config.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+        process.setProcessEnvironment(environment);
+    }
     StartAs(process, uid, umask, arguments);
     ActorRun run;
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {

@@ -38,8 +38,9 @@ struct ActorRun {
 // Starts this test program as the account (its own group first, the class as a further group),
 // with "--actor umask" and the arguments.
 void StartAs(QProcess& process, uid_t uid, const QString& umask, const QStringList& arguments);
-// The same, waited for.
-ActorRun RunAs(uid_t uid, const QString& umask, const QStringList& arguments);
+// The same, waited for; with config, the account's XDG_CONFIG_HOME.
+ActorRun RunAs(uid_t uid, const QString& umask, const QStringList& arguments,
+               const QString& config = {});
 
 // Does something as another account, in a child of the test; false when it failed.
 template <typename F> bool AsAccount(uid_t uid, F&& work) {

@@ -192,7 +192,8 @@ private Q_SLOTS:
             TestSupport::ReadBytes(Home() + Module1::kRecordFoldersFile).replace("\r\n", "\n"));
         QCOMPARE(kept, QStringLiteral("[フォルダ]\n1=") + other_->path() + u'\n');
         QCOMPARE(TestSupport::Control<QLabel>(screen, "Label_status")->text(),
-                 QStringLiteral("名簿 3人　フォルダ 2"));
+                 QStringLiteral("名簿 3人　フォルダ 2\nよんだフォルダ：このフォルダ、") +
+                     other_->path());
 
         // The arithmetic first, the number drills after it.
         QCOMPARE(HeaderLabels(table),
@@ -366,7 +367,9 @@ private Q_SLOTS:
         Teacher::ClassView* screen = Open();
         QCOMPARE(TestSupport::Control<QLabel>(screen, "Label_status")->text(),
                  QStringLiteral("名簿 3人　フォルダ 2　見つからないフォルダ 1　よめない行 1"
-                                "　よめないきろく：2ばん（ふつうのファイルではない）"));
+                                "　よめないきろく：2ばん（ふつうのファイルではない）"
+                                "\nよんだフォルダ：このフォルダ、%1、%2gone")
+                     .arg(other_->path(), Home()));
         QCOMPARE(Text(Table(screen), 1, 2), QStringLiteral("○ 70.0\n1回・70てん"));
     }
 

@@ -185,6 +185,16 @@ SettingsMenu::SettingsMenu() : Toolkit::Screen(Toolkit::kSettingsMenu) {
         Toolkit::Unload(ScreenName());
         Toolkit::Show(Toolkit::kDisplaySettings);
     });
+    // Under it, the teacher's password that guards this menu.
+    auto* word = new Toolkit::CommandButton(this, QStringLiteral("あいことば"),
+                                            QStringLiteral("あいことばボタン"));
+    word->setFont(Toolkit::ProportionalGothic(11, true));
+    word->setAccessibleDescription(QStringLiteral("設定をひらく あいことばを きめます。"));
+    Toolkit::Place(word, 5880, 1320, 1560, 450);
+    connect(word, &QPushButton::clicked, this, [this] {
+        Toolkit::Unload(ScreenName());
+        Toolkit::Show(Toolkit::kTeacherWordSettings);
+    });
     TextLine(6)->setText(QStringLiteral("＊＊＊ 基本情報 ＊＊＊"));
     Toolkit::Place(TextLine(6), QRect(360, 4500 + kMoreKinds, 5280, 330));
     // The version first, so that the folder line at the bottom may wrap.

@@ -1,4 +1,5 @@
 #include "screens/start_screen.h"
+#include "screens/teacher_word_screens.h"
 
 #include "drill/sheet.h"
 #include "records/child_record.h"
@@ -552,8 +553,7 @@ QString StartScreen::ShownGradeRecord() const {
 }
 
 void StartScreen::SettingsButtonClick() {
-    Toolkit::Hide(Toolkit::kStartScreen);
-    Toolkit::Show(Toolkit::kSettingsMenu);
+    OpenSettings();
 }
 
 void StartScreen::QuitClick() {

@@ -11,6 +11,8 @@ inline const QString kStartScreen = QStringLiteral("スタート");
 inline const QString kSettingsMenu = QStringLiteral("設定メニュー");
 inline const QString kNameChooser = QStringLiteral("なまえ");
 inline const QString kDisplaySettings = QStringLiteral("表示設定");
+inline const QString kTeacherWordGate = QStringLiteral("あいことば");
+inline const QString kTeacherWordSettings = QStringLiteral("あいことば設定");
 
 // arithmetic/: each kind's menu is named in its row of settings/drill_kinds.h (たしざん …).
 inline const QString kCardScreen = QStringLiteral("カード");

@@ -99,6 +99,7 @@ int RunProgram(int argc, char* argv[], const StartScreenHook& shown) {
             Module1::CurrentDataFolderInputs(Toolkit::ExecutableDir(), line.dataDir))
             .dataDir));
 
+    Toolkit::KeepFromStartingASessionBus();
     FontWarmUp fonts;
     gDefaultHandler = qInstallMessageHandler(HoldWhileStarting);
     QApplication app(qtArgc, qtArgv.data());

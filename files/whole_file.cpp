@@ -353,8 +353,8 @@ int MakeEmptyFile(const Place& folder, mode_t mode) {
         return -1;
     }
     folder.folder.GiveGroup(fd.get());
-    const bool ready = ::fchmod(fd.get(), mode) == 0 &&
-                       ::fcntl(fd.get(), F_SETFL, O_APPEND | O_NONBLOCK) == 0;
+    const bool ready =
+        ::fchmod(fd.get(), mode) == 0 && ::fcntl(fd.get(), F_SETFL, O_APPEND | O_NONBLOCK) == 0;
     bool named = false;
     if (ready && temporary.isEmpty()) {
         const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd.get());

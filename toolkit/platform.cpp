@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -109,6 +110,25 @@ QString ExecutableDir() {
         }
     }
     return folder;
+}
+
+bool NoSessionBus(const QByteArray& address, const QByteArray& runtimeDir) {
+    if (!address.isEmpty()) {
+        return false;
+    }
+    // The user's bus that systemd (or elogind) keeps, which D-Bus clients look for first.
+    struct stat st {};
+    const QByteArray bus = runtimeDir + "/bus";
+    return runtimeDir.isEmpty() || ::stat(bus.constData(), &st) != 0 || !S_ISSOCK(st.st_mode);
+}
+
+bool KeepFromStartingASessionBus() {
+    if (!NoSessionBus(qgetenv("DBUS_SESSION_BUS_ADDRESS"), qgetenv("XDG_RUNTIME_DIR"))) {
+        return false;
+    }
+    // An address of no transport: libdbus and GIO both fail to connect, and start nothing.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    return true;
 }
 
 QByteArray ScaleFactorVariable(const QByteArray& desktops, double scale) {

@@ -35,6 +35,15 @@ void ScaleWholeProgram(double scale);
 // QT_SCALE_FACTOR's value for scale on top of the desktop's own (empty when unset).
 QByteArray ScaleFactorVariable(const QByteArray& desktops, double scale);
 
+// Without a session bus to reach (no DBUS_SESSION_BUS_ADDRESS and no $XDG_RUNTIME_DIR/bus),
+// a D-Bus client (Qt's accessibility bridge at the first window, GIO) would start one of its own
+// through dbus-launch --autolaunch, which outlives the program for as long as the X display
+// lives. Says instead that there is none; a screen reader has no bus to speak on there anyway.
+// Only before the application object exists. Returns whether it did.
+bool KeepFromStartingASessionBus();
+// Whether the variables given (as getenv gives them) and the socket there leave no bus to reach.
+bool NoSessionBus(const QByteArray& address, const QByteArray& runtimeDir);
+
 // Ends the program at once (tests: SetEndOfProgramForTesting).
 [[noreturn]] void EndProgramNow();
 void EndProgram();

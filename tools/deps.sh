@@ -15,7 +15,7 @@ test_packages=(
   clang libclang-rt-14-dev libbenchmark-dev
   pulseaudio pulseaudio-utils sox espeak-ng
   xvfb xauth xdotool openbox imagemagick desktop-file-utils appstream libglib2.0-bin
-  dpkg-dev lintian man-db poppler-utils clang-format-14 strace
+  dpkg-dev lintian man-db poppler-utils clang-format-14 strace dbus-x11
 )
 
 packages=("${run_packages[@]}")

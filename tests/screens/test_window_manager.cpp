@@ -192,6 +192,8 @@ int main(int argc, char* argv[]) {
     if (!display.isEmpty()) {
         qputenv("QT_QPA_PLATFORM", "xcb");
     }
+    // As the program does: no session bus of its own outlives the test's display.
+    Toolkit::KeepFromStartingASessionBus();
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     WindowManagerTest test;

@@ -263,6 +263,22 @@ QString GradeRecordLine() {
     return {};
 }
 
+// What a hand edit of meibo.ini spoilt, for the teacher to mend in 名簿設定.
+QString ClassListLine(const Module1::ClassListRead& list) {
+    QString line;
+    if (list.refusedLines > 0) {
+        line += QStringLiteral("%1（名簿）の %2 行は、番号か名前が使えないため、はぶいています。")
+                    .arg(Module1::kClassListFile)
+                    .arg(list.refusedLines);
+    }
+    if (list.cutNames > 0) {
+        line += QStringLiteral("長すぎる名前 %1 人を、%2 文字までにしています。")
+                    .arg(list.cutNames)
+                    .arg(Module1::kMaxNameLength);
+    }
+    return line.isEmpty() ? line : line + QStringLiteral("名簿設定で直してください。");
+}
+
 // Records this copy moved to a fresh file because someone gave them a second name.
 QString FreshCopyLine() {
     QStringList names;
@@ -292,8 +308,9 @@ void SettingsMenu::FormLoad() {
 }
 
 void SettingsMenu::ShowRedLine() {
-    const bool classList = !Module1::LoadClassList(Module1::AppDir).empty();
-    QStringList problems{GradeRecordLine(), FreshCopyLine()};
+    const Module1::ClassListRead list = Module1::ReadClassList(Module1::AppDir);
+    const bool classList = !list.members.empty();
+    QStringList problems{GradeRecordLine(), FreshCopyLine(), ClassListLine(list)};
     if (classList) {
         problems << Toolkit::ChildrenFolderLine(Module1::AppDir);
     }

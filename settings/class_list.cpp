@@ -49,6 +49,20 @@ int CharacterCount(const QString& text) {
     return count;
 }
 
+// The first count characters, a pair of surrogates being one.
+QString FirstCharacters(const QString& text, int count) {
+    qsizetype end = 0;
+    for (int taken = 0; taken < count && end < text.size(); ++taken) {
+        end += text.at(end).isHighSurrogate() && end + 1 < text.size() ? 2 : 1;
+    }
+    return text.left(end);
+}
+
+bool IsControl(QChar c) {
+    const char16_t u = c.unicode();
+    return u < 0x20 || (u >= 0x7F && u < 0xA0);
+}
+
 bool IsBlank(const ClassListEntry& entry) {
     return entry.number.trimmed().isEmpty() && entry.name.trimmed().isEmpty();
 }
@@ -65,6 +79,13 @@ const IniSection* ListSection(const SectionArray& sections) {
 } // namespace
 
 namespace {
+// A name as the list reads it: by the editor's rules (control characters dropped, blanks one
+// ideographic space), cut to the longest name a list keeps.
+QString ListedName(const QString& raw) {
+    const QString name = StoredName(raw);
+    return CharacterCount(name) > kMaxNameLength ? FirstCharacters(name, kMaxNameLength) : name;
+}
+
 // The entry's child, as the list reads it; number 0 for an entry left out.
 std::vector<ClassMember> ChildOfEach(const std::vector<ClassListEntry>& entries) {
     std::vector<ClassMember> children(entries.size());
@@ -72,7 +93,7 @@ std::vector<ClassMember> ChildOfEach(const std::vector<ClassListEntry>& entries)
     int listed = 0;
     for (std::size_t i = 0; i < entries.size() && listed < kMaxClassSize; ++i) {
         const std::optional<int> number = AttendanceNumber(entries[i].number);
-        const QString name = entries[i].name.trimmed();
+        const QString name = ListedName(entries[i].name);
         if (!number || name.isEmpty() || numbers.contains(*number)) {
             continue;
         }
@@ -100,7 +121,7 @@ std::vector<ClassListEntry> ClassListEntriesOf(const SectionArray& sections) {
 
 ClassMember ChildOfEntry(const ClassListEntry& entry) {
     const std::optional<int> number = AttendanceNumber(entry.number);
-    return number ? ClassMember{*number, entry.name.trimmed()} : ClassMember{};
+    return number ? ClassMember{*number, ListedName(entry.name)} : ClassMember{};
 }
 
 std::vector<ClassMember> ClassMembersOf(const std::vector<ClassListEntry>& entries) {
@@ -131,6 +152,24 @@ void PutClassListSection(SectionArray& sections, const IniSection& list) {
 
 std::vector<ClassMember> LoadClassList(const QString& folder) {
     return ClassMembersOf(LoadClassListEntries(folder));
+}
+
+ClassListRead ReadClassList(const QString& folder) {
+    ClassListRead read;
+    for (const ClassListEntry& entry : LoadClassListEntries(folder)) {
+        if (IsBlank(entry)) {
+            continue;
+        }
+        if (entry.origin.number == 0) {
+            ++read.refusedLines;
+            continue;
+        }
+        read.members.push_back(entry.origin);
+        if (CharacterCount(StoredName(entry.name)) > kMaxNameLength) {
+            ++read.cutNames;
+        }
+    }
+    return read;
 }
 
 QString ChildRecordFileName(int number) {
@@ -300,6 +339,9 @@ QString StoredCharacters(const QString& typed) {
         i += length - 1;
         if (character.size() == 1 && character.at(0).isSpace()) {
             stored += QChar(0x3000);
+            continue;
+        }
+        if (character.size() == 1 && IsControl(character.at(0))) {
             continue;
         }
         const std::optional<QByteArray> bytes = EncodeCp932(character);

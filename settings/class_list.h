@@ -28,14 +28,16 @@ struct ClassMember {
     bool operator==(const ClassMember&) const = default;
 };
 
-// The list in file order; empty when the file is missing, unreadable or has no entries. Entries
-// a hand edit spoilt (no number, a number out of range or given twice, no name) are left out,
-// and so is every child past kMaxClassSize.
+// The list in file order; empty when the file is missing, unreadable or has no entries. Names
+// are read by the editor's rules (StoredName: control characters dropped, blanks one ideographic
+// space) and cut to kMaxNameLength characters. Entries a hand edit spoilt (no number, a number
+// out of range or given twice, no name) are left out, and so is every child past kMaxClassSize.
 std::vector<ClassMember> LoadClassList(const QString& folder);
 struct ClassListEntry;
 // The same from entries already read.
 std::vector<ClassMember> ClassMembersOf(const std::vector<ClassListEntry>& entries);
-// The child an entry names: its number and its name trimmed; number 0 when the number is none.
+// The child an entry names: its number and its name as the list reads it (LoadClassList); number
+// 0 when the number is none.
 ClassMember ChildOfEntry(const ClassListEntry& entry);
 
 // Every file of one child in seiseki/, named by the attendance number in two digits and what
@@ -50,6 +52,13 @@ inline const QStringList kChildFileEndings{kChildRecordEnding, kChildAnswerEndin
                                            kChildSquaresEnding};
 // "03" + ending.
 QString ChildFileName(int number, const QString& ending);
+
+struct ClassListRead {
+    std::vector<ClassMember> members;
+    int refusedLines = 0; // entries left out, for the teacher's status
+    int cutNames = 0;     // names longer than kMaxNameLength, cut
+};
+ClassListRead ReadClassList(const QString& folder);
 
 // "seiseki/03.txt": the child's own record, relative to the data folder.
 QString ChildRecordFileName(int number);
@@ -139,9 +148,10 @@ ClassListCheck CheckClassList(const std::vector<ClassListEntry>& entries);
 std::vector<ClassListCheck> ClassListProblems(const std::vector<ClassListEntry>& entries);
 
 // Each character of a typed name as meibo.ini gives it back: a blank is the ideographic space
-// the file keeps between family and given name, and a character code page 932 stores in another
-// form ("〜" comes back as "～") is that form. A character the code page lacks stays as it is,
-// for the check to name. One character for one, so that a box can show it as it is typed.
+// the file keeps between family and given name, a control character (a NUL, an escape) is
+// dropped, and a character code page 932 stores in another form ("〜" comes back as "～") is
+// that form. A character the code page lacks stays as it is, for the check to name. One
+// character for one otherwise, so that a box can show it as it is typed.
 QString StoredCharacters(const QString& typed);
 // The name as the list keeps it: StoredCharacters, blanks around it dropped and every run of
 // blanks inside it one ideographic space. Two names that read the same are the same name.

@@ -337,7 +337,9 @@ void ClassView::Reload() {
             missingFolders_ << folder;
         }
     }
-    members_ = Module1::LoadClassList(Module1::AppDir);
+    const Module1::ClassListRead classList = Module1::ReadClassList(Module1::AppDir);
+    members_ = classList.members;
+    listRefused_ = classList.refusedLines;
     files_.clear();
     reading_ = std::make_unique<Module1::RecordReading>(
         QStringLiteral("クラス"), Module1::ClassRecordPaths(members_, folders_),
@@ -591,6 +593,9 @@ void ClassView::UpdateStatus() {
                        .arg(folders_.size() - missingFolders_.size());
     if (!missingFolders_.isEmpty()) {
         text += QStringLiteral("　見つからないフォルダ %1").arg(missingFolders_.size());
+    }
+    if (listRefused_ > 0) {
+        text += QStringLiteral("　名簿のよめない行 %1").arg(listRefused_);
     }
     if (unreadable > 0) {
         text += QStringLiteral("　よめない行 %1").arg(unreadable);

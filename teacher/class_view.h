@@ -101,6 +101,7 @@ private:
     QHash<QString, QString> titleKinds_;
     QStringList folders_;
     QStringList missingFolders_;
+    int listRefused_ = 0;        // lines of the class list left out
     QString listPath_;           // the further folders' list, empty without one
     bool listMoved_ = false;     // an old list of the data folder was moved while the view is open
     bool listUntrusted_ = false; // a list anyone of the group could have written, not read

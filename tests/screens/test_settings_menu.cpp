@@ -219,6 +219,20 @@ private Q_SLOTS:
         }
     }
 
+    // Lines of a hand-written class list the program leaves out are counted for the teacher.
+    void aSpoiltClassListIsTold() {
+        TestSupport::WriteBytes(
+            Module1::AppDir + QStringLiteral("meibo.ini"),
+            TestSupport::Cp932(QStringLiteral("[名簿]\r\n1=あおき\r\nx=だれ\r\n1=にど\r\n2=") +
+                               QString(40, u'か') + QStringLiteral("\r\n")));
+        SettingsMenu* menu = Open();
+        QCOMPARE(menu->GradeRecordWarning()->text(),
+                 QStringLiteral("meibo.ini（名簿）の 2 行は、番号か名前が使えないため、はぶいて"
+                                "います。長すぎる名前 1 人を、10 文字までにしています。"
+                                "名簿設定で直してください。"));
+        QVERIFY(menu->GradeRecordWarning()->isVisible());
+    }
+
     void shortestSingleForm_data() {
         QTest::addColumn<float>("value");
         QTest::addColumn<QString>("text");

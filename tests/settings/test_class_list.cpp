@@ -74,6 +74,38 @@ private Q_SLOTS:
         QCOMPARE(entries[5].number, QStringLiteral("100"));
     }
 
+    // A hand-written list's names are read by the editor's rules: control characters dropped
+    // (a TAB is a blank), cut to the longest name, and every line left out counted.
+    void namesAreCheckedWhenRead_data() {
+        QTest::addColumn<QByteArray>("entry");
+        QTest::addColumn<QString>("listed");
+        QTest::addColumn<int>("cut");
+        QTest::newRow("an escape and a bell")
+            << QByteArray("\x1b[31m\x07\x82\xa0") << "[31mあ" << 0;
+        QTest::newRow("a NUL") << QByteArray("\x82\xa0\0\x82\xa2", 5) << "あい" << 0;
+        QTest::newRow("a TAB between family and given name")
+            << TestSupport::Cp932(QStringLiteral("あおき\tはると")) << "あおき　はると" << 0;
+        QTest::newRow("DEL and a C1 control") << QByteArray("\x7f\x82\xa2") << "い" << 0;
+        QTest::newRow("5000 characters") << TestSupport::Cp932(QString(5000, u'か'))
+                                         << QString(Module1::kMaxNameLength, u'か') << 1;
+        QTest::newRow("only control characters") << QByteArray("\x01\x02") << "" << 0;
+    }
+    void namesAreCheckedWhenRead() {
+        QFETCH(QByteArray, entry);
+        QFETCH(QString, listed);
+        QFETCH(int, cut);
+        const QByteArray file = TestSupport::Cp932(QStringLiteral("[名簿]\r\n1=")) + entry +
+                                TestSupport::Cp932(QStringLiteral("\r\n2=ふたり\r\nx=だれ\r\n"));
+        TestSupport::WriteBytes(dir_->file(Module1::kClassListFile), file);
+        const Module1::ClassListRead read = Module1::ReadClassList(dir_->path());
+        QCOMPARE(Listed(read.members),
+                 (listed.isEmpty() ? QString() : QStringLiteral("1=") + listed + u',') +
+                     QStringLiteral("2=ふたり"));
+        QCOMPARE(read.cutNames, cut);
+        // The bad number, and a name of nothing but control characters.
+        QCOMPARE(read.refusedLines, listed.isEmpty() ? 2 : 1);
+    }
+
     void listStopsAtTheClassSize() {
         QString text = QStringLiteral("[名簿]\r\n");
         for (int n = 1; n <= 50; ++n) {

@@ -108,6 +108,8 @@ QString HelpText() {
                "Environment:\n"
                "  %1    the data folder, when --data-dir is not given\n"
                "  XDG_DATA_HOME     where the user's own folder %2/ is made (~/.local/share)\n"
+               "  XDG_CONFIG_HOME   where a teacher's own further-folder list and password\n"
+               "                    are kept, in sansu/ (~/.config)\n"
                "  XDG_RUNTIME_DIR   where the claim of one copy per data folder lives\n"
                "                    (else runtime-USER in the temporary folder, TMPDIR)\n"
                "  QT_SCALE_FACTOR   draws every window larger, times the teacher's "

@@ -132,6 +132,13 @@ int RunActor(int argc, char* argv[]) {
         });
         return Module1::LogScoreAs(QStringLiteral("たしざん")) ? 0 : 1;
     }
+    if (what == QLatin1String("kept") && argc >= 6) {
+        // Whether the child of that number would be told that grades are not kept now.
+        Module1::AppDir = dir;
+        Module1::ChosenChild = *Module1::FindChild(Module1::LoadClassList(dir), std::atoi(argv[5]));
+        std::printf("%d", int(Module1::ChosenChildRecordWritable()));
+        return 0;
+    }
     if (what == QLatin1String("children")) {
         std::printf("%d", int(Module1::CheckChildrenFolder(dir).problem));
         return 0;
@@ -242,6 +249,9 @@ private Q_SLOTS:
         QCOMPARE(int(Status(children).st_mode & 07777), 02770);
         QVERIFY(AsAccount(kChild, [&] { return ::chmod(Name(children).constData(), 0700) == 0; }));
 
+        // The other child is told before drilling, and the line is refused.
+        QCOMPARE(RunAs(kOtherChild, "022", {"kept", dir, "5"}).out, QByteArray("0"));
+        QCOMPARE(RunAs(kChild, "022", {"kept", dir, "3"}).out, QByteArray("1"));
         QCOMPARE(RunAs(kOtherChild, "022", {"drill", dir, "5", "1"}).exitCode, 1);
         QCOMPARE(RunAs(kTeacher, "022", {"children", dir}).out,
                  QByteArray::number(int(Module1::ChildrenFolderProblem::GroupCannotWrite)));
@@ -250,6 +260,7 @@ private Q_SLOTS:
         QCOMPARE(int(Status(children).st_mode & 07777), 02770);
         QCOMPARE(RunAs(kTeacher, "022", {"children", dir}).out,
                  QByteArray::number(int(Module1::ChildrenFolderProblem::None)));
+        QCOMPARE(RunAs(kOtherChild, "022", {"kept", dir, "5"}).out, QByteArray("1"));
         QCOMPARE(RunAs(kOtherChild, "022", {"drill", dir, "5", "1"}).out, QByteArray("1"));
     }
 

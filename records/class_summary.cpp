@@ -172,6 +172,7 @@ ClassGrid SummariseClass(std::span<const ChildRecord> records, ClassColumns colu
     struct Placed {
         int column = -1; // none yet
         bool countsForBest = false;
+        FigureKind figure = FigureKind::None;
     };
     // By the line's fields: a class's records have a few hundred different sets of them.
     std::vector<Placed> columnOf;
@@ -205,20 +206,22 @@ ClassGrid SummariseClass(std::span<const ChildRecord> records, ClassColumns colu
                          {rank < 0 ? kKindOrder.size() : rank, set, line.Date(), found.size()},
                          FigureKind::None});
                 }
-                *known = {*at, line.Kind() == LineKind::Squares && CountsForBestTime(line)};
+                const FigureKind figure = FigureKindOf(line.AllFields());
+                *known = {*at, line.Kind() == LineKind::Squares && CountsForBestTime(line), figure};
+                Column& placed = found[static_cast<std::size_t>(*at)];
+                placed.kind = Together(placed.kind, figure);
             }
             const auto k = static_cast<std::size_t>(known->column);
             Column& column = found[k];
             if (line.Date() < column.place.first) {
                 column.place.first = line.Date();
             }
-            column.kind = Together(column.kind, FigureKindOf(line));
             std::vector<Cell>& row = cells[c];
             if (row.size() <= k) {
                 row.resize(k + 1);
             }
             Cell& cell = row[k];
-            cell.figures.Add(line, known->countsForBest);
+            cell.figures.Add(line.AllFields(), known->figure, known->countsForBest);
             cell.latest = line.ResultId();
         }
     }
@@ -244,6 +247,7 @@ ClassGrid SummariseClass(std::span<const ChildRecord> records, ClassColumns colu
             if (order[k] < row.size() && row[order[k]].figures.drills > 0) {
                 f = std::move(row[order[k]].figures);
                 f.latestResult = GradeText(row[order[k]].latest);
+                f.Finish();
             }
             f.title = found[order[k]].name;
         }

@@ -44,27 +44,29 @@ template <class Lines> std::vector<TitleFigures> Figures(const Lines& lines) {
             latest.push_back(0);
         }
         const auto i = static_cast<std::size_t>(index);
-        figures[i].Add(line, fields.kind == LineKind::Squares && CountsForBestTime(line));
+        figures[i].Add(fields, FigureKindOf(fields),
+                       fields.kind == LineKind::Squares && CountsForBestTime(line));
         latest[i] = fields.result;
     }
     for (std::size_t i = 0; i < figures.size(); ++i) {
         figures[i].latestResult = GradeText(latest[i]);
+        figures[i].Finish();
     }
     return figures;
 }
 } // namespace
 
-FigureKind FigureKindOf(const GradeLine& line) {
-    if (line.Value() < 0) {
+FigureKind FigureKindOf(const GradeLine::Fields& fields) {
+    if (fields.value < 0) {
         return FigureKind::None;
     }
-    switch (line.Kind()) {
+    switch (fields.kind) {
     case LineKind::Score:
         return FigureKind::Score;
     case LineKind::Count:
         return FigureKind::Count;
     case LineKind::Text:
-        return line.Losses() >= 0 ? FigureKind::Tally : FigureKind::Mixed;
+        return fields.extra >= 0 ? FigureKind::Tally : FigureKind::Mixed;
     case LineKind::Squares:
         return FigureKind::Time;
     case LineKind::GenerationError:
@@ -73,24 +75,19 @@ FigureKind FigureKindOf(const GradeLine& line) {
     return FigureKind::None;
 }
 
-FigureKind Together(FigureKind a, FigureKind b) {
-    return a == FigureKind::None ? b : b == FigureKind::None || a == b ? a : FigureKind::Mixed;
-}
-
-void TitleFigures::Add(const GradeLine& line, bool countsForBest) {
+void TitleFigures::Add(const GradeLine::Fields& fields, FigureKind figure, bool countsForBest) {
     ++drills;
-    const int value = line.Value();
+    const int value = fields.value;
     if (value >= 0) {
         sum += value;
         ++withValue;
-        mean = static_cast<double>(sum) / withValue;
     }
-    kind = Together(kind, FigureKindOf(line));
-    if (line.Kind() == LineKind::Text && line.Losses() >= 0 && value >= 0) {
+    kind = Together(kind, figure);
+    if (figure == FigureKind::Tally) {
         wins += value;
-        losses += line.Losses();
+        losses += fields.extra;
     }
-    if (line.Kind() == LineKind::Squares) {
+    if (fields.kind == LineKind::Squares) {
         timed = true;
         if (countsForBest && (best < 0 || value < best)) {
             best = value;

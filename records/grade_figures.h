@@ -20,8 +20,11 @@ bool CountsForBestTime(const GradeLine& line);
 // one of these, whose plain mean carries no mark.
 enum class FigureKind : std::uint8_t { None, Score, Count, Tally, Time, Mixed };
 // The kind a line adds to the kind of the lines before it (None: a line without a value).
-FigureKind FigureKindOf(const GradeLine& line);
-FigureKind Together(FigureKind a, FigureKind b);
+FigureKind FigureKindOf(const GradeLine::Fields& fields);
+// The kind of lines of kinds a and b together: Mixed when they differ.
+constexpr FigureKind Together(FigureKind a, FigureKind b) {
+    return a == FigureKind::None ? b : b == FigureKind::None || a == b ? a : FigureKind::Mixed;
+}
 
 struct TitleFigures {
     QString title;
@@ -39,9 +42,11 @@ struct TitleFigures {
     int losses = 0;
     // The values summed, so that the mean is the same whatever order the lines came in.
     std::int64_t sum = 0;
-    // Adds a line's figures (a square's time to the best when countsForBest); the latest result
-    // is the caller's.
-    void Add(const GradeLine& line, bool countsForBest);
+    // Adds a line's figures, of the kind FigureKindOf gives (a square's time to the best when
+    // countsForBest); the latest result is the caller's. Finish sets the mean once every line
+    // is added.
+    void Add(const GradeLine::Fields& fields, FigureKind figure, bool countsForBest);
+    void Finish() { mean = withValue > 0 ? static_cast<double>(sum) / withValue : 0.0; }
 };
 
 // What a figure's mark says: 80 and above, 60 and above, below 60.

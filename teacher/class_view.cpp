@@ -43,6 +43,8 @@
 #include <QTextLayout>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <array>
 
 namespace Teacher {
 
@@ -497,23 +499,43 @@ void ClassView::FitColumns() {
     const QFontMetrics cells(table_->font());
     const QFontMetrics heads(table_->horizontalHeader()->font());
     const int padding = 2 * table_->style()->pixelMetric(QStyle::PM_HeaderMargin) + 12;
-    int names = heads.horizontalAdvance(QStringLiteral("名前")) + padding;
-    for (int row = 0; row < model_->rowCount(); ++row) {
-        for (const QString& line : model_->index(row, kNameColumn).data().toString().split(u'\n')) {
-            names = std::max(names, cells.horizontalAdvance(line) + padding);
+    // Measuring every cell's text costs more than the rest of a reading: the longest lines of a
+    // column (in characters, and the two before them) stand for all of them.
+    const auto widest = [&cells](const QStringList& texts) {
+        std::array<QString, 3> longest;
+        for (const QString& text : texts) {
+            for (const QString& line : text.split(u'\n')) {
+                auto shorter = std::min_element(
+                    longest.begin(), longest.end(),
+                    [](const QString& a, const QString& b) { return a.size() < b.size(); });
+                if (line.size() > shorter->size() &&
+                    std::find(longest.begin(), longest.end(), line) == longest.end()) {
+                    *shorter = line;
+                }
+            }
         }
+        int width = 0;
+        for (const QString& line : longest) {
+            width = std::max(width, cells.horizontalAdvance(line));
+        }
+        return width;
+    };
+    QStringList labels;
+    for (int row = 0; row < model_->rowCount(); ++row) {
+        labels << model_->index(row, kNameColumn).data().toString();
     }
-    table_->setColumnWidth(kNameColumn, names);
+    table_->setColumnWidth(
+        kNameColumn,
+        std::max(heads.horizontalAdvance(QStringLiteral("名前")), widest(labels)) + padding);
     // Wide enough for every cell's lines and for the title in at most three lines.
     QStringList broken;
     const int least = cells.horizontalAdvance(QStringLiteral("◎ 100.0")) + padding;
     for (int c = 0; c < static_cast<int>(grid_.columns.size()); ++c) {
-        int width = least;
+        QStringList texts;
         for (const auto& row : grid_.cells) {
-            for (const QString& line : CellText(row[static_cast<std::size_t>(c)]).split(u'\n')) {
-                width = std::max(width, cells.horizontalAdvance(line) + padding);
-            }
+            texts << CellText(row[static_cast<std::size_t>(c)]);
         }
+        int width = std::max(least, widest(texts) + padding);
         // Two lines where a little more width gives them, three at the most.
         const QString& title = grid_.columns[c];
         const QFont font = table_->horizontalHeader()->font();

@@ -43,7 +43,12 @@ void ShowResult(QLabel* label, const QString& text) {
     label->setText(text);
     const QString role = label->property(kRoleProperty).toString();
     if (!role.isEmpty()) {
-        label->setAccessibleName(text.isEmpty() ? role : role + QLatin1Char(' ') + text);
+        // A text that already starts with its role ("せいかい　95／100") is heard as it stands.
+        QString name = role;
+        if (!text.isEmpty()) {
+            name = text.startsWith(role) ? text : role + QLatin1Char(' ') + text;
+        }
+        label->setAccessibleName(name);
     }
 }
 

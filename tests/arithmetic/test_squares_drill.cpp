@@ -171,6 +171,13 @@ private Q_SLOTS:
         // The first good square is the child's first best.
         QCOMPARE(Text(drill, "Label_best"), QStringLiteral("じこベスト！"));
         QCOMPARE(Text(drill, "Label_bestnote"), QStringLiteral("はじめての きろく"));
+        // A screen reader hears each result once, not its role before a text that names it.
+        QCOMPARE(Control<QLabel>(drill, "Label_right")->accessibleName(),
+                 QStringLiteral("せいかい　95／100"));
+        QCOMPARE(Control<QLabel>(drill, "Label_best")->accessibleName(),
+                 QStringLiteral("じこベスト！"));
+        QCOMPARE(Control<QLabel>(drill, "Label_time")->accessibleName(),
+                 QStringLiteral("じかん 2:09"));
         QCOMPARE(Module1::SquaresBest(Module1::kDrillKinds[0], Module1::kSquareSizes[0]),
                  std::optional<int>(129));
         // Every square with a number in the child's answer record, as it was marked, with the

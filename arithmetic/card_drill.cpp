@@ -85,13 +85,13 @@ void CardDrill::BuildProblemControls() {
                                                {.alignment = Qt::AlignCenter, .passClicks = true});
         operandsA_[u] =
             NewNumberBox(this, Toolkit::IndexedName("Text_a", i), list, c.operandA, !card);
-        operandsA_[u]->setAccessibleName(ProblemName(i, QStringLiteral("ひとつめの かず")));
+        operandsA_[u]->setAccessibleName(ProblemName(i, QString::fromUtf8(layout_.operandAName)));
         signs_[u] = Toolkit::NewLabel(this, Toolkit::IndexedName("Label_cal", i), {},
                                       Face(!card && !c.proportionalMarks), Toolkit::Bgr(c.marks),
                                       {.alignment = Qt::AlignCenter, .passClicks = true});
         operandsB_[u] =
             NewNumberBox(this, Toolkit::IndexedName("Text_b", i), list, card ? 0 : c.listB, !card);
-        operandsB_[u]->setAccessibleName(ProblemName(i, QStringLiteral("ふたつめの かず")));
+        operandsB_[u]->setAccessibleName(ProblemName(i, QString::fromUtf8(layout_.operandBName)));
         equalsSigns_[u] = Toolkit::NewLabel(this, Toolkit::IndexedName("Label_equ", i), {}, marks,
                                             Toolkit::Bgr(c.marks),
                                             {.alignment = Qt::AlignCenter, .passClicks = true});

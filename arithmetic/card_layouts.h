@@ -41,6 +41,9 @@ struct CardColours {
 
 struct CardLayout {
     const QString* screen; // in the table of screen names
+    // What a screen reader calls the two given numbers of a problem.
+    const char* operandAName;
+    const char* operandBName;
     int clientWidth, clientHeight;
     CardStep groupStep, rowStep;
     CardListCell cell;
@@ -50,6 +53,8 @@ struct CardLayout {
 
 inline constexpr CardLayout kCardLayout{
     .screen = &Toolkit::kCardScreen,
+    .operandAName = "ひとつめの かず",
+    .operandBName = "ふたつめの かず",
     .clientWidth = 12630,
     .clientHeight = 10245,
     .groupStep = {5800, 0},
@@ -101,6 +106,8 @@ inline constexpr CardLayout kCardLayout{
 
 inline constexpr CardLayout kRelationCardLayout{
     .screen = &Toolkit::kRelationCardScreen,
+    .operandAName = "ぜんぶの かず",
+    .operandBName = "わけた かず",
     .clientWidth = 13605,
     .clientHeight = 10950,
     .groupStep = {0, 2600},

@@ -216,6 +216,14 @@ private Q_SLOTS:
             return Control(card, label)->accessibleName();
         };
         QCOMPARE(name(QStringLiteral("Label_chk(0)")), QStringLiteral("もんだい 1 の まる・ばつ"));
+        // The given numbers by what they are: a sum's two, or a relation's whole and its part.
+        const bool relation = kind->code == kRelation.code;
+        QCOMPARE(name(QStringLiteral("Text_a(10)")),
+                 relation ? QStringLiteral("カードの ぜんぶの かず")
+                          : QStringLiteral("カードの ひとつめの かず"));
+        QCOMPARE(name(QStringLiteral("Text_b(3)")),
+                 relation ? QStringLiteral("もんだい 4 の わけた かず")
+                          : QStringLiteral("もんだい 4 の ふたつめの かず"));
         QLineEdit* cardBox = Box(card, 10);
         Answer(cardBox, Wrong(*kind, 0));
         QCOMPARE(name(QStringLiteral("Label_chk(0)")),

@@ -255,6 +255,18 @@ void HowManyButtons::PlaceCopies() {
         design_.randomPlacement ? Placement{true, 1, 19} : Placement{false, 5, 14};
     copyCells_ = Number::PlaceCopies([this](int c) { return cells_[static_cast<std::size_t>(c)]; },
                                      where, targetCount_, target_->GetPicture(), *palette_[0]);
+    NamePictures();
+}
+
+// Each copy is heard by its picture's name, in the grid and once counted out, so that a screen
+// reader counts what the child sees; an empty place says nothing.
+void HowManyButtons::NamePictures() {
+    const QString name = PictureName(target_->GetPicture());
+    const auto nameIfCopy = [&](Toolkit::ImageBox* box) {
+        box->setAccessibleName(box->GetPicture() && box->HoldsSameAs(*target_) ? name : QString());
+    };
+    std::for_each(cells_.begin(), cells_.end(), nameIfCopy);
+    std::for_each(slots_.begin(), slots_.end(), nameIfCopy);
 }
 
 void HowManyButtons::Answer(int button) {
@@ -298,6 +310,7 @@ void HowManyButtons::CountOut() {
         slots_[u]->repaint(); // no events run until the step ends: show the landed copy now
         Toolkit::PlayWave(Toolkit::SoundFolder(), QString::number(i + 1) + QStringLiteral(".wav"));
     }
+    NamePictures();
 }
 
 void HowManyButtons::Next() {

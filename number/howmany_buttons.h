@@ -57,6 +57,7 @@ private:
     void ResetColours();
     void SetUpQuestion();
     void PlaceCopies();
+    void NamePictures();
     void Answer(int button);
     void CountOut();
     void Next();

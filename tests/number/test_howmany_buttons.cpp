@@ -2,6 +2,7 @@
 
 #include "howmany_test_support.h"
 #include "number/howmany_buttons.h"
+#include "number/picture_grid.h"
 #include "number_support.h"
 #include "support/ui_support.h"
 #include "toolkit/geometry.h"
@@ -76,6 +77,26 @@ QString Grid(QWidget* s) {
         grid += Image(s, "Image2", c)->HoldsSameAs(*target) ? QLatin1Char('X') : QLatin1Char('_');
     }
     return grid;
+}
+
+// The accessible names of count images name(0) …, as one text a line.
+QString Names(QWidget* s, const char* name, int count) {
+    QStringList names;
+    for (int i = 0; i < count; ++i) {
+        names << Image(s, name, i)->accessibleName();
+    }
+    return names.join(QLatin1Char('\n'));
+}
+
+// What Names should say for a grid of X (the target) and _ (empty).
+QString NamesOf(QWidget* s, const QString& grid) {
+    const QString target =
+        Number::PictureName(Control<Toolkit::ImageBox>(s, QStringLiteral("Image3"))->GetPicture());
+    QStringList names;
+    for (QChar c : grid) {
+        names << (c == QLatin1Char('X') ? target : QString());
+    }
+    return names.join(QLatin1Char('\n'));
 }
 
 } // namespace
@@ -181,6 +202,9 @@ private Q_SLOTS:
         auto* s = Toolkit::Show(ScreenOf(false));
         QTest::mouseClick(AnswerButton(s, 5), Qt::LeftButton);
         QCOMPARE(s->focusWidget(), Button(s, QStringLiteral("Command1")));
+        // Counted out, the copies are heard where they now stand, under their numbers.
+        QCOMPARE(Names(s, "Image2", 20), NamesOf(s, QString(20, QLatin1Char('_'))));
+        QCOMPARE(Names(s, "Image1", 10), NamesOf(s, QStringLiteral("XXXX______")));
         const int played = static_cast<int>(sounds.names.size());
         QTest::mouseClick(AnswerButton(s, 3), Qt::LeftButton);
         QCOMPARE(static_cast<int>(sounds.names.size()), played);
@@ -303,6 +327,9 @@ private Q_SLOTS:
         QCOMPARE(Grid(s), grid);
         QCOMPARE(s->CopyCells(), copyCells);
         QCOMPARE(scripted.Left(), 0);
+        // A screen reader hears each copy by its picture's name and nothing for an empty cell.
+        QCOMPARE(Names(s, "Image2", 20), NamesOf(s, grid));
+        QVERIFY(!NamesOf(s, QStringLiteral("X")).isEmpty());
         QVERIFY(Control<Toolkit::ImageBox>(s, QStringLiteral("Image3"))
                     ->HoldsSameAs(*Image(s, "Image4", 4)));
     }

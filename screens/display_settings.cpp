@@ -12,6 +12,7 @@
 #include <QButtonGroup>
 #include <QDir>
 #include <QRadioButton>
+#include <QShortcut>
 
 namespace Screens {
 
@@ -60,12 +61,19 @@ DisplaySettings::DisplaySettings() : Toolkit::Screen(Toolkit::kDisplaySettings) 
     Toolkit::Place(back_, 4800, 3840, 1560, 540);
     connect(save_, &QPushButton::clicked, this, &DisplaySettings::SaveAndGoBack);
     connect(back_, &QPushButton::clicked, this, &DisplaySettings::GoBack);
+    // Esc is もどる: it saves nothing.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &DisplaySettings::GoBack);
 }
 
 void DisplaySettings::FormLoad() {
     const double scale = Module1::ReadProgramScale(Module1::AppDir);
     for (std::size_t i = 0; i < choices_.size(); ++i) {
         choices_[i]->setChecked(Module1::kProgramScales[i] == scale);
+        // The keyboard starts on the size kept, where the arrows choose another.
+        if (choices_[i]->isChecked()) {
+            choices_[i]->setFocus();
+        }
     }
 }
 

@@ -8,10 +8,12 @@
 #include "settings/startup.h"
 #include "support/test_support.h"
 #include "support/ui_support.h"
+#include "support/widget_driver.h"
 #include "toolkit/platform.h"
 #include "toolkit/screen_names.h"
 #include "toolkit/widgets.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -122,6 +124,29 @@ private Q_SLOTS:
         Pick(screen->Choice(3));
         QTest::mouseClick(screen->BackButton(), Qt::LeftButton);
         QCOMPARE(Module1::ReadProgramScale(dir_->path()), 1.5); // もどる keeps what was saved
+        Screens::RegisterTeacherScreens();
+    }
+
+    // Keyboard alone: the screen opens on the size kept, Tab comes back to it, the arrows choose
+    // another, and Esc leaves without saving as もどる does.
+    void keyboardStartsOnTheSizeKept() {
+        Toolkit::RegisterScreen(Toolkit::kSettingsMenu,
+                                [] { return new Toolkit::Screen(Toolkit::kSettingsMenu); });
+        QVERIFY(Module1::WriteProgramScale(dir_->path(), 2.0) == Module1::IniWriteResult::Ok);
+        auto* screen = qobject_cast<DisplaySettings*>(Toolkit::Show(Toolkit::kDisplaySettings));
+        QVERIFY(QTest::qWaitForWindowActive(screen));
+        QCOMPARE(QApplication::focusWidget(), screen->Choice(3));
+        QTest::keyClick(screen->Choice(3), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), screen->SaveButton());
+        QTest::keyClick(screen->SaveButton(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), screen->Choice(3));
+        QTest::keyClick(screen->Choice(3), Qt::Key_Up);
+        QVERIFY(screen->Choice(2)->isChecked());
+        QTest::keyClick(screen->Choice(2), Qt::Key_Escape);
+        TestSupport::Settle();
+        QVERIFY(Toolkit::Loaded(Toolkit::kDisplaySettings) == nullptr);
+        QVERIFY(Toolkit::Loaded(Toolkit::kSettingsMenu)->isVisible());
+        QCOMPARE(Module1::ReadProgramScale(dir_->path()), 2.0);
         Screens::RegisterTeacherScreens();
     }
 

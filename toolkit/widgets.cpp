@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
+#include <algorithm>
 
 namespace Toolkit {
 
@@ -152,12 +153,24 @@ QString SetButtonName(int set, const QString& title) {
     return shown.isEmpty() ? number : number + QStringLiteral("　") + shown;
 }
 
-void PaintFocusMark(QPainter& painter, const QRect& rect) {
+void PaintFocusMark(QPainter& painter, const QRect& rect, QSize content) {
+    // Four pixels in; nearer the edge and thinner where a small control leaves less room
+    // around what it shows, so that the frame never runs through a caption.
+    int inset = 4;
+    int width = 2;
+    if (content.isValid()) {
+        const int room =
+            std::min(rect.width() - content.width(), rect.height() - content.height()) / 2;
+        if (room < inset + width) {
+            width = room >= 4 ? 2 : 1;
+            inset = std::clamp(room - width, 1, 4);
+        }
+    }
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(QColor(0x00, 0x00, 0xA0), 2, Qt::DashLine));
-    painter.drawRect(rect.adjusted(4, 4, -4, -4));
+    painter.setPen(QPen(kFocusMarkColour, width, Qt::DashLine));
+    painter.drawRect(rect.adjusted(inset, inset, -inset, -inset));
     painter.restore();
 }
 
@@ -285,7 +298,12 @@ void CommandButton::paintEvent(QPaintEvent*) {
         painter.drawRect(rect().adjusted(1, 1, -2, -2));
     }
     if (hasFocus()) {
-        PaintFocusMark(painter, rect());
+        QSize content = fontMetrics().size(Qt::TextShowMnemonic, text());
+        if (!icon().isNull()) {
+            content = QSize(content.width() + iconSize().width() + 4,
+                            std::max(content.height(), iconSize().height()));
+        }
+        PaintFocusMark(painter, rect(), content);
     }
     QStyleOptionButton option;
     initStyleOption(&option);

@@ -125,8 +125,10 @@ private:
     bool chosen_ = false;
 };
 
-// The frame that marks the focused control, drawn inside rect.
-void PaintFocusMark(QPainter& painter, const QRect& rect);
+// The frame that marks the focused control, drawn inside rect and, where content (the size of
+// what the control shows, centred) is given, around it.
+inline constexpr QColor kFocusMarkColour{0x00, 0x00, 0xA0};
+void PaintFocusMark(QPainter& painter, const QRect& rect, QSize content = {});
 
 // A drawn rectangle or ellipse that lies behind the controls and takes no clicks.
 class ShapeBox : public QWidget {

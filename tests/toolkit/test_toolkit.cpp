@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 
@@ -313,6 +314,52 @@ private Q_SLOTS:
         button->setFocus();
         QTest::keyClick(button, Qt::Key_Return);
         QTRY_COMPARE(clicks, 1);
+    }
+
+    // The focus frame goes round a button's caption, never through it, however small the button
+    // is for its font; on a roomy button it stands four pixels in.
+    void focusFrameLeavesTheCaptionReadable_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("points");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("small, as 名簿設定's at scale 2")
+            << QSize(90, 24) << 14 << QStringLiteral("ついか(&A)");
+        QTest::newRow("a set's number") << QSize(44, 32) << 20 << QStringLiteral("1");
+        QTest::newRow("roomy") << QSize(200, 48) << 12 << QStringLiteral("もどる");
+    }
+    void focusFrameLeavesTheCaptionReadable() {
+        QFETCH(QSize, size);
+        QFETCH(int, points);
+        QFETCH(QString, caption);
+        Toolkit::Screen* a = Toolkit::Show(QStringLiteral("画面A"));
+        auto* button = new Toolkit::CommandButton(a, caption);
+        button->setFont(Toolkit::ProportionalGothic(points));
+        button->setGeometry(QRect(QPoint(10, 10), size));
+        button->show();
+        QVERIFY(QTest::qWaitForWindowActive(a));
+        button->setFocus();
+        QVERIFY(button->hasFocus());
+        const QImage image = button->grab().toImage().scaled(size);
+        const QRect captionRect =
+            QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter,
+                                button->fontMetrics().size(Qt::TextShowMnemonic, caption),
+                                button->rect())
+                .adjusted(1, 1, -1, -1);
+        int frame = 0;
+        int onCaption = 0;
+        int nearTop = 0; // four pixels in, where a roomy button has it
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (QColor(image.pixel(x, y)) == Toolkit::kFocusMarkColour) {
+                    ++frame;
+                    onCaption += captionRect.contains(x, y) ? 1 : 0;
+                    nearTop += y >= 3 && y <= 5 && x > 10 && x < size.width() - 10 ? 1 : 0;
+                }
+            }
+        }
+        QVERIFY(frame > 0);
+        QCOMPARE(onCaption, 0);
+        QCOMPARE(nearTop > 0, size.height() >= 48);
     }
 
     void sleepHookSkipsPauses() {

@@ -297,10 +297,10 @@ QString FreshCopyLine() {
 } // namespace
 
 void SettingsMenu::FormLoad() {
-    const float width = static_cast<float>(Toolkit::ScreenWidthTwips()) /
-                        static_cast<float>(Toolkit::TwipsPerPixelX());
-    const float height = static_cast<float>(Toolkit::ScreenHeightTwips()) /
-                         static_cast<float>(Toolkit::TwipsPerPixelY());
+    // The resolution the teacher knows the screen by, also when 表示の大きさ draws larger.
+    const QSize screen = Toolkit::ScreenSizeDevicePx();
+    const auto width = static_cast<float>(screen.width());
+    const auto height = static_cast<float>(screen.height());
     TextLine(7)->setText(QStringLiteral("画面解像度  ") + ShortestSingle(width) +
                          QStringLiteral("×") + ShortestSingle(height));
     TextLine(8)->setText(QStringLiteral("実行ファイル  ") + Module1::AppDir);

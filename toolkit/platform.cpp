@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <sys/stat.h>
@@ -31,6 +32,10 @@ QSize& FakeScreenSize() {
 QRect& FakeAvailableArea() {
     static QRect area;
     return area;
+}
+double& FakePixelRatio() {
+    static double ratio = 0;
+    return ratio;
 }
 } // namespace
 
@@ -60,8 +65,22 @@ QSize ScreenSizePx() {
     return {1024, 768};
 }
 
-void SetScreenSizeForTesting(QSize sizePx) {
+void SetScreenSizeForTesting(QSize sizePx, double pixelRatio) {
     FakeScreenSize() = sizePx;
+    FakePixelRatio() = sizePx.isValid() ? pixelRatio : 0;
+}
+
+QSize ScreenSizeDevicePx() {
+    double ratio = FakePixelRatio();
+    if (ratio <= 0) {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        ratio = screen != nullptr ? screen->devicePixelRatio() : 1.0;
+    }
+    // Qt rounds the logical size; of the two sizes that round to it, the even one is the
+    // screen's (1024 at 1.5 is 683 logical pixels, and 683 × 1.5 = 1024.5).
+    const QSize logical = ScreenSizePx();
+    return {static_cast<int>(std::nearbyint(logical.width() * ratio)),
+            static_cast<int>(std::nearbyint(logical.height() * ratio))};
 }
 
 QRect AvailableAreaPx() {

@@ -22,6 +22,9 @@ int ScreenWidthTwips();
 int ScreenHeightTwips();
 int TwipsPerPixelX();
 int TwipsPerPixelY();
+// The primary screen in the display's own pixels, as the desktop names its resolution: the
+// logical size times the scale the program is drawn at.
+QSize ScreenSizeDevicePx();
 // The primary screen less its panels, where windows may lie, in logical pixels.
 QRect AvailableAreaPx();
 

@@ -20,7 +20,7 @@ void SetSoundForTesting(PlayWaveHook hook);
 // Pauses: while set, Sleep calls this instead.
 void SetSleepForTesting(std::function<void(int)> hook);
 // Another screen size; an empty size goes back to the real screen.
-void SetScreenSizeForTesting(QSize sizePx);
+void SetScreenSizeForTesting(QSize sizePx, double pixelRatio = 1.0);
 // Panels: the area left to windows; an empty rectangle goes back to the whole (pretended or
 // real) screen's own.
 void SetAvailableAreaForTesting(QRect areaPx);

@@ -94,14 +94,19 @@ private Q_SLOTS:
 
     void generalInformation_data() {
         QTest::addColumn<QSize>("screen");
+        QTest::addColumn<double>("scale");
         QTest::addColumn<QString>("line");
-        QTest::newRow("1024x768") << QSize(1024, 768) << "画面解像度  1024×768";
-        QTest::newRow("1280x1024") << QSize(1280, 1024) << "画面解像度  1280×1024";
+        QTest::newRow("1024x768") << QSize(1024, 768) << 1.0 << "画面解像度  1024×768";
+        QTest::newRow("1280x1024") << QSize(1280, 1024) << 1.0 << "画面解像度  1280×1024";
+        // Drawn twice as large, the program has 400 × 300 of room on an 800 × 600 screen.
+        QTest::newRow("800x600 at 2") << QSize(400, 300) << 2.0 << "画面解像度  800×600";
+        QTest::newRow("1024x600 at 1.5") << QSize(683, 400) << 1.5 << "画面解像度  1024×600";
     }
     void generalInformation() {
         QFETCH(QSize, screen);
+        QFETCH(double, scale);
         QFETCH(QString, line);
-        TestSupport::FakeScreen fake(screen);
+        TestSupport::FakeScreen fake(screen, scale);
         SettingsMenu* menu = Open();
         QCOMPARE(menu->TextLine(6)->text(), QStringLiteral("＊＊＊ 基本情報 ＊＊＊"));
         QCOMPARE(menu->TextLine(7)->text(), line);

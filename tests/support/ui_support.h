@@ -45,7 +45,10 @@ public:
 
 class FakeScreen {
 public:
-    explicit FakeScreen(QSize px) { Toolkit::SetScreenSizeForTesting(px); }
+    // px in logical pixels; ratio is the scale the program is drawn at.
+    explicit FakeScreen(QSize px, double ratio = 1.0) {
+        Toolkit::SetScreenSizeForTesting(px, ratio);
+    }
     ~FakeScreen() { Toolkit::SetScreenSizeForTesting({}); }
 };
 

@@ -1,5 +1,5 @@
 // Loading settings files beside the floor of reading their bytes and converting them with one
-// iconv call: the six shipped files, a 30 MB file and one of 10 000 sections; and an editor's
+// iconv call: the six shipped files, a 4 MB file and one of 10 000 sections; and an editor's
 // save of five sets into the large file. Time per run comes from the benchmark; the peak
 // resident memory of one load, measured in a fresh process of its own, is printed at the end.
 //   bench_load_settings [--benchmark_filter=...]
@@ -7,6 +7,7 @@
 #include "bench/proc_status.h"
 #include "bench/ratio_reporter.h"
 #include "files/cp932.h"
+#include "files/whole_file.h"
 #include "settings/ini_file.h"
 
 #include <QCoreApplication>
@@ -43,18 +44,19 @@ QByteArray SetText(int n) {
                      .arg(n));
 }
 
-// Five sets, then 30 MB of notes in a section the editors do not own.
+// Five sets, then notes in a section the editors do not own, up to just below the largest
+// settings file the program reads (a larger one reads as unreadable, and would time nothing).
 QString LargeFile() {
     static const QString path = [] {
         const QString p = Scratch().filePath(QStringLiteral("large.ini"));
         QByteArray bytes;
-        bytes.reserve(31 << 20);
+        bytes.reserve(Module1::kLargestWholeFile);
         const QByteArray filler = Cp932(QStringLiteral("めも=ふるい　せってい　の　のこり\r\n"));
         for (int s = 1; s <= 5; ++s) {
             bytes += SetText(s);
         }
         bytes += "[notes]\r\n";
-        while (bytes.size() < (30 << 20)) {
+        while (bytes.size() + filler.size() < Module1::kLargestWholeFile - 1024) {
             bytes += filler;
         }
         QFile f(p);
@@ -136,8 +138,13 @@ BENCHMARK(BM_FloorLarge)->Unit(benchmark::kMillisecond);
 
 void BM_LoadLarge(benchmark::State& state) {
     const QString path = LargeFile();
+    std::int32_t sections = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(Load(path));
+        sections = Load(path);
+        benchmark::DoNotOptimize(sections);
+    }
+    if (sections < 5) {
+        state.SkipWithError("the large file was not read");
     }
 }
 BENCHMARK(BM_LoadLarge)->Unit(benchmark::kMillisecond);
@@ -217,13 +224,13 @@ int main(int argc, char** argv) {
     }
     Bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("load 30 MB / read and convert", "BM_LoadLarge", "BM_FloorLarge",
+    reporter.PrintRatio("load 4 MB / read and convert", "BM_LoadLarge", "BM_FloorLarge",
                         " (target: at most 3x)\n");
     reporter.PrintRatio("load 10 000 sections / read and convert", "BM_LoadManySections",
                         "BM_FloorManySections", " (target: at most 3x)\n");
-    reporter.PrintRatio("save five sets into 30 MB / read and convert", "BM_SaveFiveSetsLarge",
+    reporter.PrintRatio("save five sets into 4 MB / read and convert", "BM_SaveFiveSetsLarge",
                         "BM_FloorLarge", "\n");
-    PrintMemory("30 MB", LargeFile());
+    PrintMemory("4 MB", LargeFile());
     PrintMemory("10 000 sections", ManySectionsFile());
     benchmark::Shutdown();
     return 0;

@@ -2,6 +2,7 @@
 
 #include "files/cp932.h"
 #include "files/whole_file.h"
+#include "records/class_sources.h"
 #include "records/grade_csv.h"
 #include "records/grade_kinds.h"
 #include "records/grade_parse.h"
@@ -82,55 +83,12 @@ QStringList ClassRecordPaths(const std::vector<Module1::ClassMember>& members,
 
 std::vector<ChildRecord> MergeClassRecords(const std::vector<Module1::ClassMember>& members,
                                            const std::vector<FileReading>& files) {
-    std::vector<ChildRecord> records;
-    records.reserve(members.size());
-    for (const Module1::ClassMember& member : members) {
-        ChildRecord record;
-        record.member = member;
-        records.push_back(std::move(record));
-    }
-    if (members.empty()) {
-        return records;
-    }
     // Files come folder by folder, each folder's children in list order.
-    std::vector<std::vector<std::size_t>> runs(members.size());
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        const FileReading& file = files[i];
-        ChildRecord& record = records[i % members.size()];
-        if (file.state == RecordState::Read || file.state == RecordState::Stopped) {
-            ++record.files;
-        }
-        if (!file.lines) {
-            continue;
-        }
-        record.unreadable += file.lines->unreadable;
-        runs[i % members.size()].push_back(record.lines.size());
-        record.lines.insert(record.lines.end(), file.lines->lines.begin(), file.lines->lines.end());
+    std::vector<std::size_t> childOf;
+    for (std::size_t i = 0; !members.empty() && i < files.size(); ++i) {
+        childOf.push_back(i % members.size());
     }
-    const auto byDate = [](const GradeLine& a, const GradeLine& b) { return a.Date() < b.Date(); };
-    for (std::size_t c = 0; c < records.size(); ++c) {
-        // Appended lines are in date order within a file; the folders are merged by date, and
-        // stability keeps each day's lines in folder and file order.
-        std::vector<GradeLine>& lines = records[c].lines;
-        bool sorted = true;
-        for (std::size_t r = 0; r < runs[c].size() && sorted; ++r) {
-            const std::size_t end = r + 1 < runs[c].size() ? runs[c][r + 1] : lines.size();
-            const auto first = lines.begin() + static_cast<std::ptrdiff_t>(runs[c][r]);
-            sorted =
-                std::is_sorted(first, lines.begin() + static_cast<std::ptrdiff_t>(end), byDate);
-        }
-        if (!sorted) {
-            std::stable_sort(lines.begin(), lines.end(), byDate);
-            continue;
-        }
-        for (std::size_t r = 1; r < runs[c].size(); ++r) {
-            const std::size_t end = r + 1 < runs[c].size() ? runs[c][r + 1] : lines.size();
-            std::inplace_merge(lines.begin(),
-                               lines.begin() + static_cast<std::ptrdiff_t>(runs[c][r]),
-                               lines.begin() + static_cast<std::ptrdiff_t>(end), byDate);
-        }
-    }
-    return records;
+    return MergeClassRecords(members, files, childOf);
 }
 
 std::vector<ChildRecord> ReadClassRecords(const std::vector<Module1::ClassMember>& members,
@@ -173,6 +131,7 @@ ClassGrid SummariseClass(std::span<const ChildRecord> records, ClassColumns colu
         int column = -1; // none yet
         bool countsForBest = false;
         FigureKind figure = FigureKind::None;
+        bool opened = false; // a drill left at once: no figure (OnlyOpened)
     };
     // By the line's fields: a class's records have a few hundred different sets of them.
     std::vector<Placed> columnOf;
@@ -207,7 +166,8 @@ ClassGrid SummariseClass(std::span<const ChildRecord> records, ClassColumns colu
                          FigureKind::None});
                 }
                 const FigureKind figure = FigureKindOf(line.AllFields());
-                *known = {*at, line.Kind() == LineKind::Squares && CountsForBestTime(line), figure};
+                *known = {*at, line.Kind() == LineKind::Squares && CountsForBestTime(line), figure,
+                          OnlyOpened(line.AllFields())};
                 Column& placed = found[static_cast<std::size_t>(*at)];
                 placed.kind = Together(placed.kind, figure);
             }
@@ -221,6 +181,10 @@ ClassGrid SummariseClass(std::span<const ChildRecord> records, ClassColumns colu
                 row.resize(k + 1);
             }
             Cell& cell = row[k];
+            if (known->opened) {
+                ++cell.figures.opened;
+                continue;
+            }
             cell.figures.Add(line.AllFields(), known->figure, known->countsForBest);
             cell.latest = line.ResultId();
         }
@@ -244,9 +208,10 @@ ClassGrid SummariseClass(std::span<const ChildRecord> records, ClassColumns colu
         std::vector<TitleFigures> figures(order.size());
         for (std::size_t k = 0; k < order.size(); ++k) {
             TitleFigures& f = figures[k];
-            if (order[k] < row.size() && row[order[k]].figures.drills > 0) {
+            if (order[k] < row.size()) {
+                const bool drilled = row[order[k]].figures.drills > 0;
                 f = std::move(row[order[k]].figures);
-                f.latestResult = GradeText(row[order[k]].latest);
+                f.latestResult = drilled ? GradeText(row[order[k]].latest) : QString();
                 f.Finish();
             }
             f.title = found[order[k]].name;
@@ -261,7 +226,7 @@ std::vector<const GradeLine*> CellLines(const ChildRecord& record, const QString
                                         const QHash<QString, QString>& titleKinds) {
     std::vector<const GradeLine*> lines;
     for (const GradeLine& line : record.lines) {
-        if (IsDrill(line) && range.Contains(line.Date()) &&
+        if (IsDrill(line) && !OnlyOpened(line) && range.Contains(line.Date()) &&
             ColumnOf(line, columns, titleKinds) == column) {
             lines.push_back(&line);
         }

@@ -56,6 +56,18 @@ template <class Lines> std::vector<TitleFigures> Figures(const Lines& lines) {
 }
 } // namespace
 
+bool OnlyOpened(const GradeLine::Fields& fields) {
+    switch (fields.kind) {
+    case LineKind::Count:
+        return fields.value == 0;
+    case LineKind::Text:
+        // The losses of a tally; no other text line has a value.
+        return fields.value == 0 && fields.extra == 0;
+    default:
+        return false;
+    }
+}
+
 FigureKind FigureKindOf(const GradeLine::Fields& fields) {
     if (fields.value < 0) {
         return FigureKind::None;

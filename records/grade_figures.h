@@ -15,6 +15,14 @@ namespace Module1 {
 // its title names the size, so that nine in ten right can be told.
 bool CountsForBestTime(const GradeLine& line);
 
+// A counting drill left at once: 「0かい」, or a how-many tally of 「0しょう 0ぱい」. The grade
+// record keeps its line as ever; the class's figures count it apart, as opened, and leave it out
+// of means and latest results: a child who only looked has no result.
+bool OnlyOpened(const GradeLine::Fields& fields);
+inline bool OnlyOpened(const GradeLine& line) {
+    return OnlyOpened(line.AllFields());
+}
+
 // What a title's figure is, from its lines that have a value: a score's mean, a count's mean,
 // a how-many tally's share right, a hundred-square's mean time; Mixed for lines of more than
 // one of these, whose plain mean carries no mark.
@@ -42,6 +50,8 @@ struct TitleFigures {
     int losses = 0;
     // The values summed, so that the mean is the same whatever order the lines came in.
     std::int64_t sum = 0;
+    // Drills opened and left at once (OnlyOpened), counted in none of the above.
+    int opened = 0;
     // Adds a line's figures, of the kind FigureKindOf gives (a square's time to the best when
     // countsForBest); the latest result is the caller's. Finish sets the mean once every line
     // is added.

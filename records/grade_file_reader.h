@@ -68,6 +68,8 @@ public:
     // The file's size at the last Read, and its identity; -1 and zeros before one.
     qint64 FileBytes() const { return identity_.size; }
     FileIdentity Identity() const { return {identity_.device, identity_.inode}; }
+    // The file's modification time at the last Read, in nanoseconds since the epoch.
+    qint64 ModifiedNs() const { return identity_.mtimeNs; }
     // An unfinished last line is waiting to settle: Read again after kSettleMs.
     bool HasPendingLine() const { return pendingBytes_ > 0; }
     // Counts the start overs: lines seen before a change of it are gone.

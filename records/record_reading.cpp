@@ -117,6 +117,7 @@ void RecordReading::Run() {
             if (file.state == RecordState::Read || file.state == RecordState::Stopped) {
                 file.bytes = reader.FileBytes();
                 file.identity = reader.Identity();
+                file.modifiedNs = reader.ModifiedNs();
                 file.generation = reader.Generation();
                 file.lines = reader.Snapshot();
                 file.pendingLine = reader.HasPendingLine();

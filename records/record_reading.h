@@ -30,7 +30,8 @@ struct FileReading {
     RecordState state = RecordState::Missing;
     qint64 bytes = 0; // the file's size when read
     FileIdentity identity;
-    int generation = 0; // the reader's start overs: a change means the lines were replaced
+    qint64 modifiedNs = 0; // the file's modification time when read: which was written last
+    int generation = 0;    // the reader's start overs: a change means the lines were replaced
     std::shared_ptr<const GradeLines> lines; // empty unless Read or Stopped
     bool pendingLine = false; // an unfinished last line waits to settle: read again later
 };

@@ -62,9 +62,14 @@ QColor BandColour(Module1::MeanBand band) {
     return {};
 }
 
+// Drills opened and left at once, told apart from the results: 「ひらいただけ 2回」.
+QString OpenedText(const Module1::TitleFigures& cell) {
+    return cell.opened > 0 ? QStringLiteral("ひらいただけ %1回").arg(cell.opened) : QString();
+}
+
 QString CellText(const Module1::TitleFigures& cell) {
     if (cell.drills == 0) {
-        return {};
+        return OpenedText(cell);
     }
     const Module1::ShownFigure shown = Module1::FigureOf(cell);
     const QString mark = Module1::BandMark(shown.band);
@@ -236,10 +241,20 @@ QVariant ClassGridModel::data(const QModelIndex& index, int role) const {
 
 QVariant ClassGridModel::CellData(const Child& child, const Module1::TitleFigures& cell,
                                   int role) const {
+    const QString opened = OpenedText(cell);
     if (cell.drills == 0) {
-        return role == Qt::AccessibleTextRole ? QVariant(child.label + QStringLiteral("、") +
-                                                         cell.title + QStringLiteral("、なし"))
-                                              : QVariant();
+        const QString none = opened.isEmpty() ? QStringLiteral("なし") : opened;
+        switch (role) {
+        case Qt::DisplayRole:
+            return opened.isEmpty() ? QVariant() : QVariant(opened);
+        case Qt::ToolTipRole:
+            return opened.isEmpty() ? QVariant()
+                                    : QVariant(child.label + u'\n' + cell.title + u'\n' + opened);
+        case Qt::AccessibleTextRole:
+            return child.label + QStringLiteral("、") + cell.title + QStringLiteral("、") + none;
+        default:
+            return {};
+        }
     }
     const Module1::ShownFigure shown = Module1::FigureOf(cell);
     const QString figure = shown.text.isEmpty() ? QStringLiteral("—") : shown.text;
@@ -257,18 +272,20 @@ QVariant ClassGridModel::CellData(const Child& child, const Module1::TitleFigure
         return CellText(cell);
     case Qt::ToolTipRole:
         return QStringLiteral("%1\n%2\n回数 %3　%4 %5%6%7%8　さいご %9")
-            .arg(child.label, cell.title)
-            .arg(cell.drills)
-            .arg(FigureLabel(cell), figure, meaning, tally,
-                 best.isEmpty() ? QString() : QStringLiteral("　ベスト ") + best,
-                 cell.latestResult);
+                   .arg(child.label, cell.title)
+                   .arg(cell.drills)
+                   .arg(FigureLabel(cell), figure, meaning, tally,
+                        best.isEmpty() ? QString() : QStringLiteral("　ベスト ") + best,
+                        cell.latestResult) +
+               (opened.isEmpty() ? QString() : u'\n' + opened);
     case Qt::AccessibleTextRole:
         return QStringLiteral("%1、%2、%3回、%4 %5%6%7%8、さいご %9")
-            .arg(child.label, cell.title)
-            .arg(cell.drills)
-            .arg(FigureLabel(cell), figure, meaning, tally,
-                 best.isEmpty() ? QString() : QStringLiteral("、ベスト ") + best,
-                 cell.latestResult);
+                   .arg(child.label, cell.title)
+                   .arg(cell.drills)
+                   .arg(FigureLabel(cell), figure, meaning, tally,
+                        best.isEmpty() ? QString() : QStringLiteral("、ベスト ") + best,
+                        cell.latestResult) +
+               (opened.isEmpty() ? QString() : QStringLiteral("、") + opened);
     case Qt::BackgroundRole: {
         const QColor colour = BandColour(shown.band);
         return colour.isValid() ? QVariant(colour) : QVariant();

@@ -13,6 +13,7 @@
 #include "teacher/fact_grid_view.h"
 #include "teacher/flow_layout.h"
 #include "teacher/grade_chart.h"
+#include "teacher/line_move.h"
 #include "teacher/teacher_output.h"
 #include "toolkit/colours.h"
 #include "toolkit/geometry.h"
@@ -253,9 +254,12 @@ void ClassView::BuildControls() {
                            QStringLiteral("表をCSVにほぞん"), 11);
     auto* facts = DeskButton(page, QStringLiteral("けいさん表(&K)"), "Command_facts",
                              QStringLiteral("えらんだ子のけいさん表"), 11);
+    auto* move = DeskButton(page, QStringLiteral("うつす(&M)"), "Command_move",
+                            QStringLiteral("えらんだ子の まちがった行を ほかの子へ うつす"), 11);
     auto* back = DeskButton(page, QStringLiteral("もどる(&B)"), "Command_back",
                             QStringLiteral("もどる"), 11);
     connect(folders, &QPushButton::clicked, this, &ClassView::EditFolders);
+    connect(move, &QPushButton::clicked, this, &ClassView::MoveLines);
     connect(facts, &QPushButton::clicked, this, &ClassView::OpenFactGrid);
     connect(print, &QPushButton::clicked, this, &ClassView::Print);
     connect(pdf, &QPushButton::clicked, this, &ClassView::SavePdf);
@@ -280,10 +284,10 @@ void ClassView::BuildControls() {
     split_->setStretchFactor(1, 2);
 
     auto* buttons = new FlowLayout;
-    for (QWidget* b :
-         {static_cast<QWidget*>(wholeClass_), static_cast<QWidget*>(print),
-          static_cast<QWidget*>(pdf), static_cast<QWidget*>(csv), static_cast<QWidget*>(facts),
-          static_cast<QWidget*>(folders), static_cast<QWidget*>(back)}) {
+    for (QWidget* b : {static_cast<QWidget*>(wholeClass_), static_cast<QWidget*>(print),
+                       static_cast<QWidget*>(pdf), static_cast<QWidget*>(csv),
+                       static_cast<QWidget*>(facts), static_cast<QWidget*>(move),
+                       static_cast<QWidget*>(folders), static_cast<QWidget*>(back)}) {
         buttons->addWidget(b);
     }
 
@@ -334,18 +338,21 @@ void ClassView::Reload() {
     }
     listUntrusted_ = list.untrustedLeft;
     missingFolders_.clear();
+    // Each folder's own list and names say whose records it holds, before any is read.
+    std::vector<Module1::FolderFacts> facts;
     for (const QString& folder : folders_) {
-        if (!QFileInfo(folder).isDir()) {
+        facts.push_back(Module1::ReadFolderFacts(folder));
+        if (!facts.back().found) {
             missingFolders_ << folder;
         }
     }
     const Module1::ClassListRead classList = Module1::ReadClassList(Module1::AppDir);
     members_ = classList.members;
     listRefused_ = classList.refusedLines;
+    sources_ = Module1::ClassRecordSources(members_, facts);
     files_.clear();
     reading_ = std::make_unique<Module1::RecordReading>(
-        QStringLiteral("クラス"), Module1::ClassRecordPaths(members_, folders_),
-        Module1::ReadBudget{},
+        QStringLiteral("クラス"), sources_.paths, Module1::ReadBudget{},
         [this] { QMetaObject::invokeMethod(this, &ClassView::TakeReading, Qt::QueuedConnection); });
     if (reading_->Wait(kFirstLookMs)) {
         // A class read in a moment is shown whole at once, without a passing empty grid.
@@ -379,7 +386,7 @@ void ClassView::TakeReading() {
 }
 
 void ClassView::ShowRecords() {
-    records_ = Module1::MergeClassRecords(members_, files_);
+    records_ = Module1::MergeClassRecords(members_, files_, sources_.childOf, &repeated_);
     const Module1::DateRange dates = Module1::DatesOf(records_);
     FollowRecordDates({from_, to_}, dates, recordDates_);
     FillGrid();
@@ -406,7 +413,9 @@ void ClassView::WatchRecords() {
     }
     QStringList paths;
     for (const QString& folder : folders_) {
-        paths << folder << QDir(folder).filePath(Module1::kChildRecordFolder);
+        // A folder's own list says whose its records are.
+        paths << folder << QDir(folder).filePath(Module1::kChildRecordFolder)
+              << QDir(folder).filePath(Module1::kClassListFile);
     }
     // The records read; a record left out of the reading is not followed either.
     for (const Module1::FileReading& file : files_) {
@@ -613,8 +622,55 @@ void ClassView::UpdateStatus() {
     QString text = QStringLiteral("名簿 %1人　フォルダ %2")
                        .arg(members_.size())
                        .arg(folders_.size() - missingFolders_.size());
-    if (!missingFolders_.isEmpty()) {
-        text += QStringLiteral("　見つからないフォルダ %1").arg(missingFolders_.size());
+    QStringList missing;
+    for (const QString& folder : missingFolders_) {
+        missing << QDir(folder).dirName();
+    }
+    if (!missing.isEmpty()) {
+        text += QStringLiteral("　見つからないフォルダ：") + missing.join(QStringLiteral("、"));
+    }
+    // Records a further folder holds of another child under a number, or of no child of this
+    // list, are left out: counted here, with the folder, told child by child in the tooltip.
+    QStringList otherChild;
+    QStringList unlisted;
+    QStringList aboutFolders;
+    for (const Module1::FolderNote& note : sources_.notes) {
+        const QString name = QDir(note.folder).dirName();
+        QStringList about;
+        if (!note.otherChild.isEmpty()) {
+            otherChild << QStringLiteral("%1 %2").arg(name).arg(note.otherChild.size());
+            QStringList numbers;
+            for (const int n : note.otherChild) {
+                numbers << QString::number(n);
+            }
+            about << QStringLiteral("名簿で ちがう子の番号（よまなかった）：") +
+                         numbers.join(QStringLiteral("、"));
+        }
+        if (!note.unlisted.isEmpty()) {
+            unlisted << QStringLiteral("%1 %2").arg(name).arg(note.unlisted.size());
+            QStringList numbers;
+            for (const int n : note.unlisted) {
+                numbers << QString::number(n);
+            }
+            about << QStringLiteral("この名簿にない番号（よまなかった）：") +
+                         numbers.join(QStringLiteral("、"));
+        }
+        if (note.missing) {
+            about << QStringLiteral("見つかりません");
+        }
+        if (!about.isEmpty()) {
+            aboutFolders << QDir::toNativeSeparators(note.folder) + QStringLiteral("\n　") +
+                                about.join(QStringLiteral("\n　"));
+        }
+    }
+    if (!otherChild.isEmpty()) {
+        text += QStringLiteral("　名前のちがう番号：") + otherChild.join(QStringLiteral("、"));
+    }
+    if (!unlisted.isEmpty()) {
+        text += QStringLiteral("　名簿にない番号：") + unlisted.join(QStringLiteral("、"));
+    }
+    if (repeated_ > 0) {
+        text += QStringLiteral("　かさなる行 %1（一回に かぞえました）").arg(repeated_);
     }
     if (listRefused_ > 0) {
         text += QStringLiteral("　名簿のよめない行 %1").arg(listRefused_);
@@ -634,10 +690,10 @@ void ClassView::UpdateStatus() {
             leftOut << QDir::toNativeSeparators(file.path);
         }
         const QString why = RefusalText(file.state);
-        if (!why.isEmpty() && !members_.empty()) {
-            // The files come folder by folder, each folder's children in list order.
+        if (!why.isEmpty() && i < sources_.childOf.size() &&
+            sources_.childOf[i] < members_.size()) {
             refused << QStringLiteral("%1ばん（%2）")
-                           .arg(members_[i % members_.size()].number)
+                           .arg(members_[sources_.childOf[i]].number)
                            .arg(why);
             refusedFiles << QDir::toNativeSeparators(file.path) + QStringLiteral("：") + why;
         }
@@ -678,6 +734,13 @@ void ClassView::UpdateStatus() {
     if (!listPath_.isEmpty()) {
         tip += QStringLiteral("\n\nフォルダのリスト：") + QDir::toNativeSeparators(listPath_);
     }
+    if (!aboutFolders.isEmpty()) {
+        tip += QStringLiteral("\n\n") + aboutFolders.join(u'\n');
+    }
+    if (repeated_ > 0) {
+        tip += QStringLiteral("\n\nかさなる行：ふたつの きろくが はじめから おなじ行を もつとき"
+                              "（コピーや バックアップ）、その行は 一回に かぞえます。");
+    }
     if (!refusedFiles.isEmpty()) {
         tip += QStringLiteral("\n\nよめないきろく：\n") + refusedFiles.join(u'\n');
     }
@@ -687,6 +750,8 @@ void ClassView::UpdateStatus() {
                (leftOut.size() > kNamedFiles ? QStringLiteral("\n…") : QString());
     }
     status_->setToolTip(tip);
+    // A screen reader hears the detail the eye finds on hovering.
+    status_->setAccessibleDescription(tip);
 }
 
 int ClassView::ChosenChild() const {
@@ -771,6 +836,19 @@ bool ChildChosen(int child) {
     return false;
 }
 } // namespace
+
+void ClassView::MoveLines() {
+    const int child = ChosenChild();
+    if (child < 0) {
+        Toolkit::MsgBox(QStringLiteral("行を うつす子を、表でえらんでください。"),
+                        Toolkit::MsgStyle::OkOnly, QStringLiteral("クラス"));
+        return;
+    }
+    auto* dialog = new LineMove(this, records_[static_cast<std::size_t>(child)].member, members_);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::finished, this, &ClassView::Reload);
+    dialog->open();
+}
 
 void ClassView::Print() {
     if (wholeClass_->isChecked()) {

@@ -6,6 +6,7 @@
 // reads the children's own records of this data folder and of the further folders the teacher
 // added, follows them while they grow (keeping the teacher's place), and never writes them.
 
+#include "records/class_sources.h"
 #include "records/class_summary.h"
 #include "toolkit/screen.h"
 
@@ -86,6 +87,7 @@ private:
     int ChosenChild() const;
     ChildReport ReportOf(std::size_t child) const;
     void EditFolders();
+    void MoveLines();
     void OpenFactGrid();
     void Print();
     void SavePdf();
@@ -93,6 +95,8 @@ private:
 
     std::vector<Module1::ClassMember> members_;
     std::vector<Module1::FileReading> files_; // of the latest reading, as far as it came
+    Module1::ClassSources sources_;           // whose each file read is, and what was left out
+    int repeated_ = 0;                        // lines two files held, counted once
     std::unique_ptr<Module1::RecordReading> reading_;
     bool readAgain_ = false; // something changed while it was read
     qint64 shownAt_ = 0;     // when the grid last showed a reading in part

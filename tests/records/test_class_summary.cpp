@@ -3,6 +3,7 @@
 // keep counts and tallies apart, the CSV, and the further folders kept in the data folder.
 
 #include "files/cp932.h"
+#include "records/class_sources.h"
 #include "records/class_summary.h"
 #include "records/grade_kinds.h"
 #include "records/grade_parse.h"
@@ -10,7 +11,9 @@
 #include "settings/startup.h"
 #include "support/test_support.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QTest>
 
 namespace {
@@ -206,6 +209,108 @@ private Q_SLOTS:
                                 "番号,名前,\"ひく,たす 回数\",\"ひく,たす 平均\","
                                 "\"ひく,たす しるし\",\"ひく,たす さいご\"\r\n"
                                 "3,あおき　はると,2,77.5,○,80てん\r\n"));
+    }
+
+    // Further folders merged honestly: a copy, a backup, a machine copied from this one and the
+    // same folder under another path count each drill once; a folder whose own list gives a
+    // number another child has that number left out, and finds our child by name; records of
+    // children not on this list are counted with the folder; a missing folder is told.
+    void furtherFoldersMergeHonestly() {
+        QTemporaryDir copy;
+        QTemporaryDir backup;
+        QTemporaryDir machine;
+        QTemporaryDir other;
+        const QString add = QStringLiteral("たしざん　５まで");
+        QStringList nine;
+        for (int day = 1; day <= 9; ++day) {
+            nine << Line(qPrintable(QStringLiteral("10-%1-2026").arg(day, 2, 10, QChar(u'0'))), add,
+                         QStringLiteral("%1てん").arg(day * 10));
+        }
+        WriteChild(dir_->path(), 4, nine);
+        WriteChild(copy.path(), 4, nine);
+        WriteChild(backup.path(), 4, nine.mid(0, 5));
+        WriteChild(machine.path(), 4,
+                   nine.mid(0, 3) + QStringList{Line("10-20-2026", add, "5てん")});
+        QVERIFY(QFile::link(dir_->path(), copy.path() + QStringLiteral("/same")));
+        // The other machine's list: 4 is someone else there; our 12 is its 8; 36 to 40 are none
+        // of ours.
+        TestSupport::WriteBytes(
+            other.filePath(Module1::kClassListFile),
+            TestSupport::Cp932(QStringLiteral("[名簿]\r\n4=さとう　ゆい\r\n8=おおの　りく\r\n")));
+        WriteChild(other.path(), 4, {Line("10-30-2026", add, "0てん")});
+        WriteChild(other.path(), 8, {Line("10-30-2026", add, "70てん")});
+        for (int n = 36; n <= 40; ++n) {
+            WriteChild(other.path(), n, {Line("10-30-2026", add, "50てん")});
+        }
+        std::vector<Module1::FolderNote> notes;
+        int repeated = 0;
+        const auto records = Module1::ReadClassRecordsOf(kTwo,
+                                                         {dir_->path(), copy.path(), backup.path(),
+                                                          machine.path(), copy.path() + "/same",
+                                                          other.path(), other.path() + "/gone"},
+                                                         &notes, &repeated);
+        QCOMPARE(Results(records[0]).size(), 10);
+        QCOMPARE(Results(records[0]).last(), QStringLiteral("5てん"));
+        QCOMPARE(repeated, 9 + 5 + 3 + 9);
+        QCOMPARE(Results(records[1]), QStringList{QStringLiteral("70てん")});
+        QCOMPARE(notes.size(), std::size_t{7});
+        QCOMPARE(notes[5].otherChild, QList<int>{4});
+        QCOMPARE(notes[5].unlisted, (QList<int>{36, 37, 38, 39, 40}));
+        QVERIFY(notes[1].unlisted.isEmpty() && notes[1].otherChild.isEmpty());
+        QVERIFY(notes[6].missing);
+        QVERIFY(!notes[5].missing);
+    }
+
+    // さいご is the latest drill: a day's lines of two folders stand in the order their files
+    // were last written, whatever the order of the folders.
+    void theLatestIsOfTheFileWrittenLast() {
+        QTemporaryDir other;
+        const QString add = QStringLiteral("たしざん　５まで");
+        WriteChild(dir_->path(), 4, {Line("10-02-2026", add, "100てん")});
+        WriteChild(other.path(), 4, {Line("10-02-2026", add, "10てん")});
+        const QDateTime day(QDate(2026, 10, 2), QTime(14, 27, 0));
+        const auto touch = [](const QString& folder, const QDateTime& when) {
+            QFile file(QDir(folder).filePath(Module1::ChildRecordFileName(4)));
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(when, QFileDevice::FileModificationTime));
+        };
+        touch(other.path(), day.addSecs(30));
+        touch(dir_->path(), day.addSecs(58));
+        auto records = Module1::ReadClassRecordsOf(kTwo, {dir_->path(), other.path()});
+        auto grid = Module1::SummariseClass(records, Module1::ClassColumns::ByTitle, {}, {});
+        QCOMPARE(grid.cells[0][0].latestResult, QStringLiteral("100てん"));
+        touch(other.path(), day.addSecs(90));
+        records = Module1::ReadClassRecordsOf(kTwo, {dir_->path(), other.path()});
+        grid = Module1::SummariseClass(records, Module1::ClassColumns::ByTitle, {}, {});
+        QCOMPARE(grid.cells[0][0].latestResult, QStringLiteral("10てん"));
+    }
+
+    // A counting drill left at once stays in the record but is no result: out of the mean, the
+    // latest result and the chart, and counted apart as opened.
+    void aDrillLeftAtOnceIsNoResult() {
+        const QString count = QStringLiteral("かぞえよう");
+        const QString tally = QStringLiteral("いくつ　せいれつ");
+        WriteChild(dir_->path(), 4,
+                   {Line("10-01-2026", count, "12かい"), Line("10-02-2026", count, "0かい"),
+                    Line("10-01-2026", tally,
+                         QStringLiteral("3しょう 1ぱい （かぞえ間違えた数字は 4　）")),
+                    Line("10-02-2026", tally,
+                         QStringLiteral("0しょう 0ぱい （かぞえ間違えた数字は 　）"))});
+        const auto records = Module1::ReadClassRecordsOf(kTwo, {dir_->path()});
+        const auto grid = Module1::SummariseClass(records, Module1::ClassColumns::ByTitle, {},
+                                                  Module1::KindsOfSettingsTitles());
+        for (const Module1::TitleFigures& cell : grid.cells[0]) {
+            QCOMPARE(cell.drills, 1);
+            QCOMPARE(cell.opened, 1);
+            QCOMPARE(
+                Module1::CellLines(records[0], cell.title, Module1::ClassColumns::ByTitle, {}, {})
+                    .size(),
+                std::size_t{1});
+        }
+        QCOMPARE(Module1::FigureOf(grid.cells[0][0]).text, QStringLiteral("12.0"));
+        QCOMPARE(grid.cells[0][0].latestResult, QStringLiteral("12かい"));
+        QCOMPARE(Module1::FigureOf(grid.cells[0][1]).text, QStringLiteral("75%"));
+        QVERIFY(grid.cells[0][1].latestResult.startsWith(QStringLiteral("3しょう")));
     }
 
     void furtherFoldersAreKeptHere() {

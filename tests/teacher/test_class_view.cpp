@@ -6,6 +6,7 @@
 #include "desk_support.h"
 #include "files/cp932.h"
 #include "records/grade_record.h"
+#include "records/record_moves.h"
 #include "screens/settings_menu.h"
 #include "settings/class_list.h"
 #include "settings/record_folders.h"
@@ -14,6 +15,7 @@
 #include "support/ui_support.h"
 #include "teacher/class_folders.h"
 #include "teacher/class_view.h"
+#include "teacher/line_move.h"
 #include "teacher/teacher_output.h"
 #include "toolkit/colours.h"
 #include "toolkit/geometry.h"
@@ -191,8 +193,10 @@ private Q_SLOTS:
         const QString kept = Module1::DecodeCp932(
             TestSupport::ReadBytes(Home() + Module1::kRecordFoldersFile).replace("\r\n", "\n"));
         QCOMPARE(kept, QStringLiteral("[フォルダ]\n1=") + other_->path() + u'\n');
+        // Child 7 there is on no list of this folder's: counted, not read.
         QCOMPARE(TestSupport::Control<QLabel>(screen, "Label_status")->text(),
-                 QStringLiteral("名簿 3人　フォルダ 2\nよんだフォルダ：このフォルダ、") +
+                 QStringLiteral("名簿 3人　フォルダ 2　名簿にない番号：%1 1\nよんだフォルダ：このフォルダ、")
+                         .arg(QDir(other_->path()).dirName()) +
                      other_->path());
 
         // The arithmetic first, the number drills after it.
@@ -334,6 +338,47 @@ private Q_SLOTS:
         QTRY_COMPARE(Text(table, 2, 2), QStringLiteral("◎ 100.0\n1回・100てん"));
     }
 
+    // A line that landed in the wrong child's record moves to the right child from the grid:
+    // the chosen child's lines of this folder, the newest first, ticked, a child chosen to take
+    // them, asked once; seiseki.txt stays as it was, and the grid follows.
+    void aWrongLineMovesToTheRightChild() {
+        WriteClass();
+        const QByteArray record = TestSupport::ReadBytes(Home() + QStringLiteral("seiseki.txt"));
+        Teacher::ClassView* screen = Open();
+        QTableView* table = Table(screen);
+        table->setCurrentIndex(table->model()->index(0, 1));
+        QTest::mouseClick(TestSupport::Control<QPushButton>(screen, "Command_move"),
+                          Qt::LeftButton);
+        auto* dialog = screen->findChild<Teacher::LineMove*>();
+        QVERIFY(dialog != nullptr && dialog->isVisible());
+        auto* lines = TestSupport::Control<QListWidget>(dialog, "List_lines");
+        QCOMPARE(lines->count(), 2);
+        QCOMPARE(lines->item(0)->text(),
+                 QStringLiteral("2026/10/05　") + kAdd5 + QStringLiteral("　100てん"));
+        lines->item(0)->setCheckState(Qt::Checked);
+        auto* to = TestSupport::Control<QComboBox>(dialog, "Combo_to");
+        QCOMPARE(to->count(), 2);
+        to->setCurrentIndex(1);
+        TestSupport::MessageBoxRecorder boxes;
+        boxes.answers = {Toolkit::kMsgYes};
+        QTest::mouseClick(TestSupport::Control<QPushButton>(dialog, "Command_move"),
+                          Qt::LeftButton);
+        QCOMPARE(boxes.calls.size(), std::size_t{1});
+        QCOMPARE(boxes.calls[0].text,
+                 QStringLiteral("1行を、あおき　はるとさんの せいせきから うえだ　そうたさんの "
+                                "せいせきへ うつします。よろしいですか？"));
+        QCOMPARE(lines->count(), 1);
+        QCOMPARE(Module1::RecordLinesOf(Home(), 3).size(), 2);
+        QVERIFY(Module1::DecodeCp932(Module1::RecordLinesOf(Home(), 3).last())
+                    .contains(QStringLiteral("100てん")));
+        QCOMPARE(TestSupport::ReadBytes(Home() + QStringLiteral("seiseki.txt")), record);
+        QTest::mouseClick(TestSupport::Control<QPushButton>(dialog, "Command_close"),
+                          Qt::LeftButton);
+        QTRY_VERIFY(screen->findChild<Teacher::LineMove*>() == nullptr);
+        TestSupport::WaitForReading(screen);
+        QCOMPARE(Text(table, 0, 1), QStringLiteral("◎ 80.0\n1回・80てん"));
+    }
+
     void reachableByKeyboardAndFits() {
         WriteClass();
         Teacher::ClassView* screen = Open();
@@ -366,10 +411,11 @@ private Q_SLOTS:
                 Module1::IniWriteResult::Ok);
         Teacher::ClassView* screen = Open();
         QCOMPARE(TestSupport::Control<QLabel>(screen, "Label_status")->text(),
-                 QStringLiteral("名簿 3人　フォルダ 2　見つからないフォルダ 1　よめない行 1"
+                 QStringLiteral("名簿 3人　フォルダ 2　見つからないフォルダ：gone"
+                                "　名簿にない番号：%1 1　よめない行 1"
                                 "　よめないきろく：2ばん（ふつうのファイルではない）"
-                                "\nよんだフォルダ：このフォルダ、%1、%2gone")
-                     .arg(other_->path(), Home()));
+                                "\nよんだフォルダ：このフォルダ、%2、%3gone")
+                     .arg(QDir(other_->path()).dirName(), other_->path(), Home()));
         QCOMPARE(Text(Table(screen), 1, 2), QStringLiteral("○ 70.0\n1回・70てん"));
     }
 

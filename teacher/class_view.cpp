@@ -787,7 +787,7 @@ ChildReport ClassView::ReportOf(std::size_t child) const {
     if (report.chartLines.empty()) {
         report.chartTitle.clear();
         for (auto it = record.lines.rbegin(); it != record.lines.rend(); ++it) {
-            if (it->Kind() != Module1::LineKind::GenerationError &&
+            if (it->Kind() != Module1::LineKind::GenerationError && !Module1::OnlyOpened(*it) &&
                 report.range.Contains(it->Date())) {
                 report.chartTitle = it->Title();
                 report.chartLines = Module1::CellLines(

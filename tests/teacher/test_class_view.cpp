@@ -195,7 +195,8 @@ private Q_SLOTS:
         QCOMPARE(kept, QStringLiteral("[フォルダ]\n1=") + other_->path() + u'\n');
         // Child 7 there is on no list of this folder's: counted, not read.
         QCOMPARE(TestSupport::Control<QLabel>(screen, "Label_status")->text(),
-                 QStringLiteral("名簿 3人　フォルダ 2　名簿にない番号：%1 1\nよんだフォルダ：このフォルダ、")
+                 QStringLiteral(
+                     "名簿 3人　フォルダ 2　名簿にない番号：%1 1\nよんだフォルダ：このフォルダ、")
                          .arg(QDir(other_->path()).dirName()) +
                      other_->path());
 

@@ -3,12 +3,19 @@
 # AddressSanitizer + UndefinedBehaviorSanitizer build in which any report fails the run; then
 # one start under ThreadSanitizer, the Debian package's test and the fuzzers. Warnings are
 # errors in all of them.
-#   [JOBS=N] bash tools/test.sh
-# JOBS is the number of jobs of every build and test run (default: one per processor).
+#   [JOBS=N] bash tools/test.sh [quick]
+# JOBS is the number of jobs of every build and test run (default: one per processor). quick
+# stops after the normal build's tests: the format and layer checks, the build and its tests,
+# a few minutes, for the loop of a change in progress; the whole run is for landing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 source tools/jobs.sh
+mode=${1:-full}
+if [[ $mode != full && $mode != quick ]] || (($# > 1)); then
+  echo "usage: $0 [quick]" >&2
+  exit 2
+fi
 bash tools/deps.sh test
 
 source tools/test-services.sh
@@ -34,6 +41,10 @@ echo "== normal build"
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANSU_WERROR=ON
 cmake --build build-test -j "$jobs"
 ctest --test-dir build-test --output-on-failure -j "$jobs"
+if [[ $mode == quick ]]; then
+  echo "== quick run passed (the whole run adds the sanitizer build, ThreadSanitizer, the package and the fuzzers)"
+  exit 0
+fi
 
 echo "== sanitizer build"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSANSU_SANITIZE=ON -DSANSU_BUILD_BENCH=OFF \

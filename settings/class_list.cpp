@@ -83,7 +83,15 @@ namespace {
 // ideographic space), cut to the longest name a list keeps.
 QString ListedName(const QString& raw) {
     const QString name = StoredName(raw);
-    return CharacterCount(name) > kMaxNameLength ? FirstCharacters(name, kMaxNameLength) : name;
+    if (CharacterCount(name) <= kMaxNameLength) {
+        return name;
+    }
+    // A cut may end on a blank, which no name does.
+    QString cut = FirstCharacters(name, kMaxNameLength);
+    while (cut.endsWith(QChar(0x3000))) {
+        cut.chop(1);
+    }
+    return cut;
 }
 
 // The entry's child, as the list reads it; number 0 for an entry left out.

@@ -89,6 +89,9 @@ private Q_SLOTS:
         QTest::newRow("5000 characters") << TestSupport::Cp932(QString(5000, u'か'))
                                          << QString(Module1::kMaxNameLength, u'か') << 1;
         QTest::newRow("only control characters") << QByteArray("\x01\x02") << "" << 0;
+        QTest::newRow("cut just after a blank")
+            << TestSupport::Cp932(QStringLiteral("うえだ　そうたか; 7 = えんどう"))
+            << "うえだ　そうたか;" << 1;
     }
     void namesAreCheckedWhenRead() {
         QFETCH(QByteArray, entry);

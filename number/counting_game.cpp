@@ -204,6 +204,13 @@ void CountingGame::NameCells() {
             QStringLiteral("ます%1 %2").arg(c + 1).arg(PictureName(cells_[c]->GetPicture())));
     }
     target_->setAccessibleName(QStringLiteral("さがすもの ") + PictureName(target_->GetPicture()));
+    // A found picture is heard under its number, as the child sees it counted.
+    for (int i = 0; i < kSlots; ++i) {
+        const bool found = slots_[i]->GetPicture() && slots_[i]->HoldsSameAs(*target_);
+        slots_[i]->setAccessibleName(
+            found ? QStringLiteral("%1 %2").arg(i + 1).arg(PictureName(target_->GetPicture()))
+                  : QString());
+    }
 }
 
 bool CountingGame::eventFilter(QObject* watched, QEvent* event) {

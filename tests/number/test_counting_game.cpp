@@ -108,6 +108,8 @@ private Q_SLOTS:
         QTest::keyClick(Cell(g, 7), Qt::Key_Return);
         QCOMPARE(g->NextNumber(), 2);
         QCOMPARE(Cell(g, 7)->accessibleName(), QStringLiteral("ます8 なし"));
+        QCOMPARE(Slot(g, 0)->accessibleName(), QStringLiteral("1 おにぎり"));
+        QCOMPARE(Slot(g, 1)->accessibleName(), QString());
         QTest::keyClick(Cell(g, 7), Qt::Key_Left);
         QTest::keyClick(Cell(g, 6), Qt::Key_Left); // the grid's edge holds the focus
         QCOMPARE(QApplication::focusWidget(), Cell(g, 6));
@@ -117,6 +119,7 @@ private Q_SLOTS:
         QTest::keyClick(Cell(g, 8), Qt::Key_Space);
         QCOMPARE(g->NextNumber(), 3);
         QCOMPARE(g->GamesDone(), 1);
+        QCOMPARE(Slot(g, 1)->accessibleName(), QStringLiteral("2 おにぎり"));
     }
 
     // The total shown over the grid takes the cells it covers out of the Tab order and out of

@@ -151,6 +151,8 @@ void HowManyButtons::BuildGrid() {
     for (int m = 0; m < 2; ++m) {
         auto* mark = new Toolkit::ImageBox(this, Toolkit::IndexedName("Image6", m));
         mark->SetPicture(Toolkit::GetPicture(marks[m].picture));
+        // Heard by what it says; an image's name is what a screen reader reads first.
+        mark->setAccessibleName(QString::fromUtf8(marks[m].description));
         mark->setAccessibleDescription(QString::fromUtf8(marks[m].description));
         const int size = marks[m].size;
         Toolkit::Place(mark, area.center().x() - size / 2, area.center().y() - size / 2, size,

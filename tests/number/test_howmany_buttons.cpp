@@ -174,6 +174,9 @@ private Q_SLOTS:
         const bool right = pressed == n;
         QCOMPARE(Image(s, "Image6", 0)->isVisible(), right);
         QCOMPARE(Image(s, "Image6", 1)->isVisible(), !right);
+        // The mark is heard by what it means.
+        QCOMPARE(Image(s, "Image6", right ? 0 : 1)->accessibleName(),
+                 right ? QStringLiteral("せいかい") : QStringLiteral("まちがい"));
         QCOMPARE(Text(s, QStringLiteral("Text1(0)")),
                  right ? QStringLiteral("1") : QStringLiteral("0"));
         QCOMPARE(Text(s, QStringLiteral("Text1(1)")),

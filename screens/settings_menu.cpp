@@ -211,6 +211,19 @@ SettingsMenu::SettingsMenu() : Toolkit::Screen(Toolkit::kSettingsMenu) {
     recordLine_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     recordLine_->hide();
     BuildClassListButton();
+    // Tab reads as the menu does: down the editors, down the right column from 名簿, もどる last.
+    std::vector<QWidget*> order;
+    for (const MenuButton& b : ColumnButtons()) {
+        if (b.index != kBackIndex) {
+            order.push_back(buttons_[b.index]);
+        }
+    }
+    order.insert(order.end(), {classList_, display, word});
+    order.insert(order.end(), desk_.begin(), desk_.end());
+    order.push_back(Button(kBackIndex));
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        setTabOrder(order[i - 1], order[i]);
+    }
 }
 
 Toolkit::CommandButton* SettingsMenu::KindButton(int kind) const {

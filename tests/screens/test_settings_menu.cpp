@@ -11,6 +11,7 @@
 #include "toolkit/geometry.h"
 #include "toolkit/screen_names.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
@@ -90,6 +91,40 @@ private Q_SLOTS:
         QVERIFY(menu->Button(5)->x() > menu->width() / 2);
         QVERIFY(menu->Button(5)->y() > menu->Button(4)->y());
         QCOMPARE(menu->size(), QSize(516, 443));
+    }
+
+    // Keyboard alone: Tab goes down the editors, then down the right column, もどる last; the
+    // class view's button only while the list has names.
+    void tabReadsAsTheMenuDoes_data() {
+        QTest::addColumn<bool>("classList");
+        QTest::addColumn<QStringList>("order");
+        const QStringList editors{"かず",     "たしざん", "ひきざん",
+                                  "かんけい", "かけざん", "メッセージ"};
+        QTest::newRow("without a class list")
+            << false << editors + QStringList{"名簿",     "表示の大きさ", "あいことば", "せいせき",
+                                              "プリント", "もどる",       "かず"};
+        QTest::newRow("with one") << true
+                                  << editors + QStringList{"名簿",     "表示の大きさ", "あいことば",
+                                                           "せいせき", "プリント",     "クラス",
+                                                           "もどる",   "かず"};
+    }
+    void tabReadsAsTheMenuDoes() {
+        QFETCH(bool, classList);
+        QFETCH(QStringList, order);
+        if (classList) {
+            TestSupport::WriteBytes(Module1::AppDir + QStringLiteral("meibo.ini"),
+                                    TestSupport::Cp932(QStringLiteral("[名簿]\r\n1=あおき\r\n")));
+        }
+        SettingsMenu* menu = Open();
+        QVERIFY(QTest::qWaitForWindowActive(menu));
+        menu->Button(6)->setFocus();
+        QStringList walked{qobject_cast<QPushButton*>(QApplication::focusWidget())->text()};
+        for (qsizetype i = 1; i < order.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget());
+            walked << (button != nullptr ? button->text() : QStringLiteral("?"));
+        }
+        QCOMPARE(walked, order);
     }
 
     void generalInformation_data() {

@@ -233,7 +233,7 @@ void CardDrill::LoadSheet() {
     LoadSheetTexts({std::span(problemNumbers_).first<n>(), std::span(signs_).first<n>(),
                     std::span(equalsSigns_).first<n>(), marks_, misses_,
                     std::span(operandsA_).first<n>(), std::span(operandsB_).first<n>(), title_,
-                    score_, scoreUnit_},
+                    score_, scoreUnit_, std::span(answers_).first<n>()},
                    round_.Problems(), chosen_);
     for (std::size_t k = 0; k < n; ++k) {
         answers_[k]->clear();
@@ -249,6 +249,7 @@ void CardDrill::LoadSheet() {
     operandsA_[kCard]->setText(operandsA_[0]->text());
     operandsB_[kCard]->setText(operandsB_[0]->text());
     answers_[kCard]->setText(answers_[0]->text());
+    answers_[kCard]->setAccessibleDescription(answers_[0]->accessibleDescription());
     timer_.Restart();
 }
 
@@ -293,6 +294,7 @@ void CardDrill::ShowNextOrFinish() {
     problemNumbers_[kCard]->setText(problemNumbers_[k]->text());
     operandsA_[kCard]->setText(operandsA_[k]->text());
     operandsB_[kCard]->setText(operandsB_[k]->text());
+    answers_[kCard]->setAccessibleDescription(answers_[k]->accessibleDescription());
     answers_[kCard]->clear(); // through the mirror, this empties the new problem's list box
 }
 
@@ -301,6 +303,7 @@ void CardDrill::Finish() {
     operandsA_[kCard]->clear();
     operandsB_[kCard]->clear();
     answers_[kCard]->clear();
+    answers_[kCard]->setAccessibleDescription({});
     round_.End(progress_, score_, scoreUnit_, back_, again_);
 }
 

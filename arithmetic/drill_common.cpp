@@ -34,6 +34,27 @@ QString ProblemPart(int k, const QString& what) {
     return QStringLiteral("もんだい %1 の ").arg(k + 1) + what;
 }
 
+QString SpokenSign(std::int16_t kindCode) {
+    const Module1::DrillKind* kind = Module1::FindDrillKind(kindCode);
+    switch (kind != nullptr ? kind->result : Module1::KindResult::Sum) {
+    case Module1::KindResult::Sum:
+        return QStringLiteral("たす");
+    case Module1::KindResult::Difference:
+        return QStringLiteral("ひく");
+    case Module1::KindResult::Product:
+        return QStringLiteral("かける");
+    }
+    return {};
+}
+
+QString SpokenProblem(std::int16_t kindCode, const Module1::Problem& problem) {
+    const Module1::DrillKind* kind = Module1::FindDrillKind(kindCode);
+    if (kind != nullptr && kind->layout == Module1::KindLayout::Relation) {
+        return QStringLiteral("%1 は %2 と いくつ").arg(problem.a).arg(problem.b);
+    }
+    return QStringLiteral("%1 %2 %3").arg(problem.a).arg(SpokenSign(kindCode)).arg(problem.b);
+}
+
 void SetResultRole(QLabel* label, const QString& role) {
     label->setProperty(kRoleProperty, role);
     ShowResult(label, label->text());
@@ -234,6 +255,10 @@ void LoadSheetTexts(const SheetControls& c, std::span<const Module1::Problem> pr
         c.b[k]->setText(asked ? QString::number(problems[k].b) : QString());
         c.cal[k]->setText(asked ? Module1::OperatorMark : QString());
         c.equ[k]->setText(asked ? Module1::EqualsMark : QString());
+        if (k < c.ans.size()) {
+            c.ans[k]->setAccessibleDescription(asked ? SpokenProblem(chosen.kind, problems[k])
+                                                     : QString());
+        }
     }
     c.title->setText(chosen.title);
     for (std::size_t k = 0; k < c.chk.size(); ++k) {

@@ -62,6 +62,11 @@ Toolkit::TextBox* NewNumberBox(QWidget* parent, const QString& name, const QFont
 // "もんだい 3 の こたえ": what a control of problem index k (0 to 9) is, for a screen reader.
 QString ProblemPart(int k, const QString& what);
 
+// What a screen reader says for the sign between the two numbers (たす, ひく, かける), and for a
+// whole problem: "4 たす 5", or for a relation "5 は 3 と いくつ".
+QString SpokenSign(std::int16_t kindCode);
+QString SpokenProblem(std::int16_t kindCode, const Module1::Problem& problem);
+
 // A label that shows a result (a mark, a tally, a score) is heard by what it is and what it
 // shows: its accessible name is role followed by the text shown, kept so by ShowResult.
 void SetResultRole(QLabel* label, const QString& role);
@@ -74,6 +79,7 @@ struct SheetControls {
     QLabel* title = nullptr;
     QLabel* score = nullptr;
     QLabel* ten = nullptr;
+    std::span<Toolkit::TextBox* const> ans; // each described by its problem
 };
 
 // What a drill takes from its menu when it loads: the kind it goes back to and the title it

@@ -52,20 +52,6 @@ int CellTwips(int side) {
     return std::min(kLargestCell, kGridSpan / (side + 1));
 }
 
-// What a screen reader says for the sign between the two numbers.
-QString SpokenSign(std::int16_t kindCode) {
-    const Module1::DrillKind* kind = Module1::FindDrillKind(kindCode);
-    switch (kind != nullptr ? kind->result : Module1::KindResult::Sum) {
-    case Module1::KindResult::Sum:
-        return QStringLiteral("たす");
-    case Module1::KindResult::Difference:
-        return QStringLiteral("ひく");
-    case Module1::KindResult::Product:
-        return QStringLiteral("かける");
-    }
-    return {};
-}
-
 } // namespace
 
 // One square: its answer, arrows that step to the neighbouring squares, and the mark painted

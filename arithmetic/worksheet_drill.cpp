@@ -177,7 +177,7 @@ void WorksheetDrill::FormLoad() {
 
 void WorksheetDrill::LoadSheet() {
     LoadSheetTexts({problemNumbers_, signs_, equalsSigns_, marks_, misses_, operandsA_, operandsB_,
-                    title_, score_, scoreUnit_},
+                    title_, score_, scoreUnit_, answers_},
                    round_.Problems(), chosen_);
     for (std::size_t k = 0; k < kSheetRows; ++k) {
         answers_[k]->clear();

@@ -103,6 +103,15 @@ private Q_SLOTS:
         QCOMPARE(Text(card, "Label_ten"), QString());
         QCOMPARE(card->focusWidget(), Box(card, 10));
         QCOMPARE(Box(card, 10)->accessibleName(), QStringLiteral("こたえ"));
+        // Described by the problem on the card, as the list's boxes are by theirs.
+        const auto spoken = [&kind](int i) {
+            return kind->code == kRelation.code ? QStringLiteral("%1 は 3 と いくつ").arg(i + 5)
+                                                : QStringLiteral("%1 たす 2").arg(i + 1);
+        };
+        QCOMPARE(Box(card, 10)->accessibleDescription(), spoken(0));
+        QCOMPARE(Box(card, 6)->accessibleDescription(), spoken(6));
+        Answer(Box(card, 10), Right(*kind, 0));
+        QCOMPARE(Box(card, 10)->accessibleDescription(), spoken(1));
         QVERIFY(!Toolkit::Loaded(kind->menu)->isVisible());
     }
 

@@ -217,6 +217,11 @@ private Q_SLOTS:
             // Numbered as on the card, so that a screen reader tells the ten boxes apart.
             QCOMPARE(AnswerBox(drill, k)->accessibleName(),
                      QStringLiteral("もんだい %1 の こたえ").arg(k + 1));
+            // and each described by its problem, whose numbers the Tab order passes by.
+            QCOMPARE(AnswerBox(drill, k)->accessibleDescription(),
+                     screen == kRelationSheet
+                         ? QStringLiteral("%1 は %2 と いくつ").arg(kA[k]).arg(kB[k])
+                         : QStringLiteral("%1 たす %2").arg(kA[k]).arg(kB[k]));
             QCOMPARE(Control<QLabel>(drill, name("Label_cal"))->text(), operatorMark);
             QCOMPARE(Control<QLabel>(drill, name("Label_equ"))->text(), Module1::EqualsMark);
             QVERIFY(!Control<QLabel>(drill, name("Label_chk"))->accessibleDescription().isEmpty());

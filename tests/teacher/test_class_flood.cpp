@@ -162,7 +162,7 @@ private Q_SLOTS:
         if (QTest::currentTestFailed()) {
             return;
         }
-        const long before = StatusKb("VmRSS:");
+        [[maybe_unused]] const long before = StatusKb("VmRSS:");
         ResetPeakMemory();
         Toolkit::Show(Toolkit::kClassView);
         auto* screen = Toolkit::LoadedAs<Teacher::ClassView>(Toolkit::kClassView);
@@ -188,9 +188,12 @@ private Q_SLOTS:
                      QStringLiteral("よまなかったきろく %1（よむ量の上限）").arg(leftOut)),
                  qPrintable(Status(screen)->text()));
         QVERIFY(Status(screen)->toolTip().contains(QStringLiteral("flood")));
-        // Far below the machine's memory: the budget's bytes and the window.
+#if !defined(__SANITIZE_ADDRESS__)
+        // Far below the machine's memory: the budget's bytes and the window. (AddressSanitizer
+        // keeps what is freed resident for a while, so the figure is a normal build's.)
         const long peak = StatusKb("VmHWM:");
         QVERIFY2(peak - before < 200 * 1024, qPrintable(QString::number(peak - before)));
+#endif
     }
 
     // A reading held between two files: the window answers (the columns change, the status says

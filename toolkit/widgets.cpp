@@ -70,6 +70,15 @@ public:
     QAccessible::Role role() const override {
         return Box()->IsPressable() ? QAccessible::Button : QAccessible::Graphic;
     }
+    // A picture nobody named is decoration (the animals along a screen's edge, an empty
+    // cell): a screen reader passes it by instead of saying "image" for each.
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        if (!Box()->IsPressable() && Box()->accessibleName().isEmpty()) {
+            s.invisible = true;
+        }
+        return s;
+    }
     QStringList actionNames() const override {
         QStringList names = QAccessibleWidget::actionNames();
         if (Box()->IsPressable()) {

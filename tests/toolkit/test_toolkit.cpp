@@ -9,6 +9,7 @@
 #include "toolkit/widgets.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -360,6 +361,24 @@ private Q_SLOTS:
         QVERIFY(frame > 0);
         QCOMPARE(onCaption, 0);
         QCOMPARE(nearTop > 0, size.height() >= 48);
+    }
+
+    // A screen reader passes a nameless picture by as decoration, and finds a named or a
+    // pressable one.
+    void namelessPicturesAreDecoration() {
+        Toolkit::Screen* a = Toolkit::Show(QStringLiteral("画面A"));
+        auto* picture = new Toolkit::ImageBox(a, QStringLiteral("Image1"));
+        picture->show();
+        const auto hidden = [picture] {
+            return QAccessible::queryAccessibleInterface(picture)->state().invisible;
+        };
+        QVERIFY(hidden());
+        picture->setAccessibleName(QStringLiteral("おにぎり"));
+        QVERIFY(!hidden());
+        picture->setAccessibleName(QString());
+        picture->SetPressable(true);
+        QVERIFY(!hidden());
+        QCOMPARE(QAccessible::queryAccessibleInterface(picture)->role(), QAccessible::Button);
     }
 
     void sleepHookSkipsPauses() {

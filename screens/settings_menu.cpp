@@ -201,7 +201,6 @@ SettingsMenu::SettingsMenu() : Toolkit::Screen(Toolkit::kSettingsMenu) {
     TextLine(9)->setText(QStringLiteral("バージョン ") + Module1::ProgramVersion());
     Toolkit::Place(TextLine(9), QRect(360, 4860 + kMoreKinds, 5280, 330));
     Toolkit::Place(TextLine(7), QRect(360, 4860 + kInfoLine + kMoreKinds, 5280, 330));
-    Toolkit::Place(TextLine(8), QRect(360, 5220 + kInfoLine + kMoreKinds, 5280, 720));
     TextLine(8)->setWordWrap(true);
     TextLine(8)->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     recordLine_ = Toolkit::NewLabel(this, QStringLiteral("Label3"), {},
@@ -337,6 +336,8 @@ void SettingsMenu::ShowRedLine() {
     findChild<QLabel*>(Toolkit::IndexedName("Label3", kDeskButtons[2].index - kButtonCount))
         ->setVisible(classList);
     Toolkit::Place(Button(kBackIndex), 5880, 5400 + kMoreKinds + classRow, 1560, 600);
+    // The folder goes down with もどる, so that a long path never runs into クラス's line.
+    Toolkit::Place(TextLine(8), QRect(360, 5220 + kInfoLine + kMoreKinds + classRow, 5280, 720));
     // As tall as its text needs, and the window with it.
     QRect line = kRecordLine.translated(0, classRow);
     Toolkit::Place(recordLine_, line);

@@ -127,6 +127,41 @@ private Q_SLOTS:
         QCOMPARE(walked, order);
     }
 
+    // The folder line, however long the folder's path, keeps clear of every other control,
+    // also of クラス's line while the list has names.
+    void folderLineKeepsClear_data() {
+        QTest::addColumn<bool>("classList");
+        QTest::newRow("without a class list") << false;
+        QTest::newRow("with one") << true;
+    }
+    void folderLineKeepsClear() {
+        QFETCH(bool, classList);
+        const QString deep = dir_->file(QStringLiteral("がっこう/さんすう/いちねん/にくみ"));
+        QVERIFY(QDir().mkpath(deep));
+        Module1::SetAppDir(deep + QLatin1Char('/'));
+        if (classList) {
+            TestSupport::WriteBytes(Module1::AppDir + QStringLiteral("meibo.ini"),
+                                    TestSupport::Cp932(QStringLiteral("[名簿]\r\n1=あおき\r\n")));
+        }
+        SettingsMenu* menu = Open();
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        QLabel* folder = menu->TextLine(8);
+        QVERIFY(folder->text().endsWith(QStringLiteral("にくみ/")));
+        const QRect used(folder->geometry().topLeft(),
+                         QSize(folder->width(), folder->heightForWidth(folder->width())));
+        for (QWidget* other : menu->findChildren<QWidget*>()) {
+            if (other == folder || !other->isVisible() || other->parentWidget() != menu) {
+                continue;
+            }
+            const auto* label = qobject_cast<QLabel*>(other);
+            if (label != nullptr && label->text().isEmpty()) {
+                continue;
+            }
+            QVERIFY2(!used.intersects(other->geometry()), qPrintable(other->objectName()));
+        }
+        QVERIFY(menu->rect().contains(used));
+    }
+
     void generalInformation_data() {
         QTest::addColumn<QSize>("screen");
         QTest::addColumn<double>("scale");

@@ -1,11 +1,15 @@
 #include "records/answer_reader.h"
 
+#include "files/folder.h"
 #include "records/answer_record.h"
+#include "settings/class_list.h"
 #include "settings/drill_kinds.h"
+#include "settings/startup.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -196,12 +200,28 @@ void ParseAnswers(QByteArrayView text, AnswerRecord& out) {
     }
 }
 
-qint64 ReadAnswerFile(const QString& path, AnswerRecord& out, qint64 limit) {
-    const QByteArray name = QFile::encodeName(path);
+namespace {
+
+// What one file of a reading was, to tell a file read twice.
+struct FileRead {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool whole = false; // read from its start
+    std::size_t first = 0;
+    std::size_t end = 0; // its answers in the record
+};
+
+qint64 ReadOne(const QString& path, AnswerRecord& out, qint64 limit, FileRead& file) {
+    const QFileInfo info(path);
+    const HeldFolder folder = HeldFolder::Open(info.absolutePath());
     // Non-blocking, so a FIFO's open never waits for a writer; it is refused below.
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC |
+                      (folder.ok() && folder.OthersCanWrite() ? O_NOFOLLOW : 0);
+    const int fd =
+        folder.ok() ? ::openat(folder.fd(), QFile::encodeName(info.fileName()).constData(), flags)
+                    : -1;
     if (fd < 0) {
-        if (errno != ENOENT) {
+        if (errno != ENOENT && errno != ENOTDIR) {
             ++out.refusedFiles;
         }
         return 0;
@@ -230,6 +250,10 @@ qint64 ReadAnswerFile(const QString& path, AnswerRecord& out, qint64 limit) {
     ::close(fd);
     bytes.truncate(got);
     ++out.files;
+    file.device = st.st_dev;
+    file.inode = st.st_ino;
+    file.whole = from == 0;
+    file.first = out.answers.size();
     QByteArrayView text(bytes);
     if (from > 0) {
         // The first line read is a part of one: it starts after the first line end.
@@ -238,31 +262,62 @@ qint64 ReadAnswerFile(const QString& path, AnswerRecord& out, qint64 limit) {
         text = newline < 0 ? QByteArrayView() : text.sliced(newline + 1);
     }
     ParseAnswers(text, out);
+    file.end = out.answers.size();
     return got;
 }
 
-AnswerRecord ReadAnswersOf(int number, const QStringList& folders) {
-    AnswerBudget budget;
-    const ReadStop stop;
-    return ReadAnswersOf(number, folders, budget, stop);
+bool SameAnswer(const FactAnswer& x, const FactAnswer& y) {
+    return x.stamp == y.stamp && x.kind == y.kind && x.a == y.a && x.b == y.b &&
+           x.right == y.right && x.seconds == y.seconds;
 }
 
-AnswerRecord ReadAnswersOf(int number, const QStringList& folders, AnswerBudget& left,
-                           const ReadStop& stop) {
+// How many of the last file's answers it holds from its start as a file read before did; the
+// whole of them when it is that file under another path.
+std::size_t SharedStart(const AnswerRecord& record, const std::vector<FileRead>& before,
+                        const FileRead& last) {
+    std::size_t shared = 0;
+    for (const FileRead& earlier : before) {
+        if (earlier.device == last.device && earlier.inode == last.inode) {
+            return last.end - last.first;
+        }
+        if (!earlier.whole || !last.whole) {
+            continue;
+        }
+        std::size_t n = 0;
+        while (earlier.first + n < earlier.end && last.first + n < last.end &&
+               SameAnswer(record.answers[earlier.first + n], record.answers[last.first + n])) {
+            ++n;
+        }
+        shared = std::max(shared, n);
+    }
+    return shared;
+}
+
+AnswerRecord ReadAnswerFiles(const QStringList& paths, AnswerBudget& left, const ReadStop& stop) {
     AnswerRecord record;
-    const QString name = number == 0 ? kAnswerRecordFile : ChildAnswerFileName(number);
-    for (const QString& folder : folders) {
+    std::vector<FileRead> read;
+    for (const QString& path : paths) {
         if (stop.Now() || left.files <= 0 || left.bytes <= 0) {
             ++record.leftOutFiles;
             continue;
         }
         const int before = record.files;
         const qint64 limit = std::min(left.bytes, kLargestAnswerFile);
-        const qint64 read = ReadAnswerFile(QDir(folder).filePath(name), record, limit);
-        if (record.files > before) {
-            --left.files;
-            left.bytes -= read;
+        FileRead file;
+        const qint64 bytes = ReadOne(path, record, limit, file);
+        if (record.files == before) {
+            continue;
         }
+        --left.files;
+        left.bytes -= bytes;
+        const std::size_t shared = SharedStart(record, read, file);
+        if (shared > 0) {
+            const auto first = record.answers.begin() + static_cast<std::ptrdiff_t>(file.first);
+            record.answers.erase(first, first + static_cast<std::ptrdiff_t>(shared));
+            record.repeated += static_cast<int>(shared);
+            file.end -= shared;
+        }
+        read.push_back(file);
     }
     if (record.files > 1) {
         // Each file is in the order answered; files of several machines are merged by time.
@@ -273,17 +328,76 @@ AnswerRecord ReadAnswersOf(int number, const QStringList& folders, AnswerBudget&
     return record;
 }
 
+} // namespace
+
+qint64 ReadAnswerFile(const QString& path, AnswerRecord& out, qint64 limit) {
+    FileRead file;
+    return ReadOne(path, out, limit, file);
+}
+
+std::vector<QStringList> AnswerPathsOf(const std::vector<int>& numbers,
+                                       const QStringList& folders) {
+    std::vector<QStringList> paths(numbers.size());
+    if (folders.isEmpty()) {
+        return paths;
+    }
+    const std::vector<ClassMember> members = LoadClassList(WithTrailingSeparator(folders[0]));
+    for (qsizetype f = 0; f < folders.size(); ++f) {
+        const QDir folder(folders[f]);
+        // A further folder's own list names its children itself.
+        const std::vector<ClassMember> list =
+            f == 0 ? std::vector<ClassMember>() : LoadClassList(WithTrailingSeparator(folders[f]));
+        for (std::size_t i = 0; i < numbers.size(); ++i) {
+            int number = numbers[i];
+            if (number != 0 && !list.empty()) {
+                const ClassMember* child = FindChild(members, number);
+                const auto same =
+                    child == nullptr
+                        ? list.end()
+                        : std::find_if(list.begin(), list.end(), [child](const ClassMember& m) {
+                              return SameName(m.name, child->name);
+                          });
+                if (same == list.end()) {
+                    continue;
+                }
+                number = same->number;
+            }
+            paths[i] << folder.filePath(number == 0 ? kAnswerRecordFile
+                                                    : ChildAnswerFileName(number));
+        }
+    }
+    return paths;
+}
+
+AnswerRecord ReadAnswersOf(int number, const QStringList& folders) {
+    AnswerBudget budget;
+    const ReadStop stop;
+    return ReadAnswersOf(number, folders, budget, stop);
+}
+
+AnswerRecord ReadAnswersOf(int number, const QStringList& folders, AnswerBudget& left,
+                           const ReadStop& stop) {
+    return ReadAnswerFiles(AnswerPathsOf({number}, folders).front(), left, stop);
+}
+
+std::vector<AnswerRecord> ReadAnswersOfEach(const std::vector<int>& numbers,
+                                            const QStringList& folders, AnswerBudget& left,
+                                            const ReadStop& stop) {
+    std::vector<AnswerRecord> records;
+    records.reserve(numbers.size());
+    for (const QStringList& paths : AnswerPathsOf(numbers, folders)) {
+        records.push_back(ReadAnswerFiles(paths, left, stop));
+    }
+    return records;
+}
+
 AnswerReading::AnswerReading(std::vector<int> numbers, QStringList folders, AnswerBudget budget,
                              std::function<void()> finished)
     : numbers_(std::move(numbers)), folders_(std::move(folders)), budget_(budget),
       finished_(std::move(finished)) {
     thread_ = std::thread([this] {
         stop_.deadlineMs = budget_.milliseconds > 0 ? SteadyMs() + budget_.milliseconds : 0;
-        std::vector<AnswerRecord> records;
-        records.reserve(numbers_.size());
-        for (const int number : numbers_) {
-            records.push_back(ReadAnswersOf(number, folders_, budget_, stop_));
-        }
+        std::vector<AnswerRecord> records = ReadAnswersOfEach(numbers_, folders_, budget_, stop_);
         {
             const std::lock_guard lock(mutex_);
             records_ = std::move(records);

@@ -34,8 +34,9 @@ struct AnswerRecord {
     int unreadable = 0;              // lines in no answer format
     int files = 0;                   // files read
     int cutFiles = 0;                // files read only from their end, being past the limit
-    int refusedFiles = 0;            // a folder, a FIFO or a device in a file's place
-    int leftOutFiles = 0;            // past the reading's budget, or not reached before a stop
+    int refusedFiles = 0; // a folder, a FIFO, a device or a link anyone could have planted
+    int leftOutFiles = 0; // past the reading's budget, or not reached before a stop
+    int repeated = 0;     // answers a file holds from its start as a file read before did
 };
 
 // Appends the answers of an answer record's text to out (a header line is skipped wherever it
@@ -46,12 +47,22 @@ void ParseAnswers(QByteArrayView text, AnswerRecord& out);
 inline constexpr qint64 kLargestAnswerFile = 32 * 1024 * 1024;
 
 // Reads the answer file at path into out, at most limit bytes from its end; a missing file adds
-// nothing, and anything but a regular file is never waited on. Returns the bytes read.
+// nothing, and anything but a regular file is never waited on. In a folder others can write a
+// link is refused, as the drills never write through one there. Returns the bytes read.
 qint64 ReadAnswerFile(const QString& path, AnswerRecord& out, qint64 limit = kLargestAnswerFile);
 
-// The answers of one child (number), or of the machine (0), from the file of that name in every
-// folder, merged by time. Reading stops at the budget's bytes, files and time; what it did not
-// read is counted as left out.
+// Where each of numbers (this data folder's attendance numbers, 0 for the machine's answers) has
+// an answer file in each of folders, the first being this data folder, as クラス finds a child's
+// records: here by number; in a further folder that keeps a class list of its own by the child's
+// name, and nowhere there when that list does not hold the name; by number in one without a
+// list.
+std::vector<QStringList> AnswerPathsOf(const std::vector<int>& numbers, const QStringList& folders);
+
+// The answers of one child (number), or of the machine (0), from their files in every folder
+// (AnswerPathsOf), merged by time. The answers a file holds from its start as one read before
+// (a copy or a backup of a folder added as a further folder, one folder under two paths) count
+// once. Reading stops at the budget's bytes, files and time; what it did not read is counted as
+// left out.
 AnswerRecord ReadAnswersOf(int number, const QStringList& folders);
 struct AnswerBudget {
     qint64 bytes = 128LL * 1024 * 1024; // a class's year is about 35 MB
@@ -60,6 +71,10 @@ struct AnswerBudget {
 };
 AnswerRecord ReadAnswersOf(int number, const QStringList& folders, AnswerBudget& left,
                            const ReadStop& stop);
+// The same for several, the folders' class lists read once; in the order of the numbers.
+std::vector<AnswerRecord> ReadAnswersOfEach(const std::vector<int>& numbers,
+                                            const QStringList& folders, AnswerBudget& left,
+                                            const ReadStop& stop);
 
 // Reads the answers of several children (numbers, 0 for the machine) on a thread of its own,
 // within one budget; finished is called on that thread once every record is read.

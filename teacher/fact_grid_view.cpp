@@ -362,13 +362,14 @@ void FactGridView::UpdateStatus() {
         answers += grid.answers;
         outside += grid.outside;
     }
-    int files = 0, unreadable = 0, cut = 0, refused = 0, leftOut = 0;
+    int files = 0, unreadable = 0, cut = 0, refused = 0, leftOut = 0, repeated = 0;
     for (const Module1::AnswerRecord* record : Chosen()) {
         files += record->files;
         unreadable += record->unreadable;
         cut += record->cutFiles;
         refused += record->refusedFiles;
         leftOut += record->leftOutFiles;
+        repeated += record->repeated;
     }
     QString text = QStringLiteral("こたえ %1こ　ファイル %2").arg(answers).arg(files);
     if (outside > 0) {
@@ -385,6 +386,9 @@ void FactGridView::UpdateStatus() {
     }
     if (leftOut > 0) {
         text += QStringLiteral("　よみきれなかったファイル %1").arg(leftOut);
+    }
+    if (repeated > 0) {
+        text += QStringLiteral("　かさなる こたえ %1（一回に かぞえました）").arg(repeated);
     }
     if (reading_) {
         text += QStringLiteral("　よみこみ中…");

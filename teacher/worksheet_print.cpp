@@ -166,19 +166,21 @@ void WorksheetPrint::ShowWho() {
 
 std::optional<Module1::PrintJob> WorksheetPrint::ComposeHardest(std::int16_t kind) {
     const int who = who_->currentData().toInt();
-    std::vector<Module1::AnswerRecord> records;
     const QStringList folders = Module1::AllRecordFolders(Module1::AppDir);
     // One budget for the whole class, as けいさん表 reads it.
     Module1::AnswerBudget budget;
     Module1::ReadStop stop;
     stop.deadlineMs = Module1::SteadyMs() + budget.milliseconds;
+    std::vector<int> numbers;
     if (who == kWholeClass) {
         for (const Module1::ClassMember& member : members_) {
-            records.push_back(Module1::ReadAnswersOf(member.number, folders, budget, stop));
+            numbers.push_back(member.number);
         }
     } else {
-        records.push_back(Module1::ReadAnswersOf(who, folders, budget, stop));
+        numbers.push_back(who);
     }
+    const std::vector<Module1::AnswerRecord> records =
+        Module1::ReadAnswersOfEach(numbers, folders, budget, stop);
     std::vector<const Module1::AnswerRecord*> all;
     for (const Module1::AnswerRecord& record : records) {
         all.push_back(&record);

@@ -188,6 +188,98 @@ private Q_SLOTS:
         }
     }
 
+    // A further folder's answers are a child's as クラス finds the child's records there: by
+    // name where that folder keeps a list of its own, so that its number 3, another child, is
+    // not this list's number 3; a copy of this folder counts once, and what it holds past the
+    // answers it shares from its start counts as well.
+    void furtherFoldersMergedAsTheClassViewMergesThem_data() {
+        QTest::addColumn<QString>("theirList");
+        QTest::addColumn<QByteArray>("theirAnswers"); // a: 1 of ours; 2 of the copy's own
+        QTest::addColumn<QString>("theirFile");
+        QTest::addColumn<int>("expected");
+        QTest::addColumn<int>("repeated");
+        QTest::newRow("their 3 is another child")
+            << QStringLiteral("3=ほかの　こ\r\n") << QByteArray("22") << QStringLiteral("03") << 2
+            << 0;
+        QTest::newRow("ours as their 7") << QStringLiteral("7=あおき　はると\r\n")
+                                         << QByteArray("22") << QStringLiteral("07") << 4 << 0;
+        QTest::newRow("no list: by number")
+            << QString() << QByteArray("22") << QStringLiteral("03") << 4 << 0;
+        QTest::newRow("a copy of ours")
+            << QString() << QByteArray("1") << QStringLiteral("03") << 2 << 1;
+        QTest::newRow("a copy that went on")
+            << QString() << QByteArray("12") << QStringLiteral("03") << 3 << 1;
+        QTest::newRow("a copy with its own list")
+            << QStringLiteral("3=あおき　はると\r\n") << QByteArray("1") << QStringLiteral("03")
+            << 2 << 1;
+    }
+    void furtherFoldersMergedAsTheClassViewMergesThem() {
+        QFETCH(QString, theirList);
+        QFETCH(QByteArray, theirAnswers);
+        QFETCH(QString, theirFile);
+        QFETCH(int, expected);
+        QFETCH(int, repeated);
+        const auto line = [](int hour, std::int16_t a) {
+            return Module1::AnswerLine(
+                {QDate(2024, 5, 13), QTime(hour, 0), 3, 1, a, 1, 0, true, 1});
+        };
+        QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("seiseki")));
+        TestSupport::ChooseListedChild(3);
+        TestSupport::WriteBytes(dir_->file(QStringLiteral("seiseki/03-kotae.csv")),
+                                Module1::AnswerRecordHeader() + line(9, 1) + line(10, 1));
+        QTemporaryDir other;
+        QVERIFY(QDir(other.path()).mkdir(QStringLiteral("seiseki")));
+        if (!theirList.isEmpty()) {
+            TestSupport::WriteBytes(other.filePath(QStringLiteral("meibo.ini")),
+                                    TestSupport::Cp932(QStringLiteral("[名簿]\r\n") + theirList));
+        }
+        QByteArray theirs = Module1::AnswerRecordHeader();
+        for (qsizetype i = 0; i < theirAnswers.size(); ++i) {
+            theirs += theirAnswers[i] == '1' ? line(9 + static_cast<int>(i), 1)
+                                             : line(12 + static_cast<int>(i), 2);
+        }
+        TestSupport::WriteBytes(
+            other.filePath(QStringLiteral("seiseki/%1-kotae.csv").arg(theirFile)), theirs);
+        const QStringList folders{dir_->path(), other.path()};
+        Module1::AnswerBudget budget;
+        const Module1::ReadStop stop;
+        for (const Module1::AnswerRecord& record :
+             {Module1::ReadAnswersOf(3, folders),
+              Module1::ReadAnswersOfEach({3}, folders, budget, stop).front()}) {
+            QCOMPARE(record.answers.size(), static_cast<std::size_t>(expected));
+            QCOMPARE(record.repeated, repeated);
+            QVERIFY(std::is_sorted(record.answers.begin(), record.answers.end(),
+                                   [](const Module1::FactAnswer& x, const Module1::FactAnswer& y) {
+                                       return x.stamp < y.stamp;
+                                   }));
+        }
+        // One folder under two paths is read once.
+        const Module1::AnswerRecord twice =
+            Module1::ReadAnswersOf(3, {dir_->path(), dir_->path() + QStringLiteral("seiseki/..")});
+        QCOMPARE(twice.answers.size(), std::size_t{2});
+        QCOMPARE(twice.repeated, 2);
+    }
+
+    // A classmate's link in a child's place would show another child's answers as this child's,
+    // while the drills refuse to write through it: in a folder others can write it is refused.
+    void aLinkInAFolderOthersCanWriteIsRefused() {
+        QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("seiseki")));
+        const QString children = dir_->file(QStringLiteral("seiseki"));
+        TestSupport::WriteBytes(
+            children + QStringLiteral("/01-kotae.csv"),
+            Module1::AnswerRecordHeader() +
+                Module1::AnswerLine({QDate(2024, 5, 13), QTime(9, 0), 1, 1, 1, 1, 2, true, 1}));
+        QVERIFY(QFile::link(QStringLiteral("01-kotae.csv"),
+                            children + QStringLiteral("/03-kotae.csv")));
+        QCOMPARE(::chmod(QFile::encodeName(children).constData(), 02775), 0);
+        const Module1::AnswerRecord shared = Module1::ReadAnswersOf(3, {dir_->path()});
+        QCOMPARE(shared.answers.size(), std::size_t{0});
+        QCOMPARE(shared.refusedFiles, 1);
+        // In a folder of this user's alone a link is this user's own doing.
+        QCOMPARE(::chmod(QFile::encodeName(children).constData(), 0700), 0);
+        QCOMPARE(Module1::ReadAnswersOf(3, {dir_->path()}).answers.size(), std::size_t{1});
+    }
+
 private:
     std::unique_ptr<TestSupport::TestAppDir> dir_;
 };

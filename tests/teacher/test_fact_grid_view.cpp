@@ -8,6 +8,7 @@
 #include "records/answer_record.h"
 #include "settings/class_list.h"
 #include "settings/drill_kinds.h"
+#include "settings/record_folders.h"
 #include "settings/settings_state.h"
 #include "settings/startup.h"
 #include "support/test_support.h"
@@ -27,6 +28,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -175,6 +177,28 @@ private Q_SLOTS:
                  QStringLiteral("2 + 3　まちがい\n5回　正答 60%　中央値 1.2秒\n"
                                 "できる 1人　おそい 0人　まちがい 1人"));
         QCOMPARE(Cell(addition, 8, 9)->text(), QStringLiteral("○"));
+    }
+
+    // A copy of the class folder added as a further folder (a backup, a copied machine) changes
+    // no figure: its answers count once, and the status line says so.
+    void aCopiedFolderCountsOnce() {
+        WriteClass();
+        QTemporaryDir copy;
+        QVERIFY(QDir(copy.path()).mkdir(QStringLiteral("seiseki")));
+        for (const QString& name : {Module1::kClassListFile, Module1::ChildAnswerFileName(3)}) {
+            TestSupport::WriteBytes(copy.filePath(name), TestSupport::ReadBytes(Home() + name));
+        }
+        QCOMPARE(Module1::SaveRecordFolders(Module1::AppDir, {copy.path()}),
+                 Module1::IniWriteResult::Ok);
+        Teacher::FactGridView* screen = OpenFromClassView(0);
+        auto* kinds = TestSupport::Control<QTabWidget>(screen, "Tab_kinds");
+        QCOMPARE(kinds->tabText(0), QStringLiteral("たしざん（14）"));
+        QCOMPARE(Cell(Grid(screen, Module1::kKindAddition), 2, 3)->toolTip(),
+                 QStringLiteral("2 + 3　できる\n3回　正答 100%　中央値 1.5秒"));
+        const QString status = TestSupport::Control<QLabel>(screen, "Label_status")->text();
+        QVERIFY2(status.contains(QStringLiteral("ファイル 2")), qPrintable(status));
+        QVERIFY2(status.contains(QStringLiteral("かさなる こたえ 15（一回に かぞえました）")),
+                 qPrintable(status));
     }
 
     // Without a class list: せいせき opens the machine's answers; a PDF has a page per kind

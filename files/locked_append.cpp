@@ -119,6 +119,10 @@ AppendOutcome AppendLocked(const HeldFolder& folder, const QString& name, const 
         return outcome;
     }
     if (file.target.secondName) {
+        if (file.target.status.st_size > kLargestFreshCopy) {
+            outcome.error = EFBIG;
+            return outcome;
+        }
         Fd copy(PutFreshCopyInPlace(folder, name, fd.get(), file.target.status));
         if (!copy.ok()) {
             outcome.error = errno;

@@ -17,11 +17,17 @@
 
 namespace Module1 {
 
+// The largest file a second name gets a fresh copy of, far beyond years of a class's records:
+// the copy is made while a child waits, and a file made huge (or sparse and huge, which costs
+// its maker nothing) would hold the drill and fill the disk. A larger one is refused (EFBIG).
+inline constexpr qint64 kLargestFreshCopy = 256LL * 1024 * 1024;
+
 struct AppendOutcome {
     bool held = false; // mayWrite said no under the lock: nothing written
     bool written = false;
     int error = 0; // errno of the refusal or failure: ENOENT missing, ELOOP a link or a second
-                   // name of another group, EINVAL no regular file, EACCES not allowed...
+                   // name of another group, EFBIG a second name of a file too large to copy,
+                   // EINVAL no regular file, EACCES not allowed...
     bool partial = false;   // only part could be written (a full disk); that part was cut off
     bool unlocked = false;  // written without the lock, which another copy held too long
     bool freshCopy = false; // the file had a second name and a fresh copy took its place first

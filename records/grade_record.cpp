@@ -55,6 +55,8 @@ const char* Reason(int error) {
         return "not a regular file";
     case ELOOP:
         return "a link, or a second name of a file of another group, refused in a shared folder";
+    case EFBIG:
+        return "a second name of a file too large to copy, refused in a shared folder";
     default:
         return std::strerror(error);
     }
@@ -216,7 +218,12 @@ GradeRecordState CheckRecordAt(const HeldFolder& folder, const QString& name) {
     AppendTarget target;
     const Fd fd(OpenForAppendingAt(folder, name, false, &target));
     if (fd.ok()) {
-        return target.secondName ? GradeRecordState::SecondName : GradeRecordState::Writable;
+        if (!target.secondName) {
+            return GradeRecordState::Writable;
+        }
+        // The next line copies it first, unless it is too large to copy.
+        return target.status.st_size > kLargestFreshCopy ? GradeRecordState::NotWritable
+                                                         : GradeRecordState::SecondName;
     }
     return errno == ENOENT ? GradeRecordState::Missing : GradeRecordState::NotWritable;
 }

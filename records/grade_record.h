@@ -74,7 +74,7 @@ bool LogGenerationError();
 
 // Whether a line appended now could reach seiseki.txt; nothing is created or written. A file
 // refused as AppendLineToFile refuses it is NotWritable; one that has a second name, and will
-// get a fresh copy at the next line, is SecondName.
+// get a fresh copy at the next line, is SecondName (NotWritable when it is too large to copy).
 enum class GradeRecordState { Writable, Missing, NotWritable, SecondName };
 GradeRecordState CheckGradeRecord();
 // The same for the file name of a held folder.

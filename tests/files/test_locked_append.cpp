@@ -148,6 +148,32 @@ private Q_SLOTS:
         }
     }
 
+    // A classmate who makes a record huge (sparse: it costs them nothing) and gives it a second
+    // name would have the next child's drill copy every byte while the child waits, and fill the
+    // disk: past the largest copy the line is refused at once, nothing is copied, and the record
+    // reads as not writable.
+    void aSecondNameOfAHugeFileIsNeverCopied() {
+        QTemporaryDir dir;
+        const QString folder = GroupFolder(dir, "class");
+        const QString record = folder + "/seiseki.txt";
+        WriteBytes(record, "old\r\n");
+        ::chmod(Name(record).constData(), 0664);
+        QCOMPARE(::truncate(Name(record).constData(), Module1::kLargestFreshCopy + 1), 0);
+        QCOMPARE(::link(Name(record).constData(), Name(dir.filePath("elsewhere")).constData()), 0);
+        const struct stat before = Status(record);
+
+        const Module1::AppendOutcome outcome =
+            AppendLocked(HeldFolder::Open(folder), "seiseki.txt", "new\r\n", false);
+        QVERIFY(!outcome.written);
+        QVERIFY(!outcome.freshCopy);
+        QCOMPARE(outcome.error, EFBIG);
+        const struct stat after = Status(record);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_size, before.st_size);
+        QCOMPARE(int(after.st_nlink), 2);
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"seiseki.txt"});
+    }
+
     // Three copies append while a classmate keeps giving the record second names: each second
     // name costs a fresh copy, and not one line is lost or doubled.
     void noLineIsLostWhileFreshCopiesTakeThePlace() {

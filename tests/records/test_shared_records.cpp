@@ -8,6 +8,7 @@
 // one thing under that umask and exits (started through setpriv with the account's ids).
 
 #include "files/cp932.h"
+#include "files/locked_append.h"
 #include "files/whole_file.h"
 #include "records/child_record.h"
 #include "records/drill_log.h"
@@ -150,6 +151,36 @@ int Lines(const QString& path) {
     return static_cast<int>(ReadBytes(path).count("\r\n"));
 }
 
+// A class folder whose child 3 did one drill, and a classmate who gives the class's record and the
+// child's record second names in the classmate's own home (the kernel lets a member of the
+// group link a file it may write), the class's record first made recordSize bytes (sparse)
+// unless that is negative.
+struct LinkedRecords {
+    QString dir;
+    QString home;
+    QString record;
+    QString own;
+    bool made = false;
+};
+LinkedRecords LinkInClassmatesHome(const OpenTree& tree, qint64 recordSize) {
+    LinkedRecords linked;
+    linked.dir = tree.MakeFolder("class", 0, kClass, 02775);
+    linked.home = tree.MakeFolder("home", kClassmate, kClassmate, 0700);
+    linked.record = linked.dir + "/seiseki.txt";
+    linked.own = linked.dir + "/seiseki/03.txt";
+    linked.made =
+        RunAs(kChild, "022", {"prepare", linked.dir}).exitCode == 0 &&
+        RunAs(kChild, "022", {"drill", linked.dir, "3", "1"}).out == "1" &&
+        AsAccount(kClassmate, [&] {
+            return (recordSize < 0 ||
+                    ::truncate(Name(linked.record).constData(), recordSize) == 0) &&
+                   ::link(Name(linked.record).constData(), Name(linked.home + "/x").constData()) ==
+                       0 &&
+                   ::link(Name(linked.own).constData(), Name(linked.home + "/y").constData()) == 0;
+        });
+    return linked;
+}
+
 } // namespace
 
 class SharedRecordsTest : public QObject {
@@ -162,21 +193,16 @@ private Q_SLOTS:
     }
 
     // A classmate gives the record and a child's record second names in the classmate's own
-    // home (the kernel lets a member of the group link a file it may write): the next drill's
-    // line lands in both records all the same, each now a fresh copy of the class's, and the
-    // classmate's names get nothing more.
+    // home: the next drill's line lands in both records all the same, each now a fresh copy of the
+    // class's, and the classmate's names get nothing more.
     void aSecondNameInAClassmatesHomeNeverStopsTheRecord() {
         const OpenTree tree;
-        const QString dir = tree.MakeFolder("class", 0, kClass, 02775);
-        const QString home = tree.MakeFolder("home", kClassmate, kClassmate, 0700);
-        QCOMPARE(RunAs(kChild, "022", {"prepare", dir}).exitCode, 0);
-        QCOMPARE(RunAs(kChild, "022", {"drill", dir, "3", "1"}).out, QByteArray("1"));
-        const QString record = dir + "/seiseki.txt";
-        const QString own = dir + "/seiseki/03.txt";
-        QVERIFY(AsAccount(kClassmate, [&] {
-            return ::link(Name(record).constData(), Name(home + "/x").constData()) == 0 &&
-                   ::link(Name(own).constData(), Name(home + "/y").constData()) == 0;
-        }));
+        const LinkedRecords linked = LinkInClassmatesHome(tree, -1);
+        QVERIFY(linked.made);
+        const QString& dir = linked.dir;
+        const QString& home = linked.home;
+        const QString& record = linked.record;
+        const QString& own = linked.own;
         Module1::AppDir = Module1::WithTrailingSeparator(dir);
         QCOMPARE(Module1::CheckGradeRecord(), Module1::GradeRecordState::SecondName);
 
@@ -194,6 +220,27 @@ private Q_SLOTS:
         // And the first child, whose file the old record was, goes on writing the new one.
         QCOMPARE(RunAs(kChild, "022", {"drill", dir, "3", "1"}).out, QByteArray("1"));
         QCOMPARE(Lines(own), 4);
+    }
+
+    // The same classmate first makes the class's record huge, sparse so that it costs nothing:
+    // the next drill copies none of it (it would hold the child and fill the disk), the line is
+    // refused and the teacher's red line says the record cannot be written; the child's own
+    // record, of a size to copy, gets its fresh copy as before.
+    void aSecondNameOfAHugeRecordIsRefusedNotCopied() {
+        const OpenTree tree;
+        const LinkedRecords linked = LinkInClassmatesHome(tree, Module1::kLargestFreshCopy + 1);
+        QVERIFY(linked.made);
+        Module1::AppDir = Module1::WithTrailingSeparator(linked.dir);
+        QCOMPARE(Module1::CheckGradeRecord(), Module1::GradeRecordState::NotWritable);
+
+        QCOMPARE(RunAs(kOtherChild, "022", {"drill", linked.dir, "3", "1"}).out, QByteArray("0"));
+        const struct stat big = Status(linked.record);
+        QCOMPARE(int(big.st_nlink), 2);
+        QCOMPARE(big.st_size, Module1::kLargestFreshCopy + 1);
+        QVERIFY(big.st_blocks * 512 < 1024 * 1024);
+        QCOMPARE(Lines(linked.own), 2);
+        QCOMPARE(int(Status(linked.own).st_nlink), 1);
+        QCOMPARE(Module1::CheckGradeRecord(), Module1::GradeRecordState::NotWritable);
     }
 
     // The teacher swaps two children whose records two other accounts made, then takes one out

@@ -192,6 +192,7 @@ void ArithmeticMenu::BuildControls() {
         MakeButton(this, QStringLiteral("もどる"), QStringLiteral("メニュー"), buttons.back, false);
     back->setToolTip(QStringLiteral("ええっ！"));
     connect(back, &QPushButton::clicked, this, &ArithmeticMenu::BackToStart);
+    BackOnEscape(back);
 
     auto* image1 = new Toolkit::ImageBox(this, QStringLiteral("Image1"));
     Arrange(image1, kImage1, 100);

@@ -87,6 +87,7 @@ NumberMenu::NumberMenu() : Toolkit::Screen(Toolkit::kNumberMenu) {
     back->setToolTip(QStringLiteral("ええっ！"));
     Toolkit::Place(back, 7440, 4920, 1560, 600);
     connect(back, &QPushButton::clicked, this, &NumberMenu::GoBack);
+    BackOnEscape(back);
 
     auto* label1 = new Toolkit::ClickLabel(this, QStringLiteral("Label1"));
     label1->setText(QStringLiteral("ふもりんの"));

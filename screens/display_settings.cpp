@@ -12,7 +12,6 @@
 #include <QButtonGroup>
 #include <QDir>
 #include <QRadioButton>
-#include <QShortcut>
 
 namespace Screens {
 
@@ -61,9 +60,7 @@ DisplaySettings::DisplaySettings() : Toolkit::Screen(Toolkit::kDisplaySettings) 
     Toolkit::Place(back_, 4800, 3840, 1560, 540);
     connect(save_, &QPushButton::clicked, this, &DisplaySettings::SaveAndGoBack);
     connect(back_, &QPushButton::clicked, this, &DisplaySettings::GoBack);
-    // Esc is もどる: it saves nothing.
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, &DisplaySettings::GoBack);
+    BackOnEscape(back_); // もどる saves nothing
 }
 
 void DisplaySettings::FormLoad() {

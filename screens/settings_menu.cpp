@@ -220,6 +220,7 @@ SettingsMenu::SettingsMenu() : Toolkit::Screen(Toolkit::kSettingsMenu) {
     order.insert(order.end(), {classList_, display, word});
     order.insert(order.end(), desk_.begin(), desk_.end());
     order.push_back(Button(kBackIndex));
+    BackOnEscape(Button(kBackIndex));
     for (std::size_t i = 1; i < order.size(); ++i) {
         setTabOrder(order[i - 1], order[i]);
     }

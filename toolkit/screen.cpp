@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QSet>
+#include <QShortcut>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
@@ -148,6 +149,15 @@ void Screen::SetLayoutPercent(int percent) {
 QRect Screen::OuterGeometry() const {
     const QMargins reported = ReportedFrame(this);
     return geometry().marginsAdded(reported.isNull() ? placedWith_ : reported);
+}
+
+void Screen::BackOnEscape(QAbstractButton* back) {
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, back, [back] {
+        if (back->isVisible() && back->isEnabled()) {
+            back->click();
+        }
+    });
 }
 
 void Screen::SetBackgroundBgr(BgrColor colour) {

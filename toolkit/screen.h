@@ -9,6 +9,8 @@
 #include <QWidget>
 #include <functional>
 
+class QAbstractButton;
+
 namespace Toolkit {
 
 class Screen : public QWidget {
@@ -31,6 +33,8 @@ public:
     // Centred on the primary screen when shown (otherwise the window system places it).
     void SetCentred(bool centred) { centred_ = centred; }
     void SetBackgroundBgr(BgrColor colour);
+    // Esc presses back while it can be pressed: for a screen whose way back loses nothing.
+    void BackOnEscape(QAbstractButton* back);
 
     // 1 while the screen is laid out at its layout percent; below 1 once the toolkit shrank it
     // to fit the available screen area. Controls placed afterwards (Place, SetPointSize) follow

@@ -8,8 +8,10 @@
 #include "drill/sheet.h"
 #include "records/grade_record.h"
 #include "support/ui_support.h"
+#include "support/widget_driver.h"
 #include "toolkit/geometry.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QMap>
@@ -260,11 +262,24 @@ private Q_SLOTS:
         QCOMPARE(Toolkit::Loaded(QStringLiteral("たしざん")), menu);
     }
 
+    // もどる, or Esc from anywhere on the menu.
+    void backShowsTheStartScreenAndUnloads_data() {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("もどる") << false;
+        QTest::newRow("Esc") << true;
+    }
     void backShowsTheStartScreenAndUnloads() {
+        QFETCH(bool, escape);
         Toolkit::Load(kStart)->hide();
         QWidget* menu = Toolkit::Show(QStringLiteral("かけざん"));
         Click(menu, At("Command2", 4));
-        Click(menu, QStringLiteral("メニュー"));
+        if (escape) {
+            QVERIFY(QTest::qWaitForWindowActive(menu));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            TestSupport::Settle();
+        } else {
+            Click(menu, QStringLiteral("メニュー"));
+        }
         QVERIFY(Toolkit::Loaded(QStringLiteral("かけざん")) == nullptr);
         QVERIFY(Toolkit::Loaded(kStart)->isVisible());
         // The next visit starts afresh on set 1.

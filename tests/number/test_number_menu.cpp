@@ -7,6 +7,7 @@
 #include "support/ui_support.h"
 #include "toolkit/screen_names.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -140,12 +141,25 @@ private Q_SLOTS:
         QCOMPARE(menus, 1);
     }
 
+    // もどる, or Esc from anywhere on the menu.
+    void backGoesToStart_data() {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("もどる") << false;
+        QTest::newRow("Esc") << true;
+    }
     void backGoesToStart() {
+        QFETCH(bool, escape);
         QPointer<Toolkit::Screen> menu = Toolkit::Show(Toolkit::kNumberMenu);
         auto* back = menu->findChild<QPushButton*>(QStringLiteral("メニュー"));
         QCOMPARE(back->text(), QStringLiteral("もどる"));
         QCOMPARE(back->toolTip(), QStringLiteral("ええっ！"));
-        QTest::mouseClick(back, Qt::LeftButton);
+        if (escape) {
+            QVERIFY(QTest::qWaitForWindowActive(menu));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            Settle();
+        } else {
+            QTest::mouseClick(back, Qt::LeftButton);
+        }
         QVERIFY(Menu() == nullptr);
         QVERIFY(Toolkit::Loaded(Toolkit::kStartScreen)->isVisible());
     }

@@ -343,6 +343,16 @@ private Q_SLOTS:
         QVERIFY(Toolkit::Loaded(target)->isVisible());
     }
 
+    // Esc is もどる: back to the start screen from wherever the focus is.
+    void escapeGoesBackToTheStart() {
+        SettingsMenu* menu = Open();
+        QVERIFY(QTest::qWaitForWindowActive(menu));
+        menu->Button(2)->setFocus();
+        QTest::keyClick(menu->Button(2), Qt::Key_Escape);
+        QVERIFY(Toolkit::Loaded(Toolkit::kSettingsMenu) == nullptr);
+        QVERIFY(Toolkit::Loaded(kStart)->isVisible());
+    }
+
     // The larger scale for a child of low vision is one button beside the heading.
     void displayButtonOpensTheScaleChoice() {
         SettingsMenu* menu = Open();

@@ -162,8 +162,9 @@ void HowManyTyped::FormLoad() {
     Module1::CurrentSet = 1;
     Module1::SetTitles[1] = gradeTitle_;
     score_->clear();
+    score_->setAccessibleName({});
     points_->clear();
-    questionNumber_->setText(QStringLiteral("1"));
+    ShowQuestionNumber(1);
     progress_ = Module1::DrillProgress();
     Module1::LastScore = 100;
     SetUpQuestion();
@@ -188,8 +189,8 @@ void HowManyTyped::SetUpQuestion() {
     PlaceCopies([this](int c) { return Cell(c); }, {design_.randomPlacement, kCandidateFirst, last},
                 targetCount_, picture, *palette_[kBlank]);
     ShowDrawnCellsOnly();
-    questionNumber_->setText(QString::number(QuestionNo()));
-    wrongMark_->clear();
+    ShowQuestionNumber(QuestionNo());
+    ShowWrongMark(false);
     answer_->clear();
 }
 
@@ -202,6 +203,18 @@ void HowManyTyped::ShowDrawnCellsOnly() {
     }
 }
 
+// The number, the mark and the score are heard by what they are, not as a bare 3 or ×.
+void HowManyTyped::ShowQuestionNumber(int number) {
+    questionNumber_->setText(number > 0 ? QString::number(number) : QString());
+    questionNumber_->setAccessibleName(number > 0 ? QStringLiteral("もんだい %1").arg(number)
+                                                  : QString());
+}
+
+void HowManyTyped::ShowWrongMark(bool wrong) {
+    wrongMark_->setText(wrong ? QStringLiteral("×") : QString());
+    wrongMark_->setAccessibleName(wrong ? QStringLiteral("まちがい") : QString());
+}
+
 void HowManyTyped::OnKeyPress(int keyAscii) {
     if (keyAscii != 13) {
         return;
@@ -212,11 +225,11 @@ void HowManyTyped::OnKeyPress(int keyAscii) {
         answer_->clear();
         break;
     case Module1::Judgement::Wrong:
-        wrongMark_->setText(QStringLiteral("×"));
+        ShowWrongMark(true);
         answer_->clear();
         break;
     case Module1::Judgement::GaveUp:
-        wrongMark_->setText(QStringLiteral("×"));
+        ShowWrongMark(true);
         QuestionDecided();
         break;
     case Module1::Judgement::Right:
@@ -236,9 +249,10 @@ void HowManyTyped::QuestionDecided() {
 }
 
 void HowManyTyped::Finish() {
-    questionNumber_->clear();
+    ShowQuestionNumber(0);
     answer_->clear();
     score_->setText(QString::number(Module1::LastScore));
+    score_->setAccessibleName(QStringLiteral("とくてん ") + score_->text());
     points_->setText(QStringLiteral("てん"));
     back_->setFocus();
 }

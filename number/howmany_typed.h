@@ -57,6 +57,8 @@ private:
     Toolkit::ImageBox* Cell(int index) const;
     void SetUpQuestion();
     void ShowDrawnCellsOnly();
+    void ShowQuestionNumber(int number); // 0: none
+    void ShowWrongMark(bool wrong);
     void OnKeyPress(int keyAscii);
     void QuestionDecided();
     void Finish();

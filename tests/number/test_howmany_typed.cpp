@@ -43,6 +43,10 @@ std::vector<float> TenQuestions(int n) {
 QString Text(QWidget* s, const char* name) {
     return Control<QLabel>(s, QLatin1String(name))->text();
 }
+// What a screen reader hears of a label.
+QString Name(QWidget* s, const char* name) {
+    return Control<QLabel>(s, QLatin1String(name))->accessibleName();
+}
 QLineEdit* AnswerBox(QWidget* s) {
     return Control<QLineEdit>(s, QStringLiteral("Text_ans"));
 }
@@ -174,12 +178,16 @@ private Q_SLOTS:
         auto* s = Toolkit::Show(ScreenOf(false));
         TypeAnswer(s, QStringLiteral("5"));
         QCOMPARE(Text(s, "Label_chk"), QStringLiteral("×"));
+        QCOMPARE(Name(s, "Label_chk"), QStringLiteral("まちがい"));
+        QCOMPARE(Name(s, "label_num"), QStringLiteral("もんだい 1"));
         QCOMPARE(AnswerBox(s)->text(), QString());
         TypeAnswer(s, QStringLiteral("6"));
         QCOMPARE(Text(s, "Label_chk"), QStringLiteral("×"));
         TypeAnswer(s, QStringLiteral("4"));
         QCOMPARE(Text(s, "Label_chk"), QString());
+        QCOMPARE(Name(s, "Label_chk"), QString());
         QCOMPARE(Text(s, "label_num"), QStringLiteral("2"));
+        QCOMPARE(Name(s, "label_num"), QStringLiteral("もんだい 2"));
         QCOMPARE(Module1::LastScore, std::int16_t{96});
     }
 
@@ -195,6 +203,7 @@ private Q_SLOTS:
             TypeAnswer(s, QString::fromUtf8(text));
         }
         QCOMPARE(Text(s, "Label_tokuten"), QStringLiteral("98"));
+        QCOMPARE(Name(s, "Label_tokuten"), QStringLiteral("とくてん 98"));
         QCOMPARE(Text(s, "label_num"), QString());
         QCOMPARE(AnswerBox(s)->text(), QString());
         QCOMPARE(Grid(s, 1, 10, 4), grid);

@@ -3,11 +3,15 @@
 #include "files/whole_file.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
+#include <mutex>
 #include <thread>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace Module1 {
 
@@ -40,11 +44,46 @@ bool SameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// The files whose lock another copy held past the whole wait. Until one of them is got again,
+// its next pieces try the lock once and go without it: a copy that never lets go (or a
+// classmate who holds it on purpose) costs a child's drill one wait, not one for every answer.
+struct HeldTooLong {
+    std::mutex mutex;
+    std::vector<std::pair<dev_t, ino_t>> files;
+};
+
+HeldTooLong& Held() {
+    static HeldTooLong held;
+    return held;
+}
+
+bool KnownHeldTooLong(const struct stat& st) {
+    HeldTooLong& held = Held();
+    const std::lock_guard lock(held.mutex);
+    return std::find(held.files.begin(), held.files.end(), std::pair(st.st_dev, st.st_ino)) !=
+           held.files.end();
+}
+
+void NoteLockWait(const struct stat& st, bool heldTooLong) {
+    constexpr std::size_t kMostKept = 64;
+    HeldTooLong& held = Held();
+    const std::lock_guard lock(held.mutex);
+    const std::pair file(st.st_dev, st.st_ino);
+    std::erase(held.files, file);
+    if (heldTooLong) {
+        if (held.files.size() >= kMostKept) {
+            held.files.erase(held.files.begin());
+        }
+        held.files.push_back(file);
+    }
+}
+
 // The file the name holds, opened for appending and locked.
 struct LockedFile {
     Fd fd;
     AppendTarget target;
     bool locked = false;
+    bool waitedOut = false;
     int error = 0;
 };
 
@@ -61,15 +100,19 @@ LockedFile OpenLocked(const HeldFolder& folder, const QString& name, bool create
             file.error = errno;
             return file;
         }
-        const bool locked = LockWhole(fd.get());
-        // While this copy waited, another may have put a new file in the name's place: the
-        // piece then belongs there, and closing this one lets the lock go.
         struct stat now {};
-        struct stat there {};
         if (::fstat(fd.get(), &now) != 0) {
             file.error = errno;
             return file;
         }
+        const bool wait = !KnownHeldTooLong(now);
+        const bool locked = LockWhole(fd.get(), wait ? kLockWait : std::chrono::milliseconds(0));
+        if (locked || wait) {
+            NoteLockWait(now, !locked);
+        }
+        // While this copy waited, another may have put a new file in the name's place: the
+        // piece then belongs there, and closing this one lets the lock go.
+        struct stat there {};
         if (::fstatat(folder.fd(), base.constData(), &there, follow) != 0 ||
             !SameFile(now, there)) {
             continue;
@@ -84,6 +127,7 @@ LockedFile OpenLocked(const HeldFolder& folder, const QString& name, bool create
         file.fd = std::move(fd);
         file.target = target;
         file.locked = locked;
+        file.waitedOut = !locked && wait;
         return file;
     }
     file.error = EAGAIN;
@@ -102,6 +146,7 @@ AppendOutcome AppendLocked(const HeldFolder& folder, const QString& name, const 
         return outcome;
     }
     outcome.unlocked = !file.locked;
+    outcome.waitedOut = file.waitedOut;
     Fd fd = std::move(file.fd);
     if (mayWrite && !mayWrite()) {
         outcome.held = true;

@@ -5,7 +5,8 @@
 //
 // An advisory lock on the whole file orders the pieces of several copies, also on a shared
 // network folder. A copy that holds it too long is not waited for: a line written without the
-// lock is still better than a lost one. A copy that has put a fresh file in the name's place
+// lock is still better than a lost one, and once waited out, a file's lock is only tried until
+// it is got again. A copy that has put a fresh file in the name's place
 // (a second name, a rewrite) holds the locks of both, and the others then write to the new one.
 
 #include "files/folder.h"
@@ -30,6 +31,8 @@ struct AppendOutcome {
                    // EINVAL no regular file, EACCES not allowed...
     bool partial = false;   // only part could be written (a full disk); that part was cut off
     bool unlocked = false;  // written without the lock, which another copy held too long
+    bool waitedOut = false; // waited for the lock as long as any copy is waited for; the
+                            // file's next pieces try it once while it stays held
     bool freshCopy = false; // the file had a second name and a fresh copy took its place first
 };
 

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -146,6 +147,63 @@ private Q_SLOTS:
             // The user's own second name is the user's business.
             QCOMPARE(ReadBytes(other), ReadBytes(record));
         }
+    }
+
+    // A classmate who holds a record's lock and never lets go costs a drill one wait, not one for
+    // every answer: the next pieces try the lock once and go without it, every one of them
+    // landing; once the lock is got again it is waited for as before.
+    void aLockHeldOnPurposeIsWaitedOutOnce() {
+        QTemporaryDir dir;
+        const QString folder = GroupFolder(dir, "class");
+        const QString record = folder + "/kotae.csv";
+        WriteBytes(record, {});
+        ::chmod(Name(record).constData(), 0664);
+        const HeldFolder held = HeldFolder::Open(folder);
+        // The classmate: takes the lock, says so, holds it until told to go.
+        const auto holdLock = [&record](int told[2], int go[2]) {
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                const int fd = ::open(Name(record).constData(), O_RDWR);
+                struct flock lock {};
+                lock.l_type = F_WRLCK;
+                lock.l_whence = SEEK_SET;
+                char byte = ::fcntl(fd, F_OFD_SETLK, &lock) == 0 ? 'y' : 'n';
+                (void)!::write(told[1], &byte, 1);
+                (void)!::read(go[0], &byte, 1);
+                _exit(0);
+            }
+            char byte = 0;
+            (void)!::read(told[0], &byte, 1);
+            return byte == 'y' ? pid : -1;
+        };
+        int told[2];
+        int go[2];
+        QCOMPARE(::pipe(told), 0);
+        QCOMPARE(::pipe(go), 0);
+        const auto release = [&go](pid_t pid) {
+            (void)!::write(go[1], "x", 1);
+            ::waitpid(pid, nullptr, 0);
+        };
+        const auto append = [&held](int i) {
+            return AppendLocked(held, "kotae.csv", Piece(0, i), false);
+        };
+        pid_t holder = holdLock(told, go);
+        QVERIFY(holder > 0);
+        const Module1::AppendOutcome first = append(0);
+        QVERIFY(first.written && first.unlocked && first.waitedOut);
+        for (int i = 1; i < 4; ++i) {
+            const Module1::AppendOutcome next = append(i);
+            QVERIFY(next.written && next.unlocked && !next.waitedOut);
+        }
+        release(holder);
+        const Module1::AppendOutcome free = append(4);
+        QVERIFY(free.written && !free.unlocked && !free.waitedOut);
+        holder = holdLock(told, go);
+        QVERIFY(holder > 0);
+        const Module1::AppendOutcome again = append(5);
+        QVERIFY(again.written && again.unlocked && again.waitedOut);
+        release(holder);
+        ExpectEveryPiece(ReadBytes(record), 1, 6);
     }
 
     // A classmate who makes a record huge (sparse: it costs them nothing) and gives it a second

@@ -234,8 +234,9 @@ void SquaresDrill::BuildControls() {
     hint_ =
         text("Label3", kHint, false, Toolkit::Bgr(Toolkit::kBlack), Qt::AlignLeft | Qt::AlignTop);
     hint_->setWordWrap(true);
-    hint_->setText(QStringLiteral("すうじを いれて エンター。\nとけいは さいしょの キーから "
-                                  "うごくよ。"));
+    // Broken by phrase, so that narrow room never leaves a word alone on the last line.
+    hint_->setText(
+        QStringLiteral("すうじを いれて エンター。\nとけいは\nさいしょの キーから うごくよ。"));
 
     ticker_ = new QTimer(this);
     ticker_->setInterval(kTickMs);

@@ -342,6 +342,27 @@ private Q_SLOTS:
                     ->IsChosen());
     }
 
+    // The hint's lines break where they are written, never leaving a word alone below, also on
+    // the room a small screen leaves at 表示の大きさ 2 (800 × 600 and 1024 × 600 halved).
+    void hintLinesStayWhole_data() {
+        QTest::addColumn<QSize>("room");
+        QTest::newRow("800x600") << QSize(800, 600);
+        QTest::newRow("1024x600") << QSize(1024, 600);
+        QTest::newRow("800x600 at 2") << QSize(400, 300);
+        QTest::newRow("1024x600 at 2") << QSize(512, 300);
+    }
+    void hintLinesStayWhole() {
+        QFETCH(QSize, room);
+        const TestSupport::FakeScreen screen(room, 2.0);
+        Module1::ScreenWidthPx = static_cast<std::int16_t>(room.width());
+        Arithmetic::SquaresDrill* drill = Open(Known(Module1::kKindAddition, 10));
+        auto* hint = Control<QLabel>(drill, "Label3");
+        for (const QString& line : hint->text().split(QLatin1Char('\n'))) {
+            QVERIFY2(hint->fontMetrics().horizontalAdvance(line) <= hint->contentsRect().width(),
+                     qPrintable(line));
+        }
+    }
+
     // Keyboard alone: Tab and Enter in reading order, the arrows, a text that is no number
     // emptied where it stands; and what a screen reader hears of each square.
     void keyboardAndScreenReader() {

@@ -145,6 +145,8 @@ SettingsMenu::SettingsMenu() : Toolkit::Screen(Toolkit::kSettingsMenu) {
         connect(button, &QPushButton::clicked, this, [this, i = b.index] { ButtonClick(i); });
         buttons_[b.index] = button;
         if (!back) {
+            // Heard with the button, as the line beside it reads.
+            button->setAccessibleDescription(b.descriptionText);
             QLabel* description = TextLine(b.description);
             description->setText(b.descriptionText);
             Toolkit::Place(description, 2400, b.top, 5100, 540);

@@ -75,6 +75,7 @@ private Q_SLOTS:
         if (description >= 0) {
             QLabel* label = menu->findChild<QLabel*>(QStringLiteral("Label2(%1)").arg(description));
             QCOMPARE(label->text(), text);
+            QCOMPARE(button->accessibleDescription(), text);
             QCOMPARE(label->geometry().center().y(), button->geometry().center().y());
             QVERIFY(label->x() > button->geometry().right());
         }

@@ -87,7 +87,8 @@ bool AppendToChildRecord(const QString& line) {
 
 bool ChosenChildRecordWritable() {
     return ChosenChild.number == 0 ||
-           ChildFileWritable(AppDir, ChildRecordName(ChosenChild.number));
+           (ChildFileWritable(AppDir, ChildRecordName(ChosenChild.number)) &&
+            !MovePlanStands(OpenChildrenFolder(AppDir, false)));
 }
 
 } // namespace Module1

@@ -15,8 +15,10 @@
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
+#include <mutex>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace Module1 {
 
@@ -477,6 +479,70 @@ std::optional<RecordPlan> ParsePlan(QByteArrayView view) {
     return plan;
 }
 
+namespace {
+
+// The plan whose maker this copy waited out: a copy that never ends its move (stopped, or a
+// classmate holding a plan's lock on purpose). While that plan stands, the next lines only try
+// its lock, so that it costs a drill one wait, not one for every answer.
+struct WaitedOut {
+    std::mutex mutex;
+    std::optional<std::pair<dev_t, ino_t>> plan;
+};
+
+WaitedOut& WaitedOutPlan() {
+    static WaitedOut waited;
+    return waited;
+}
+
+std::optional<std::pair<dev_t, ino_t>> PlanIdentity(const HeldFolder& children,
+                                                    const QString& name) {
+    struct stat st {};
+    if (!Stat(children, name, &st)) {
+        return std::nullopt;
+    }
+    return std::pair(st.st_dev, st.st_ino);
+}
+
+bool IsWaitedOut(const std::optional<std::pair<dev_t, ino_t>>& plan) {
+    WaitedOut& waited = WaitedOutPlan();
+    const std::lock_guard lock(waited.mutex);
+    return plan && waited.plan == plan;
+}
+
+void NoteWaitedOut(const std::optional<std::pair<dev_t, ino_t>>& plan) {
+    WaitedOut& waited = WaitedOutPlan();
+    const std::lock_guard lock(waited.mutex);
+    waited.plan = plan;
+}
+
+// What a plan's name holds when no copy of this program can have made it a plan, nor finish it:
+// a folder, a link, a FIFO or a socket, a file this user may not open to write (a plan is the
+// group's to write in a group's folder).
+bool NeverAPlan(int error) {
+    switch (error) {
+    case EISDIR:
+    case ELOOP:
+    case ENXIO:
+    case ENODEV:
+    case EACCES:
+    case EPERM:
+    case ETXTBSY:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A plan's name that holds no plan of this program's goes out of the way, for whoever wants to
+// look: any member of the group may rename it in seiseki/.
+bool PutAsideForeign(const HeldFolder& children, const QString& name) {
+    const HeldFolder moto = children.Sub(kFormerChildrenFolder, true);
+    return RenameAt(children, name, moto, FreeAside(moto, QStringLiteral("idou.txt")),
+                    RenameMode::NoReplace);
+}
+
+} // namespace
+
 QSet<int> NumbersWithRecords(const QString& dataFolder) {
     QSet<int> numbers;
     const HeldFolder children = OpenChildrenFolder(dataFolder, false);
@@ -501,6 +567,12 @@ bool MovePlanStands(const HeldFolder& children) {
     return children.ok() && (Exists(children, kMovePlanFile) || Exists(children, kMovePlanHalf));
 }
 
+bool MovePlanWaitedOut(const QString& dataFolder) {
+    const HeldFolder children = OpenChildrenFolder(dataFolder, false);
+    return children.ok() && (IsWaitedOut(PlanIdentity(children, kMovePlanHalf)) ||
+                             IsWaitedOut(PlanIdentity(children, kMovePlanFile)));
+}
+
 bool RecordsWritable(const QString& dataFolder, int waitMs) {
     const HeldFolder children = OpenChildrenFolder(dataFolder, false);
     if (!children.ok()) {
@@ -517,16 +589,30 @@ bool RecordsWritable(const QString& dataFolder, int waitMs) {
         const int wait = static_cast<int>(std::clamp<qint64>(left.count(), 0, 200));
         // Half-way first: a plan is renamed only from its first name to that one.
         const QString name = Exists(children, kMovePlanHalf) ? kMovePlanHalf : kMovePlanFile;
-        Fd plan(LockFileAt(children, name, wait));
+        const auto identity = PlanIdentity(children, name);
+        const bool waitedOut = IsWaitedOut(identity);
+        Fd plan(LockFileAt(children, name, waitedOut ? 0 : wait));
         if (!plan.ok()) {
-            if (errno == ENOENT) {
+            const int error = errno;
+            if (error == ENOENT) {
                 continue;
             }
-            if (errno != EAGAIN || std::chrono::steady_clock::now() >= deadline) {
+            if (NeverAPlan(error)) {
+                if (!PutAsideForeign(children, name)) {
+                    return false;
+                }
+                continue;
+            }
+            if (error != EAGAIN) {
+                return false;
+            }
+            if (waitedOut || std::chrono::steady_clock::now() >= deadline) {
+                NoteWaitedOut(identity);
                 return false;
             }
             continue;
         }
+        NoteWaitedOut(std::nullopt);
         if (!Named(children, plan.get(), name)) {
             continue; // finished meanwhile, or gone on
         }
@@ -537,9 +623,7 @@ bool RecordsWritable(const QString& dataFolder, int waitMs) {
             read.bytes ? ParsePlan(*read.bytes) : std::optional<RecordPlan>();
         if (!parsed) {
             // Not a plan of this program's: kept aside for whoever wants to look, out of the way.
-            const HeldFolder moto = children.Sub(kFormerChildrenFolder, true);
-            if (!RenameAt(children, name, moto, FreeAside(moto, QStringLiteral("idou.txt")),
-                          RenameMode::NoReplace)) {
+            if (!PutAsideForeign(children, name)) {
                 return false;
             }
             continue;

@@ -88,10 +88,15 @@ RecordMoveResult MoveRecordLines(const QString& dataFolder, int from, const QLis
 QList<QByteArray> RecordLinesOf(const QString& dataFolder, int number);
 
 // The children's files may be written now: no plan stands. A plan whose maker is gone is
-// finished first; one whose maker is still at it is waited for, up to waitMs.
+// finished first; one whose maker is still at it is waited for, up to waitMs, and once waited
+// out only tried while it stands. What stands at a plan's name and is no plan of this
+// program's (a folder, a link, a FIFO, a file the group may not write, a spoilt plan) is put
+// aside in seiseki/moto/ as idou.txt.
 bool RecordsWritable(const QString& dataFolder, int waitMs);
 // Whether a plan stands in seiseki/, held: asked under a file's lock just before a write.
 bool MovePlanStands(const HeldFolder& children);
+// Whether the plan standing in the data folder's seiseki/ is one this copy waited out.
+bool MovePlanWaitedOut(const QString& dataFolder);
 
 // Tests run hook after every change a move makes to the files (the plan, the list, each rename,
 // each staged file), to stop a mover at each of those moments in turn.

@@ -3,6 +3,7 @@
 #include "records/child_record.h"
 #include "records/drill_log.h"
 #include "records/grade_record.h"
+#include "records/record_moves.h"
 #include "settings/children_folder.h"
 #include "toolkit/message_box.h"
 
@@ -36,7 +37,20 @@ QString FolderRights(mode_t mode) {
 
 } // namespace
 
-QString ChildrenFolderLine(const QString& dataFolder) {
+namespace {
+
+// A move of the children's records that stays: no child's line is written while it does.
+QString MovePlanLine(const QString& dataFolder) {
+    if (!Module1::MovePlanStands(Module1::OpenChildrenFolder(dataFolder, false))) {
+        return {};
+    }
+    return QStringLiteral("子どもの記録を移す途中の予定（seiseki/.idou）が残っているため、"
+                          "子どもごとの記録は残りません。名簿設定を開くと続きを行います。"
+                          "それでも残るときは、ほかのコンピューターで止まったままの"
+                          "このプログラムを終わらせてください。");
+}
+
+QString FolderLine(const QString& dataFolder) {
     const Module1::ChildrenFolderState state = Module1::CheckChildrenFolder(dataFolder);
     const QString whose =
         QStringLiteral("（持ち主 %1、%2）").arg(OwnerName(state.owner), FolderRights(state.mode));
@@ -68,6 +82,13 @@ QString ChildrenFolderLine(const QString& dataFolder) {
                QStringLiteral("ため、子どもごとの記録は残りません。");
     }
     return {};
+}
+
+} // namespace
+
+QString ChildrenFolderLine(const QString& dataFolder) {
+    const QString folder = FolderLine(dataFolder);
+    return folder.isEmpty() ? MovePlanLine(dataFolder) : folder;
 }
 
 bool GradesKept() {

@@ -8,6 +8,7 @@
 // another and back; each reports every finished move until it is killed.
 
 #include "files/cp932.h"
+#include "files/whole_file.h"
 #include "records/child_record.h"
 #include "records/grade_record.h"
 #include "records/list_change.h"
@@ -19,10 +20,12 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QTest>
 #include <csignal>
 #include <cstring>
 #include <random>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -459,6 +462,94 @@ private Q_SLOTS:
         QVERIFY(Module1::RecordsWritable(Module1::AppDir, 0));
         QCOMPARE(RecordFiles(Children()),
                  (QMap<QString, QByteArray>{{"03.txt", "aoki\r\n"}, {"moto/idou.txt", bytes}}));
+    }
+
+    // What a classmate puts at a plan's name that no copy of this program could have made a plan
+    // (a folder, a link, a FIFO) would keep every child's line out for good: it goes aside as a
+    // spoilt plan does, and the child's line lands.
+    void whatIsNoPlanIsPutAside_data() {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("a folder") << "folder" << Module1::kMovePlanFile;
+        QTest::newRow("a link") << "link" << Module1::kMovePlanFile;
+        QTest::newRow("a FIFO") << "fifo" << Module1::kMovePlanFile;
+        QTest::newRow("a folder half-way") << "folder" << Module1::kMovePlanHalf;
+    }
+    void whatIsNoPlanIsPutAside() {
+        QFETCH(QString, what);
+        QFETCH(QString, name);
+        SaveList(Members({"3=あおき"}));
+        QVERIFY(QDir().mkpath(Children()));
+        WriteBytes(Children() + "03.txt", "aoki\r\n");
+        const QByteArray path = QFile::encodeName(Children() + name);
+        if (what == "folder") {
+            QVERIFY(QDir().mkdir(Children() + name));
+        } else if (what == "link") {
+            QCOMPARE(::symlink("/nowhere", path.constData()), 0);
+        } else {
+            QCOMPARE(::mkfifo(path.constData(), 0644), 0);
+        }
+        Module1::ChosenChild = {3, QStringLiteral("あおき")};
+        Module1::StoreGradeDate(QStringLiteral("05-13-2024"));
+        Module1::StoreGradeTitle(QStringLiteral("たしざん"));
+        Module1::LastScore = 90;
+        QVERIFY(Module1::LogScore());
+        QVERIFY(ReadBytes(Children() + "03.txt").contains("90"));
+        QVERIFY(!QFileInfo::exists(Children() + name) && !QFileInfo(Children() + name).isSymLink());
+        const QFileInfo aside(Children() + "moto/idou.txt");
+        QVERIFY(aside.exists() || aside.isSymLink());
+        QVERIFY(Module1::ChosenChildRecordWritable());
+    }
+
+    // A plan whose maker keeps its lock and never ends (a stopped machine, or a classmate
+    // holding it on purpose) is waited out once: the next lines only try it, none lands while
+    // it stands, and once its maker has gone the next line finishes it.
+    void aPlanHeldOnPurposeIsWaitedOutOnce() {
+        SaveList(Members({"3=あおき", "5=いとう"}));
+        QVERIFY(QDir().mkpath(Children()));
+        WriteBytes(Children() + "03.txt", "aoki\r\n");
+        Module1::RecordPlan plan;
+        plan.id = QStringLiteral("abc123");
+        plan.list = ListSections(Members({"5=あおき", "3=いとう"}));
+        plan.steps = {{"03.txt", ".idou-abc123-0", "05.txt"}};
+        int told[2];
+        int go[2];
+        QCOMPARE(::pipe(told), 0);
+        QCOMPARE(::pipe(go), 0);
+        const QString planPath = Children() + Module1::kMovePlanFile;
+        const pid_t holder = ::fork();
+        if (holder == 0) {
+            const Module1::HeldFolder children = Module1::HeldFolder::Open(Children());
+            const int fd = Module1::CreateLockedFileAt(children, Module1::kMovePlanFile,
+                                                       Module1::PlanBytes(plan));
+            char byte = fd >= 0 ? 'y' : 'n';
+            (void)!::write(told[1], &byte, 1);
+            (void)!::read(go[0], &byte, 1);
+            _exit(0);
+        }
+        char byte = 0;
+        QCOMPARE(::read(told[0], &byte, 1), ssize_t{1});
+        QCOMPARE(byte, 'y');
+        QVERIFY(!Module1::MovePlanWaitedOut(Module1::AppDir));
+        QVERIFY(!Module1::RecordsWritable(Module1::AppDir, 100));
+        QVERIFY(Module1::MovePlanWaitedOut(Module1::AppDir));
+        Module1::ChosenChild = {3, QStringLiteral("あおき")};
+        QVERIFY(!Module1::ChosenChildRecordWritable());
+        QTest::ignoreMessage(QtWarningMsg,
+                             "grade record not written: a move of the children's records did "
+                             "not end");
+        QVERIFY(!Module1::AppendToChildRecord(QStringLiteral("05-13-2024 line")));
+        QVERIFY(Module1::MovePlanWaitedOut(Module1::AppDir));
+        QCOMPARE(ReadBytes(Children() + "03.txt"), QByteArray("aoki\r\n"));
+
+        (void)!::write(go[1], "x", 1);
+        ::waitpid(holder, nullptr, 0);
+        // The move renumbers the child: the line is the class record's alone.
+        QVERIFY(Module1::AppendToChildRecord(QStringLiteral("05-13-2024 line")));
+        QCOMPARE(Module1::ChosenChild.number, 0);
+        QVERIFY(!Module1::MovePlanWaitedOut(Module1::AppDir));
+        QCOMPARE(ReadBytes(Children() + "05.txt"), QByteArray("aoki\r\n"));
+        QVERIFY(!QFileInfo::exists(planPath));
     }
 
     // Saves of a whole class renumbered, stopped at each of their changes in turn (and whoever

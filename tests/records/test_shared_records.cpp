@@ -30,6 +30,7 @@
 #include <QTest>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <signal.h>
 
 using TestSupport::AsAccount;
@@ -241,6 +242,25 @@ private Q_SLOTS:
         QCOMPARE(Lines(linked.own), 2);
         QCOMPARE(int(Status(linked.own).st_nlink), 1);
         QCOMPARE(Module1::CheckGradeRecord(), Module1::GradeRecordState::NotWritable);
+    }
+
+    // A classmate puts a file of their own at the name of a move's plan, one the group may not
+    // write, so that no other copy can take its lock: no copy of the program made it, and it
+    // goes aside at the next child's line, which lands.
+    void aClassmatesFileAtThePlansNameGoesAside() {
+        const OpenTree tree;
+        const QString dir = tree.MakeFolder("class", 0, kClass, 02775);
+        QCOMPARE(RunAs(kChild, "022", {"prepare", dir}).exitCode, 0);
+        QCOMPARE(RunAs(kChild, "022", {"drill", dir, "3", "1"}).out, QByteArray("1"));
+        const QString plan = dir + "/seiseki/" + Module1::kMovePlanFile;
+        QVERIFY(AsAccount(kClassmate, [&] {
+            const int fd = ::open(Name(plan).constData(), O_WRONLY | O_CREAT | O_EXCL, 0444);
+            return fd >= 0 && ::write(fd, "x", 1) == 1 && ::close(fd) == 0;
+        }));
+        QCOMPARE(RunAs(kOtherChild, "022", {"drill", dir, "3", "2"}).out, QByteArray("2"));
+        QCOMPARE(Lines(dir + "/seiseki/03.txt"), 3);
+        QVERIFY(!QFile::exists(plan));
+        QCOMPARE(Status(dir + "/seiseki/moto/idou.txt").st_uid, kClassmate);
     }
 
     // The teacher swaps two children whose records two other accounts made, then takes one out

@@ -295,6 +295,23 @@ private Q_SLOTS:
         }
     }
 
+    // A move of the children's records that stays (its maker stopped halfway and holds it) keeps
+    // every child's line out: the teacher is told where the children's folder is told of.
+    void aMoveThatStaysIsTold() {
+        TestSupport::WriteBytes(Module1::AppDir + QStringLiteral("meibo.ini"),
+                                TestSupport::Cp932(QStringLiteral("[名簿]\r\n1=あおき\r\n")));
+        QVERIFY(QDir().mkdir(Module1::AppDir + QStringLiteral("seiseki")));
+        TestSupport::WriteBytes(Module1::AppDir + QStringLiteral("seiseki/.idou-half"),
+                                "sansu-idou 1\nkind lines\nid abc123\n");
+        SettingsMenu* menu = Open();
+        QCOMPARE(menu->GradeRecordWarning()->text(),
+                 QStringLiteral("子どもの記録を移す途中の予定（seiseki/.idou）が残っているため、"
+                                "子どもごとの記録は残りません。名簿設定を開くと続きを行います。"
+                                "それでも残るときは、ほかのコンピューターで止まったままの"
+                                "このプログラムを終わらせてください。"));
+        QVERIFY(menu->GradeRecordWarning()->isVisible());
+    }
+
     // Lines of a hand-written class list the program leaves out are counted for the teacher.
     void aSpoiltClassListIsTold() {
         TestSupport::WriteBytes(

@@ -1,9 +1,11 @@
 #include "records/grade_file_reader.h"
 
 #include "files/cp932.h"
+#include "files/folder.h"
 #include "records/grade_record.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -34,22 +36,6 @@ qint64 ReadSome(int fd, char* into, qint64 size, qint64 at) {
         }
     }
 }
-
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 quint64 Mix(quint64 hash, quint64 word) {
     hash = (hash ^ word) * 0x9FB21C651E98DF25ULL;
@@ -224,11 +210,19 @@ bool GradeFileReader::Read(qint64 maxBytes, const ReadStop* stop) {
         return state_ != before || lines_->lines.size() != linesBefore ||
                lines_->unreadable != unreadableBefore;
     };
-    // Without blocking: a FIFO in the file's place would otherwise wait for a writer.
-    const Fd fd(
-        ::open(QFile::encodeName(path_).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    // Without blocking: a FIFO in the file's place would otherwise wait for a writer. In a
+    // folder others can write a link is not followed, as no line is ever written through one
+    // there: a classmate's link would show another child's lines as this child's.
+    const QFileInfo place(path_);
+    const HeldFolder folder = HeldFolder::Open(place.absolutePath());
+    const int follow = folder.ok() && folder.OthersCanWrite() ? O_NOFOLLOW : 0;
+    const Fd fd(folder.ok() ? ::openat(folder.fd(), QFile::encodeName(place.fileName()).constData(),
+                                       O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | follow)
+                            : -1);
     if (fd.get() < 0) {
-        return finish(errno == ENOENT || errno == ENOTDIR ? RecordState::Missing
+        const int error = folder.ok() ? errno : folder.error();
+        return finish(error == ENOENT || error == ENOTDIR ? RecordState::Missing
+                      : error == ELOOP                    ? RecordState::NotRegular
                                                           : RecordState::Unreadable);
     }
     struct stat st {};

@@ -22,7 +22,7 @@ namespace Module1 {
 enum class RecordState {
     Missing,    // no file there
     Read,       // a regular file, read
-    NotRegular, // a FIFO, a device, a folder: never opened for reading
+    NotRegular, // a FIFO, a device, a folder, a link in a folder others can write: not read
     TooLarge,   // larger than any class's record (kMaxRecordBytes): not read
     Unreadable, // a file this user may not read, or one that failed while read
     LeftOut,    // not read: the reading's budget was spent on other files

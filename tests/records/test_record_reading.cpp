@@ -154,6 +154,38 @@ private Q_SLOTS:
                  static_cast<int>(states.count(static_cast<int>(Module1::RecordState::LeftOut))));
     }
 
+    // A classmate's link at a child's record in a folder others can write would show another
+    // child's lines as this child's, while every line of this child is refused there: it is not
+    // read, and told as no regular file. In a folder of this user's alone a link is this user's
+    // own doing and is read.
+    void aLinkWhereOthersCanWriteIsNotRead_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("state");
+        QTest::newRow("a class folder")
+            << 02775 << static_cast<int>(Module1::RecordState::NotRegular);
+        QTest::newRow("a folder of the user's alone")
+            << 0700 << static_cast<int>(Module1::RecordState::Read);
+    }
+    void aLinkWhereOthersCanWriteIsNotRead() {
+        QFETCH(int, mode);
+        QFETCH(int, state);
+        const QTemporaryDir dir;
+        const QString children = dir.filePath(QStringLiteral("seiseki"));
+        QVERIFY(QDir().mkdir(children));
+        TestSupport::WriteBytes(
+            children + QStringLiteral("/01.txt"),
+            DrillLine("10-01-2026", QStringLiteral("あ"), QStringLiteral("80てん")));
+        QVERIFY(QFile::link(QStringLiteral("01.txt"), children + QStringLiteral("/03.txt")));
+        QCOMPARE(::chmod(QFile::encodeName(children).constData(), static_cast<mode_t>(mode)), 0);
+        const std::vector<Module1::FileReading> done = ReadAll(
+            {children + QStringLiteral("/01.txt"), children + QStringLiteral("/03.txt")}, {});
+        QCOMPARE(static_cast<int>(done[0].state), static_cast<int>(Module1::RecordState::Read));
+        QCOMPARE(static_cast<int>(done[1].state), state);
+        QCOMPARE(done[1].lines != nullptr, state == static_cast<int>(Module1::RecordState::Read));
+        QCOMPARE(Module1::TallyOf(done).notRegular,
+                 state == static_cast<int>(Module1::RecordState::NotRegular) ? 1 : 0);
+    }
+
     void cancelStopsAndTheNextReadingGoesOn() {
         const QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("seiseki.txt"));

@@ -44,9 +44,7 @@ bool SameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// The files whose lock another copy held past the whole wait. Until one of them is got again,
-// its next pieces try the lock once and go without it: a copy that never lets go (or a
-// classmate who holds it on purpose) costs a child's drill one wait, not one for every answer.
+// The files whose lock another copy held past the whole wait, until it is got again.
 struct HeldTooLong {
     std::mutex mutex;
     std::vector<std::pair<dev_t, ino_t>> files;
@@ -55,27 +53,6 @@ struct HeldTooLong {
 HeldTooLong& Held() {
     static HeldTooLong held;
     return held;
-}
-
-bool KnownHeldTooLong(const struct stat& st) {
-    HeldTooLong& held = Held();
-    const std::lock_guard lock(held.mutex);
-    return std::find(held.files.begin(), held.files.end(), std::pair(st.st_dev, st.st_ino)) !=
-           held.files.end();
-}
-
-void NoteLockWait(const struct stat& st, bool heldTooLong) {
-    constexpr std::size_t kMostKept = 64;
-    HeldTooLong& held = Held();
-    const std::lock_guard lock(held.mutex);
-    const std::pair file(st.st_dev, st.st_ino);
-    std::erase(held.files, file);
-    if (heldTooLong) {
-        if (held.files.size() >= kMostKept) {
-            held.files.erase(held.files.begin());
-        }
-        held.files.push_back(file);
-    }
 }
 
 // The file the name holds, opened for appending and locked.
@@ -105,7 +82,7 @@ LockedFile OpenLocked(const HeldFolder& folder, const QString& name, bool create
             file.error = errno;
             return file;
         }
-        const bool wait = !KnownHeldTooLong(now);
+        const bool wait = !LockWaitedOut(now);
         const bool locked = LockWhole(fd.get(), wait ? kLockWait : std::chrono::milliseconds(0));
         if (locked || wait) {
             NoteLockWait(now, !locked);
@@ -200,6 +177,27 @@ AppendOutcome AppendLocked(const HeldFolder& folder, const QString& name, const 
         outcome.error = written < 0 ? writeError : outcome.partial ? ENOSPC : errno;
     }
     return outcome;
+}
+
+bool LockWaitedOut(const struct stat& st) {
+    HeldTooLong& held = Held();
+    const std::lock_guard lock(held.mutex);
+    return std::find(held.files.begin(), held.files.end(), std::pair(st.st_dev, st.st_ino)) !=
+           held.files.end();
+}
+
+void NoteLockWait(const struct stat& st, bool waitedOut) {
+    constexpr std::size_t kMostKept = 64;
+    HeldTooLong& held = Held();
+    const std::lock_guard lock(held.mutex);
+    const std::pair file(st.st_dev, st.st_ino);
+    std::erase(held.files, file);
+    if (waitedOut) {
+        if (held.files.size() >= kMostKept) {
+            held.files.erase(held.files.begin());
+        }
+        held.files.push_back(file);
+    }
 }
 
 int LockFileAt(const HeldFolder& folder, const QString& name, int waitMs) {

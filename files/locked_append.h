@@ -15,6 +15,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <sys/stat.h>
 
 namespace Module1 {
 
@@ -47,6 +48,13 @@ struct AppendOutcome {
 AppendOutcome AppendLocked(const HeldFolder& folder, const QString& name, const QByteArray& bytes,
                            bool create, const QByteArray& headerIfEmpty = {},
                            const std::function<bool()>& mayWrite = {});
+
+// Whether this copy waited for the lock of the file (its status) as long as it waits and has
+// not got it since: a copy that never lets go (or a classmate who holds it on purpose) costs a
+// child's drill one wait, not one for every answer, as the lock is then only tried.
+bool LockWaitedOut(const struct stat& st);
+// Notes what came of waiting for the file's lock: waited out, or got.
+void NoteLockWait(const struct stat& st, bool waitedOut);
 
 // Opens name of the folder, never through a link, and takes its write lock, waiting up to
 // waitMs while another copy holds it. The descriptor, or -1 with errno set: ENOENT when there is

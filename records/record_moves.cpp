@@ -481,38 +481,14 @@ std::optional<RecordPlan> ParsePlan(QByteArrayView view) {
 
 namespace {
 
-// The plan whose maker this copy waited out: a copy that never ends its move (stopped, or a
-// classmate holding a plan's lock on purpose). While that plan stands, the next lines only try
-// its lock, so that it costs a drill one wait, not one for every answer.
-struct WaitedOut {
-    std::mutex mutex;
-    std::optional<std::pair<dev_t, ino_t>> plan;
-};
-
-WaitedOut& WaitedOutPlan() {
-    static WaitedOut waited;
-    return waited;
-}
-
-std::optional<std::pair<dev_t, ino_t>> PlanIdentity(const HeldFolder& children,
-                                                    const QString& name) {
+// The plan at the name, whose lock this copy may have waited out before (LockWaitedOut).
+std::optional<struct stat> PlanStatus(const HeldFolder& children, const QString& name) {
     struct stat st {};
-    if (!Stat(children, name, &st)) {
-        return std::nullopt;
-    }
-    return std::pair(st.st_dev, st.st_ino);
+    return Stat(children, name, &st) ? std::optional(st) : std::nullopt;
 }
 
-bool IsWaitedOut(const std::optional<std::pair<dev_t, ino_t>>& plan) {
-    WaitedOut& waited = WaitedOutPlan();
-    const std::lock_guard lock(waited.mutex);
-    return plan && waited.plan == plan;
-}
-
-void NoteWaitedOut(const std::optional<std::pair<dev_t, ino_t>>& plan) {
-    WaitedOut& waited = WaitedOutPlan();
-    const std::lock_guard lock(waited.mutex);
-    waited.plan = plan;
+bool IsWaitedOut(const std::optional<struct stat>& plan) {
+    return plan && LockWaitedOut(*plan);
 }
 
 // What a plan's name holds when no copy of this program can have made it a plan, nor finish it:
@@ -569,8 +545,8 @@ bool MovePlanStands(const HeldFolder& children) {
 
 bool MovePlanWaitedOut(const QString& dataFolder) {
     const HeldFolder children = OpenChildrenFolder(dataFolder, false);
-    return children.ok() && (IsWaitedOut(PlanIdentity(children, kMovePlanHalf)) ||
-                             IsWaitedOut(PlanIdentity(children, kMovePlanFile)));
+    return children.ok() && (IsWaitedOut(PlanStatus(children, kMovePlanHalf)) ||
+                             IsWaitedOut(PlanStatus(children, kMovePlanFile)));
 }
 
 bool RecordsWritable(const QString& dataFolder, int waitMs) {
@@ -589,8 +565,9 @@ bool RecordsWritable(const QString& dataFolder, int waitMs) {
         const int wait = static_cast<int>(std::clamp<qint64>(left.count(), 0, 200));
         // Half-way first: a plan is renamed only from its first name to that one.
         const QString name = Exists(children, kMovePlanHalf) ? kMovePlanHalf : kMovePlanFile;
-        const auto identity = PlanIdentity(children, name);
-        const bool waitedOut = IsWaitedOut(identity);
+        // A plan whose maker this copy waited out once is only tried while it stands.
+        const std::optional<struct stat> standing = PlanStatus(children, name);
+        const bool waitedOut = IsWaitedOut(standing);
         Fd plan(LockFileAt(children, name, waitedOut ? 0 : wait));
         if (!plan.ok()) {
             const int error = errno;
@@ -607,12 +584,16 @@ bool RecordsWritable(const QString& dataFolder, int waitMs) {
                 return false;
             }
             if (waitedOut || std::chrono::steady_clock::now() >= deadline) {
-                NoteWaitedOut(identity);
+                if (standing) {
+                    NoteLockWait(*standing, true);
+                }
                 return false;
             }
             continue;
         }
-        NoteWaitedOut(std::nullopt);
+        if (struct stat got{}; ::fstat(plan.get(), &got) == 0) {
+            NoteLockWait(got, false);
+        }
         if (!Named(children, plan.get(), name)) {
             continue; // finished meanwhile, or gone on
         }

@@ -400,8 +400,11 @@ QList<QByteArray> InsertByDay(QList<QByteArray> lines, const QList<QByteArray>& 
     return lines;
 }
 
+// Never through a link: a classmate's link at a child's record would have a move copy whatever
+// file the teacher may read into the class's folder.
 QByteArray ReadRecord(const HeldFolder& children, const QString& name, bool* ok) {
-    const WholeRead read = ReadWholeFileAt(children, name, GradeFileReader::kMaxRecordBytes);
+    const WholeRead read =
+        ReadWholeFileAt(children, name, GradeFileReader::kMaxRecordBytes, nullptr, true);
     *ok = read.bytes.has_value() || read.refusal == ReadRefusal::Missing;
     return read.bytes.value_or(QByteArray());
 }

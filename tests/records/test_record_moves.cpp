@@ -13,6 +13,7 @@
 #include "records/grade_record.h"
 #include "records/list_change.h"
 #include "records/record_moves.h"
+#include "settings/children_folder.h"
 #include "settings/class_list.h"
 #include "settings/settings_state.h"
 #include "settings/startup.h"
@@ -21,6 +22,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
 #include <cstring>
@@ -393,6 +395,37 @@ private Q_SLOTS:
                  Module1::RecordMoveResult::Ok);
         QCOMPARE(ReadBytes(Children() + "09.txt"), LineOf(12, "a") + "\r\n");
         QCOMPARE(RecordFiles(Children()).keys(), (QList<QString>{"04.txt", "07.txt", "09.txt"}));
+    }
+
+    // A classmate's link at a child's record, to a file only the teacher may read, is neither
+    // shown nor moved: うつす would otherwise copy that file into the class's folder, where
+    // every member reads it. A link at the other child's place is refused as well.
+    void aLinkAtARecordIsNeitherShownNorMoved_data() {
+        QTest::addColumn<QString>("linked");
+        QTest::newRow("the record the lines leave") << "04.txt";
+        QTest::newRow("the record they join") << "07.txt";
+    }
+    void aLinkAtARecordIsNeitherShownNorMoved() {
+        QFETCH(QString, linked);
+        SaveList(Members({"4=あおき", "7=いとう"}));
+        QVERIFY(QDir().mkpath(Children()));
+        const QTemporaryDir teachers;
+        const QString secret = teachers.filePath("secret.txt");
+        WriteBytes(secret, LineOf(12, "secret") + "\r\n");
+        WriteBytes(Children() + "04.txt", LineOf(13, "a") + "\r\n");
+        WriteBytes(Children() + "07.txt", LineOf(13, "b") + "\r\n");
+        QVERIFY(QFile::remove(Children() + linked));
+        QVERIFY(QFile::link(secret, Children() + linked));
+        const QList<QByteArray> lines = Module1::RecordLinesOf(Module1::AppDir, 4);
+        QCOMPARE(lines.isEmpty(), linked == "04.txt");
+        QVERIFY(Module1::MoveRecordLines(Module1::AppDir, 4, {0}, {LineOf(13, "a")}, 7) !=
+                Module1::RecordMoveResult::Ok);
+        QVERIFY(QFileInfo(Children() + linked).isSymLink());
+        const QMap<QString, QByteArray> files = RecordFiles(Children());
+        for (auto file = files.begin(); file != files.end(); ++file) {
+            QVERIFY(file.key() == linked || !file.value().contains("secret"));
+        }
+        QVERIFY(!Module1::MovePlanStands(Module1::OpenChildrenFolder(Module1::AppDir, false)));
     }
 
     // A mover killed halfway leaves its plan; the next child's line finishes the move first and

@@ -270,8 +270,11 @@ QString ClassCsvText(const ClassGrid& grid, const std::vector<ChildRecord>& reco
         const QString figure = kind == FigureKind::Tally  ? QStringLiteral(" 正答率")
                                : kind == FigureKind::Time ? QStringLiteral(" 平均(秒)")
                                                           : QStringLiteral(" 平均");
-        header << column + QStringLiteral(" 回数") << column + figure
-               << column + QStringLiteral(" しるし") << column + QStringLiteral(" さいご");
+        header << column + QStringLiteral(" 回数") << column + figure;
+        if (kind == FigureKind::Time) {
+            header << column + QStringLiteral(" ベスト(秒)");
+        }
+        header << column + QStringLiteral(" しるし") << column + QStringLiteral(" さいご");
     }
     QString csv = CsvRow(about) + CsvRow(header);
     std::vector<std::size_t> rows = order;
@@ -285,10 +288,16 @@ QString ClassCsvText(const ClassGrid& grid, const std::vector<ChildRecord>& reco
             continue;
         }
         QStringList row{QString::number(records[c].member.number), records[c].member.name};
-        for (const TitleFigures& cell : grid.cells[c]) {
+        for (std::size_t k = 0; k < grid.cells[c].size(); ++k) {
+            const TitleFigures& cell = grid.cells[c][k];
             const ShownFigure shown = FigureOf(cell);
-            row << QString::number(cell.drills) << shown.plain << BandMark(shown.band)
-                << cell.latestResult;
+            row << QString::number(cell.drills) << shown.plain;
+            // A square's best time beside its mean, in seconds as the mean is; empty where no
+            // square counted for a best.
+            if (k < grid.kinds.size() && grid.kinds[k] == FigureKind::Time) {
+                row << (cell.best >= 0 ? QString::number(cell.best) : QString());
+            }
+            row << BandMark(shown.band) << cell.latestResult;
         }
         csv += CsvRow(row);
     }

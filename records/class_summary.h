@@ -83,8 +83,8 @@ QString ChildLabel(const Module1::ClassMember& member);
 
 // A first row with the dates and what the marks stand for, a header row, then one row per child
 // in the order given (indexes into records; every child in list order when empty): number, name,
-// and per column the drills, the figure as a plain number (empty without one), its mark and the
-// latest result; CR LF between rows.
+// and per column the drills, the figure as a plain number (empty without one), a hundred-square
+// column's best time in seconds, its mark and the latest result; CR LF between rows.
 QString ClassCsvText(const ClassGrid& grid, const std::vector<ChildRecord>& records,
                      DateRange range, const std::vector<std::size_t>& order = {});
 

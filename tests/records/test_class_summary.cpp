@@ -211,6 +211,32 @@ private Q_SLOTS:
                                 "3,あおき　はると,2,77.5,○,80てん\r\n"));
     }
 
+    // A hundred-square column carries its best time beside its mean, both in seconds: the best
+    // of the squares with nine in ten right, empty where none had.
+    void csvGivesASquaresBestTime() {
+        const QString squares = QStringLiteral("百ます　たしざん");
+        WriteChild(dir_->path(), 4,
+                   {Line("10-01-2026", squares, "100こ130秒"),
+                    Line("10-02-2026", squares, "95こ110秒"),
+                    Line("10-03-2026", squares, "80こ60秒")});
+        WriteChild(dir_->path(), 12,
+                   {Line("10-01-2026", squares, "80こ60秒"),
+                    Line("10-02-2026", QStringLiteral("たしざん　５まで"), "70てん")});
+        const auto records = Module1::ReadClassRecords(kTwo, {dir_->path()});
+        const auto grid =
+            Module1::SummariseClass(records, Module1::ClassColumns::ByTitle,
+                                    Module1::DatesOf(records), Module1::KindsOfSettingsTitles());
+        const QStringList rows =
+            Module1::ClassCsvText(grid, records, Module1::DatesOf(records)).split("\r\n");
+        QCOMPARE(rows.mid(1), (QStringList{"番号,名前,たしざん　５まで 回数,たしざん　５まで 平均,"
+                                           "たしざん　５まで しるし,たしざん　５まで さいご,"
+                                           "百ます　たしざん 回数,百ます　たしざん 平均(秒),"
+                                           "百ます　たしざん ベスト(秒),百ます　たしざん しるし,"
+                                           "百ます　たしざん さいご",
+                                           "4,えんどう　めい,0,,,,3,100,110,,80こ60秒",
+                                           "12,おおの　りく,1,70.0,○,70てん,1,60,,,80こ60秒", ""}));
+    }
+
     // Further folders merged honestly: a copy, a backup, a machine copied from this one and the
     // same folder under another path count each drill once; a folder whose own list gives a
     // number another child has that number left out, and finds our child by name; records of

@@ -1,5 +1,6 @@
 #include "records/class_sources.h"
 
+#include "settings/children_folder.h"
 #include "settings/startup.h"
 
 #include <QDir>
@@ -10,9 +11,6 @@
 namespace Module1 {
 
 namespace {
-
-// More names than any class's seiseki/ holds; a folder stuffed with more is not listed further.
-constexpr int kMostNames = 5000;
 
 QString RecordPath(const QString& folder, int number) {
     return QDir(folder).filePath(ChildRecordFileName(number));
@@ -44,22 +42,9 @@ FolderFacts ReadFolderFacts(const QString& folder) {
     if (!list.empty()) {
         facts.list = std::move(list);
     }
-    QDir children(QDir(folder).filePath(kChildRecordFolder));
     // Anything of a record's name counts, so that a FIFO or a folder in its place is told.
-    children.setFilter(QDir::Files | QDir::System | QDir::Dirs | QDir::NoDotAndDotDot);
-    children.setNameFilters({QStringLiteral("??") + kChildRecordEnding});
-    int seen = 0;
-    for (const QString& name : children.entryList()) {
-        if (++seen > kMostNames) {
-            break;
-        }
-        bool number = false;
-        const int n = name.left(2).toInt(&number);
-        if (number && name.at(0).isDigit() && name.at(1).isDigit() && n >= kMinAttendanceNumber &&
-            n <= kMaxAttendanceNumber) {
-            facts.withRecords << n;
-        }
-    }
+    facts.withRecords = NumbersWithChildFile(
+        HeldFolder::Open(QDir(folder).filePath(kChildRecordFolder)), kChildRecordEnding, true);
     return facts;
 }
 

@@ -528,9 +528,9 @@ QSet<int> NumbersWithRecords(const QString& dataFolder) {
     if (!children.ok()) {
         return numbers;
     }
-    for (const QString& name : QDir(children.path()).entryList(QDir::Files)) {
-        if (IsChildFile(name)) {
-            numbers.insert(name.left(2).toInt());
+    for (const QString& ending : kChildFileEndings) {
+        for (const int number : NumbersWithChildFile(children, ending, false)) {
+            numbers.insert(number);
         }
     }
     return numbers;

@@ -97,4 +97,20 @@ bool ChildFileWritable(const QString& dataFolder, const QString& name) {
            ::faccessat(children.fd(), base.constData(), W_OK, AT_EACCESS) == 0;
 }
 
+QList<int> NumbersWithChildFile(const HeldFolder& children, const QString& ending, bool any) {
+    QList<int> numbers;
+    if (!children.ok()) {
+        return numbers;
+    }
+    for (int number = kMinAttendanceNumber; number <= kMaxAttendanceNumber; ++number) {
+        struct stat st {};
+        if (::fstatat(children.fd(), QFile::encodeName(ChildFileName(number, ending)).constData(),
+                      &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            (any || S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))) {
+            numbers << number;
+        }
+    }
+    return numbers;
+}
+
 } // namespace Module1

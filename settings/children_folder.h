@@ -10,6 +10,7 @@
 
 #include "files/folder.h"
 
+#include <QList>
 #include <QString>
 #include <sys/types.h>
 
@@ -44,5 +45,11 @@ ChildrenFolderState PrepareChildrenFolder(const QString& dataFolder);
 
 // Whether this user can add a line to the file name there now (made when missing).
 bool ChildFileWritable(const QString& dataFolder, const QString& name);
+
+// The attendance numbers that have something named as a child's file of that ending ("03" +
+// ending) in the children's folder held, in order: anything of the name with any, else only a
+// file or a link. Found name by name, so that a folder a classmate filled with other names
+// costs no more than one with the class's files alone.
+QList<int> NumbersWithChildFile(const HeldFolder& children, const QString& ending, bool any);
 
 } // namespace Module1

@@ -7,6 +7,7 @@
 #include "records/class_summary.h"
 #include "records/grade_kinds.h"
 #include "records/grade_parse.h"
+#include "records/record_moves.h"
 #include "settings/record_folders.h"
 #include "settings/startup.h"
 #include "support/test_support.h"
@@ -15,6 +16,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -285,6 +288,30 @@ private Q_SLOTS:
         QVERIFY(notes[1].unlisted.isEmpty() && notes[1].otherChild.isEmpty());
         QVERIFY(notes[6].missing);
         QVERIFY(!notes[5].missing);
+    }
+
+    // The numbers with a record are found name by name: whatever else a classmate puts in
+    // seiseki/ is not looked at (a flood of names costs nothing), and anything in a record's
+    // place is a record to tell of; the moves of 名簿設定 find a child's files the same way.
+    void numbersWithRecordsAreFoundByName() {
+        const QString children = dir_->file(Module1::kChildRecordFolder);
+        QVERIFY(QDir().mkpath(children));
+        const auto at = [&children](const char* name) {
+            return QFile::encodeName(children + u'/' + QLatin1String(name));
+        };
+        TestSupport::WriteBytes(QString::fromLocal8Bit(at("01.txt")), "x\r\n");
+        QCOMPARE(::mkfifo(at("03.txt").constData(), 0600), 0);
+        QVERIFY(QDir().mkdir(QString::fromLocal8Bit(at("05.txt"))));
+        QCOMPARE(::symlink("01.txt", at("07.txt").constData()), 0);
+        TestSupport::WriteBytes(QString::fromLocal8Bit(at("09-kotae.csv")), "x\r\n");
+        for (const char* name : {"100.txt", "1.txt", "0x.txt", "00.txt", "11.txt.bak"}) {
+            TestSupport::WriteBytes(QString::fromLocal8Bit(at(name)), "x\r\n");
+        }
+        for (int i = 0; i < 2000; ++i) {
+            TestSupport::WriteBytes(children + QStringLiteral("/z%1").arg(i), {});
+        }
+        QCOMPARE(Module1::ReadFolderFacts(dir_->path()).withRecords, (QList<int>{1, 3, 5, 7}));
+        QCOMPARE(Module1::NumbersWithRecords(dir_->path()), (QSet<int>{1, 7, 9}));
     }
 
     // さいご is the latest drill: a day's lines of two folders stand in the order their files

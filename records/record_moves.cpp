@@ -111,10 +111,21 @@ void Remove(const HeldFolder& folder, const QString& name) {
 }
 
 // Lets an append that is under way end before its file goes: whoever comes after this finds
-// the plan and writes nothing there.
-void Drain(const HeldFolder& children, const QString& name) {
-    Fd held(LockFileAt(children, name, kDrainMs));
-}
+// the plan and writes nothing there. One deadline for all the files of a move: an append holds
+// a file's lock for a moment, and a copy (or a classmate) holding every file's lock must not
+// hold the move for as many waits as there are files.
+class Drains {
+public:
+    Drains() : until_(std::chrono::steady_clock::now() + std::chrono::milliseconds(kDrainMs)) {}
+    void Drain(const HeldFolder& children, const QString& name) const {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            until_ - std::chrono::steady_clock::now());
+        Fd held(LockFileAt(children, name, static_cast<int>(std::max<qint64>(0, left.count()))));
+    }
+
+private:
+    std::chrono::steady_clock::time_point until_;
+};
 
 // A free name in seiseki/moto/ for a file that found its place taken: its own name, else with
 // "_2", "_3" … before its ending.
@@ -193,6 +204,7 @@ bool ListWritten(const QString& dataFolder, const SectionArray& list) {
 
 // The first half of a list's plan: every file to its temporary name.
 bool SetOut(const HeldFolder& children, const RecordPlan& plan) {
+    const Drains drains;
     for (const RecordPlan::Step& step : plan.steps) {
         struct stat temp {};
         struct stat from {};
@@ -206,7 +218,7 @@ bool SetOut(const HeldFolder& children, const RecordPlan& plan) {
         if (!hasFrom) {
             continue;
         }
-        Drain(children, step.from);
+        drains.Drain(children, step.from);
         if (!RenameAt(children, step.from, children, step.temp, RenameMode::NoReplace, false)) {
             return false;
         }
@@ -708,8 +720,9 @@ RecordMoveResult MoveRecordLines(const QString& dataFolder, int from, const QLis
         return result;
     };
     // From here on no line is appended to either: what is read is what is replaced.
-    Drain(children, source);
-    Drain(children, target);
+    const Drains drains;
+    drains.Drain(children, source);
+    drains.Drain(children, target);
     bool readSource = false;
     bool readTarget = false;
     const QByteArray sourceBytes = ReadRecord(children, source, &readSource);

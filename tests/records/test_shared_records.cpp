@@ -305,6 +305,50 @@ private Q_SLOTS:
         QCOMPARE(QDir(children).entryList(QDir::Files | QDir::Hidden), (QStringList{"05.txt"}));
     }
 
+    // A classmate holds the lock of every child's record while the teacher swaps two children:
+    // the move does not wait for each file in turn, and every file still goes to its child.
+    void aMoveGoesOnPastRecordsAClassmateHoldsLocked() {
+        const OpenTree tree;
+        const QString dir = tree.MakeFolder("class", 0, kClass, 02775);
+        QCOMPARE(RunAs(kChild, "022", {"prepare", dir}).exitCode, 0);
+        QCOMPARE(RunAs(kChild, "022", {"drill", dir, "3", "2"}).out, QByteArray("2"));
+        QCOMPARE(RunAs(kOtherChild, "022", {"drill", dir, "5", "1"}).out, QByteArray("1"));
+        const QString children = dir + "/seiseki/";
+        int told[2];
+        int go[2];
+        QCOMPARE(::pipe(told), 0);
+        QCOMPARE(::pipe(go), 0);
+        const pid_t holder = ::fork();
+        if (holder == 0) {
+            const gid_t groups[] = {kClass};
+            char byte = 'n';
+            if (::setgroups(1, groups) == 0 && ::setgid(kClassmate) == 0 &&
+                ::setuid(kClassmate) == 0) {
+                byte = 'y';
+                for (const char* name : {"03.txt", "05.txt"}) {
+                    const int fd = ::open(Name(children + name).constData(), O_RDWR);
+                    struct flock lock {};
+                    lock.l_type = F_WRLCK;
+                    lock.l_whence = SEEK_SET;
+                    byte = fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &lock) == 0 ? byte : 'n';
+                }
+            }
+            (void)!::write(told[1], &byte, 1);
+            (void)!::read(go[0], &byte, 1);
+            _exit(0);
+        }
+        char byte = 0;
+        QCOMPARE(::read(told[0], &byte, 1), ssize_t{1});
+        QCOMPARE(byte, 'y');
+        QCOMPARE(RunAs(kTeacher, "077", {"relist", dir, "5=あおき", "3=いとう"}).exitCode, 0);
+        (void)!::write(go[1], "x", 1);
+        ::waitpid(holder, nullptr, 0);
+        QCOMPARE(Status(children + "05.txt").st_uid, kChild);
+        QCOMPARE(Lines(children + "05.txt"), 2);
+        QCOMPARE(Status(children + "03.txt").st_uid, kOtherChild);
+        QCOMPARE(Lines(children + "03.txt"), 1);
+    }
+
     // The first to start owns seiseki/ and closes it: every other child's line is refused and
     // the teacher is told why; the owner's next start gives the group its rights back.
     void aChildrenFolderClosedByItsOwnerIsToldAndMended() {

@@ -159,50 +159,28 @@ private Q_SLOTS:
         WriteBytes(record, {});
         ::chmod(Name(record).constData(), 0664);
         const HeldFolder held = HeldFolder::Open(folder);
-        // The classmate: takes the lock, says so, holds it until told to go.
-        const auto holdLock = [&record](int told[2], int go[2]) {
-            const pid_t pid = ::fork();
-            if (pid == 0) {
-                const int fd = ::open(Name(record).constData(), O_RDWR);
-                struct flock lock {};
-                lock.l_type = F_WRLCK;
-                lock.l_whence = SEEK_SET;
-                char byte = ::fcntl(fd, F_OFD_SETLK, &lock) == 0 ? 'y' : 'n';
-                (void)!::write(told[1], &byte, 1);
-                (void)!::read(go[0], &byte, 1);
-                _exit(0);
-            }
-            char byte = 0;
-            (void)!::read(told[0], &byte, 1);
-            return byte == 'y' ? pid : -1;
-        };
-        int told[2];
-        int go[2];
-        QCOMPARE(::pipe(told), 0);
-        QCOMPARE(::pipe(go), 0);
-        const auto release = [&go](pid_t pid) {
-            (void)!::write(go[1], "x", 1);
-            ::waitpid(pid, nullptr, 0);
-        };
         const auto append = [&held](int i) {
             return AppendLocked(held, "kotae.csv", Piece(0, i), false);
         };
-        pid_t holder = holdLock(told, go);
-        QVERIFY(holder > 0);
-        const Module1::AppendOutcome first = append(0);
-        QVERIFY(first.written && first.unlocked && first.waitedOut);
-        for (int i = 1; i < 4; ++i) {
-            const Module1::AppendOutcome next = append(i);
-            QVERIFY(next.written && next.unlocked && !next.waitedOut);
+        const auto classmate = [&record] { return TestSupport::LockWholeFile(record); };
+        {
+            const TestSupport::KeptInChild holder(classmate);
+            QVERIFY(holder.ok());
+            const Module1::AppendOutcome first = append(0);
+            QVERIFY(first.written && first.unlocked && first.waitedOut);
+            for (int i = 1; i < 4; ++i) {
+                const Module1::AppendOutcome next = append(i);
+                QVERIFY(next.written && next.unlocked && !next.waitedOut);
+            }
         }
-        release(holder);
         const Module1::AppendOutcome free = append(4);
         QVERIFY(free.written && !free.unlocked && !free.waitedOut);
-        holder = holdLock(told, go);
-        QVERIFY(holder > 0);
-        const Module1::AppendOutcome again = append(5);
-        QVERIFY(again.written && again.unlocked && again.waitedOut);
-        release(holder);
+        {
+            const TestSupport::KeptInChild holder(classmate);
+            QVERIFY(holder.ok());
+            const Module1::AppendOutcome again = append(5);
+            QVERIFY(again.written && again.unlocked && again.waitedOut);
+        }
         ExpectEveryPiece(ReadBytes(record), 1, 6);
     }
 

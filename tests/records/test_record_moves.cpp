@@ -17,6 +17,7 @@
 #include "settings/class_list.h"
 #include "settings/settings_state.h"
 #include "settings/startup.h"
+#include "support/accounts.h"
 #include "support/test_support.h"
 
 #include <QDir>
@@ -545,24 +546,14 @@ private Q_SLOTS:
         plan.id = QStringLiteral("abc123");
         plan.list = ListSections(Members({"5=あおき", "3=いとう"}));
         plan.steps = {{"03.txt", ".idou-abc123-0", "05.txt"}};
-        int told[2];
-        int go[2];
-        QCOMPARE(::pipe(told), 0);
-        QCOMPARE(::pipe(go), 0);
         const QString planPath = Children() + Module1::kMovePlanFile;
-        const pid_t holder = ::fork();
-        if (holder == 0) {
-            const Module1::HeldFolder children = Module1::HeldFolder::Open(Children());
-            const int fd = Module1::CreateLockedFileAt(children, Module1::kMovePlanFile,
-                                                       Module1::PlanBytes(plan));
-            char byte = fd >= 0 ? 'y' : 'n';
-            (void)!::write(told[1], &byte, 1);
-            (void)!::read(go[0], &byte, 1);
-            _exit(0);
-        }
-        char byte = 0;
-        QCOMPARE(::read(told[0], &byte, 1), ssize_t{1});
-        QCOMPARE(byte, 'y');
+        // Its maker: makes the plan with its lock and holds it until released.
+        TestSupport::KeptInChild maker([&plan] {
+            return Module1::CreateLockedFileAt(Module1::HeldFolder::Open(Children()),
+                                               Module1::kMovePlanFile,
+                                               Module1::PlanBytes(plan)) >= 0;
+        });
+        QVERIFY(maker.ok());
         QVERIFY(!Module1::MovePlanWaitedOut(Module1::AppDir));
         QVERIFY(!Module1::RecordsWritable(Module1::AppDir, 100));
         QVERIFY(Module1::MovePlanWaitedOut(Module1::AppDir));
@@ -575,8 +566,7 @@ private Q_SLOTS:
         QVERIFY(Module1::MovePlanWaitedOut(Module1::AppDir));
         QCOMPARE(ReadBytes(Children() + "03.txt"), QByteArray("aoki\r\n"));
 
-        (void)!::write(go[1], "x", 1);
-        ::waitpid(holder, nullptr, 0);
+        maker.Release();
         // The move renumbers the child: the line is the class record's alone.
         QVERIFY(Module1::AppendToChildRecord(QStringLiteral("05-13-2024 line")));
         QCOMPARE(Module1::ChosenChild.number, 0);

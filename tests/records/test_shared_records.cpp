@@ -152,6 +152,16 @@ int Lines(const QString& path) {
     return static_cast<int>(ReadBytes(path).count("\r\n"));
 }
 
+// A class folder where child 3 (an account of its own) did two drills and child 5 (another) one;
+// empty when that could not be made.
+QString TwoChildrensRecords(const OpenTree& tree) {
+    const QString dir = tree.MakeFolder("class", 0, kClass, 02775);
+    const bool made = RunAs(kChild, "022", {"prepare", dir}).exitCode == 0 &&
+                      RunAs(kChild, "022", {"drill", dir, "3", "2"}).out == "2" &&
+                      RunAs(kOtherChild, "022", {"drill", dir, "5", "1"}).out == "1";
+    return made ? dir : QString();
+}
+
 // A class folder whose child 3 did one drill, and a classmate who gives the class's record and the
 // child's record second names in the classmate's own home (the kernel lets a member of the
 // group link a file it may write), the class's record first made recordSize bytes (sparse)
@@ -269,10 +279,8 @@ private Q_SLOTS:
     // the new number, and a child taken out writes no child's record any more.
     void theTeachersMovesKeepTheClasssRights() {
         const OpenTree tree;
-        const QString dir = tree.MakeFolder("class", 0, kClass, 02775);
-        QCOMPARE(RunAs(kChild, "022", {"prepare", dir}).exitCode, 0);
-        QCOMPARE(RunAs(kChild, "022", {"drill", dir, "3", "2"}).out, QByteArray("2"));
-        QCOMPARE(RunAs(kOtherChild, "022", {"drill", dir, "5", "1"}).out, QByteArray("1"));
+        const QString dir = TwoChildrensRecords(tree);
+        QVERIFY(!dir.isEmpty());
         const QString children = dir + "/seiseki/";
         QCOMPARE(RunAs(kTeacher, "077", {"relist", dir, "5=あおき", "3=いとう"}).exitCode, 0);
         const auto check = [](const QString& path, uid_t owner, int lines) {
@@ -309,40 +317,18 @@ private Q_SLOTS:
     // the move does not wait for each file in turn, and every file still goes to its child.
     void aMoveGoesOnPastRecordsAClassmateHoldsLocked() {
         const OpenTree tree;
-        const QString dir = tree.MakeFolder("class", 0, kClass, 02775);
-        QCOMPARE(RunAs(kChild, "022", {"prepare", dir}).exitCode, 0);
-        QCOMPARE(RunAs(kChild, "022", {"drill", dir, "3", "2"}).out, QByteArray("2"));
-        QCOMPARE(RunAs(kOtherChild, "022", {"drill", dir, "5", "1"}).out, QByteArray("1"));
+        const QString dir = TwoChildrensRecords(tree);
+        QVERIFY(!dir.isEmpty());
         const QString children = dir + "/seiseki/";
-        int told[2];
-        int go[2];
-        QCOMPARE(::pipe(told), 0);
-        QCOMPARE(::pipe(go), 0);
-        const pid_t holder = ::fork();
-        if (holder == 0) {
-            const gid_t groups[] = {kClass};
-            char byte = 'n';
-            if (::setgroups(1, groups) == 0 && ::setgid(kClassmate) == 0 &&
-                ::setuid(kClassmate) == 0) {
-                byte = 'y';
-                for (const char* name : {"03.txt", "05.txt"}) {
-                    const int fd = ::open(Name(children + name).constData(), O_RDWR);
-                    struct flock lock {};
-                    lock.l_type = F_WRLCK;
-                    lock.l_whence = SEEK_SET;
-                    byte = fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &lock) == 0 ? byte : 'n';
-                }
-            }
-            (void)!::write(told[1], &byte, 1);
-            (void)!::read(go[0], &byte, 1);
-            _exit(0);
-        }
-        char byte = 0;
-        QCOMPARE(::read(told[0], &byte, 1), ssize_t{1});
-        QCOMPARE(byte, 'y');
+        TestSupport::KeptInChild classmate(
+            [&children] {
+                return TestSupport::LockWholeFile(children + "03.txt") &&
+                       TestSupport::LockWholeFile(children + "05.txt");
+            },
+            kClassmate);
+        QVERIFY(classmate.ok());
         QCOMPARE(RunAs(kTeacher, "077", {"relist", dir, "5=あおき", "3=いとう"}).exitCode, 0);
-        (void)!::write(go[1], "x", 1);
-        ::waitpid(holder, nullptr, 0);
+        classmate.Release();
         QCOMPARE(Status(children + "05.txt").st_uid, kChild);
         QCOMPARE(Lines(children + "05.txt"), 2);
         QCOMPARE(Status(children + "03.txt").st_uid, kOtherChild);

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
+#include <fcntl.h>
 
 namespace TestSupport {
 
@@ -43,6 +44,14 @@ ActorRun RunAs(uid_t uid, const QString& umask, const QStringList& arguments,
     run.exitCode = process.exitCode();
     run.out = process.readAllStandardOutput();
     return run;
+}
+
+bool LockWholeFile(const QString& path) {
+    const int fd = ::open(Name(path).constData(), O_RDWR | O_CLOEXEC);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    return fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
 }
 
 QByteArray Name(const QString& path) {

@@ -57,6 +57,56 @@ template <typename F> bool AsAccount(uid_t uid, F&& work) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// Something a process of another account keeps up (a lock held) until released: work runs in a
+// child of the test, as the account when uid is not 0, and the child then waits for Release().
+class KeptInChild {
+public:
+    template <typename F> explicit KeptInChild(F&& work, uid_t uid = 0) {
+        int told[2];
+        if (::pipe(told) != 0 || ::pipe(go_) != 0) {
+            return;
+        }
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            const gid_t groups[] = {kClass};
+            char byte = (uid == 0 || (::setgroups(1, groups) == 0 && ::setgid(uid) == 0 &&
+                                      ::setuid(uid) == 0)) &&
+                                work()
+                            ? 'y'
+                            : 'n';
+            (void)!::write(told[1], &byte, 1);
+            (void)!::read(go_[0], &byte, 1);
+            _exit(0);
+        }
+        char byte = 0;
+        ok_ = pid_ > 0 && ::read(told[0], &byte, 1) == 1 && byte == 'y';
+        ::close(told[0]);
+        ::close(told[1]);
+    }
+    ~KeptInChild() { Release(); }
+    KeptInChild(const KeptInChild&) = delete;
+    KeptInChild& operator=(const KeptInChild&) = delete;
+    bool ok() const { return ok_; }
+    void Release() {
+        if (pid_ > 0) {
+            (void)!::write(go_[1], "x", 1);
+            ::waitpid(pid_, nullptr, 0);
+            ::close(go_[0]);
+            ::close(go_[1]);
+            pid_ = -1;
+        }
+    }
+
+private:
+    pid_t pid_ = -1;
+    int go_[2] = {-1, -1};
+    bool ok_ = false;
+};
+
+// Takes an open file description's write lock on the whole file at path, as another copy of the
+// program (or a classmate) holds it; false when it could not. The descriptor stays open.
+bool LockWholeFile(const QString& path);
+
 QByteArray Name(const QString& path);
 struct stat Status(const QString& path);
 

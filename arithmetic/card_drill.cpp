@@ -121,7 +121,7 @@ void CardDrill::BuildProblemControls() {
             Toolkit::NewLabel(this, Toolkit::IndexedName("Label_batu", i), {}, Face(false),
                               Toolkit::Bgr(Toolkit::kRed),
                               {.alignment = Qt::AlignLeft | Qt::AlignVCenter, .passClicks = true});
-        KeepTextInSight(misses_[u], Fit::WrapAnywhere);
+        Toolkit::KeepTextInSight(misses_[u], Toolkit::Fit::WrapAnywhere);
         SetResultRole(misses_[u], ProblemName(i, QStringLiteral("まちがえた かず")));
         misses_[u]->setAccessibleDescription(QStringLiteral("まちがえた ぶんだけ ×"));
     }
@@ -134,7 +134,7 @@ void CardDrill::BuildSingles() {
     score_ = Toolkit::NewLabel(this, QStringLiteral("Label_tokuten"), {}, Face(false),
                                Toolkit::Bgr(Toolkit::kRed),
                                {.alignment = Qt::AlignCenter, .passClicks = true});
-    KeepTextInSight(score_, Fit::Narrow);
+    Toolkit::KeepTextInSight(score_, Toolkit::Fit::Narrow);
     SetResultRole(score_, QStringLiteral("とくてん"));
     score_->setAccessibleDescription(QStringLiteral("まんてんは 100 てん"));
     scoreUnit_ = Toolkit::NewLabel(this, QStringLiteral("Label_ten"), {}, Face(false),

@@ -17,9 +17,7 @@
 
 #include <QEvent>
 #include <QFontMetricsF>
-#include <QPainter>
 #include <QStyle>
-#include <QTextOption>
 #include <algorithm>
 
 namespace Arithmetic {
@@ -86,48 +84,6 @@ void Arrange(QWidget* widget, const DesignBox& box, int percent) {
 
 namespace {
 
-// Paints its label in place of the label's own painting.
-class TextFitter : public QObject {
-public:
-    TextFitter(QLabel* label, Fit fit) : QObject(label), label_(label), fit_(fit) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != label_ || event->type() != QEvent::Paint) {
-            return false;
-        }
-        Paint();
-        return true;
-    }
-
-private:
-    void Paint() const {
-        QPainter painter(label_);
-        painter.setFont(label_->font());
-        painter.setPen(label_->palette().color(QPalette::WindowText));
-        QRectF box(label_->contentsRect());
-        const QString text = label_->text();
-        QTextOption option(label_->alignment());
-        if (fit_ == Fit::WrapAnywhere) {
-            option.setWrapMode(QTextOption::WrapAnywhere);
-        } else {
-            option.setWrapMode(QTextOption::NoWrap);
-            const double natural = QFontMetricsF(label_->font()).horizontalAdvance(text);
-            if (natural > box.width() && natural > 0) {
-                const double centre = box.center().x();
-                painter.translate(centre, 0);
-                painter.scale(box.width() / natural, 1);
-                painter.translate(-centre, 0);
-                box = QRectF(centre - natural / 2, box.top(), natural, box.height());
-            }
-        }
-        painter.drawText(box, text, option);
-    }
-
-    QLabel* label_;
-    Fit fit_;
-};
-
 // Narrows the face of its box whenever the text, the size or the face changes.
 class BoxFitter : public QObject {
 public:
@@ -183,10 +139,6 @@ Toolkit::TextBox* NewNumberBox(QWidget* parent, const QString& name, const QFont
     box->SetLocked(locked);
     Toolkit::SetForeColor(box, Toolkit::Bgr(colour));
     return box;
-}
-
-void KeepTextInSight(QLabel* label, Fit fit) {
-    label->installEventFilter(new TextFitter(label, fit));
 }
 
 ChosenSet TakeChosenSet() {

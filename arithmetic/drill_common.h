@@ -45,11 +45,6 @@ int DrillScalePercent();
 // design box (integer part, as PercentOf).
 void Arrange(QWidget* widget, const DesignBox& box, int percent);
 
-// Makes a label keep its whole text in sight inside its design box: a tally wraps between any
-// two marks, and a score wider than its box (a big "100") is drawn narrower.
-enum class Fit { WrapAnywhere, Narrow };
-void KeepTextInSight(QLabel* label, Fit fit);
-
 // A drill's number box: centred text in the face and colour (0x00BBGGRR) given, optionally
 // locked; a text too wide for it (a typed "100") is drawn narrower, so that every digit stays
 // in sight at the box's design size instead of scrolling out.

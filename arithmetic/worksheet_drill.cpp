@@ -77,7 +77,7 @@ void WorksheetDrill::BuildRow(std::size_t k) {
     misses_[k] =
         Toolkit::NewLabel(this, Toolkit::IndexedName("Label_batu", i), {}, tallyFont,
                           Toolkit::Bgr(Toolkit::kRed), {.alignment = Qt::AlignLeft | Qt::AlignTop});
-    KeepTextInSight(misses_[k], Fit::WrapAnywhere);
+    Toolkit::KeepTextInSight(misses_[k], Toolkit::Fit::WrapAnywhere);
     SetResultRole(misses_[k], ProblemPart(i, QStringLiteral("まちがえた かず")));
     misses_[k]->setAccessibleDescription(QStringLiteral("まちがえた かず"));
     misses_[k]->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -106,7 +106,7 @@ void WorksheetDrill::BuildSingles() {
     score_ = Toolkit::NewLabel(this, QStringLiteral("Label_tokuten"), {},
                                Toolkit::ProportionalGothic(12), Toolkit::Bgr(Toolkit::kRed),
                                {.alignment = Qt::AlignCenter});
-    KeepTextInSight(score_, Fit::Narrow);
+    Toolkit::KeepTextInSight(score_, Toolkit::Fit::Narrow);
     SetResultRole(score_, QStringLiteral("とくてん"));
     score_->setAccessibleDescription(QStringLiteral("てんすう"));
     scoreUnit_ =

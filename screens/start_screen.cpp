@@ -27,7 +27,10 @@
 #include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTextDocument>
 #include <QTimer>
+#include <algorithm>
+#include <cmath>
 
 namespace Screens {
 
@@ -66,16 +69,26 @@ constexpr QRect kMessageBody{3840, 2250, 5250, 2010};
 constexpr QRect kNotKeptNotice{3840, 3900, 5250, 360};
 constexpr QRect kShortMessageBody{3840, 2250, 5250, 1590};
 // With a class list who is practising takes the panel's foot, large, above the notice.
-constexpr QRect kMessageBodyAboveChild{3840, 2250, 5250, 1140};
-constexpr QRect kMessageBodyAboveBoth{3840, 2250, 5250, 720};
-constexpr QRect kChildPanel{3780, 3420, 5370, 900};
-constexpr int kChildAboveNoticeTop = 3000;
-// Inside the child's panel: the number, the name below it, the button beside them.
-constexpr QRect kChildNumber{3900, 3450, 3930, 270};
-constexpr QRect kChildName{3900, 3690, 3930, 600};
-constexpr QRect kChildButton{7920, 3510, 1140, 720};
+// The message keeps room for three lines, or two above the notice as well.
+constexpr QRect kMessageBodyAboveChild{3840, 2250, 5250, 1080};
+constexpr QRect kMessageBodyAboveBoth{3840, 2250, 5250, 780};
+constexpr QRect kChildPanel{3780, 3330, 5370, 990};
+constexpr int kChildAboveNoticeTop = 3030;
+constexpr QRect kNoticeBelowChild{3840, 4020, 5250, 300};
+// Inside the child's panel: the number, the name below it (the two set in the panel's middle by
+// their faces' heights), the button beside them.
+constexpr QRect kChildNumber{3900, 3390, 3930, 330};
+constexpr QRect kChildName{3900, 3720, 3930, 510};
+constexpr QRect kChildButton{7920, 3465, 1140, 720};
+constexpr int kChildBorderPx = 2;
+constexpr double kNumberPoints = 16;
 constexpr double kLargestNamePoints = 22;
 constexpr double kSmallestNamePoints = 12;
+// A title too long for its line is set smaller down to this, then drawn narrower.
+constexpr double kTitlePoints = 16;
+constexpr double kSmallestTitlePoints = 12;
+// The message box's margin around its text, as Qt draws it at the design size.
+constexpr double kMessageMarginPx = 4;
 const QColor kChildFill(0xFF, 0xEE, 0xF0);
 const QColor kChildBorder(0xF0, 0x8C, 0xA0);
 const QColor kChildNameColour(0xC0, 0x39, 0x2B);
@@ -187,6 +200,20 @@ void ReadShownPicturesAhead() {
     Toolkit::ReadPicturesAhead(shown);
 }
 
+// The largest size from largest down to smallest points (both scaled as the screen was fitted)
+// at which the label's text fits its width.
+void FitFaceToWidth(QLabel* label, double largest, double smallest) {
+    const auto* screen = qobject_cast<const Toolkit::Screen*>(label->window());
+    const double fit = screen != nullptr ? screen->FitScale() : 1.0;
+    QFont font = label->font();
+    font.setPointSizeF(largest * fit);
+    while (font.pointSizeF() - 1 >= smallest * fit &&
+           QFontMetrics(font).horizontalAdvance(label->text()) > label->width()) {
+        font.setPointSizeF(font.pointSizeF() - 1);
+    }
+    label->setFont(font);
+}
+
 } // namespace
 
 QString StartDateText(const QDate& date) {
@@ -284,8 +311,10 @@ void StartScreen::BuildMessage() {
     Toolkit::Place(date_, kDate);
 
     headings_[0] = Toolkit::NewLabel(this, QStringLiteral("Label9(0)"), QString(),
-                                     Toolkit::ProportionalGothic(16, true),
+                                     Toolkit::ProportionalGothic(kTitlePoints, true),
                                      QColor(0x15, 0x65, 0xC0), {.twips = kMessageTitle});
+    // A long title is shown whole, smaller and then narrower, never cut at the panel's edge.
+    Toolkit::KeepTextInSight(headings_[0], Toolkit::Fit::Narrow);
 
     message_ = new QPlainTextEdit(this);
     message_->setObjectName(QStringLiteral("Text1"));
@@ -368,6 +397,7 @@ void StartScreen::ShowMessageAndDate() {
     // A msg.ini without its two texts shows an empty message rather than failing.
     message_->setPlainText(DisplayLines(Module1::MessageBody()));
     headings_[0]->setText(Module1::MessageTitle());
+    FitFaceToWidth(headings_[0], kTitlePoints, kSmallestTitlePoints);
     date_->setText(StartDateText(Module1::Today()));
     Module1::ScreenWidthPx =
         Module1::ScreenWidthFromTwips(Toolkit::ScreenWidthTwips(), Toolkit::TwipsPerPixelX());
@@ -425,11 +455,13 @@ void StartScreen::MenuButtonClick(int index) {
 }
 
 void StartScreen::BuildChild() {
-    childPanel_ =
-        Toolkit::NewPanel(this, QStringLiteral("Shape2"), kChildPanel, kChildFill, kChildBorder, 2);
+    childPanel_ = Toolkit::NewPanel(this, QStringLiteral("Shape2"), kChildPanel, kChildFill,
+                                    kChildBorder, kChildBorderPx);
     childNumber_ = Toolkit::NewLabel(this, QStringLiteral("Label11"), {},
-                                     Toolkit::ProportionalGothic(12, true),
+                                     Toolkit::ProportionalGothic(kNumberPoints, true),
                                      QColor(0x5D, 0x40, 0x37), {.twips = kChildNumber});
+    // The name's label says the number too (「5ばん　おかだ　みなとさん」).
+    Toolkit::HideFromScreenReader(childNumber_);
     childLabel_ = Toolkit::NewLabel(this, QStringLiteral("Label10"), {},
                                     Toolkit::ProportionalGothic(kLargestNamePoints, true),
                                     kChildNameColour, {.twips = kChildName});
@@ -499,13 +531,7 @@ void StartScreen::ShowChild() {
 
 // A long name gets a smaller face rather than being cut.
 void StartScreen::FitName() {
-    QFont font = childLabel_->font();
-    font.setPointSizeF(kLargestNamePoints);
-    while (font.pointSizeF() > kSmallestNamePoints &&
-           QFontMetrics(font).horizontalAdvance(childLabel_->text()) > childLabel_->width()) {
-        font.setPointSizeF(font.pointSizeF() - 1);
-    }
-    childLabel_->setFont(font);
+    FitFaceToWidth(childLabel_, kLargestNamePoints, kSmallestNamePoints);
 }
 
 void StartScreen::LayOutMessageFoot() {
@@ -519,10 +545,34 @@ void StartScreen::LayOutMessageFoot() {
         for (Toolkit::CommandButton* button : {chooseButton_, endButton_}) {
             Toolkit::Place(button, QRect(kChildButton).translated(0, by));
         }
+        SetChildLinesInPanel();
+        if (notice) {
+            Toolkit::Place(notKeptNotice_, kNoticeBelowChild);
+        }
+    } else if (notKeptNotice_ != nullptr) {
+        Toolkit::Place(notKeptNotice_, kNotKeptNotice);
     }
     const QRect& body = child ? (notice ? kMessageBodyAboveBoth : kMessageBodyAboveChild)
                               : (notice ? kShortMessageBody : kMessageBody);
     Toolkit::Place(message_, body);
+    // Drawn smaller, the box keeps its lines' room rather than its margin's.
+    message_->document()->setDocumentMargin(
+        std::max(1.0, std::round(kMessageMarginPx * FitScale())));
+}
+
+// Each line as tall as its face, the two in the middle of the panel's inside: clear of its
+// border at every size, since the border is drawn as wide whatever the scale.
+void StartScreen::SetChildLinesInPanel() {
+    QFont largestName = childLabel_->font();
+    largestName.setPointSizeF(kLargestNamePoints * FitScale());
+    const int numberHeight = childNumber_->fontMetrics().height();
+    const int nameHeight = QFontMetrics(largestName).height();
+    const QRect inside = childPanel_->geometry().adjusted(kChildBorderPx, kChildBorderPx,
+                                                          -kChildBorderPx, -kChildBorderPx);
+    const int top = inside.top() + std::max(0, (inside.height() - numberHeight - nameHeight) / 2);
+    childNumber_->setGeometry(childNumber_->x(), top, childNumber_->width(), numberHeight);
+    childLabel_->setGeometry(childLabel_->x(), top + numberHeight, childLabel_->width(),
+                             nameHeight);
 }
 
 void StartScreen::ChooseClick() {

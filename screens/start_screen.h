@@ -51,6 +51,7 @@ private:
     void BuildChild();
     void ShowChild();
     void FitName();
+    void SetChildLinesInPanel();
     void ChooseClick();
     // おわり: forgets who was practising and asks the next child.
     void EndClick();

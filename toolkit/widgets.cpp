@@ -6,10 +6,12 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
+#include <QTextOption>
 #include <algorithm>
 
 namespace Toolkit {
@@ -132,7 +134,66 @@ private:
     CommandButton* Button() const { return static_cast<CommandButton*>(widget()); }
 };
 
+// Paints its label in place of the label's own painting.
+class TextFitter : public QObject {
+public:
+    TextFitter(QLabel* label, Fit fit) : QObject(label), label_(label), fit_(fit) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != label_ || event->type() != QEvent::Paint) {
+            return false;
+        }
+        Paint();
+        return true;
+    }
+
+private:
+    void Paint() const {
+        QPainter painter(label_);
+        painter.setFont(label_->font());
+        painter.setPen(label_->palette().color(QPalette::WindowText));
+        QRectF box(label_->contentsRect());
+        const QString text = label_->text();
+        QTextOption option(label_->alignment());
+        if (fit_ == Fit::WrapAnywhere) {
+            option.setWrapMode(QTextOption::WrapAnywhere);
+        } else {
+            option.setWrapMode(QTextOption::NoWrap);
+            const double natural = QFontMetricsF(label_->font()).horizontalAdvance(text);
+            if (natural > box.width() && natural > 0) {
+                const double centre = box.center().x();
+                painter.translate(centre, 0);
+                painter.scale(box.width() / natural, 1);
+                painter.translate(-centre, 0);
+                box = QRectF(centre - natural / 2, box.top(), natural, box.height());
+            }
+        }
+        painter.drawText(box, text, option);
+    }
+
+    QLabel* label_;
+    Fit fit_;
+};
+
+constexpr char kHiddenProperty[] = "sansuHiddenFromScreenReader";
+
+// A label told by another: present, but passed by.
+class AccessibleHiddenLabel : public QAccessibleWidget {
+public:
+    explicit AccessibleHiddenLabel(QLabel* label)
+        : QAccessibleWidget(label, QAccessible::StaticText) {}
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.invisible = true;
+        return s;
+    }
+};
+
 QAccessibleInterface* AccessibleFactory(const QString& key, QObject* object) {
+    if (key == QLatin1String("QLabel") && object->property(kHiddenProperty).toBool()) {
+        return new AccessibleHiddenLabel(static_cast<QLabel*>(object));
+    }
     if (key == QLatin1String("Toolkit::CommandButton") &&
         static_cast<CommandButton*>(object)->IsChoice()) {
         return new AccessibleChoice(static_cast<CommandButton*>(object));
@@ -147,6 +208,14 @@ QAccessibleInterface* AccessibleFactory(const QString& key, QObject* object) {
 }
 
 } // namespace
+
+void KeepTextInSight(QLabel* label, Fit fit) {
+    label->installEventFilter(new TextFitter(label, fit));
+}
+
+void HideFromScreenReader(QLabel* label) {
+    label->setProperty(kHiddenProperty, true);
+}
 
 void InstallAccessibility() {
     static const bool installed = [] {

@@ -35,6 +35,14 @@ QString SetButtonName(int set, const QString& title);
 QLabel* NewLabel(QWidget* parent, const QString& name, const QString& text, const QFont& font,
                  QColor color = Qt::black, const LabelOptions& options = {});
 
+// Makes a label keep its whole text in sight inside its box: a tally wraps between any two
+// marks, and a text wider than its box (a big "100", a long title) is drawn narrower.
+enum class Fit { WrapAnywhere, Narrow };
+void KeepTextInSight(QLabel* label, Fit fit);
+
+// Hides a label from a screen reader, where a label beside it already says the same.
+void HideFromScreenReader(QLabel* label);
+
 // A label that answers clicks.
 class ClickLabel : public QLabel {
     Q_OBJECT

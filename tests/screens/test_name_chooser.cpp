@@ -7,6 +7,7 @@
 #include "screens/start_screen.h"
 #include "settings/class_list.h"
 #include "settings/settings_state.h"
+#include "settings/startup.h"
 #include "support/test_support.h"
 #include "support/ui_support.h"
 #include "support/widget_driver.h"
@@ -15,9 +16,11 @@
 #include "toolkit/test_seams.h"
 #include "toolkit/widgets.h"
 
+#include <QAccessible>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -437,7 +440,9 @@ private Q_SLOTS:
     }
 
     // The longest name of the largest number is shown whole and large beside its button, clear
-    // of every control, also while the notice that results are not kept takes the line below.
+    // of every control, also while the notice that results are not kept takes the line below;
+    // the number above it is large and inside the panel too, and heard once, with the name. The
+    // message keeps the room of its lines (three, or two above the notice) without scrolling.
     void startScreenFitsTheLongestName_data() {
         QTest::addColumn<bool>("recordWritable");
         QTest::newRow("results kept") << true;
@@ -450,17 +455,38 @@ private Q_SLOTS:
         }
         WriteList({"99=ながさわ　しんのすけ", "1=あお"});
         Module1::ChosenChild = {99, QStringLiteral("ながさわ　しんのすけ")};
+        // The shipped message of three lines; two where the notice takes the line below.
+        Module1::LoadMessageSettings();
+        if (!recordWritable) {
+            Module1::MsgSections[0].values[1] =
+                QStringLiteral("きょうは　ひきざん。\nがんばろう！");
+        }
         ShowStart();
+        // As drawn on this screen, smaller where the window was fitted to it.
+        const double fit = start_->FitScale();
         QLabel* label = ChildLabel();
+        QLabel* number = ChildNumber();
         QCOMPARE(Shown(), QStringLiteral("99ばん ながさわ　しんのすけさん"));
         QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->width());
         // Larger than anything else on the screen but the title.
-        QVERIFY(label->font().pointSizeF() >= 16);
+        QVERIFY(label->font().pointSizeF() >= 16 * fit);
+        QVERIFY(number->font().pointSizeF() >= 16 * fit);
+        const QRect inside = TestSupport::Control(start_, QStringLiteral("Shape2"))
+                                 ->geometry()
+                                 .adjusted(2, 2, -2, -2);
+        for (QLabel* line : {number, label}) {
+            QVERIFY2(inside.contains(line->geometry()), qPrintable(line->objectName()));
+            QVERIFY(line->fontMetrics().height() <= line->height());
+        }
+        QVERIFY(QAccessible::queryAccessibleInterface(number)->state().invisible);
+        QCOMPARE(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name),
+                 QStringLiteral("99ばん　ながさわ　しんのすけさん"));
         auto* notice = TestSupport::Find<QLabel>(start_, QStringLiteral("Label5"));
         QCOMPARE(notice != nullptr && !notice->isHidden(), !recordWritable);
-        auto* message = TestSupport::Control(start_, QStringLiteral("Text1"));
-        QVERIFY(message->height() >= (recordWritable ? 60 : 40)); // three lines, or two
-        const QList<QWidget*> child{label, ChildNumber(), Button(QStringLiteral("おわり")),
+        auto* message = TestSupport::Find<QPlainTextEdit>(start_, QStringLiteral("Text1"));
+        QCOMPARE(message->document()->blockCount(), recordWritable ? 3 : 2);
+        QCOMPARE(message->verticalScrollBar()->maximum(), 0);
+        const QList<QWidget*> child{label, number, Button(QStringLiteral("おわり")),
                                     Button(QStringLiteral("Command3"))};
         for (QWidget* mine : child) {
             QVERIFY(start_->rect().contains(mine->geometry()));
@@ -480,7 +506,7 @@ private Q_SLOTS:
         // A short name keeps the largest face.
         Module1::ChosenChild = {1, QStringLiteral("あお")};
         ShowStart();
-        QVERIFY(label->font().pointSizeF() > 20);
+        QVERIFY(label->font().pointSizeF() > 20 * fit);
         // Without the list again, the message has back all the room it had.
         const int withChild = message->height();
         WriteList({});

@@ -14,6 +14,7 @@
 #include "toolkit/widgets.h"
 
 #include <QAbstractButton>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -280,6 +281,44 @@ private Q_SLOTS:
         Toolkit::Show(Toolkit::kStartScreen);
         QCOMPARE(Text(QStringLiteral("Label9(0)")), title);
         QCOMPARE(Text(QStringLiteral("Text1")), body);
+    }
+
+    // A title too long for its line is set smaller, then drawn narrower: every letter stands
+    // inside the panel, none cut at its edge.
+    void longTitleIsShownWhole_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("narrowed");
+        QTest::newRow("fits") << QStringLiteral("きょうも　がんばろうね！") << false;
+        QTest::newRow("a little long")
+            << QStringLiteral("きょうも　がんばろうね！　さいごまで　やろう") << false;
+        QTest::newRow("long") << QStringLiteral(
+                                     "きょうも　がんばろうね！　さいごまで　みんなで　やってみよう")
+                              << true;
+    }
+    void longTitleIsShownWhole() {
+        QFETCH(QString, title);
+        QFETCH(bool, narrowed);
+        SetMessage({title, QStringLiteral("ほんぶん")});
+        Toolkit::Show(Toolkit::kStartScreen);
+        auto* label = qobject_cast<QLabel*>(Control(QStringLiteral("Label9(0)")));
+        QCOMPARE(label->text(), title);
+        QVERIFY(label->font().pointSizeF() >= 12);
+        const bool fitsAsSet =
+            label->fontMetrics().horizontalAdvance(title) <= label->contentsRect().width();
+        QCOMPARE(!fitsAsSet, narrowed);
+        // The ink as painted ends before the panel's edge: the last letter whole, none cut.
+        const QImage drawn = label->grab().toImage();
+        int lastInk = -1;
+        for (int x = 0; x < drawn.width(); ++x) {
+            for (int y = 0; y < drawn.height(); ++y) {
+                if (qGray(drawn.pixel(x, y)) < 160) {
+                    lastInk = x;
+                    break;
+                }
+            }
+        }
+        QVERIFY(lastInk > drawn.width() / 2);
+        QVERIFY2(lastInk < drawn.width() - 1, "the ink runs into the label's edge");
     }
 
     // The test program's folder holds no msg.ini: start-up completes with an empty message.

@@ -6,6 +6,7 @@
 #include "toolkit/platform.h"
 
 #include <QKeyEvent>
+#include <QShortcut>
 #include <algorithm>
 #include <cstdlib>
 #include <tuple>
@@ -179,6 +180,9 @@ void NameChooser::BuildButtons() {
     Toolkit::Place(back_, client.width() - kMargin - kBackWidth,
                    client.height() - kBackHeight - 120, kBackWidth, kBackHeight);
     connect(back_, &QPushButton::clicked, this, &NameChooser::GoBack);
+    // Esc is もどる: nobody is chosen.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &NameChooser::GoBack);
     if (!buttons_.empty() && Module1::ChosenChild.number == 0) {
         buttons_.front()->setFocus();
     }

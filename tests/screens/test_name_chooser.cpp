@@ -266,11 +266,24 @@ private Q_SLOTS:
         QCOMPARE(TabOrder(20).last(), QStringLiteral("Image5"));
     }
 
+    // もどる, or Esc as on the settings screens.
+    void backChoosesNobody_data() {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("もどる") << false;
+        QTest::newRow("Esc") << true;
+    }
     void backChoosesNobody() {
+        QFETCH(bool, escape);
         WriteList({"3=あおき　はると"});
         ShowStart();
         TestSupport::Click(Toolkit::kStartScreen, QStringLiteral("Command2(0)"));
-        TestSupport::Click(Toolkit::kNameChooser, QStringLiteral("Command2"));
+        if (escape) {
+            QVERIFY(QTest::qWaitForWindowActive(Chooser()));
+            QTest::keyClick(Chooser()->focusWidget(), Qt::Key_Escape);
+            TestSupport::Settle();
+        } else {
+            TestSupport::Click(Toolkit::kNameChooser, QStringLiteral("Command2"));
+        }
         QCOMPARE(Module1::ChosenChild.number, 0);
         QVERIFY(start_->isVisible());
         QVERIFY(Toolkit::Loaded(QStringLiteral("かず")) == nullptr);

@@ -12,10 +12,13 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QShortcut>
 
 namespace Screens {
 
 namespace {
+
+constexpr int kGateWider = 900; // twips
 
 QLineEdit* MakeWordBox(QWidget* parent, const QString& name, const QString& told) {
     auto* box = new QLineEdit(parent);
@@ -35,9 +38,39 @@ Toolkit::CommandButton* NewButton(QWidget* parent, const QString& caption, const
     return button;
 }
 
+void EscapeIsClick(QWidget* screen, QPushButton* button) {
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), screen);
+    QObject::connect(escape, &QShortcut::activated, button, &QPushButton::click);
+}
+
 // The words a teacher reads wherever the file is named.
 QString KeptAt(const QString& path) {
     return QDir::toNativeSeparators(path);
+}
+
+// Shows text with the path for %1 kept whole: the line breaks before the path (or before the
+// bracket it stands in) rather than inside it, unless the path is wider than a line. A screen
+// reader hears the text as it stands.
+void ShowWithPath(QLabel* label, const QString& text, const QString& path) {
+    const QString plain = text.arg(path);
+    label->setAccessibleName(plain);
+    if (label->fontMetrics().horizontalAdvance(path) > label->width()) {
+        label->setText(plain);
+        return;
+    }
+    constexpr QChar kJoiner(0x2060);    // no break on either side
+    constexpr QChar kBreakHere(0x200B); // a break may come after it
+    QString whole;
+    for (const QChar c : path) {
+        if (!whole.isEmpty()) {
+            whole += kJoiner;
+        }
+        whole += c;
+    }
+    QString shown = text;
+    const qsizetype at = shown.indexOf(QStringLiteral("%1"));
+    shown.insert(at > 0 && shown.at(at - 1) == QChar(u'（') ? at - 1 : at, kBreakHere);
+    label->setText(shown.arg(whole));
 }
 
 } // namespace
@@ -50,30 +83,36 @@ void OpenSettings() {
 
 TeacherWordGate::TeacherWordGate() : Toolkit::Screen(Toolkit::kTeacherWordGate) {
     setWindowTitle(QStringLiteral("あいことば"));
-    SetClientSizeTwips(6600, 3660);
-    Toolkit::AddTeacherHeading(this, QStringLiteral("あいことば"), QRect(240, 120, 6120, 540));
+    // Wide enough for the note on one line, with room to spare where a smaller screen draws
+    // everything smaller.
+    SetClientSizeTwips(6600 + kGateWider, 3660);
+    Toolkit::AddTeacherHeading(this, QStringLiteral("あいことば"),
+                               QRect(240, 120, 6120 + kGateWider, 540));
     const QString ask = QStringLiteral("先生の あいことばを いれてください。");
     auto* asked =
         Toolkit::NewLabel(this, QStringLiteral("Label2"), ask, Toolkit::ProportionalGothic(12),
-                          Qt::black, {.twips = QRect(360, 840, 5880, 420)});
+                          Qt::black, {.twips = QRect(360, 840, 5880 + kGateWider, 420)});
     word_ = MakeWordBox(this, QStringLiteral("Text1"), QStringLiteral("先生の あいことば"));
     asked->setBuddy(word_);
     Toolkit::Place(word_, 360, 1320, 4200, 480);
     told_ = Toolkit::NewLabel(this, QStringLiteral("Label3"), {}, Toolkit::ProportionalGothic(12),
-                              Toolkit::Bgr(Toolkit::kRed), {.twips = QRect(360, 1920, 5880, 420)});
+                              Toolkit::Bgr(Toolkit::kRed),
+                              {.twips = QRect(360, 1920, 5880 + kGateWider, 420)});
     Toolkit::NewLabel(
         this, QStringLiteral("Label4"),
         QStringLiteral("わすれたときは、せつめいしょ（man sansu）の「あいことば」を見てください。"),
         Toolkit::ProportionalGothic(10), Qt::black,
-        {.twips = QRect(360, 2400, 5880, 420), .wordWrap = true});
+        {.twips = QRect(360, 2400, 5880 + kGateWider, 420), .wordWrap = true});
     enter_ = NewButton(this, QStringLiteral("はいる"), QStringLiteral("Command1"));
     back_ = NewButton(this, QStringLiteral("もどる"), QStringLiteral("Command2"));
-    Toolkit::Place(enter_, 2520, 2940, 1800, 540);
-    Toolkit::Place(back_, 4440, 2940, 1800, 540);
+    Toolkit::Place(enter_, 2520 + kGateWider, 2940, 1800, 540);
+    Toolkit::Place(back_, 4440 + kGateWider, 2940, 1800, 540);
     enter_->setDefault(true);
     connect(enter_, &QPushButton::clicked, this, &TeacherWordGate::EnterClick);
     connect(word_, &QLineEdit::returnPressed, this, &TeacherWordGate::EnterClick);
     connect(back_, &QPushButton::clicked, this, &TeacherWordGate::BackClick);
+    // Esc is もどる, here and on あいことば設定: nothing opens, nothing is kept.
+    EscapeIsClick(this, back_);
 }
 
 void TeacherWordGate::FormActivate() {
@@ -137,6 +176,7 @@ TeacherWordSettings::TeacherWordSettings() : Toolkit::Screen(Toolkit::kTeacherWo
         Toolkit::Unload(ScreenName());
         Toolkit::Show(Toolkit::kSettingsMenu);
     });
+    EscapeIsClick(this, back_);
 }
 
 void TeacherWordSettings::FormLoad() {
@@ -151,30 +191,33 @@ void TeacherWordSettings::ShowState() {
                              : Module1::TeacherFilePath(Module1::AppDir, Module1::kTeacherWordFile,
                                                         Module1::SavePlace(Module1::AppDir));
     if (!word.set) {
-        state_->setText(QStringLiteral("いまは あいことばが ありません。設定 は、だれでも ひらけま"
-                                       "す。きめると、%1 に しまいます。")
-                            .arg(KeptAt(kept)));
+        ShowWithPath(state_,
+                     QStringLiteral("いまは あいことばが ありません。設定 は、だれでも ひらけま"
+                                    "す。きめると、%1 に しまいます。"),
+                     KeptAt(kept));
     } else if (word.changeable) {
-        state_->setText(QStringLiteral("あいことばが きめてあります（%1）。設定 をひらくとき、"
-                                       "きかれます。")
-                            .arg(KeptAt(kept)));
+        ShowWithPath(state_,
+                     QStringLiteral("あいことばが きめてあります（%1）。設定 をひらくとき、"
+                                    "きかれます。"),
+                     KeptAt(kept));
     } else {
-        state_->setText(
-            QStringLiteral("このフォルダの持ち主が、クラスのみんなの あいことばを "
-                           "きめています（%1）。持ち主のアカウントでだけ かえられます。")
-                .arg(KeptAt(kept)));
+        ShowWithPath(state_,
+                     QStringLiteral("このフォルダの持ち主が、クラスのみんなの あいことばを "
+                                    "きめています（%1）。持ち主のアカウントでだけ かえられます。"),
+                     KeptAt(kept));
     }
     word_->setEnabled(word.changeable);
     again_->setEnabled(word.changeable);
     set_->setEnabled(word.changeable);
     clear_->setEnabled(word.set && word.changeable);
-    about_->setText(
+    ShowWithPath(
+        about_,
         QStringLiteral("あいことばは、画面の前の子どもが 設定 をひらけないようにするものです。"
                        "クラスのフォルダに書きこめるアカウントをもつ子は、フォルダにしまった "
                        "あいことばのファイルを消すことができ、そのときは あいことばなしに "
                        "もどります。\nわすれたときは、先生のアカウントで %1 を消してください。"
-                       "あいことばなしにもどるだけで、設定や成績は なにも消えません。")
-            .arg(KeptAt(kept)));
+                       "あいことばなしにもどるだけで、設定や成績は なにも消えません。"),
+        KeptAt(kept));
 }
 
 void TeacherWordSettings::SetClick() {

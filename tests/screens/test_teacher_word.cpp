@@ -15,9 +15,12 @@
 #include "toolkit/screen_names.h"
 #include "toolkit/widgets.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QTextLayout>
+#include <algorithm>
 #include <sys/stat.h>
 
 using Screens::TeacherWordGate;
@@ -40,6 +43,27 @@ Toolkit::Screen* PressSettings() {
         return gate;
     }
     return Toolkit::Loaded(Toolkit::kSettingsMenu);
+}
+
+// The lines a label's text is drawn in, without the marks that only steer the breaks.
+QStringList LinesOf(const QLabel* label) {
+    QTextOption option;
+    option.setWrapMode(label->wordWrap() ? QTextOption::WordWrap : QTextOption::NoWrap);
+    QStringList lines;
+    const QStringList paragraphs = label->text().split(u'\n');
+    for (const QString& paragraph : paragraphs) {
+        QTextLayout part(paragraph, label->font());
+        part.setTextOption(option);
+        part.beginLayout();
+        for (QTextLine line = part.createLine(); line.isValid(); line = part.createLine()) {
+            line.setLineWidth(label->contentsRect().width());
+            lines << paragraph.mid(line.textStart(), line.textLength())
+                         .remove(QChar(0x2060))
+                         .remove(QChar(0x200B));
+        }
+        part.endLayout();
+    }
+    return lines;
 }
 
 } // namespace
@@ -165,6 +189,68 @@ private Q_SLOTS:
             screen->State()->text().startsWith(QStringLiteral("いまは あいことばが ありません。")));
         Toolkit::Unload(Toolkit::kTeacherWordSettings);
         QVERIFY(qobject_cast<Screens::SettingsMenu*>(PressSettings()) != nullptr);
+    }
+
+    // Esc is もどる on both screens: the gate opens nothing, あいことば設定 keeps nothing typed.
+    void escapeGoesBack() {
+        QCOMPARE(Module1::SetTeacherWord(Module1::AppDir, kWord), Module1::IniWriteResult::Ok);
+        auto* gate = qobject_cast<TeacherWordGate*>(PressSettings());
+        QVERIFY(gate != nullptr);
+        TestSupport::Type(gate->WordBox(), kWord);
+        QTest::keyClick(gate->WordBox(), Qt::Key_Escape);
+        Settle();
+        QVERIFY(Toolkit::Loaded(Toolkit::kTeacherWordGate) == nullptr);
+        QVERIFY(Toolkit::Loaded(Toolkit::kSettingsMenu) == nullptr);
+        QVERIFY(Toolkit::Loaded(Toolkit::kStartScreen)->isVisible());
+
+        // Opened from the settings menu, the window in front.
+        Toolkit::Hide(Toolkit::kStartScreen);
+        TeacherWordSettings* screen = OpenWordSettings();
+        QVERIFY(QTest::qWaitForWindowActive(screen));
+        TestSupport::Type(screen->NewWordBox(), QStringLiteral("うめ"));
+        TestSupport::Enter(screen->NewWordBox());
+        TestSupport::Type(screen->AgainBox(), QStringLiteral("うめ"));
+        QTest::keyClick(screen->AgainBox(), Qt::Key_Escape);
+        Settle();
+        QVERIFY(Toolkit::Loaded(Toolkit::kTeacherWordSettings) == nullptr);
+        QVERIFY(Toolkit::Loaded(Toolkit::kSettingsMenu)->isVisible());
+        QVERIFY(Module1::TeacherWordOpens(Module1::AppDir, kWord));
+    }
+
+    // The gate's note stands on one line; where a text names the word's file, the line breaks
+    // before the path, never inside it, whether a word is set or not.
+    void textsBreakWhereTheyRead_data() {
+        QTest::addColumn<bool>("set");
+        QTest::newRow("no word") << false;
+        QTest::newRow("a word set") << true;
+    }
+    void textsBreakWhereTheyRead() {
+        QFETCH(bool, set);
+        if (set) {
+            QCOMPARE(Module1::SetTeacherWord(Module1::AppDir, kWord), Module1::IniWriteResult::Ok);
+            auto* gate = qobject_cast<TeacherWordGate*>(PressSettings());
+            QVERIFY(gate != nullptr);
+            auto* note = TestSupport::Find<QLabel>(gate, QStringLiteral("Label4"));
+            QCOMPARE(LinesOf(note).size(), 1);
+            Toolkit::Unload(Toolkit::kTeacherWordGate);
+        }
+        TeacherWordSettings* screen = OpenWordSettings();
+        for (const QString& name : {QStringLiteral("Label2"), QStringLiteral("Label4")}) {
+            auto* label = TestSupport::Find<QLabel>(screen, name);
+            const QString shown =
+                QString(label->text()).remove(QChar(0x2060)).remove(QChar(0x200B));
+            // Heard as it stands.
+            QCOMPARE(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name), shown);
+            const qsizetype from = shown.indexOf(u'/');
+            QVERIFY2(from > 0, qPrintable(shown));
+            const QString path =
+                shown.mid(from, shown.indexOf(QStringLiteral(".ini"), from) + 4 - from);
+            QVERIFY(path.endsWith(Module1::kTeacherWordFile));
+            const QStringList lines = LinesOf(label);
+            QVERIFY2(std::any_of(lines.begin(), lines.end(),
+                                 [&path](const QString& line) { return line.contains(path); }),
+                     qPrintable(lines.join(u'|')));
+        }
     }
 
     // A word file that anyone of the group could have written (or a link) is not the

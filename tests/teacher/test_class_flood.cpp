@@ -7,6 +7,7 @@
 #include "desk_support.h"
 #include "files/cp932.h"
 #include "records/grade_record.h"
+#include "records/record_moves.h"
 #include "records/record_reading.h"
 #include "settings/class_list.h"
 #include "settings/record_folders.h"
@@ -194,6 +195,46 @@ private Q_SLOTS:
         const long peak = StatusKb("VmHWM:");
         QVERIFY2(peak - before < 200 * 1024, qPrintable(QString::number(peak - before)));
 #endif
+    }
+
+    // A classmate's flood of names in seiseki/ (more than any class holds, all sorting before
+    // the records and of a record's length): each child's record is found by its own name, here
+    // and in a further folder, and 名簿設定 finds the same children with records.
+    void aFloodOfNamesHidesNoRecord() {
+        TestSupport::WriteBytes(Home() + Module1::kClassListFile,
+                                TestSupport::Cp932(QStringLiteral(
+                                    "[名簿]\r\n1=あおき　はると\r\n2=いとう　さくら\r\n")));
+        const QString further = tree_->Path(QStringLiteral("pc2"));
+        const auto record = [](const char* date, const char* score) {
+            return TestSupport::Cp932(
+                Line(date, QStringLiteral("たしざん　５まで"), QString::fromUtf8(score)) +
+                QStringLiteral("\r\n"));
+        };
+        for (const QString& folder : {Home(), further + u'/'}) {
+            QVERIFY(QDir().mkpath(folder + QStringLiteral("seiseki")));
+            for (int n = 0; n < 6000; ++n) {
+                TestSupport::WriteBytes(folder + QStringLiteral("seiseki/-") +
+                                            QChar(char16_t(0x4E00 + n)) + QStringLiteral(".txt"),
+                                        {});
+            }
+        }
+        TestSupport::WriteBytes(Home() + QStringLiteral("seiseki/01.txt"),
+                                record("10-02-2026", "100てん"));
+        TestSupport::WriteBytes(Home() + QStringLiteral("seiseki/02.txt"),
+                                record("10-02-2026", "80てん"));
+        TestSupport::WriteBytes(further + QStringLiteral("/seiseki/01.txt"),
+                                record("11-02-2026", "90てん"));
+        QCOMPARE(Module1::SaveRecordFolders(Module1::AppDir, {further}),
+                 Module1::IniWriteResult::Ok);
+
+        Toolkit::Show(Toolkit::kClassView);
+        auto* screen = Toolkit::LoadedAs<Teacher::ClassView>(Toolkit::kClassView);
+        QVERIFY(screen != nullptr);
+        QTRY_VERIFY(!screen->Reading());
+        QCOMPARE(screen->Records().size(), std::size_t{2});
+        QCOMPARE(screen->Records()[0].lines.size(), std::size_t{2});
+        QCOMPARE(screen->Records()[1].lines.size(), std::size_t{1});
+        QCOMPARE(Module1::NumbersWithRecords(Module1::AppDir), (QSet<int>{1, 2}));
     }
 
     // A reading held between two files: the window answers (the columns change, the status says

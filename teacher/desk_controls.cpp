@@ -122,6 +122,7 @@ void FollowRecordDates(const DateRange& range, const Module1::DateRange& dates,
                        Module1::DateRange& shown) {
     const bool followFrom = !shown.from.isValid() || range.from->date() <= shown.from;
     const bool followTo = !shown.to.isValid() || range.to->date() >= shown.to;
+    ShowWhetherDates(range, dates.from.isValid());
     const QSignalBlocker blockFrom(range.from);
     const QSignalBlocker blockTo(range.to);
     if (dates.from.isValid()) {
@@ -134,9 +135,19 @@ void FollowRecordDates(const DateRange& range, const Module1::DateRange& dates,
             range.to->setDate(dates.to);
         }
     }
-    range.from->setEnabled(dates.from.isValid());
-    range.to->setEnabled(dates.from.isValid());
     shown = dates;
+}
+
+void ShowWhetherDates(const DateRange& range, bool dates) {
+    for (QDateEdit* edit : {range.from, range.to}) {
+        const QSignalBlocker block(edit);
+        // Shown while the date is the edit's least.
+        edit->setSpecialValueText(dates ? QString() : QStringLiteral("なし"));
+        if (!dates) {
+            edit->setDate(edit->minimumDate());
+        }
+        edit->setEnabled(dates);
+    }
 }
 
 void ReportNotSaved(const QString& path) {

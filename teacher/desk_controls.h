@@ -57,6 +57,9 @@ void AddDateRange(QHBoxLayout* row, QWidget* parent, const DateRange& range);
 // stays. No signal is sent.
 void FollowRecordDates(const DateRange& range, const Module1::DateRange& dates,
                        Module1::DateRange& shown);
+// Records without a drill: the edits stand empty (なし) and locked rather than at a date from
+// nowhere; with dates, they show dates again. No signal is sent.
+void ShowWhetherDates(const DateRange& range, bool dates);
 
 // A report of more than 20 pages is printed only after the teacher was told its length: true
 // when it may be printed.

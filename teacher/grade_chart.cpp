@@ -458,6 +458,7 @@ void GradeChart::FillTitles(const QString& chosen) {
     title_->addItems(derived.titles);
     title_->setCurrentIndex(std::max(0, title_->findText(chosen)));
 
+    ShowWhetherDates({from_, to_}, !lines.empty());
     if (lines.empty()) {
         // An emptied record: the next lines set the range afresh.
         firstDate_ = {};

@@ -339,6 +339,26 @@ private Q_SLOTS:
         QTRY_COMPARE(Text(table, 2, 2), QStringLiteral("◎ 100.0\n1回・100てん"));
     }
 
+    // A class without a drill yet: the dates stand empty and locked, not at a day from nowhere,
+    // until the first drill gives them its day.
+    void noDrillsNoDates() {
+        WriteCp932(Home() + Module1::kClassListFile,
+                   {QStringLiteral("[名簿]"), QStringLiteral("1=あおき　はると")});
+        Teacher::ClassView* screen = Open();
+        auto* from = TestSupport::Control<QDateEdit>(screen, "Date_from");
+        auto* to = TestSupport::Control<QDateEdit>(screen, "Date_to");
+        for (QDateEdit* edit : {from, to}) {
+            QCOMPARE(edit->text(), QStringLiteral("なし"));
+            QVERIFY(!edit->isEnabled());
+        }
+        WriteChild(Home(), 1, {Line("10-08-2026", kAdd5, QStringLiteral("40てん"))});
+        QTRY_COMPARE(Text(Table(screen), 0, 1), QStringLiteral("△ 40.0\n1回・40てん"));
+        for (QDateEdit* edit : {from, to}) {
+            QCOMPARE(edit->text(), QStringLiteral("2026/10/08"));
+            QVERIFY(edit->isEnabled());
+        }
+    }
+
     // A line that landed in the wrong child's record moves to the right child from the grid:
     // the chosen child's lines of this folder, the newest first, ticked, a child chosen to take
     // them, asked once; seiseki.txt stays as it was, and the grid follows.

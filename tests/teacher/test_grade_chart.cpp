@@ -418,6 +418,10 @@ private Q_SLOTS:
         // An emptied record starts the range afresh with its next line.
         TestSupport::WriteBytes(Record(), {});
         QTRY_COMPARE(table->model()->rowCount(), 0);
+        for (QDateEdit* edit : {from, to}) {
+            QCOMPARE(edit->text(), QStringLiteral("なし"));
+            QVERIFY(!edit->isEnabled());
+        }
         line = DrillBytes("11-03-2026", kAddition, "70てん    \r\n");
         QVERIFY(file.open(QIODevice::Append));
         file.write(line);
@@ -426,6 +430,8 @@ private Q_SLOTS:
         QTRY_COMPARE(table->model()->rowCount(), 1);
         QCOMPARE(from->date(), QDate(2026, 11, 3));
         QCOMPARE(to->date(), QDate(2026, 11, 3));
+        QCOMPARE(from->text(), QStringLiteral("2026/11/03"));
+        QVERIFY(from->isEnabled());
     }
 
     void anUnfinishedLastLineIsShownOnceSettled() {

@@ -83,7 +83,7 @@ WorksheetPrint::WorksheetPrint() : Toolkit::Screen(Toolkit::kWorksheetPrint) {
     form->addRow(QStringLiteral("ばんごう(&R)"), number_);
 
     auto* preview = DeskButton(this, QStringLiteral("プレビュー・印刷(&P)"), "Command_preview",
-                               QStringLiteral("プレビューと印刷"), 12);
+                               QStringLiteral("プレビュー・印刷"), 12);
     auto* pdf = DeskButton(this, QStringLiteral("PDFにほぞん(&D)"), "Command_pdf",
                            QStringLiteral("PDFにほぞん"), 12);
     auto* back = DeskButton(this, QStringLiteral("もどる(&B)"), "Command_back",

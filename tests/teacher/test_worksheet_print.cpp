@@ -22,6 +22,7 @@
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTest>
 
@@ -134,6 +135,29 @@ private Q_SLOTS:
         QTest::mouseClick(button, Qt::LeftButton);
         QVERIFY(Toolkit::Loaded(Toolkit::kSettingsMenu) == nullptr);
         QVERIFY(Toolkit::Loaded(opens) != nullptr && Toolkit::Loaded(opens)->isVisible());
+    }
+
+    // A screen reader hears each of the desk's buttons with the words it shows in its name, so
+    // that a teacher told to press 「プレビュー・印刷」 finds it.
+    void deskButtonsAreHeardWithTheirCaptions() {
+        for (const QString& name : {Toolkit::kWorksheetPrint, Toolkit::kGradeChart,
+                                    Toolkit::kClassView, Toolkit::kFactGrid}) {
+            Toolkit::Screen* screen = Toolkit::Show(name);
+            QVERIFY(screen != nullptr);
+            const QList<QPushButton*> buttons = screen->findChildren<QPushButton*>();
+            QVERIFY(!buttons.isEmpty());
+            for (QPushButton* button : buttons) {
+                if (!button->objectName().startsWith(QStringLiteral("Command_"))) {
+                    continue;
+                }
+                const QString shown =
+                    QString(button->text()).remove(QRegularExpression(QStringLiteral("\\(&.\\)$")));
+                const QString heard =
+                    QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name);
+                QVERIFY2(heard.contains(shown), qPrintable(heard + QStringLiteral(" / ") + shown));
+            }
+            Toolkit::UnloadAll();
+        }
     }
 
     void pdfHoldsEveryProblemAndItsAnswer_data() {

@@ -471,7 +471,7 @@ void StartScreen::BuildChild() {
     chooseButton_->setAccessibleName(QStringLiteral("なまえを えらぶ"));
     chooseButton_->SetFaceColor(Toolkit::Bgr(Toolkit::kPink));
     endButton_ =
-        new Toolkit::CommandButton(this, QStringLiteral("おわり"), QStringLiteral("おわり"));
+        new Toolkit::CommandButton(this, QStringLiteral("おわり"), QStringLiteral("Command_end"));
     endButton_->SetFaceColor(Toolkit::Bgr(Toolkit::kPaleOrange));
     endButton_->setToolTip(QStringLiteral("つぎの ひとに かわるよ"));
     for (Toolkit::CommandButton* button : {chooseButton_, endButton_}) {

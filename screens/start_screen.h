@@ -85,7 +85,7 @@ private:
     QLabel* childNumber_ = nullptr;             // Label11: "3ばん"
     QLabel* childLabel_ = nullptr;              // Label10: "あおき　はるとさん"
     Toolkit::CommandButton* chooseButton_ = nullptr; // Command3: えらぶ, while nobody is chosen
-    Toolkit::CommandButton* endButton_ = nullptr;    // おわり, while someone is
+    Toolkit::CommandButton* endButton_ = nullptr;    // Command_end: おわり, while someone is
     Toolkit::IdleWatch* idle_ = nullptr;
     std::vector<Module1::ClassMember> classList_;
     bool picturesDrawn_ = false;

@@ -147,7 +147,7 @@ private Q_SLOTS:
         QVERIFY(ChildLabel()->isVisible());
         QCOMPARE(Shown(), QStringLiteral("なまえを えらんでね"));
         QVERIFY(Button(QStringLiteral("Command3"))->isVisible());
-        QVERIFY(!Button(QStringLiteral("おわり"))->isVisible());
+        QVERIFY(!Button(QStringLiteral("Command_end"))->isVisible());
 
         TestSupport::Click(Toolkit::kStartScreen, QStringLiteral("Command2(1)"));
         QVERIFY(!start_->isVisible());
@@ -179,9 +179,9 @@ private Q_SLOTS:
         QVERIFY(start_->isVisible());
         QCOMPARE(Shown(), QStringLiteral("3ばん あおき　はるとさん"));
         QVERIFY(!Button(QStringLiteral("Command3"))->isVisible());
-        QVERIFY(Button(QStringLiteral("おわり"))->isVisible());
+        QVERIFY(Button(QStringLiteral("Command_end"))->isVisible());
 
-        TestSupport::Click(Toolkit::kStartScreen, QStringLiteral("おわり"));
+        TestSupport::Click(Toolkit::kStartScreen, QStringLiteral("Command_end"));
         QCOMPARE(Module1::ChosenChild.number, 0);
         Screens::NameChooser* chooser = Chooser();
         QVERIFY(chooser != nullptr && chooser->isVisible());
@@ -191,7 +191,7 @@ private Q_SLOTS:
         QVERIFY(start_->isVisible());
         QCOMPARE(Shown(), QStringLiteral("5ばん いとう　ゆいさん"));
 
-        TestSupport::Click(Toolkit::kStartScreen, QStringLiteral("おわり"));
+        TestSupport::Click(Toolkit::kStartScreen, QStringLiteral("Command_end"));
         TestSupport::Click(Toolkit::kNameChooser, QStringLiteral("Command2"));
         QVERIFY(start_->isVisible());
         QCOMPARE(Module1::ChosenChild.number, 0);
@@ -227,7 +227,7 @@ private Q_SLOTS:
         Idle()->Check();
         QCOMPARE(Module1::ChosenChild.number, 5);
         // A key press starts the spell over.
-        QTest::keyClick(Button(QStringLiteral("おわり")), Qt::Key_Shift);
+        QTest::keyClick(Button(QStringLiteral("Command_end")), Qt::Key_Shift);
         now += limitMs > 0 ? limitMs - 1 : never;
         Idle()->Check();
         QCOMPARE(Module1::ChosenChild.number, 5);
@@ -259,8 +259,8 @@ private Q_SLOTS:
         QCOMPARE(TabOrder(3), (QStringList{"Command3", "Command2(0)", "Command2(1)"}));
         Module1::ChosenChild = {3, QStringLiteral("あおき　はると")};
         ShowStart();
-        QCOMPARE(TabOrder(3), (QStringList{"おわり", "Command2(0)", "Command2(1)"}));
-        QVERIFY(Button(QStringLiteral("おわり"))
+        QCOMPARE(TabOrder(3), (QStringList{"Command_end", "Command2(0)", "Command2(1)"}));
+        QVERIFY(Button(QStringLiteral("Command_end"))
                     ->accessibleDescription()
                     .startsWith(QStringLiteral("3ばん　あおき　はるとさん")));
         QCOMPARE(TabOrder(20).last(), QStringLiteral("Image5"));
@@ -314,7 +314,7 @@ private Q_SLOTS:
         ShowStart();
         QVERIFY(!ChildLabel()->isVisible());
         QVERIFY(!Button(QStringLiteral("Command3"))->isVisible());
-        QVERIFY(!Button(QStringLiteral("おわり"))->isVisible());
+        QVERIFY(!Button(QStringLiteral("Command_end"))->isVisible());
         QVERIFY(TestSupport::Control(start_, QStringLiteral("Text1"))->height() >
                 shortMessage.height());
     }
@@ -499,7 +499,7 @@ private Q_SLOTS:
         auto* message = TestSupport::Find<QPlainTextEdit>(start_, QStringLiteral("Text1"));
         QCOMPARE(message->document()->blockCount(), recordWritable ? 3 : 2);
         QCOMPARE(message->verticalScrollBar()->maximum(), 0);
-        const QList<QWidget*> child{label, number, Button(QStringLiteral("おわり")),
+        const QList<QWidget*> child{label, number, Button(QStringLiteral("Command_end")),
                                     Button(QStringLiteral("Command3"))};
         for (QWidget* mine : child) {
             QVERIFY(start_->rect().contains(mine->geometry()));

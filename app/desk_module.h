@@ -1,10 +1,10 @@
 #pragma once
 // The teacher's desk lives in a module of its own, loaded the first time the teacher opens one
-// of its screens (all of Teacher::kDeskScreens: せいせき, プリント印刷, クラス), so that a child's
-// start never loads the chart and print libraries. A module that is missing or will not load is
-// told in a message box; one built with another Qt or another build of the program is refused
-// before its entry is called, and the settings menu's red line says why. Either way the
-// screen does not open.
+// of its screens (all of Teacher::kDeskScreens: せいせき, プリント印刷, クラス, けいさん表), so
+// that a child's start never loads the chart and print libraries. A module that is missing or
+// will not load is told in a message box; one built with another Qt or another build of the
+// program is refused before its entry is called, and the settings menu's red line says why.
+// Either way the screen does not open.
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,6 @@
 // メッセージ設定 as the teacher meets it: the texts from memory, the save exactly as typed, the
 // body that comes back whole after a restart, and a failed save that says so.
 
-#include "../editors/teacher_support.h"
 #include "drill/module1.h"
 #include "editors/editor_screens.h"
 #include "editors/message_editor.h"
@@ -11,6 +10,7 @@
 #include "settings/startup.h"
 #include "support/test_support.h"
 #include "support/ui_support.h"
+#include "teacher_support.h"
 #include "toolkit/geometry.h"
 #include "toolkit/screen_names.h"
 

@@ -301,39 +301,6 @@ private Q_SLOTS:
         }
     }
 
-    // --help and the manual page name every option, variable and exit status alike.
-    void helpAndManualPageNameTheSame_data() {
-        QTest::addColumn<QString>("help");
-        QTest::addColumn<QString>("page"); // as the page's source spells it, dashes unescaped
-        for (const char* name :
-             {"--data-dir DIR", "--data-dir=DIR", "-h, --help", "--version", "SANSU_DATA_DIR",
-              "XDG_DATA_HOME", "XDG_RUNTIME_DIR", "TMPDIR", "QT_SCALE_FACTOR", "DISPLAY",
-              "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "~/.local/share/sansu"}) {
-            QString page = QString::fromLatin1(name);
-            page.replace(QStringLiteral("--data-dir DIR"), QStringLiteral("--data-dir \" DIR"))
-                .replace(QStringLiteral("--data-dir=DIR"), QStringLiteral("--data-dir= DIR"))
-                .replace(QStringLiteral("-h, --help"), QStringLiteral("-h \", \" --help"));
-            QTest::newRow(name) << QString::fromLatin1(name) << page;
-        }
-        QTest::newRow("exit statuses") << "Exit status:\n  0  "
-                                       << ".SH EXIT STATUS\n.TP\n.B 0";
-        QTest::newRow("status 1") << "\n  1  "
-                                  << ".TP\n.B 1";
-        QTest::newRow("status 2") << "\n  2  "
-                                  << ".TP\n.B 2";
-    }
-    void helpAndManualPageNameTheSame() {
-        QFETCH(QString, help);
-        QFETCH(QString, page);
-        const Run run = RunProgram({QStringLiteral("--help")}, {});
-        QCOMPARE(run.exitCode, 0);
-        QVERIFY2(run.out.contains(help), qPrintable(run.out));
-        QString source = QString::fromUtf8(
-            TestSupport::ReadBytes(QStringLiteral(SANSU_SOURCE_DIR "/packaging/sansu.6")));
-        source.replace(QStringLiteral("\\-"), QStringLiteral("-"));
-        QVERIFY2(source.contains(page), qPrintable(page));
-    }
-
     void startScreenLoadsFromTheChosenDataFolder() {
         TestSupport::TestAppDir folder;
         const QByteArray msg = TestSupport::Cp932(

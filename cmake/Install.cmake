@@ -3,7 +3,7 @@
 #     it out. The program and its shipped data folders are replaced on every install; settings
 #     files and the grade record already there are kept (copied only where missing).
 #   system: the program in bin/, the teacher's desk module in lib/.../sansu/, the shipped data (settings files as shipped, sound/ ...) in
-#     share/sansu/, the desktop entry, icon, metainfo, manual page and documentation in their
+#     share/sansu/, the desktop entry, icon, metainfo, manual pages and documentation in their
 #     system places. Each user's settings and grades then live in their own data folder. This
 #     is the Debian package's layout.
 set(SANSU_INSTALL_LAYOUT folder CACHE STRING "cmake --install layout: folder or system")
@@ -76,7 +76,7 @@ elseif(SANSU_INSTALL_LAYOUT STREQUAL "system")
   # is the upstream changelog.
   find_program(GZIP gzip REQUIRED)
   foreach(doc IN ITEMS packaging/changelog.Debian:changelog.Debian packaging/sansu.6:sansu.6
-                       NEWS.md:changelog)
+                       packaging/sansu.ja.6:sansu.ja.6 NEWS.md:changelog)
     string(REPLACE ":" ";" doc "${doc}")
     list(GET doc 0 from)
     list(GET doc 1 to)
@@ -88,6 +88,9 @@ elseif(SANSU_INSTALL_LAYOUT STREQUAL "system")
   endforeach()
   add_custom_target(system_docs ALL DEPENDS ${compressed})
   install(FILES ${generated}/sansu.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+  # The Japanese page, which man shows under a Japanese locale and for man -L ja.
+  install(FILES ${generated}/sansu.ja.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/ja/man6
+          RENAME sansu.6.gz)
   install(FILES ${generated}/changelog.Debian.gz ${generated}/changelog.gz packaging/copyright
           DESTINATION ${CMAKE_INSTALL_DOCDIR})
 else()

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Fails when the version and its releases disagree: the version in CMakeLists.txt, the sections
 # of NEWS.md ("## 1.8.0 (2027-01-04)"), the metainfo's <release> entries, the Debian changelog
-# and the manual page's heading. NEWS.md and the metainfo list the same releases, newest first,
-# with the same dates and a description each; the changelog's latest entry is the version with
-# revision 1, and each of its entries is a release of NEWS.md of the same day.
+# and the headings of the manual pages (English and Japanese). NEWS.md and the metainfo list
+# the same releases, newest first, with the same dates and a description each; the changelog's
+# latest entry is the version with revision 1, and each of its entries is a release of NEWS.md
+# of the same day.
 #   tools/check-version.sh [ROOT]     checks the tree at ROOT (default: this repository)
 #   tools/check-version.sh --self-test
 set -euo pipefail
@@ -84,8 +85,11 @@ $(diff <(echo "$news") <(echo "$meta") | sed -n 's/^[<>]/  &/p')"
     order=$(awk '{ print $1 }' <<<"$changes")
     [[ $order == "$(sort -urV <<<"$order")" ]] ||
         fail "packaging/changelog.Debian's entries are not newest first, each once:" $order
-    grep -qE "^\.TH SANSU 6 \"[^\"]+\" \"sansu $version\"" "$root/packaging/sansu.6" ||
-        fail "packaging/sansu.6's heading does not name sansu $version: $(head -n 1 "$root/packaging/sansu.6")"
+    local page
+    for page in sansu.6 sansu.ja.6; do
+        grep -qE "^\.TH SANSU 6 \"[^\"]+\" \"sansu $version\"" "$root/packaging/$page" ||
+            fail "packaging/$page's heading does not name sansu $version: $(head -n 1 "$root/packaging/$page")"
+    done
     return $status
 }
 
@@ -97,7 +101,8 @@ self_test() {
     mkdir -p "$copy/desktop" "$copy/packaging"
     cp "$here/../CMakeLists.txt" "$here/../NEWS.md" "$copy/"
     cp "$here/../desktop/jp.fumorin.sansu.metainfo.xml" "$copy/desktop/"
-    cp "$here/../packaging/changelog.Debian" "$here/../packaging/sansu.6" "$copy/packaging/"
+    cp "$here/../packaging/changelog.Debian" "$here/../packaging/sansu.6" \
+        "$here/../packaging/sansu.ja.6" "$copy/packaging/"
     check "$copy" 2>/dev/null || { echo "self-test: the tree as it is fails" >&2; return 1; }
     local version
     version=$(sed -nE 's/^project\(sansu VERSION ([0-9.]+) .*/\1/p' "$copy/CMakeLists.txt")
@@ -111,6 +116,7 @@ self_test() {
         "packaging/changelog.Debian|1s/\\($version-1\\)/($version-2)/"
         "packaging/changelog.Debian|0,/^( -- .*>)  .*/s//\\1  Fri, 01 Jan 1999 09:00:00 +0000/"
         "packaging/sansu.6|1s/\"sansu [0-9.]+\"/\"sansu 1.0\"/"
+        "packaging/sansu.ja.6|1s/\"sansu [0-9.]+\"/\"sansu 1.0\"/"
     )
     local plant file script
     for plant in "${plants[@]}"; do

@@ -31,6 +31,7 @@ libdir=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/sansu
 expected=(/usr/bin/sansu "$libdir/sansu-teacher.so" /usr/share/applications/jp.fumorin.sansu.desktop
   /usr/share/icons/hicolor/scalable/apps/jp.fumorin.sansu.svg
   /usr/share/metainfo/jp.fumorin.sansu.metainfo.xml /usr/share/man/man6/sansu.6.gz
+  /usr/share/man/ja/man6/sansu.6.gz
   /usr/share/doc/sansu/copyright /usr/share/doc/sansu/changelog.Debian.gz
   /usr/share/doc/sansu/changelog.gz)
 for f in data/*.ini sound/*; do
@@ -76,6 +77,40 @@ for locale in C.UTF-8 C; do
   warnings=$(LC_ALL=$locale MANWIDTH=80 man --warnings -l "$root/usr/share/man/man6/sansu.6.gz" 2>&1 >/dev/null)
   [ -z "$warnings" ] || fail "the manual page warns under LC_ALL=$locale: $warnings"
 done
+# man finds the Japanese page as it finds an installed one, by its folder: for man -L ja, and
+# for man sansu under a Japanese locale (the machine's, else one made for the test); the English
+# page stays the one shown elsewhere.
+shown() {
+  local err="$tmp/man.err"
+  env MANPATH="$root/usr/share/man" MANWIDTH=80 "$@" man --warnings "${man_options[@]}" sansu \
+    >"$tmp/man.out" 2>"$err" || fail "man ${man_options[*]} sansu under $*: $(cat "$err")"
+  [ ! -s "$err" ] || fail "the manual page warns under $* ${man_options[*]}: $(cat "$err")"
+}
+japanese() { grep -qx '名前' "$tmp/man.out" && grep -qx '   あいことば' "$tmp/man.out"; }
+man_options=(-L ja)
+shown LC_ALL=C.UTF-8
+japanese || fail "man -L ja sansu shows no Japanese page"
+man_options=()
+shown LC_ALL=C.UTF-8
+grep -qx 'NAME' "$tmp/man.out" || fail "man sansu under C.UTF-8 is not the English page"
+ja_locale=()
+if locale -a 2>/dev/null | grep -qix 'ja_JP\.utf-\?8'; then
+  ja_locale=(LC_ALL=ja_JP.UTF-8)
+elif command -v localedef >/dev/null && [ -e /usr/share/i18n/locales/ja_JP ] &&
+  mkdir -p "$tmp/locale" && localedef -i ja_JP -f UTF-8 "$tmp/locale/ja_JP.UTF-8" 2>/dev/null; then
+  ja_locale=(LOCPATH="$tmp/locale" LC_ALL=ja_JP.UTF-8)
+fi
+if [ ${#ja_locale[@]} -gt 0 ]; then
+  shown "${ja_locale[@]}"
+  japanese || fail "man sansu under ja_JP.UTF-8 shows no Japanese page"
+else
+  echo "== no ja_JP.UTF-8 locale to be had: the Japanese page was read with man -L ja alone"
+fi
+if [ ${#ja_locale[@]} -gt 0 ]; then
+  japanese "$(shown "${ja_locale[@]}")" || fail "man sansu under ja_JP.UTF-8 shows no Japanese page"
+else
+  echo "== no ja_JP.UTF-8 locale to be had: the Japanese page was read with man -L ja alone"
+fi
 # Not a warning, not even a pedantic note.
 appstreamcli validate --no-net --pedantic "$root/usr/share/metainfo/jp.fumorin.sansu.metainfo.xml" ||
   fail "the metainfo does not validate"

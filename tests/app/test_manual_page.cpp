@@ -1,6 +1,6 @@
-// The manual page against what it describes: every option, variable and exit status of --help,
-// and every file of the README's table of files, which in turn must name every file that the
-// program's sources spell out.
+// The manual pages, the English one and its Japanese twin, against what they describe: every
+// option, variable and exit status of --help, and every file of the README's table of files,
+// which in turn must name every file that the program's sources spell out.
 
 #include "support/test_support.h"
 
@@ -22,7 +22,8 @@ struct Page {
     const char* helpOption; // -h and --help as the page's source joins them
 };
 constexpr Page kPages[] = {
-    {"packaging/sansu.6", ".SH FILES", ".SH EXIT STATUS", "-h \", \" --help"}};
+    {"packaging/sansu.6", ".SH FILES", ".SH EXIT STATUS", "-h \", \" --help"},
+    {"packaging/sansu.ja.6", ".SH ファイル", ".SH 終了ステータス", "-h \"、\" --help"}};
 
 // The page's source as its words read: dashes unescaped, fonts left out.
 QString PageText(const char* file) {

@@ -73,7 +73,7 @@ constexpr std::array<Note, 3> kNotes{{
      {240, kNotesTop, 11520, 600},
      Toolkit::kBlack},
     {u"せいせきは子どもについていきます。保存すると、番号をかえた子は その番号へ、"
-     u"けした子は seiseki/moto フォルダへ うつします。",
+     u"けした子は seiseki/\u2060moto フォルダへ うつします。",
      {240, kNotesTop + 630, 11520, 300},
      Toolkit::kRed},
     {u"名簿が空のときは、名前をえらばずに練習します。",

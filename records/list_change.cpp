@@ -87,7 +87,8 @@ std::vector<ChildFilesMove> FilesMovesOf(const std::vector<RecordMove>& moves) {
 
 QString RecordMovesQuestion(const std::vector<RecordMove>& moves, const std::vector<ListRow>& rows,
                             const QSet<int>& withRecords) {
-    const QString folder = kChildRecordFolder + u'/' + kFormerChildrenFolder;
+    // A message box may break a line after a slash: a word joiner keeps the path whole.
+    const QString folder = kChildRecordFolder + u'/' + QChar(0x2060) + kFormerChildrenFolder;
     QStringList told;
     for (const RecordMove& move : moves) {
         switch (move.why) {

@@ -11,6 +11,7 @@
 #include "support/ui_support.h"
 #include "support/widget_driver.h"
 #include "teacher_support.h"
+#include "toolkit/geometry.h"
 #include "toolkit/screen_names.h"
 
 #include <QClipboard>
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QTextLayout>
 
 using Editors::ClassListEditor;
 using TestSupport::Cp932;
@@ -74,6 +76,30 @@ QString SpreadsheetList(int children) {
         lines << QStringLiteral("%1\tこ%1\tさん").arg(n);
     }
     return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+}
+
+// Whether text, laid out as a message box lays its lines at any width from 200 to 800 pixels,
+// ever has a line end inside word.
+bool EverCutInside(const QString& text, const QString& word) {
+    const QString shown = QString(text).replace(QChar(u'\r'), QChar(u'\n'));
+    for (int width = 200; width <= 800; width += 2) {
+        QTextLayout layout(shown, Toolkit::ProportionalGothic(13));
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            const qsizetype end = line.textStart() + line.textLength();
+            for (qsizetype at = shown.indexOf(word); at >= 0; at = shown.indexOf(word, at + 1)) {
+                if (end > at && end < at + word.size()) {
+                    return true;
+                }
+            }
+        }
+        layout.endLayout();
+    }
+    return false;
 }
 
 } // namespace
@@ -319,6 +345,13 @@ private Q_SLOTS:
             QStringLiteral("わたなべさん（35番、名簿から けした子）")));
         QVERIFY(boxes_->calls[0].text.contains(
             QStringLiteral("あらいさん（35番）は、せいせき なしで")));
+        // The folder's path stays whole on its line, however wide the box.
+        const QString path = QStringLiteral("seiseki/\u2060moto");
+        QVERIFY(boxes_->calls[0].text.contains(path));
+        QVERIFY(!EverCutInside(boxes_->calls[0].text, path));
+        QVERIFY(EverCutInside(QStringLiteral("・わたなべさん（35番、名簿から けした子）："
+                                             "seiseki/moto フォルダへ"),
+                              QStringLiteral("seiseki/moto")));
         if (answer == Toolkit::kMsgNo) {
             QCOMPARE(boxes_->calls.size(), std::size_t{1});
             QCOMPARE(ReadBytes(ListFile()), before);

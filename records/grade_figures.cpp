@@ -44,6 +44,10 @@ template <class Lines> std::vector<TitleFigures> Figures(const Lines& lines) {
             latest.push_back(0);
         }
         const auto i = static_cast<std::size_t>(index);
+        if (OnlyOpened(fields)) {
+            ++figures[i].opened; // the title stays listed, with no result of its own
+            continue;
+        }
         figures[i].Add(fields, FigureKindOf(fields),
                        fields.kind == LineKind::Squares && CountsForBestTime(line));
         latest[i] = fields.result;

@@ -84,7 +84,8 @@ QString BandMark(MeanBand band);
 QString BandMeaning(MeanBand band);
 inline constexpr MeanBand kBands[] = {MeanBand::Good, MeanBand::Fair, MeanBand::Low};
 
-// Per title in the order titles first appear.
+// Per title in the order titles first appear; a drill left at once (OnlyOpened) is counted as
+// opened and in none of the figures, so that a title of such lines alone has no result.
 std::vector<TitleFigures> FiguresByTitle(const std::vector<GradeLine>& lines);
 std::vector<TitleFigures> FiguresByTitle(const std::vector<const GradeLine*>& lines);
 

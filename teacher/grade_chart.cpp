@@ -72,7 +72,11 @@ QStringList FigureCells(const Module1::TitleFigures& f) {
     if (f.best >= 0) {
         mean += QStringLiteral("（ベスト %1）").arg(Module1::BestTextOf(f));
     }
-    return {f.title, QString::number(f.drills), mean, f.latestResult};
+    QString drills = QString::number(f.drills);
+    if (f.opened > 0) {
+        drills += QStringLiteral("（ひらいただけ %1回）").arg(f.opened);
+    }
+    return {f.title, drills, mean, f.latestResult};
 }
 
 // A tick count whose ticks fall on whole days over a span of `days`, at most `most` (and eight).
@@ -425,10 +429,11 @@ void GradeChart::ShowLines(const Module1::FileReading& file) {
     QString chosen = title_->currentIndex() > 0 ? title_->currentText() : QString();
     if (opening) {
         // Open on the set drilled last, so the first look shows a chart; the table is filled
-        // for that set alone, never for the whole record first.
+        // for that set alone, never for the whole record first. A drill left at once is not
+        // drilled.
         const auto& all = lines_->lines;
         const auto last = std::find_if(all.rbegin(), all.rend(), [](const auto& line) {
-            return line.Kind() != Module1::LineKind::GenerationError;
+            return line.Kind() != Module1::LineKind::GenerationError && !Module1::OnlyOpened(line);
         });
         chosen = last != all.rend() ? last->Title() : QString();
     }
@@ -517,7 +522,9 @@ void GradeChart::UpdateChart() {
     }
     chart_->setTitle({});
     // The chart runs along the record's order of days, not the table's sort.
+    // A drill left at once is no result: the table lists it, the chart leaves it out.
     std::vector<const Module1::GradeLine*> lines = table_->ShownLines();
+    std::erase_if(lines, [](const Module1::GradeLine* line) { return Module1::OnlyOpened(*line); });
     const auto byDay = [](const Module1::GradeLine* a, const Module1::GradeLine* b) {
         return a->Date() != b->Date() ? a->Date() < b->Date() : a < b;
     };

@@ -318,6 +318,38 @@ private Q_SLOTS:
                  (QStringList{"かけざん", "かけざん", "かけざん"}));
     }
 
+    // A counting drill left at once stays in the table of drills and is no result: the screen
+    // opens on the set drilled before it, and the figures and the chart leave it out, counting it
+    // apart.
+    void aDrillLeftAtOnceIsNoResult() {
+        QFile file(Record());
+        QVERIFY(file.open(QIODevice::Append));
+        file.write(DrillBytes(QStringLiteral("10-11-2026"), QStringLiteral("いくつ　せいれつ"),
+                              QStringLiteral("0しょう 0ぱい")) +
+                   "\r\n");
+        file.write(DrillBytes(QStringLiteral("10-11-2026"), QStringLiteral("かぞえよう"),
+                              Module1::FixedWidth(QStringLiteral("0かい"), 8)) +
+                   "\r\n");
+        file.close();
+        record_ = TestSupport::ReadBytes(Record());
+        Teacher::GradeChart* screen = Open();
+        auto* title = TestSupport::Control<QComboBox>(screen, "Combo_title");
+        QCOMPARE(title->currentText(), QStringLiteral("いくつ　せいれつ"));
+        QCOMPARE(Values(screen->Chart(), 0), (QList<qreal>{8, 9}));
+        auto* figures = TestSupport::Control<QTableWidget>(screen, "Table_titles");
+        QCOMPARE(figures->item(0, 1)->text(), QStringLiteral("2（ひらいただけ 1回）"));
+        QCOMPARE(figures->item(0, 2)->text(), QStringLiteral("85%"));
+        QVERIFY(figures->item(0, 3)->text().startsWith(QStringLiteral("9しょう 1ぱい")));
+
+        title->setCurrentIndex(title->findText(QStringLiteral("かぞえよう")));
+        auto* table = TestSupport::Control<QTableView>(screen, "Table_drills");
+        QCOMPARE(Column(table, Teacher::GradeTable::kResult), (QStringList{"12かい", "0かい"}));
+        QCOMPARE(Values(screen->Chart(), 0), QList<qreal>{12});
+        QCOMPARE(figures->item(0, 1)->text(), QStringLiteral("1（ひらいただけ 1回）"));
+        QCOMPARE(figures->item(0, 2)->text(), QStringLiteral("12.0"));
+        QCOMPARE(figures->item(0, 3)->text(), QStringLiteral("12かい"));
+    }
+
     void howManyResultIsShownWhole() {
         Teacher::GradeChart* screen = Open();
         auto* table = TestSupport::Control<QTableView>(screen, "Table_drills");

@@ -111,7 +111,57 @@ LockedFile OpenLocked(const HeldFolder& folder, const QString& name, bool create
     return file;
 }
 
+std::function<void()>& UnlockedWriteHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+// After a piece written without the lock, ending at end of the file wrote: whether the file that
+// holds the name now has it, appending it there once more when it has not. A copy that put a
+// new file in the name's place while this one wrote took the old file's bytes with it, unless
+// the piece came after that copy took them; its lock, which it holds until it is done, is
+// waited for first, so that the piece is never there twice. A fresh copy keeps every byte where
+// it was; a rewrite moves them, and there the piece is looked for in the whole file.
+bool LandedAtName(const HeldFolder& folder, const QString& name, const struct stat& wrote,
+                  off_t end, const QByteArray& piece) {
+    struct stat there {};
+    if (::fstatat(folder.fd(), QFile::encodeName(name).constData(), &there, AT_SYMLINK_NOFOLLOW) !=
+            0 ||
+        SameFile(there, wrote)) {
+        // Still the file written (a copy that is filling now takes it once in place), or the
+        // name gone: nothing to find it in.
+        return true;
+    }
+    LockedFile now = OpenLocked(folder, name, false);
+    if (!now.fd.ok()) {
+        return false;
+    }
+    const Fd reader(
+        ::open(QByteArray("/proc/self/fd/" + QByteArray::number(now.fd.get())).constData(),
+               O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (reader.ok()) {
+        QByteArray found(piece.size(), Qt::Uninitialized);
+        const off_t at = end - piece.size();
+        if (at >= 0 &&
+            ::pread(reader.get(), found.data(), static_cast<std::size_t>(found.size()), at) ==
+                found.size() &&
+            found == piece) {
+            return true;
+        }
+        const WholeRead whole =
+            ReadWholeFile(QStringLiteral("/proc/self/fd/%1").arg(reader.get()), kLargestFreshCopy);
+        if (whole.bytes && whole.bytes->contains(piece)) {
+            return true;
+        }
+    }
+    return WriteAll(now.fd.get(), piece.constData(), piece.size());
+}
+
 } // namespace
+
+void SetUnlockedWriteHookForTesting(std::function<void()> hook) {
+    UnlockedWriteHook() = std::move(hook);
+}
 
 AppendOutcome AppendLocked(const HeldFolder& folder, const QString& name, const QByteArray& piece,
                            bool create, const QByteArray& headerIfEmpty,
@@ -140,7 +190,10 @@ AppendOutcome AppendLocked(const HeldFolder& folder, const QString& name, const 
         }
         return outcome;
     }
-    if (file.target.secondName) {
+    // Only under the lock: a copy made without it could take the name from one made under it,
+    // with the piece that one had added. Without the lock the piece goes to the file as it is,
+    // and the next copy that gets the lock makes the fresh one.
+    if (file.target.secondName && file.locked) {
         if (file.target.status.st_size > kLargestFreshCopy) {
             outcome.error = EFBIG;
             return outcome;
@@ -160,9 +213,16 @@ AppendOutcome AppendLocked(const HeldFolder& folder, const QString& name, const 
     // One piece is one write() to a file opened for appending. Should the write stop short (a
     // full disk), the part that did land is cut off again from the file's end as it is after
     // the write: the file holds whole pieces only.
+    if (outcome.unlocked && UnlockedWriteHook()) {
+        UnlockedWriteHook()();
+    }
     const ssize_t written =
         ::write(fd.get(), bytes.constData(), static_cast<std::size_t>(bytes.size()));
     const int writeError = errno;
+    // Where the piece ends, and in which file, for a piece written without the lock.
+    const off_t end = outcome.unlocked ? ::lseek(fd.get(), 0, SEEK_CUR) : -1;
+    struct stat wrote {};
+    const bool wroteKnown = end >= 0 && ::fstat(fd.get(), &wrote) == 0;
     if (written >= 0 && written < bytes.size()) {
         outcome.partial = true;
         struct stat after {};
@@ -175,6 +235,8 @@ AppendOutcome AppendLocked(const HeldFolder& folder, const QString& name, const 
     outcome.written = written == bytes.size() && closed;
     if (!outcome.written) {
         outcome.error = written < 0 ? writeError : outcome.partial ? ENOSPC : errno;
+    } else if (wroteKnown) {
+        outcome.written = LandedAtName(folder, name, wrote, end, bytes);
     }
     return outcome;
 }
@@ -234,6 +296,10 @@ RewriteLocked(const HeldFolder& folder, const QString& name, qsizetype limit,
             return RewriteResult::IoError;
         }
     }
+    // Never without the lock: a copy appending under it would lose its line to the new file.
+    if (!file.locked) {
+        return RewriteResult::Busy;
+    }
     if (file.target.status.st_size > limit) {
         return RewriteResult::TooLarge;
     }
@@ -248,7 +314,8 @@ RewriteLocked(const HeldFolder& folder, const QString& name, qsizetype limit,
     if (!changed) {
         return RewriteResult::Unchanged;
     }
-    Fd fresh(PutFreshCopyInPlace(folder, name, file.fd.get(), file.target.status, &*changed));
+    Fd fresh(PutFreshCopyInPlace(folder, name, file.fd.get(), file.target.status, &*changed,
+                                 old.bytes->size()));
     if (!fresh.ok()) {
         return RewriteResult::IoError;
     }

@@ -49,6 +49,9 @@ AppendOutcome AppendLocked(const HeldFolder& folder, const QString& name, const 
                            bool create, const QByteArray& headerIfEmpty = {},
                            const std::function<bool()>& mayWrite = {});
 
+// Tests run hook just before a piece is written without the lock; an empty hook takes it away.
+void SetUnlockedWriteHookForTesting(std::function<void()> hook);
+
 // Whether this copy waited for the lock of the file (its status) as long as it waits and has
 // not got it since: a copy that never lets go (or a classmate who holds it on purpose) costs a
 // child's drill one wait, not one for every answer, as the lock is then only tried.
@@ -67,11 +70,13 @@ enum class RewriteResult {
     Missing,
     Refused,  // a link, a second name, no regular file, not allowed: as AppendLocked refuses it
     TooLarge, // more than limit bytes
+    Busy,     // another copy held the lock past the wait: nothing written, to be tried again
     IoError,
 };
 
-// Replaces the file name with what change makes of its bytes, under the file's lock, so that
-// no line another copy appends meanwhile is lost: it waits and lands in the new file. The new
+// Replaces the file name with what change makes of its bytes, only under the file's lock, so
+// that no line another copy appends meanwhile is lost: it waits and lands in the new file (and
+// one written without the lock past what change was given lands there unchanged). The new
 // file keeps the mode, with the group's rights in a group's folder. A kill at any moment leaves
 // either the old file or the new one at the name.
 RewriteResult

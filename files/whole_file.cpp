@@ -475,8 +475,43 @@ bool CopyAll(int from, int to) {
 
 } // namespace
 
+namespace {
+
+std::function<void(bool)>& FreshCopyHook() {
+    static std::function<void(bool)> hook;
+    return hook;
+}
+
+void FreshCopyReached(bool inPlace) {
+    if (FreshCopyHook()) {
+        FreshCopyHook()(inPlace);
+    }
+}
+
+// What a copy that did not wait for the lock appended to the old file (from) after copied bytes,
+// to the copy's end, until it stops growing.
+void CatchUp(int from, int to, off_t copied) {
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t got = ::pread(from, buffer, sizeof buffer, copied);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0 || !WriteAll(to, buffer, got)) {
+            return;
+        }
+        copied += got;
+    }
+}
+
+} // namespace
+
+void SetFreshCopyHookForTesting(std::function<void(bool inPlace)> hook) {
+    FreshCopyHook() = std::move(hook);
+}
+
 int PutFreshCopyInPlace(const HeldFolder& held, const QString& name, int fd, const struct stat& old,
-                        const QByteArray* content) {
+                        const QByteArray* content, qint64 madeFrom) {
     const Place folder(held, name);
     if (!folder.ok()) {
         errno = EINVAL;
@@ -505,8 +540,11 @@ int PutFreshCopyInPlace(const HeldFolder& held, const QString& name, int fd, con
     const bool filled = content != nullptr
                             ? WriteAll(copy.get(), content->constData(), content->size())
                             : CopyAll(from.get(), copy.get());
-    bool ok = filled && ::fchmod(copy.get(), mode) == 0 && ::fsync(copy.get()) == 0 &&
+    const off_t copied = filled ? ::lseek(copy.get(), 0, SEEK_CUR) : -1;
+    bool ok = filled && copied >= 0 && ::fchmod(copy.get(), mode) == 0 &&
+              ::fsync(copy.get()) == 0 &&
               (!temporary.isEmpty() || NameUnnamed(copy.get(), folder, temporary));
+    FreshCopyReached(false);
     // From now on lines go to its end, whoever else appends; and it is locked as the old file
     // is, before any other copy can open it by the name.
     struct flock lock {};
@@ -524,7 +562,16 @@ int PutFreshCopyInPlace(const HeldFolder& held, const QString& name, int fd, con
         errno = error;
         return -1;
     }
+    // A copy that found the old file's lock held too long wrote to it without the lock, maybe
+    // after it was read: no one opens the old file by the name any more, so what it holds past
+    // that is taken now (and a piece written after this is checked by its writer).
+    if (content == nullptr) {
+        CatchUp(from.get(), copy.get(), copied);
+    } else if (madeFrom >= 0) {
+        CatchUp(from.get(), copy.get(), static_cast<off_t>(madeFrom));
+    }
     SyncFolder(folder);
+    FreshCopyReached(true);
     return copy.Release();
 }
 

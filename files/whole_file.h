@@ -14,6 +14,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <sys/stat.h>
 
@@ -95,11 +96,18 @@ int OpenForAppendingAt(const HeldFolder& folder, const QString& name, bool creat
 // Puts a fresh copy of the file open at fd (status old, found at name in a folder held) in the
 // name's place: the same bytes (or content, when given), the old mode, and in a group's folder
 // the group's rights and the folder's group. Other names keep the old file and get nothing
-// through this one any more. Returns the new file open for appending and locked (an open file
-// description's write lock on the whole file), or -1 with errno set, the name unchanged. The
-// caller holds the old file's lock, so that no line is appended meanwhile.
+// through this one any more. Once it holds the name, the new file also gets, unchanged, what a
+// copy that did not wait for the lock added to the old file past the bytes the new one was made
+// from: all of them for a copy, the first madeFrom for content (none when madeFrom is -1).
+// Returns the new file open for appending and locked (an open file description's write lock on
+// the whole file), or -1 with errno set, the name unchanged. The caller holds the old file's
+// lock, so that no copy that waits for it appends meanwhile.
 int PutFreshCopyInPlace(const HeldFolder& folder, const QString& name, int fd,
-                        const struct stat& old, const QByteArray* content = nullptr);
+                        const struct stat& old, const QByteArray* content = nullptr,
+                        qint64 madeFrom = -1);
+// Tests run hook once a copy is filled (inPlace false) and once it holds the name and has what
+// was added to the old file meanwhile (inPlace true); an empty hook takes it away.
+void SetFreshCopyHookForTesting(std::function<void(bool inPlace)> hook);
 
 // Makes path holding bytes, whole or not at all, with the folder's mode for new files; a file
 // already there (also one another copy has just made) is kept as it is.

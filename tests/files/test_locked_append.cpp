@@ -48,6 +48,7 @@ template <typename F> bool InChildren(int count, F&& work) {
     for (int w = 0; w < count; ++w) {
         const pid_t pid = ::fork();
         if (pid == 0) {
+            TestSupport::DieWithTheTest();
             _exit(work(w) ? 0 : 1);
         }
         pids.push_back(pid);
@@ -222,6 +223,7 @@ private Q_SLOTS:
         constexpr int kPieces = 150;
         const pid_t classmate = ::fork();
         if (classmate == 0) {
+            TestSupport::DieWithTheTest();
             const QByteArray other = Name(dir.filePath("x"));
             for (;;) {
                 ::link(Name(record).constData(), other.constData());
@@ -244,6 +246,97 @@ private Q_SLOTS:
         ExpectEveryPiece(ReadBytes(record), kWriters, kPieces);
     }
 
+    // A copy that waited out the lock while another put a new file in the name's place under it
+    // (a fresh copy for a second name, a rewrite) writes its piece without the lock, to the old
+    // file: while the new one is made (it takes the piece with it once it holds the name), or
+    // after (the writer finds the piece missing there and adds it). Either way every piece is in
+    // the record once.
+    void aPieceWrittenWithoutTheLockMeanwhileIsKept_data() {
+        QTest::addColumn<bool>("rewrite");
+        QTest::addColumn<bool>("afterTheCopy");
+        QTest::newRow("fresh copy, written while it is made") << false << false;
+        QTest::newRow("fresh copy, written once it holds the name") << false << true;
+        QTest::newRow("rewrite, written while it is made") << true << false;
+        QTest::newRow("rewrite, written once it holds the name") << true << true;
+    }
+    void aPieceWrittenWithoutTheLockMeanwhileIsKept() {
+        QFETCH(bool, rewrite);
+        QFETCH(bool, afterTheCopy);
+        QTemporaryDir dir;
+        const QString folder = GroupFolder(dir, "class");
+        const QString record = folder + "/seiseki.txt";
+        WriteBytes(record, "old\r\nmore\r\n");
+        ::chmod(Name(record).constData(), 0664);
+        if (!rewrite) {
+            QCOMPARE(::link(Name(record).constData(), Name(dir.filePath("elsewhere")).constData()),
+                     0);
+        }
+        int ready[2];
+        int go[2];
+        QCOMPARE(::pipe(ready), 0);
+        QCOMPARE(::pipe(go), 0);
+        pid_t late = -1;
+        const pid_t test = ::getpid();
+        Module1::SetFreshCopyHookForTesting([&](bool inPlace) {
+            if (::getpid() != test) {
+                return; // the other copy's own
+            }
+            if (!inPlace) {
+                // Another copy: finds the lock held (by this one) past its wait.
+                late = ::fork();
+                if (late == 0) {
+                    TestSupport::DieWithTheTest();
+                    Module1::SetUnlockedWriteHookForTesting([&] {
+                        char byte = 'r';
+                        (void)!::write(ready[1], &byte, 1);
+                        if (afterTheCopy) {
+                            (void)!::read(go[0], &byte, 1);
+                        }
+                    });
+                    _exit(AppendLocked(HeldFolder::Open(folder), "seiseki.txt", "late\r\n", false)
+                                  .written
+                              ? 0
+                              : 1);
+                }
+                char byte = 0;
+                (void)!::read(ready[0], &byte, 1);
+                if (!afterTheCopy) {
+                    ::waitpid(late, nullptr, 0);
+                }
+            } else if (afterTheCopy) {
+                (void)!::write(go[1], "g", 1);
+            }
+        });
+        const HeldFolder held = HeldFolder::Open(folder);
+        bool done = false;
+        if (rewrite) {
+            // Takes the first line out and puts it back at the end.
+            done =
+                Module1::RewriteLocked(held, "seiseki.txt", 1 << 20, [](const QByteArray& bytes) {
+                    const qsizetype end = bytes.indexOf('\n') + 1;
+                    return std::optional<QByteArray>(bytes.mid(end) + bytes.left(end));
+                }) == Module1::RewriteResult::Ok;
+        } else {
+            const Module1::AppendOutcome first =
+                AppendLocked(held, "seiseki.txt", "first\r\n", false);
+            done = first.written && first.freshCopy;
+        }
+        Module1::SetFreshCopyHookForTesting({});
+        int status = 0;
+        ::waitpid(late, &status, 0);
+        QVERIFY(done);
+        QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        const QByteArray bytes = ReadBytes(record);
+        for (const char* line : {"old\r\n", "more\r\n", "late\r\n"}) {
+            QVERIFY2(bytes.count(line) == 1, bytes.constData());
+        }
+        QCOMPARE(bytes.count("first\r\n"), rewrite ? 0 : 1);
+        QCOMPARE(bytes.size(), qsizetype{5 + 6 + 6 + (rewrite ? 0 : 7)});
+        if (rewrite) {
+            QVERIFY2(bytes.startsWith("more\r\nold\r\n"), bytes.constData());
+        }
+    }
+
     // A rewrite under the lock (moving lines, say) keeps the lines other copies append
     // meanwhile: they wait and land in the new file.
     void aRewriteKeepsTheLinesAppendedMeanwhile() {
@@ -264,7 +357,9 @@ private Q_SLOTS:
                             const qsizetype end = bytes.indexOf('\n') + 1;
                             return std::optional<QByteArray>(bytes.mid(end) + bytes.left(end));
                         });
-                    if (result != Module1::RewriteResult::Ok) {
+                    if (result == Module1::RewriteResult::Busy) {
+                        --i; // a writer held the lock past the wait: nothing was written
+                    } else if (result != Module1::RewriteResult::Ok) {
                         return false;
                     }
                 }
@@ -304,6 +399,19 @@ private Q_SLOTS:
                                         [](const QByteArray&) { return std::nullopt; }),
                  Module1::RewriteResult::Unchanged);
         QCOMPARE(ReadBytes(dir.filePath("target")), QByteArray("x\r\n"));
+        // Never without the lock: a copy appending under it would lose its line.
+        {
+            const QString record = folder + "/05.txt";
+            const TestSupport::KeptInChild holder(
+                [&record] { return TestSupport::LockWholeFile(record); });
+            QVERIFY(holder.ok());
+            const struct stat before = Status(record);
+            QCOMPARE(Module1::RewriteLocked(held, "05.txt", 1000,
+                                            [](const QByteArray&) { return QByteArray("y"); }),
+                     Module1::RewriteResult::Busy);
+            QCOMPARE(Status(record).st_ino, before.st_ino);
+            QCOMPARE(ReadBytes(record), QByteArray(200, 'x'));
+        }
     }
 
     void renamesRefuseOrTradeAsAsked() {

@@ -387,6 +387,7 @@ private Q_SLOTS:
                 ::setuid(kClassmate) != 0) {
                 _exit(100);
             }
+            TestSupport::DieWithTheTest();
             const QByteArray folder = Name(dir + "/seiseki");
             const QByteArray aside = Name(dir + "/seiseki.aside");
             const QByteArray target = Name(bait);

@@ -12,7 +12,9 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <csignal>
 #include <grp.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -42,6 +44,20 @@ void StartAs(QProcess& process, uid_t uid, const QString& umask, const QStringLi
 ActorRun RunAs(uid_t uid, const QString& umask, const QStringList& arguments,
                const QString& config = {});
 
+// For a child forked by a test: it goes when the test goes (a test that fails or is killed
+// leaves no writers behind), and a crash of its own ends it at once, without the test
+// framework's crash report, which would start a debugger for each child.
+inline void DieWithTheTest() {
+    const pid_t parent = ::getppid();
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent) {
+        _exit(111);
+    }
+    for (const int signal : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) {
+        std::signal(signal, SIG_DFL);
+    }
+}
+
 // Does something as another account, in a child of the test; false when it failed.
 template <typename F> bool AsAccount(uid_t uid, F&& work) {
     const pid_t pid = ::fork();
@@ -50,6 +66,7 @@ template <typename F> bool AsAccount(uid_t uid, F&& work) {
         if (::setgroups(1, groups) != 0 || ::setgid(uid) != 0 || ::setuid(uid) != 0) {
             _exit(100);
         }
+        DieWithTheTest(); // after the ids change, which forgets it
         _exit(work() ? 0 : 1);
     }
     int status = 0;
@@ -69,11 +86,10 @@ public:
         pid_ = ::fork();
         if (pid_ == 0) {
             const gid_t groups[] = {kClass};
-            char byte = (uid == 0 || (::setgroups(1, groups) == 0 && ::setgid(uid) == 0 &&
-                                      ::setuid(uid) == 0)) &&
-                                work()
-                            ? 'y'
-                            : 'n';
+            const bool as = uid == 0 || (::setgroups(1, groups) == 0 && ::setgid(uid) == 0 &&
+                                         ::setuid(uid) == 0);
+            DieWithTheTest(); // after the ids change, which forgets it
+            char byte = as && work() ? 'y' : 'n';
             (void)!::write(told[1], &byte, 1);
             (void)!::read(go_[0], &byte, 1);
             _exit(0);

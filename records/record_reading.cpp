@@ -1,7 +1,10 @@
 #include "records/record_reading.h"
 
+#include <QFile>
+#include <algorithm>
 #include <chrono>
 #include <map>
+#include <sys/stat.h>
 
 namespace Module1 {
 
@@ -22,6 +25,36 @@ Shelves& AllShelves() {
 std::function<void(const ReadStop&)>& BetweenFiles() {
     static std::function<void(const ReadStop&)> hook;
     return hook;
+}
+
+// Which of the files the budget's count lets be tried its bytes let in, smallest first: one
+// record made huge (a classmate's sparse file costs them nothing) is what gives way, not every
+// record after it. Sizes are looked at without following a link; what a file is, the reader
+// itself finds out.
+std::vector<bool> Admitted(const std::vector<std::unique_ptr<GradeFileReader>>& readers,
+                           const ReadBudget& budget) {
+    const std::size_t tried =
+        std::min(readers.size(), static_cast<std::size_t>(std::max(budget.files, 0)));
+    std::vector<std::pair<qint64, std::size_t>> sizes;
+    sizes.reserve(tried);
+    for (std::size_t i = 0; i < tried; ++i) {
+        struct stat st {};
+        const bool sized = ::lstat(QFile::encodeName(readers[i]->Path()).constData(), &st) == 0 &&
+                           S_ISREG(st.st_mode);
+        sizes.emplace_back(sized ? static_cast<qint64>(st.st_size) : 0, i);
+    }
+    std::stable_sort(sizes.begin(), sizes.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<bool> admitted(readers.size(), false);
+    qint64 bytesLeft = budget.bytes;
+    for (const auto& [size, i] : sizes) {
+        if (size > bytesLeft) {
+            break;
+        }
+        admitted[i] = true;
+        bytesLeft -= size;
+    }
+    return admitted;
 }
 
 } // namespace
@@ -102,13 +135,14 @@ void RecordReading::Run() {
     stop_.deadlineMs = budget_.milliseconds > 0 ? SteadyMs() + budget_.milliseconds : 0;
     qint64 bytesLeft = budget_.bytes;
     int filesLeft = budget_.files;
+    const std::vector<bool> admitted = Admitted(readers_, budget_);
     for (std::size_t i = 0; i < readers_.size(); ++i) {
         GradeFileReader& reader = *readers_[i];
         FileReading file;
         file.path = reader.Path();
         if (stop_.Now()) {
             file.state = RecordState::Stopped;
-        } else if (filesLeft <= 0 || bytesLeft <= 0) {
+        } else if (!admitted[i] || filesLeft <= 0 || bytesLeft <= 0) {
             file.state = RecordState::LeftOut;
         } else {
             --filesLeft;

@@ -125,6 +125,11 @@ private Q_SLOTS:
         // The first file is 1000 lines; the others one line each.
         QTest::newRow("bytes for the small ones")
             << qint64{4000} << 10 << QList<int>{out, read, missing, read};
+        // The first file alone would fit, and leave no room for the others: it gives way.
+        const qsizetype line =
+            DrillLine("10-01-2026", QStringLiteral("あ"), QStringLiteral("80てん")).size();
+        QTest::newRow("the large one gives way")
+            << qint64{line * 1001} << 10 << QList<int>{out, read, missing, read};
     }
     void budgetLeavesOutAndSaysSo() {
         QFETCH(qint64, bytes);

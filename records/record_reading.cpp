@@ -41,7 +41,9 @@ std::vector<bool> Admitted(const std::vector<std::unique_ptr<GradeFileReader>>& 
         struct stat st {};
         const bool sized = ::lstat(QFile::encodeName(readers[i]->Path()).constData(), &st) == 0 &&
                            S_ISREG(st.st_mode);
-        sizes.emplace_back(sized ? static_cast<qint64>(st.st_size) : 0, i);
+        // One past the reader's limit costs nothing: the reader names it as too large unread.
+        const bool tooLarge = sized && st.st_size > GradeFileReader::kMaxRecordBytes;
+        sizes.emplace_back(sized && !tooLarge ? static_cast<qint64>(st.st_size) : 0, i);
     }
     std::stable_sort(sizes.begin(), sizes.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -202,31 +202,27 @@ inline void CloseAll() {
     Settle();
 }
 
-// An opening timed as often as the state asks: prepare() untimed, then openAndCheck() (false
-// ends the run), then every screen closed untimed.
+// An opening timed as often as the state asks, under manual timing: prepare() untimed, then
+// openAndCheck() (false ends the run) timed to its last paint, then every screen closed.
 template <class Prepare, class OpenAndCheck>
 void TimeOpenings(benchmark::State& state, Prepare prepare, OpenAndCheck openAndCheck) {
     for (auto _ : state) {
-        state.PauseTiming();
         prepare();
-        state.ResumeTiming();
+        StartIteration();
         if (!openAndCheck()) {
             break;
         }
-        state.PauseTiming();
         CloseAll();
-        state.ResumeTiming();
     }
 }
 
-// A floor's window shown to its last paint, then gone untimed; false when it never painted.
+// A floor's window shown to its last paint (the iteration timed from StartIteration to it),
+// then gone; false when it never painted.
 inline bool FloorPainted(benchmark::State& state, QWidget* window) {
     window->show();
     const bool painted = PaintedOrFail(state, window, "the floor");
-    state.PauseTiming();
     delete window;
     Settle();
-    state.ResumeTiming();
     return painted;
 }
 
@@ -250,7 +246,8 @@ inline void RegisterDeskOpenings(const std::string& name, int iterations,
     for (std::size_t i = 0; i < runs.size(); ++i) {
         benchmark::RegisterBenchmark((std::string(ways[i]) + "/" + name).c_str(), runs[i])
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(iterations);
+            ->Iterations(iterations)
+            ->UseManualTime();
     }
 }
 

@@ -148,6 +148,7 @@ void Floor(benchmark::State& state, bool whole, bool drill) {
     const QStringList paths = RecordPaths();
     const QByteArray line = Module1::EncodeCp932(Line(1, gLinesPerChild)).value_or("");
     for (auto _ : state) {
+        Bench::StartIteration();
         Bench::SimpleRecord record;
         if (whole) {
             record = Bench::ReadSimply(paths, "");

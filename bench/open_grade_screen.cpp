@@ -105,6 +105,7 @@ std::vector<QPointF> gShownPoints;
 void Floor(benchmark::State& state, int parsedLines) {
     const std::string title = ShownTitleBytes();
     for (auto _ : state) {
+        Bench::StartIteration();
         QByteArray added;
         if (parsedLines > 0 && parsedLines < gWritten) {
             QFile file(RecordPath());
@@ -138,20 +139,27 @@ void BM_FloorGrown(benchmark::State& state) {
     Floor(state, kGrownLines);
 }
 
+// The screen opened and painted before a benchmark's loop; the program ends when it did not.
+QWidget* OpenedUntimed() {
+    Teacher::GradeChart* screen = ShowScreen();
+    Bench::WaitForReading(screen);
+    Bench::WaitForLastPaint(screen);
+    return screen;
+}
+
 // A click on a column's header, to the table's repaint; columns and directions in turn.
 void BM_SortByColumn(benchmark::State& state) {
-    if (!OpenedAndPainted(state)) {
-        return;
-    }
-    QWidget* screen = Toolkit::Loaded(Toolkit::kGradeChart);
+    QWidget* screen = OpenedUntimed();
     screen->findChild<QComboBox*>(QStringLiteral("Combo_title"))->setCurrentIndex(0);
     auto* table = screen->findChild<QTableView*>(QStringLiteral("Table_drills"));
     Bench::WaitForLastPaint(screen);
     int turn = 0;
     for (auto _ : state) {
         const int column = 1 + turn % 3; // kind, title, result
+        Bench::StartIteration();
         table->sortByColumn(column, turn / 3 % 2 == 0 ? Qt::AscendingOrder : Qt::DescendingOrder);
         Bench::WaitForLastPaint(screen);
+        Bench::SetTimeToLastPaint(state);
         ++turn;
     }
     Bench::CloseAll();
@@ -159,15 +167,14 @@ void BM_SortByColumn(benchmark::State& state) {
 
 // Choosing a title, or all of them again: table, figures and chart, to the repaint.
 void BM_FilterByTitle(benchmark::State& state) {
-    if (!OpenedAndPainted(state)) {
-        return;
-    }
-    QWidget* screen = Toolkit::Loaded(Toolkit::kGradeChart);
+    QWidget* screen = OpenedUntimed();
     auto* title = screen->findChild<QComboBox*>(QStringLiteral("Combo_title"));
     int turn = 0;
     for (auto _ : state) {
+        Bench::StartIteration();
         title->setCurrentIndex(turn % 2 == 0 ? 1 + turn / 2 % Bench::kFixtureTitles : 0);
         Bench::WaitForLastPaint(screen);
+        Bench::SetTimeToLastPaint(state);
         ++turn;
     }
     Bench::CloseAll();
@@ -237,10 +244,12 @@ int main(int argc, char** argv) {
         {BM_First, BM_FloorFirst, BM_Again, BM_FloorAgain, BM_Grown, BM_FloorGrown});
     benchmark::RegisterBenchmark("sort/せいせき", BM_SortByColumn)
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(12);
+        ->Iterations(12)
+        ->UseManualTime();
     benchmark::RegisterBenchmark("filter/せいせき", BM_FilterByTitle)
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(12);
+        ->Iterations(12)
+        ->UseManualTime();
     Bench::InitializeInterleaved(&argc, argv);
     Bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -22,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -29,7 +30,9 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -58,20 +61,81 @@ private:
     QWidget* window_;
 };
 
-// Runs events until the window has painted and a further turn paints nothing in it (deferred
-// pictures and layouts included); false when it never painted or never stopped painting.
+// The monotonic clock, in nanoseconds.
+inline qint64 NowNs() {
+    static QElapsedTimer clock;
+    if (!clock.isValid()) {
+        clock.start();
+    }
+    return clock.nsecsElapsed();
+}
+
+// Where the timed part of an iteration began (StartIteration) and where the turn of events that
+// painted last, as LastPaintSettles saw it, ended.
+inline qint64 gIterationStartNs = 0;
+inline qint64 gLastPaintNs = 0;
+
+inline void StartIteration() {
+    gIterationStartNs = NowNs();
+}
+
+// The iteration's time under manual timing (UseManualTime): from StartIteration to the end of
+// the last paint, without the quiet wait that told it was the last.
+inline void SetTimeToLastPaint(benchmark::State& state) {
+    state.SetIterationTime(static_cast<double>(gLastPaintNs - gIterationStartNs) / 1e9);
+}
+
+// Whether windows go to a display server (X, Wayland), which shows them when it and the window
+// manager say so, rather than to a platform that paints them as they are shown (offscreen).
+inline bool OnRealDisplay() {
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
+// How long nothing may paint on a display server before the last paint counts as the last (the
+// window manager's focus and frame come a few milliseconds after the map), and the longest wait
+// for a window to be shown and painted at all.
+inline constexpr qint64 kQuietNs = 30'000'000;
+inline constexpr qint64 kPaintBoundNs = 5'000'000'000;
+
+// Runs events until the window is exposed, has painted and then paints nothing more in it
+// (deferred pictures and layouts included): offscreen for one further turn, on a display
+// server for kQuietNs, waiting for its events as they come. False when it never painted or
+// never stopped painting; gLastPaintNs holds the end of the turn that painted last.
 [[nodiscard]] inline bool LastPaintSettles(QWidget* window) {
     if (window == nullptr) {
         return false;
     }
     const PaintCounter counter(window);
+    const auto exposed = [window] {
+        return window->windowHandle() != nullptr && window->windowHandle()->isExposed();
+    };
     long seen = 0;
-    for (int turn = 0; turn < 100; ++turn) {
-        QCoreApplication::processEvents();
-        if (counter.count > 0 && counter.count == seen) {
+    if (!OnRealDisplay()) {
+        for (int turn = 0; turn < 100; ++turn) {
+            QCoreApplication::processEvents();
+            if (counter.count > 0 && counter.count == seen && exposed()) {
+                return true;
+            }
+            if (counter.count != seen) {
+                gLastPaintNs = NowNs();
+            }
+            seen = counter.count;
+        }
+        return false;
+    }
+    QTimer wake; // bounds each wait for the server's events
+    wake.start(1);
+    const qint64 start = NowNs();
+    while (NowNs() - start < kPaintBoundNs) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        const qint64 now = NowNs();
+        if (counter.count != seen) {
+            seen = counter.count;
+            gLastPaintNs = now;
+        } else if (seen > 0 && exposed() && now - gLastPaintNs >= kQuietNs) {
             return true;
         }
-        seen = counter.count;
     }
     return false;
 }
@@ -87,9 +151,11 @@ inline void WaitForLastPaint(QWidget* window) {
     }
 }
 
-// Inside a benchmark's loop: ends the run with an error when the window did not paint.
+// Inside a benchmark's loop under manual timing, after StartIteration: the iteration timed to
+// the window's last paint, or the run ended with an error when it did not paint.
 inline bool PaintedOrFail(benchmark::State& state, QWidget* window, const std::string& what) {
     if (LastPaintSettles(window)) {
+        SetTimeToLastPaint(state);
         return true;
     }
     state.SkipWithError((what + " never painted").c_str());
@@ -103,9 +169,10 @@ inline void Settle() {
     QCoreApplication::processEvents();
 }
 
-// Offscreen unless the command's environment names a platform (Xvfb, a desktop).
+// Offscreen unless the command's environment names a platform or a display (Xvfb, a desktop).
 inline void DefaultToOffscreen() {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
 }
@@ -275,11 +342,14 @@ inline WindowLikeness Deserialized(const QByteArray& bytes) {
 }
 
 // open() clicks the menu's button and returns the window it opened; back() goes (back) to a
-// freshly loaded menu and is not timed.
+// freshly loaded menu and is not timed. A way back (backTo) is timed the same way from the
+// screen left, whose もどる open() clicks, to the screen gone back to, which stood built and
+// hidden meanwhile; back() then leaves that screen shown and painted.
 struct Opening {
     std::string name; // "card drill"
     std::function<QWidget*()> open;
     std::function<void()> back;
+    bool backTo = false;
 };
 
 // Clicks button in menu and returns screen; going back unloads screen and shows menu, loaded
@@ -347,9 +417,53 @@ struct OpeningLikeness {
     WindowLikeness screen;
 };
 
+// A floor's windows: the one shown before the timed part (a window like the screen left, for a
+// way back) and the one shown in it.
+struct FloorWindows {
+    QWidget* left = nullptr;
+    QWidget* shown = nullptr;
+};
+
+// Ready for a floor's timed part: for a way back, the window like the screen left shown and
+// painted; the window to show built and prepared when builtAhead says so.
+inline FloorWindows PrepareFloor(const OpeningLikeness& like, bool backTo, bool builtAhead) {
+    FloorWindows windows;
+    if (backTo) {
+        windows.left = NewWindowLike(like.menu);
+        windows.left->show();
+        (void)LastPaintSettles(windows.left);
+    }
+    if (builtAhead) {
+        windows.shown = NewWindowLike(like.screen);
+        PrepareBareWindow(windows.shown);
+    }
+    return windows;
+}
+
+// A floor's timed part: the window left hidden, the window built where it was not, shown and
+// painted.
+inline QWidget* ShowFloor(FloorWindows& windows, const WindowLikeness& screen) {
+    if (windows.left != nullptr) {
+        windows.left->hide();
+    }
+    if (windows.shown == nullptr) {
+        windows.shown = NewWindowLike(screen);
+    }
+    windows.shown->show();
+    return windows.shown;
+}
+
+inline void DropFloor(FloorWindows& windows) {
+    delete windows.left;
+    delete windows.shown;
+    windows = {};
+    Settle();
+}
+
 // Registers "first/NAME", "again/NAME" and their floors "bare-first/NAME", "bare-again/NAME"
 // (a window like the screen: its widgets, places, fonts and texts), after opening once for its
-// likeness (given in likeOut). False when the screen did not open or paint.
+// likeness (given in likeOut). Each is timed from the click to the last paint. False when the
+// screen did not open or paint.
 inline bool RegisterOpening(const Opening& o, OpeningLikeness* likeOut = nullptr) {
     BackWithNothingAhead(o);
     const WindowLikeness menu = ShownWindowLikeness();
@@ -359,65 +473,65 @@ inline bool RegisterOpening(const Opening& o, OpeningLikeness* likeOut = nullptr
         return false;
     }
     const Shape shape = ShapeOf(opened);
-    const WindowLikeness like = LikenessOf(opened);
+    const OpeningLikeness like{menu, LikenessOf(opened)};
     if (likeOut != nullptr) {
-        *likeOut = {menu, like};
+        *likeOut = like;
     }
-    const bool ahead = BackBuildsAhead(o);
-    benchmark::RegisterBenchmark(("first/" + o.name).c_str(), [o](benchmark::State& state) {
-        BackWithNothingAhead(o);
-        for (auto _ : state) {
-            if (!PaintedOrFail(state, o.open(), o.name)) {
-                break;
-            }
-            state.PauseTiming();
-            BackWithNothingAhead(o);
-            state.ResumeTiming();
-        }
-    })->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("again/" + o.name).c_str(), [o](benchmark::State& state) {
-        BackBuildsAhead(o); // other benchmarks of the program may have left elsewhere
-        for (auto _ : state) {
-            if (!PaintedOrFail(state, o.open(), o.name)) {
-                break;
-            }
-            state.PauseTiming();
-            BackBuildsAhead(o);
-            state.ResumeTiming();
-        }
-    })->Unit(benchmark::kMillisecond);
-    // The floors: built on the click, or built and prepared while idle as the screen was.
-    const auto bare = [like](bool builtAhead) {
-        return [like, builtAhead](benchmark::State& state) {
-            QWidget* window = nullptr;
+    // The screen gone back to stood built, as a screen built ahead does.
+    const bool ahead = BackBuildsAhead(o) || o.backTo;
+    benchmark::RegisterBenchmark(("first/" + o.name).c_str(),
+                                 [o](benchmark::State& state) {
+                                     BackWithNothingAhead(o);
+                                     for (auto _ : state) {
+                                         StartIteration();
+                                         if (!PaintedOrFail(state, o.open(), o.name)) {
+                                             break;
+                                         }
+                                         BackWithNothingAhead(o);
+                                     }
+                                 })
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime();
+    benchmark::RegisterBenchmark(
+        ("again/" + o.name).c_str(),
+        [o](benchmark::State& state) {
+            BackBuildsAhead(o); // other benchmarks of the program may have left elsewhere
             for (auto _ : state) {
-                if (window == nullptr) {
-                    window = NewWindowLike(like);
-                }
-                window->show();
-                if (!PaintedOrFail(state, window, "the bare window")) {
+                StartIteration();
+                if (!PaintedOrFail(state, o.open(), o.name)) {
                     break;
                 }
-                state.PauseTiming();
-                delete window;
-                window = nullptr;
-                Settle();
-                if (builtAhead) {
-                    window = NewWindowLike(like);
-                    PrepareBareWindow(window);
-                }
-                state.ResumeTiming();
+                BackBuildsAhead(o);
             }
-            delete window;
+        })
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime();
+    // The floors: built on the click, or built and prepared while idle as the screen was.
+    const auto bare = [like, backTo = o.backTo](bool builtAhead) {
+        return [like, backTo, builtAhead](benchmark::State& state) {
+            FloorWindows windows = PrepareFloor(like, backTo, builtAhead);
+            for (auto _ : state) {
+                StartIteration();
+                if (!PaintedOrFail(state, ShowFloor(windows, like.screen), "the bare window")) {
+                    break;
+                }
+                DropFloor(windows);
+                windows = PrepareFloor(like, backTo, builtAhead);
+            }
+            DropFloor(windows);
         };
     };
-    benchmark::RegisterBenchmark(("bare-first/" + o.name).c_str(), bare(false))
-        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("bare-first/" + o.name).c_str(), bare(o.backTo))
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime();
     benchmark::RegisterBenchmark(("bare-again/" + o.name).c_str(), bare(ahead))
-        ->Unit(benchmark::kMillisecond);
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime();
     std::printf("%s: %dx%d, %lld widgets; %s\n", o.name.c_str(), shape.size.width(),
                 shape.size.height(), static_cast<long long>(shape.widgets),
-                ahead ? "built ahead for reopening" : "built on every opening");
+                o.backTo ? "the screen gone back to stands built"
+                : ahead  ? "built ahead for reopening"
+                         : "built on every opening");
     return true;
 }
 
@@ -473,8 +587,9 @@ inline void PaintAllShown() {
     }
 }
 
-[[noreturn]] inline void EndProbe(const QElapsedTimer& timer, bool painted) {
-    std::printf("cold %.3f\n", static_cast<double>(timer.nsecsElapsed()) / 1e6);
+// Prints the time from StartIteration to the last paint.
+[[noreturn]] inline void EndProbe(bool painted) {
+    std::printf("cold %.3f\n", static_cast<double>(gLastPaintNs - gIterationStartNs) / 1e6);
     std::fflush(stdout);
     std::_Exit(painted ? 0 : 1);
 }
@@ -482,10 +597,9 @@ inline void PaintAllShown() {
 [[noreturn]] inline void ColdProbe(const Opening& o) {
     o.back(); // the menu, as the click finds it
     PaintAllShown();
-    QElapsedTimer timer;
-    timer.start();
+    StartIteration();
     QWidget* opened = o.open();
-    EndProbe(timer, LastPaintSettles(opened));
+    EndProbe(LastPaintSettles(opened));
 }
 
 [[noreturn]] inline void ColdFloor(const QString& likenessFile) {
@@ -496,15 +610,18 @@ inline void PaintAllShown() {
     QDataStream in(&file);
     QByteArray menu;
     QByteArray screen;
-    in >> menu >> screen;
-    QWidget* first = NewWindowLike(Deserialized(menu));
-    first->show();
+    bool backTo = false;
+    in >> menu >> screen >> backTo;
+    const OpeningLikeness like{Deserialized(menu), Deserialized(screen)};
+    // The menu shown first, as the click finds it; for a way back, the screen left, and the
+    // screen gone back to built.
+    FloorWindows windows = PrepareFloor(like, backTo, backTo);
+    if (!backTo) {
+        NewWindowLike(like.menu)->show();
+    }
     PaintAllShown();
-    QElapsedTimer timer;
-    timer.start();
-    QWidget* window = NewWindowLike(Deserialized(screen));
-    window->show();
-    EndProbe(timer, LastPaintSettles(window));
+    StartIteration();
+    EndProbe(LastPaintSettles(ShowFloor(windows, like.screen)));
 }
 
 // The milliseconds a probe run of this program printed; a negative number when it failed.
@@ -569,7 +686,7 @@ inline bool RunColdOpenings(const std::vector<Opening>& openings,
                 return false;
             }
             QDataStream out(&file);
-            out << Serialized(likes[i].menu) << Serialized(likes[i].screen);
+            out << Serialized(likes[i].menu) << Serialized(likes[i].screen) << openings[i].backTo;
         }
         const QString floorArg = QStringLiteral("--cold-floor=") + likenessFile;
         for (int r = 0; r < rounds; ++r) {

@@ -21,7 +21,10 @@ public:
             // With repetitions the median stands for the run: a shared machine's stalls hit
             // single repetitions.
             if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median") {
-                times_[run.run_name.str()] = run.GetAdjustedRealTime();
+                // Known by the name it was registered with, whether or not it is timed by hand.
+                benchmark::BenchmarkName name = run.run_name;
+                name.time_type.clear();
+                times_[name.str()] = run.GetAdjustedRealTime();
             }
         }
         ConsoleReporter::ReportRuns(runs);

@@ -2,6 +2,8 @@
 #include "screens/teacher_word_screens.h"
 
 #include "drill/sheet.h"
+#include "files/cp932.h"
+#include "files/whole_file.h"
 #include "records/child_record.h"
 #include "records/grade_record.h"
 #include "records/record_moves.h"
@@ -10,6 +12,7 @@
 #include "settings/reload.h"
 #include "settings/settings_state.h"
 #include "settings/startup.h"
+#include "settings/teacher_word.h"
 #include "toolkit/child_choice.h"
 #include "toolkit/colours.h"
 #include "toolkit/geometry.h"
@@ -20,6 +23,8 @@
 #include "toolkit/platform.h"
 #include "toolkit/screen_names.h"
 
+#include <QCoreApplication>
+#include <QDialog>
 #include <QFileInfo>
 #include <QLinearGradient>
 #include <QPaintEvent>
@@ -141,6 +146,8 @@ const QString kViewerNotice = QStringLiteral(
     "［ＯＫ］ をおすと、せいせきがみれます。みたら、みぎうえの［×］をクリックしてとじてね！");
 const QString kViewerEnded = QStringLiteral("プロセスは終了しました。");
 const QString kErrorTitle = QStringLiteral("エラー");
+// Years of a class's drills; the window to read them in is no editor for more.
+constexpr qsizetype kLargestRecordToRead = 16 * 1024 * 1024;
 const QString kChooseName = QStringLiteral("なまえを えらんでね");
 
 Toolkit::ImageBox* MakeDecoration(QWidget* parent, const QString& name, const Decoration& d) {
@@ -622,7 +629,18 @@ void StartScreen::GradePictureClick() {
     Toolkit::MsgBox(kViewerNotice);
     gradePicture_->setEnabled(false);
     QPointer<StartScreen> self(this);
-    if (const int pid = StartGradeViewer(); pid > 0) {
+    if (Module1::TeacherWord(Module1::AppDir).set) {
+        // A text editor opens any file of the folder, the teacher's settings too: while a
+        // password keeps the children from them, the record is shown here, to read only.
+        if (QPointer<QDialog> window = ShowGradeRecordToRead()) {
+            while (window && window->isVisible()) {
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            }
+            if (self) {
+                gradeNotice_->setText(kViewerEnded);
+            }
+        }
+    } else if (const int pid = StartGradeViewer(); pid > 0) {
         // Events keep running, so the rest of the screen (and any screen opened meanwhile)
         // stays usable; only the picture waits. Ending the program ends this wait with it.
         // ViewerRunning sleeps until an event or the viewer's end, so this does not spin.
@@ -637,16 +655,38 @@ void StartScreen::GradePictureClick() {
     }
 }
 
-int StartScreen::StartGradeViewer() {
+QDialog* StartScreen::ShowGradeRecordToRead() {
     const QString path = ShownGradeRecord();
+    if (!GradeRecordThere(path)) {
+        return nullptr;
+    }
+    const Module1::WholeRead record = Module1::ReadWholeFile(path, kLargestRecordToRead);
+    if (!record.bytes) {
+        Toolkit::MsgBox(QStringLiteral("せいせきを よめませんでした。"), Toolkit::MsgStyle::ErrorOk,
+                        kErrorTitle);
+        return nullptr;
+    }
+    return Toolkit::ShowTextToRead(this, QStringLiteral("せいせき"),
+                                   Module1::DecodeCp932(*record.bytes));
+}
+
+bool StartScreen::GradeRecordThere(const QString& path) {
     // A viewer handed a missing file would offer to create it; the record is never created here.
     if (Module1::ChosenChild.number != 0 && !QFileInfo::exists(path)) {
         Toolkit::MsgBox(QStringLiteral("まだ せいせきが ありません。"), Toolkit::MsgStyle::OkOnly);
-        return 0;
+        return false;
     }
     if (!QFileInfo(path).isFile()) {
         Toolkit::MsgBox(QStringLiteral("せいせきのファイル（seiseki.txt）がみつかりません。"),
                         Toolkit::MsgStyle::ErrorOk, kErrorTitle);
+        return false;
+    }
+    return true;
+}
+
+int StartScreen::StartGradeViewer() {
+    const QString path = ShownGradeRecord();
+    if (!GradeRecordThere(path)) {
         return 0;
     }
     const Toolkit::ViewerLaunch launch = Toolkit::OpenInTextViewer(path);

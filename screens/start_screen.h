@@ -13,6 +13,8 @@
 #include <array>
 #include <vector>
 
+class QDialog;
+
 class QPlainTextEdit;
 
 namespace Screens {
@@ -69,6 +71,8 @@ private:
     void GradePictureClick(); // Image5
     // Opens the grade record; the viewer's process id when there is one to wait for, else 0.
     int StartGradeViewer();
+    QDialog* ShowGradeRecordToRead();
+    bool GradeRecordThere(const QString& path);
 
     // Command2(0) かず, then Command2(1..) the arithmetic kinds in the order of their table.
     std::vector<Toolkit::CommandButton*> menuButtons_;

@@ -4,10 +4,18 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QGuiApplication>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
 #include <QSocketNotifier>
+#include <QTextCursor>
 #include <QTimer>
 #include <QUrl>
+#include <QVBoxLayout>
 
 #include <cerrno>
 #include <gio/gdesktopappinfo.h>
@@ -222,6 +230,40 @@ bool HaveTextViewer() {
     }
     gio->object_unref(app);
     return true;
+}
+
+QDialog* ShowTextToRead(QWidget* parent, const QString& title, const QString& text) {
+    auto* dialog = new QDialog(parent);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setObjectName(QStringLiteral("Form_textToRead"));
+    dialog->setWindowTitle(title);
+    auto* layout = new QVBoxLayout(dialog);
+    auto* view = new QPlainTextEdit(dialog);
+    view->setObjectName(QStringLiteral("Text_toRead"));
+    view->setReadOnly(true);
+    view->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    view->setLineWrapMode(QPlainTextEdit::NoWrap);
+    view->setPlainText(text);
+    view->setAccessibleName(title);
+    // The newest lines are at the end.
+    view->moveCursor(QTextCursor::End);
+    layout->addWidget(view);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
+    QPushButton* close = buttons->button(QDialogButtonBox::Close);
+    close->setObjectName(QStringLiteral("Command_close"));
+    close->setText(QStringLiteral("とじる"));
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    if (const QScreen* screen = parent != nullptr && parent->screen() != nullptr
+                                    ? parent->screen()
+                                    : QGuiApplication::primaryScreen()) {
+        const QSize room = screen->availableGeometry().size();
+        dialog->resize(room.width() * 3 / 4, room.height() * 3 / 4);
+    }
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->show();
+    view->setFocus();
+    return dialog;
 }
 
 } // namespace Toolkit

@@ -4,6 +4,9 @@
 
 #include <QString>
 
+class QDialog;
+class QWidget;
+
 namespace Toolkit {
 
 enum class ViewerOutcome {
@@ -31,5 +34,9 @@ bool ViewerRunning(int pid);
 
 // True when GIO is installed and the desktop currently names a default viewer for plain text.
 bool HaveTextViewer();
+
+// Shows text in a window of the program's own, to read and nothing else: no editor, no way to
+// other files. The window deletes itself once closed.
+QDialog* ShowTextToRead(QWidget* parent, const QString& title, const QString& text);
 
 } // namespace Toolkit

@@ -5,6 +5,7 @@
 #include "screens/start_screen.h"
 #include "settings/class_list.h"
 #include "settings/settings_state.h"
+#include "settings/teacher_word.h"
 #include "support/test_support.h"
 #include "support/ui_support.h"
 #include "toolkit/grade_viewer.h"
@@ -13,9 +14,12 @@
 #include "toolkit/test_seams.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -270,6 +274,44 @@ private Q_SLOTS:
         start_ = Toolkit::Show(Toolkit::kStartScreen);
         QVERIFY(ClickGradePictureWhileViewerOpen([] {}));
         QCOMPARE(TestSupport::ReadBytes(desktop_.Args()), "1\n" + QFile::encodeName(own) + "\n");
+    }
+
+    // While a teacher's password guards the settings, a text editor would open them (and any
+    // other file) for the child: the record is shown in the program's own window, to read only,
+    // and no viewer is started.
+    void withAPasswordTheRecordIsOnlyRead() {
+        TestSupport::MessageBoxRecorder boxes;
+        QVERIFY(Module1::SetTeacherWord(Module1::AppDir, QStringLiteral("sensei")) ==
+                Module1::IniWriteResult::Ok);
+        TestSupport::WriteBytes(
+            RecordPath(), TestSupport::Cp932(QStringLiteral("せいせき\r\nたしざん　80てん\r\n")));
+        bool enabledWhileOpen = true;
+        QString shown;
+        bool readOnly = false;
+        QTimer::singleShot(0, [&] {
+            auto* window = QApplication::activeModalWidget();
+            QDialog* dialog = window != nullptr ? qobject_cast<QDialog*>(window) : nullptr;
+            if (dialog == nullptr) {
+                return;
+            }
+            auto* text = dialog->findChild<QPlainTextEdit*>(QStringLiteral("Text_toRead"));
+            shown = text->toPlainText();
+            readOnly = text->isReadOnly();
+            enabledWhileOpen = Control(QStringLiteral("Image5"))->isEnabled();
+            QTest::keyClick(text, Qt::Key_A); // typing changes nothing
+            shown += text->toPlainText() == shown ? QString() : QStringLiteral("changed");
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        QTest::mouseClick(Control(QStringLiteral("Image5")), Qt::LeftButton);
+        QVERIFY(Module1::ClearTeacherWord(Module1::AppDir));
+        QCOMPARE(shown, QStringLiteral("せいせき\nたしざん　80てん\n"));
+        QVERIFY(readOnly);
+        QVERIFY(!enabledWhileOpen);
+        QCOMPARE(boxes.calls.size(), std::size_t{1});
+        QCOMPARE(boxes.calls[0].text, kNotice);
+        QVERIFY(!QFile::exists(desktop_.Args()));
+        QCOMPARE(Label4(), QStringLiteral("プロセスは終了しました。"));
+        QVERIFY(Control(QStringLiteral("Image5"))->isEnabled());
     }
 
     // A child who has not finished a drill yet has no record: nothing is made, and the child is

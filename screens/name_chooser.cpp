@@ -6,7 +6,6 @@
 #include "toolkit/platform.h"
 
 #include <QKeyEvent>
-#include <QShortcut>
 #include <algorithm>
 #include <cstdlib>
 #include <tuple>
@@ -180,9 +179,7 @@ void NameChooser::BuildButtons() {
     Toolkit::Place(back_, client.width() - kMargin - kBackWidth,
                    client.height() - kBackHeight - 120, kBackWidth, kBackHeight);
     connect(back_, &QPushButton::clicked, this, &NameChooser::GoBack);
-    // Esc is もどる: nobody is chosen.
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, &NameChooser::GoBack);
+    BackOnEscape(back_); // nobody is chosen
     if (!buttons_.empty() && Module1::ChosenChild.number == 0) {
         buttons_.front()->setFocus();
     }

@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QShortcut>
 
 namespace Screens {
 
@@ -36,11 +35,6 @@ Toolkit::CommandButton* NewButton(QWidget* parent, const QString& caption, const
     auto* button = new Toolkit::CommandButton(parent, caption, name);
     button->setFont(Toolkit::ProportionalGothic(12));
     return button;
-}
-
-void EscapeIsClick(QWidget* screen, QPushButton* button) {
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), screen);
-    QObject::connect(escape, &QShortcut::activated, button, &QPushButton::click);
 }
 
 // The words a teacher reads wherever the file is named.
@@ -112,7 +106,7 @@ TeacherWordGate::TeacherWordGate() : Toolkit::Screen(Toolkit::kTeacherWordGate) 
     connect(word_, &QLineEdit::returnPressed, this, &TeacherWordGate::EnterClick);
     connect(back_, &QPushButton::clicked, this, &TeacherWordGate::BackClick);
     // Esc is もどる, here and on あいことば設定: nothing opens, nothing is kept.
-    EscapeIsClick(this, back_);
+    BackOnEscape(back_);
 }
 
 void TeacherWordGate::FormActivate() {
@@ -176,7 +170,7 @@ TeacherWordSettings::TeacherWordSettings() : Toolkit::Screen(Toolkit::kTeacherWo
         Toolkit::Unload(ScreenName());
         Toolkit::Show(Toolkit::kSettingsMenu);
     });
-    EscapeIsClick(this, back_);
+    BackOnEscape(back_);
 }
 
 void TeacherWordSettings::FormLoad() {

@@ -268,6 +268,7 @@ void ClassView::BuildControls() {
         Toolkit::Unload(ScreenName());
         Toolkit::Show(Toolkit::kSettingsMenu);
     });
+    BackOnEscape(back);
 
     auto* filters = new FlowLayout(12);
     filters->addWidget(

@@ -89,8 +89,21 @@ QLabel* Caption(QWidget* parent, const QString& text, QWidget* buddy) {
     return label;
 }
 
+namespace {
+
+// A date is one stop of Tab: the arrows move between its year, month and day and change them.
+class DeskDateEdit : public QDateEdit {
+public:
+    using QDateEdit::QDateEdit;
+
+protected:
+    bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+};
+
+} // namespace
+
 DateRange NewDateRange(QWidget* parent) {
-    DateRange range{new QDateEdit(parent), new QDateEdit(parent)};
+    DateRange range{new DeskDateEdit(parent), new DeskDateEdit(parent)};
     range.from->setObjectName(QStringLiteral("Date_from"));
     range.from->setAccessibleName(QStringLiteral("いつから"));
     range.to->setObjectName(QStringLiteral("Date_to"));

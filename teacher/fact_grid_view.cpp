@@ -179,6 +179,7 @@ void FactGridView::BuildControls() {
     connect(print, &QPushButton::clicked, this, &FactGridView::Print);
     connect(pdf, &QPushButton::clicked, this, &FactGridView::SavePdf);
     connect(back, &QPushButton::clicked, this, [this] { Toolkit::Unload(ScreenName()); });
+    BackOnEscape(back);
     auto* buttons = new FlowLayout;
     for (QWidget* b :
          {static_cast<QWidget*>(print), static_cast<QWidget*>(pdf), static_cast<QWidget*>(back)}) {

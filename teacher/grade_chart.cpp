@@ -302,6 +302,7 @@ void GradeChart::BuildControls() {
         Toolkit::Unload(ScreenName());
         Toolkit::Show(Toolkit::kSettingsMenu);
     });
+    BackOnEscape(back);
 
     auto* filters = new FlowLayout(12);
     filters->addWidget(

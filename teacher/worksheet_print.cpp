@@ -94,6 +94,7 @@ WorksheetPrint::WorksheetPrint() : Toolkit::Screen(Toolkit::kWorksheetPrint) {
         Toolkit::Unload(ScreenName());
         Toolkit::Show(Toolkit::kSettingsMenu);
     });
+    BackOnEscape(back);
     connect(sheets_, &QSpinBox::valueChanged, this, [this](int n) {
         // The limit stays told while the count stands at it.
         clamped_ = n > Module1::kMaxSheets || (clamped_ && n == Module1::kMaxSheets);

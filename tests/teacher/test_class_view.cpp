@@ -412,8 +412,16 @@ private Q_SLOTS:
         QVERIFY(screen->focusWidget() != table);
         QTest::keyClick(screen->focusWidget(), Qt::Key_Backtab);
         QCOMPARE(screen->focusWidget(), table);
-        QTest::mouseClick(TestSupport::Control<QPushButton>(screen, "Command_back"),
-                          Qt::LeftButton);
+        // Each date is one stop back, as forward.
+        auto* to = TestSupport::Control<QDateEdit>(screen, "Date_to");
+        QTest::keyClick(table, Qt::Key_Backtab);
+        QCOMPARE(screen->focusWidget(), to);
+        QTest::keyClick(to, Qt::Key_Backtab);
+        QCOMPARE(screen->focusWidget(), TestSupport::Control<QDateEdit>(screen, "Date_from"));
+        // Esc is もどる, as on the menus, in the window in front.
+        screen->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(screen));
+        QTest::keyClick(screen->focusWidget(), Qt::Key_Escape);
         QTRY_VERIFY(Toolkit::Loaded(Toolkit::kClassView) == nullptr);
         QVERIFY(Toolkit::Loaded(Toolkit::kSettingsMenu)->isVisible());
     }

@@ -232,8 +232,10 @@ private Q_SLOTS:
         const QString second = TestSupport::AsPdfText(TestSupport::PdfPageText(pdf, 2));
         QVERIFY(second.contains(QStringLiteral("けいさん表 かけざん")));
 
-        QTest::mouseClick(TestSupport::Control<QPushButton>(screen, "Command_back"),
-                          Qt::LeftButton);
+        // Esc is もどる, back to where the grid was opened.
+        screen->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(screen));
+        QTest::keyClick(screen->focusWidget(), Qt::Key_Escape);
         TestSupport::Settle();
         QVERIFY(Toolkit::Loaded(Toolkit::kFactGrid) == nullptr);
         QVERIFY(grades->isVisible());

@@ -168,13 +168,15 @@ private Q_SLOTS:
         QCOMPARE(SeriesNames(screen->Chart()), QStringList{"てん"});
         QCOMPARE(Values(screen->Chart(), 0), (QList<qreal>{80, 90, 96, 100}));
 
+        auto* from = TestSupport::Control<QDateEdit>(screen, "Date_from");
         auto* to = TestSupport::Control<QDateEdit>(screen, "Date_to");
-        // Tab walks the date's parts before it leaves the box.
-        for (int i = 0; i < 6 && screen->focusWidget() != to; ++i) {
-            QTest::keyClick(screen->focusWidget(), Qt::Key_Tab);
-        }
+        // A date is one stop of Tab; the arrows walk its parts.
+        QTest::keyClick(screen->focusWidget(), Qt::Key_Tab);
+        QCOMPARE(screen->focusWidget(), from);
+        QTest::keyClick(screen->focusWidget(), Qt::Key_Tab);
         QCOMPARE(screen->focusWidget(), to);
-        to->setCurrentSection(QDateTimeEdit::DaySection);
+        QTest::keyClick(to, Qt::Key_End);
+        QCOMPARE(to->currentSection(), QDateTimeEdit::DaySection);
         QCOMPARE(to->date(), QDate(2026, 10, 10)); // the record's last day
         for (int i = 0; i < 5; ++i) {
             QTest::keyClick(to, Qt::Key_Down);
@@ -187,6 +189,12 @@ private Q_SLOTS:
         QCOMPARE(figures->item(0, 1)->text(), QStringLiteral("3"));
         QCOMPARE(figures->item(0, 2)->text(), QStringLiteral("88.7"));
         QCOMPARE(figures->item(0, 3)->text(), QStringLiteral("96てん"));
+        // Esc is もどる, as on the menus, in the window in front.
+        screen->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(screen));
+        QTest::keyClick(to, Qt::Key_Escape);
+        QVERIFY(Toolkit::Loaded(Toolkit::kGradeChart) == nullptr);
+        QVERIFY(Toolkit::Loaded(Toolkit::kSettingsMenu)->isVisible());
     }
 
     void headerClickSortsByResult() {

@@ -510,8 +510,10 @@ private Q_SLOTS:
         QVERIFY(preview != nullptr);
         QTRY_VERIFY(preview->isVisible());
         preview->reject();
-        QTest::mouseClick(TestSupport::Control<QPushButton>(screen, "Command_back"),
-                          Qt::LeftButton);
+        // Esc is もどる.
+        screen->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(screen));
+        QTest::keyClick(screen->focusWidget(), Qt::Key_Escape);
         QTRY_VERIFY(Toolkit::Loaded(Toolkit::kWorksheetPrint) == nullptr);
         QVERIFY(Toolkit::Loaded(Toolkit::kSettingsMenu)->isVisible());
     }

@@ -17,6 +17,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cerrno>
 #include <gio/gdesktopappinfo.h>
 #include <gio/gio.h>
@@ -243,6 +244,9 @@ QDialog* ShowTextToRead(QWidget* parent, const QString& title, const QString& te
     view->setReadOnly(true);
     view->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     view->setLineWrapMode(QPlainTextEdit::NoWrap);
+    QFont font = view->font();
+    font.setPointSizeF(std::max(font.pointSizeF(), 14.0)); // a child reads it
+    view->setFont(font);
     view->setPlainText(text);
     view->setAccessibleName(title);
     // The newest lines are at the end.

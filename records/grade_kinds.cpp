@@ -7,13 +7,19 @@
 
 namespace Module1 {
 
-QHash<QString, QString> KindsOfSettingsTitles() {
+namespace {
+
+QHash<QString, QString> TitleKinds(bool sharedAsArithmetic) {
     QHash<QString, QString> kinds;
-    const auto add = [&kinds](const Module1::SectionArray& sections, const QString& kind) {
+    const auto add = [&kinds, sharedAsArithmetic](const Module1::SectionArray& sections,
+                                                  const QString& kind) {
         for (const Module1::IniSection& section : sections) {
             if (!section.values.isEmpty()) {
                 const QString title = section.values[0].left(Module1::kTitleWidth).trimmed();
-                kinds.insert(title, kind);
+                const auto it = kinds.constFind(title);
+                const bool shared = it != kinds.constEnd() && *it != kind;
+                kinds.insert(title,
+                             shared && sharedAsArithmetic ? QStringLiteral("さんすう") : kind);
             }
         }
     };
@@ -22,6 +28,16 @@ QHash<QString, QString> KindsOfSettingsTitles() {
         add(*kind.sections, kind.name.toString());
     }
     return kinds;
+}
+
+} // namespace
+
+QHash<QString, QString> KindsOfSettingsTitles() {
+    return TitleKinds(false);
+}
+
+QHash<QString, QString> AnswerKindsOfSettingsTitles() {
+    return TitleKinds(true);
 }
 
 QString KindOfLine(const GradeLine& line, const QHash<QString, QString>& titleKinds) {

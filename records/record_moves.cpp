@@ -2,7 +2,11 @@
 
 #include "files/locked_append.h"
 #include "files/whole_file.h"
+#include "records/answer_record.h"
 #include "records/grade_file_reader.h"
+#include "records/grade_kinds.h"
+#include "records/line_answers.h"
+#include "records/squares_best.h"
 #include "settings/children_folder.h"
 #include "settings/class_list.h"
 
@@ -686,8 +690,17 @@ QList<QByteArray> RecordLinesOf(const QString& dataFolder, int number) {
                          : QList<QByteArray>();
 }
 
+QList<QByteArray> AnswerLinesOf(const QString& dataFolder, int number) {
+    const HeldFolder children = OpenChildrenFolder(dataFolder, false);
+    bool ok = false;
+    return children.ok()
+               ? SplitRecord(ReadRecord(children, ChildFileName(number, kChildAnswerEnding), &ok))
+                     .lines
+               : QList<QByteArray>();
+}
+
 RecordMoveResult MoveRecordLines(const QString& dataFolder, int from, const QList<int>& lines,
-                                 const QList<QByteArray>& expected, int to) {
+                                 const QList<QByteArray>& expected, int to, const LinesWith& with) {
     if (lines.isEmpty() || lines.size() != expected.size() || from == to) {
         return RecordMoveResult::Changed;
     }
@@ -701,11 +714,18 @@ RecordMoveResult MoveRecordLines(const QString& dataFolder, int from, const QLis
     RecordPlan plan;
     plan.kind = RecordPlan::Kind::Lines;
     plan.id = NewId();
-    const QString source = ChildRecordName(from);
-    const QString target = ChildRecordName(to);
-    plan.steps = {{QString(), TempName(plan.id, 0), source},
-                  {QString(), TempName(plan.id, 1), target}};
-    if (!MayChange(children, {source, target})) {
+    // Each child's grade record, answers and bests: the source's first, the target's second. A
+    // file that does not change is not staged, and its step is passed by.
+    QStringList names;
+    for (const QString& ending : {kChildRecordEnding, kChildAnswerEnding, kChildSquaresEnding}) {
+        for (const int child : {from, to}) {
+            const QString name = ChildFileName(child, ending);
+            plan.steps.push_back(
+                {QString(), TempName(plan.id, static_cast<int>(names.size())), name});
+            names << name;
+        }
+    }
+    if (!MayChange(children, names)) {
         return RecordMoveResult::NotAllowed;
     }
     HeldPlan held = MakePlan(children, plan);
@@ -719,18 +739,19 @@ RecordMoveResult MoveRecordLines(const QString& dataFolder, int from, const QLis
         TakeAway(children, held.fd.get());
         return result;
     };
-    // From here on no line is appended to either: what is read is what is replaced.
+    // From here on nothing is appended to any of them: what is read is what is replaced.
     const Drains drains;
-    drains.Drain(children, source);
-    drains.Drain(children, target);
-    bool readSource = false;
-    bool readTarget = false;
-    const QByteArray sourceBytes = ReadRecord(children, source, &readSource);
-    const QByteArray targetBytes = ReadRecord(children, target, &readTarget);
-    if (!readSource || !readTarget) {
-        return giveUp(RecordMoveResult::Failed);
+    QList<QByteArray> bytes;
+    for (const QString& name : names) {
+        drains.Drain(children, name);
+        bool read = false;
+        bytes << ReadRecord(children, name, &read);
+        if (!read) {
+            return giveUp(RecordMoveResult::Failed);
+        }
     }
-    RecordText kept = SplitRecord(sourceBytes);
+    const RecordText source = SplitRecord(bytes[0]);
+    RecordText kept = source;
     QList<int> chosen = lines;
     std::sort(chosen.begin(), chosen.end());
     if (std::adjacent_find(chosen.begin(), chosen.end()) != chosen.end()) {
@@ -745,16 +766,57 @@ RecordMoveResult MoveRecordLines(const QString& dataFolder, int from, const QLis
     for (auto it = chosen.rbegin(); it != chosen.rend(); ++it) {
         moved.prepend(kept.lines.takeAt(*it));
     }
-    const RecordText into = SplitRecord(targetBytes);
-    const QByteArray newSource = JoinRecord(kept.lines, kept.ended || kept.lines.isEmpty());
-    const QByteArray newTarget = JoinRecord(InsertByDay(into.lines, moved), true);
-    const auto stage = [&children](const QString& name, const QByteArray& bytes) {
-        const bool made = CreateFileWholeAt(children, name, bytes) == ReplaceResult::Ok;
+    // The drills' answers go with their lines.
+    RecordText answers = SplitRecord(bytes[2]);
+    const LinesAnswers share =
+        AnswersOfLines(source.lines, chosen, answers.lines, AnswerKindsOfSettingsTitles());
+    QList<qsizetype> going = share.sure;
+    if (with.unsure) {
+        going += share.unsure;
+        std::sort(going.begin(), going.end());
+    }
+    QList<QByteArray> movedAnswers;
+    for (const qsizetype at : going) {
+        movedAnswers << answers.lines[at];
+    }
+    if (with.answers && *with.answers != movedAnswers) {
+        return giveUp(RecordMoveResult::Changed);
+    }
+    for (auto it = going.rbegin(); it != going.rend(); ++it) {
+        answers.lines.removeAt(*it);
+    }
+    for (QByteArray& answer : movedAnswers) {
+        answer = AnswerOfChild(answer, to);
+    }
+    QList<QByteArray> into = SplitRecord(bytes[3]).lines;
+    if (into.isEmpty()) {
+        QByteArray header = AnswerRecordHeader();
+        header.chop(2);
+        into << header;
+    }
+    QList<std::optional<QByteArray>> staged{
+        JoinRecord(kept.lines, kept.ended || kept.lines.isEmpty()),
+        JoinRecord(InsertByDay(SplitRecord(bytes[1]).lines, moved), true),
+        std::nullopt,
+        std::nullopt,
+        BestsWithoutLines(bytes[4], moved, kept.lines),
+        BestsWithLines(bytes[5], moved)};
+    if (!movedAnswers.isEmpty()) {
+        staged[2] = JoinRecord(answers.lines, answers.ended || answers.lines.isEmpty());
+        staged[3] = JoinRecord(InsertAnswersByTime(into, movedAnswers), true);
+    }
+    for (qsizetype i = 0; i < staged.size(); ++i) {
+        if (!staged[i]) {
+            continue;
+        }
+        const bool made = CreateFileWholeAt(children, plan.steps[static_cast<std::size_t>(i)].temp,
+                                            *staged[i]) == ReplaceResult::Ok;
         Stepped();
-        return made;
-    };
-    if (!stage(plan.steps[0].temp, newSource) || !stage(plan.steps[1].temp, newTarget) ||
-        !HalfWay(children, held.fd.get())) {
+        if (!made) {
+            return giveUp(RecordMoveResult::Failed);
+        }
+    }
+    if (!HalfWay(children, held.fd.get())) {
         return giveUp(RecordMoveResult::Failed);
     }
     return Run(dataFolder, children, held.fd.get(), plan);

@@ -79,13 +79,28 @@ bool AsideStemFree(const QString& dataFolder, const QString& stem);
 RecordMoveResult SaveListMovingRecords(const QString& dataFolder, const SectionArray& list,
                                        const std::vector<ChildFilesMove>& moves);
 
+// What goes with moved lines besides the answers that surely are theirs (line_answers.h).
+struct LinesWith {
+    bool unsure = false; // the answers of their days that may be either child's go too
+    // The answers the teacher was told go, as read without their line ends: a move that finds
+    // others to go now changes nothing and is Changed.
+    std::optional<QList<QByteArray>> answers;
+};
+
 // Moves lines (as read, without their line ends, at their places counted from 0) from one
 // child's grade record to another's, where each goes after the last line of its day or before.
+// Their drills' answers go with them from the one child's answer record into the other's (its
+// 番号 field the child's), each after the answers not later than it; the hundred-square bests
+// of both children are made right: the one child's worked out again from the squares left in
+// its record, the other's the better of its own and the moved times that count.
 RecordMoveResult MoveRecordLines(const QString& dataFolder, int from, const QList<int>& lines,
-                                 const QList<QByteArray>& expected, int to);
+                                 const QList<QByteArray>& expected, int to,
+                                 const LinesWith& with = {});
 
 // The lines of a child's grade record in this data folder, as they stand, without line ends.
 QList<QByteArray> RecordLinesOf(const QString& dataFolder, int number);
+// The same of the child's answer record, its header among them.
+QList<QByteArray> AnswerLinesOf(const QString& dataFolder, int number);
 
 // The children's files may be written now: no plan stands. A plan whose maker is gone is
 // finished first; one whose maker is still at it is waited for, up to waitMs, and once waited

@@ -5,12 +5,14 @@
 #include "files/locked_append.h"
 #include "files/whole_file.h"
 #include "records/child_record.h"
+#include "records/grade_parse.h"
 #include "records/record_moves.h"
 #include "settings/children_folder.h"
 #include "settings/class_list.h"
 #include "settings/settings_state.h"
 
 #include <QFile>
+#include <QHash>
 #include <QStringList>
 #include <QtDebug>
 #include <algorithm>
@@ -165,7 +167,80 @@ QString KeyOf(const DrillKind& kind, const SquareSize& size) {
     return kind.name.toString() + QString::number(size.Cells());
 }
 
+// The times of hundred-square lines that would have counted for a best, by key.
+QHash<QString, QList<int>> CountingTimes(const QList<QByteArray>& lines) {
+    QHash<QString, QList<int>> times;
+    for (const QByteArray& bytes : lines) {
+        const std::optional<GradeLine> line = ParseGradeLine(DecodeCp932(bytes));
+        if (!line || line->Kind() != LineKind::Squares) {
+            continue;
+        }
+        const std::optional<SquaresTitleParts> parts = ReadSquaresTitle(line->Title());
+        if (!parts || !CountsForBest(line->Right(), *parts->size)) {
+            continue;
+        }
+        times[KeyOf(*parts->kind, *parts->size)]
+            << std::clamp(line->Value(), 0, kMaxSquaresSeconds);
+    }
+    return times;
+}
+
+void Remove(Kept& kept, const QString& key) {
+    if (const qsizetype at = kept.keys.indexOf(key); at >= 0) {
+        kept.keys.removeAt(at);
+        kept.values.removeAt(at);
+    }
+}
+
 } // namespace
+
+std::optional<QByteArray> BestsWithoutLines(const QByteArray& file, const QList<QByteArray>& moved,
+                                            const QList<QByteArray>& remaining) {
+    Kept kept;
+    ParseInto(kept, file);
+    const QHash<QString, QList<int>> left = CountingTimes(remaining);
+    const QHash<QString, QList<int>> gone = CountingTimes(moved);
+    bool changed = false;
+    for (auto it = gone.begin(); it != gone.end(); ++it) {
+        const std::optional<int> best = ValueOf(kept, it.key());
+        const QList<int> own = left.value(it.key());
+        // A best no moved drill took stays, and so does one a drill that stays took as well.
+        if (!best || !it->contains(*best) || own.contains(*best)) {
+            continue;
+        }
+        // Every drill since the file was started took no less than the best kept: a quicker
+        // one that stays was before it was started afresh.
+        std::optional<int> next;
+        for (const int seconds : own) {
+            if (seconds >= *best && (!next || seconds < *next)) {
+                next = seconds;
+            }
+        }
+        if (next) {
+            Put(kept, it.key(), QString::number(*next));
+        } else {
+            Remove(kept, it.key());
+        }
+        changed = true;
+    }
+    return changed ? BytesOf(kept) : std::nullopt;
+}
+
+std::optional<QByteArray> BestsWithLines(const QByteArray& file, const QList<QByteArray>& moved) {
+    Kept kept;
+    ParseInto(kept, file);
+    bool changed = false;
+    const QHash<QString, QList<int>> come = CountingTimes(moved);
+    for (auto it = come.begin(); it != come.end(); ++it) {
+        const int quickest = *std::min_element(it->begin(), it->end());
+        const std::optional<int> best = ValueOf(kept, it.key());
+        if (!best || quickest < *best) {
+            Put(kept, it.key(), QString::number(quickest));
+            changed = true;
+        }
+    }
+    return changed ? BytesOf(kept) : std::nullopt;
+}
 
 QString SquaresBestPath(int child) {
     return child == 0 ? AppDir + NameOf(0)

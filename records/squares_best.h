@@ -8,6 +8,8 @@
 
 #include "records/squares_line.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -32,5 +34,17 @@ struct BestOutcome {
 // Keeps the time as the best of the chosen child (or the data folder) when it counts (nine in ten
 // right) and no best was kept or it is below the one kept.
 BestOutcome KeepSquaresBest(const DrillKind& kind, const SquareSize& size, int right, int seconds);
+
+// A child's best file (its bytes, empty for none) once hundred-square lines (grade lines as
+// written) have left the child's record, remaining being the record's lines after. A best that
+// is the time of a moved drill and of no drill that stays came with the moved lines: it becomes
+// the quickest time of the drills that stay and would have counted, no quicker than it (a
+// quicker one was before the file was started afresh), and goes when there is none. nullopt
+// when the file stays as it is.
+std::optional<QByteArray> BestsWithoutLines(const QByteArray& file, const QList<QByteArray>& moved,
+                                            const QList<QByteArray>& remaining);
+// The same once the lines have joined the child's record: a moved time that counts and is below
+// the child's best (or the first for its kind and size) is the best.
+std::optional<QByteArray> BestsWithLines(const QByteArray& file, const QList<QByteArray>& moved);
 
 } // namespace Module1

@@ -9,10 +9,12 @@
 
 #include "files/cp932.h"
 #include "files/whole_file.h"
+#include "records/answer_record.h"
 #include "records/child_record.h"
 #include "records/grade_record.h"
 #include "records/list_change.h"
 #include "records/record_moves.h"
+#include "records/squares_line.h"
 #include "settings/children_folder.h"
 #include "settings/class_list.h"
 #include "settings/settings_state.h"
@@ -167,11 +169,75 @@ QByteArray LineOf(int day, const QString& what) {
         .value_or("");
 }
 
+// A hundred-square line of that day, 98 right.
+QByteArray SquareOf(int day, const QString& kind, int seconds) {
+    return Module1::EncodeCp932(
+               QStringLiteral("05-%1-2024").arg(day, 2, 10, QChar(u'0')).leftJustified(15) +
+               (QStringLiteral("百ます　") + kind).leftJustified(25) + u'\t' +
+               Module1::SquaresResultText(98, seconds).leftJustified(8))
+        .value_or("");
+}
+
+// An answer of the child's, given that day at that time, with its line end.
+QByteArray AnswerOf(int day, const char* time, int child, const char* kind) {
+    return QStringLiteral("2024-05-%1,%2,%3,%4,7,8,15,1,2.5\r\n")
+        .arg(day, 2, 10, QChar(u'0'))
+        .arg(QString::fromLatin1(time))
+        .arg(child)
+        .arg(QString::fromUtf8(kind))
+        .toUtf8();
+}
+
+// A best file holding those entries.
+QByteArray BestsOf(const QStringList& entries) {
+    return Cp932(QStringLiteral("[じこベスト]\r\n") + entries.join(QStringLiteral("\r\n")) +
+                 (entries.isEmpty() ? QString() : QStringLiteral("\r\n")));
+}
+
+QByteArray Lines(const QList<QByteArray>& lines) {
+    QByteArray bytes;
+    for (const QByteArray& line : lines) {
+        bytes += line + "\r\n";
+    }
+    return bytes;
+}
+
+// The line that goes back and forth between children 1 and 2, and what both children's files
+// hold while it is child 1's or child 2's: its drill's answers and its best go with it.
+QByteArray WrongSquare() {
+    return SquareOf(13, QStringLiteral("たしざん"), 90);
+}
+QMap<QString, QByteArray> TwoRecords(int holder) {
+    const QByteArray wrongAnswers = AnswerOf(13, "10:05:01", holder, "たしざん") +
+                                    AnswerOf(13, "10:05:02", holder, "たしざん") +
+                                    AnswerOf(13, "10:05:03", holder, "たしざん");
+    const QByteArray header = Module1::AnswerRecordHeader();
+    const QByteArray own1 =
+        header + AnswerOf(13, "10:00:01", 1, "ひきざん") + AnswerOf(13, "10:00:02", 1, "ひきざん");
+    const QByteArray own2 = header + AnswerOf(12, "09:00:00", 2, "たしざん");
+    const QByteArray one = Lines({LineOf(12, "a"), SquareOf(13, QStringLiteral("ひきざん"), 200)});
+    const QByteArray two = Lines({SquareOf(12, QStringLiteral("たしざん"), 120), LineOf(13, "b")});
+    if (holder == 1) {
+        return {{"01.txt", one + Lines({WrongSquare(), LineOf(14, "a")})},
+                {"01-kotae.csv", own1 + wrongAnswers},
+                {"01-hyakumasu.ini", BestsOf({"ひきざん100=200", "たしざん100=90"})},
+                {"02.txt", two},
+                {"02-kotae.csv", own2},
+                {"02-hyakumasu.ini", BestsOf({"たしざん100=120"})}};
+    }
+    return {{"01.txt", one + Lines({LineOf(14, "a")})},
+            {"01-kotae.csv", own1},
+            {"01-hyakumasu.ini", BestsOf({"ひきざん100=200"})},
+            {"02.txt", two + Lines({WrongSquare()})},
+            {"02-kotae.csv", own2 + wrongAnswers},
+            {"02-hyakumasu.ini", BestsOf({"たしざん100=90"})}};
+}
+
 int RunLiner(const QString& dir, int stop) {
     Module1::AppDir = Module1::WithTrailingSeparator(dir);
     StopAtStep(stop);
     for (;;) {
-        const QByteArray wrong = LineOf(13, QStringLiteral("まちがい"));
+        const QByteArray wrong = WrongSquare();
         const int from = Module1::RecordLinesOf(Module1::AppDir, 1).contains(wrong) ? 1 : 2;
         const int to = 3 - from;
         const QList<QByteArray> lines = Module1::RecordLinesOf(Module1::AppDir, from);
@@ -398,6 +464,26 @@ private Q_SLOTS:
         QCOMPARE(RecordFiles(Children()).keys(), (QList<QString>{"04.txt", "07.txt", "09.txt"}));
     }
 
+    // A moved drill's answers leave with its line (the child's own stay), and join the other
+    // child's in time, theirs by their 番号; the best the drill took goes with it, and each
+    // child's best is the quickest of the drills they keep. Moved back, every file is as before.
+    void aDrillsAnswersAndBestGoWithItsLine() {
+        StartTwoRecords();
+        for (const int from : {1, 2}) {
+            const QList<QByteArray> lines = Module1::RecordLinesOf(Module1::AppDir, from);
+            const int at = static_cast<int>(lines.indexOf(WrongSquare()));
+            QVERIFY(at >= 0);
+            // The teacher was told of other answers than go now: nothing moves.
+            QCOMPARE(Module1::MoveRecordLines(Module1::AppDir, from, {at}, {lines[at]}, 3 - from,
+                                              {false, QList<QByteArray>{}}),
+                     Module1::RecordMoveResult::Changed);
+            QCOMPARE(RecordFiles(Children()), TwoRecords(from));
+            QCOMPARE(Module1::MoveRecordLines(Module1::AppDir, from, {at}, {lines[at]}, 3 - from),
+                     Module1::RecordMoveResult::Ok);
+            QCOMPARE(RecordFiles(Children()), TwoRecords(3 - from));
+        }
+    }
+
     // A classmate's link at a child's record, to a file only the teacher may read, is neither
     // shown nor moved: うつす would otherwise copy that file into the class's folder, where
     // every member reads it. A link at the other child's place is refused as well.
@@ -620,7 +706,8 @@ private Q_SLOTS:
                 QVERIFY(Stopped(Start("--finisher", Module1::AppDir)) != 3);
                 CheckTwoRecords();
             }
-            QVERIFY(stop > 5);
+            // The plan, both children's three files staged, half-way, the six renames.
+            QVERIFY2(stop > 14, qPrintable(QString::number(stop)));
         }
     }
     void aKilledLineMoveLeavesEveryLineOnce() {
@@ -662,20 +749,17 @@ private:
     void StartTwoRecords() {
         SaveList(Members({"1=あおき", "2=いとう"}));
         QVERIFY(QDir().mkpath(Children()));
-        WriteBytes(Children() + "01.txt", LineOf(12, "a") + "\r\n" + LineOf(13, "まちがい") +
-                                              "\r\n" + LineOf(14, "a") + "\r\n");
-        WriteBytes(Children() + "02.txt", LineOf(13, "b") + "\r\n");
+        const QMap<QString, QByteArray> files = TwoRecords(1);
+        for (auto file = files.begin(); file != files.end(); ++file) {
+            WriteBytes(Children() + file.key(), file.value());
+        }
     }
+    // The line, its answers and its best are all of one child's.
     void CheckTwoRecords() {
         QVERIFY(Module1::RecordsWritable(Module1::AppDir, 0));
-        QList<QByteArray> all =
-            Module1::RecordLinesOf(Module1::AppDir, 1) + Module1::RecordLinesOf(Module1::AppDir, 2);
-        std::sort(all.begin(), all.end());
-        QList<QByteArray> once{LineOf(12, "a"), LineOf(13, "まちがい"), LineOf(14, "a"),
-                               LineOf(13, "b")};
-        std::sort(once.begin(), once.end());
-        QCOMPARE(all, once);
-        QCOMPARE(RecordFiles(Children()).keys(), (QList<QString>{"01.txt", "02.txt"}));
+        const QMap<QString, QByteArray> files = RecordFiles(Children());
+        const int holder = files.value("01.txt").contains(WrongSquare()) ? 1 : 2;
+        QCOMPARE(files, TwoRecords(holder));
     }
 };
 

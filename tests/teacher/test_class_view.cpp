@@ -5,8 +5,10 @@
 
 #include "desk_support.h"
 #include "files/cp932.h"
+#include "records/answer_record.h"
 #include "records/grade_record.h"
 #include "records/record_moves.h"
+#include "records/squares_line.h"
 #include "screens/settings_menu.h"
 #include "settings/class_list.h"
 #include "settings/record_folders.h"
@@ -398,6 +400,99 @@ private Q_SLOTS:
         QTRY_VERIFY(screen->findChild<Teacher::LineMove*>() == nullptr);
         TestSupport::WaitForReading(screen);
         QCOMPARE(Text(table, 0, 1), QStringLiteral("◎ 80.0\n1回・80てん"));
+    }
+
+    // The wrong drills' answers go with their lines and the window says how many as lines are
+    // ticked: a drill of a kind of its own takes its answers surely; one that followed the
+    // child's own drill of its kind leaves the teacher to say whether those answers go too. The
+    // hundred-square bests follow: the child keeps the best of the squares left, the other
+    // child takes the quicker moved times.
+    void aWrongDrillsAnswersAndBestGoWithIt() {
+        WriteCp932(Home() + Module1::kClassListFile,
+                   {QStringLiteral("[名簿]"), QStringLiteral("1=あおき　はると"),
+                    QStringLiteral("3=うえだ　そうた")});
+        const auto square = [](const QString& kind, int right, int seconds) {
+            return Line("10-05-2026", QStringLiteral("百ます　") + kind,
+                        Module1::SquaresResultText(right, seconds));
+        };
+        const QString times = square(QStringLiteral("かけざん"), 98, 80);
+        const QString own = square(QStringLiteral("たしざん"), 98, 100);
+        const QString wrong = square(QStringLiteral("たしざん"), 97, 90);
+        WriteChild(Home(), 1, {times, own, wrong});
+        const auto answers = [](int child, const QStringList& kindsAt) {
+            QByteArray bytes;
+            for (const QString& kindAt : kindsAt) {
+                bytes += QStringLiteral("2026-10-05,10:%1,%2,%3,7,8,15,1,2.5\r\n")
+                             .arg(kindAt.section(u' ', 1), QString::number(child),
+                                  kindAt.section(u' ', 0, 0))
+                             .toUtf8();
+            }
+            return bytes;
+        };
+        const QStringList timesAnswers{"かけざん 00:01", "かけざん 00:02"};
+        const QStringList addAnswers{"たしざん 01:01", "たしざん 01:02", "たしざん 02:01",
+                                     "たしざん 02:02"};
+        const QString children = Home() + Module1::kChildRecordFolder + u'/';
+        TestSupport::WriteBytes(children + "01-kotae.csv", Module1::AnswerRecordHeader() +
+                                                               answers(1, timesAnswers) +
+                                                               answers(1, addAnswers));
+        WriteCp932(children + "01-hyakumasu.ini",
+                   {QStringLiteral("[じこベスト]"), QStringLiteral("かけざん100=80"),
+                    QStringLiteral("たしざん100=90")});
+
+        Teacher::ClassView* screen = Open();
+        QTableView* table = Table(screen);
+        table->setCurrentIndex(table->model()->index(0, 1));
+        QTest::mouseClick(TestSupport::Control<QPushButton>(screen, "Command_move"),
+                          Qt::LeftButton);
+        auto* dialog = screen->findChild<Teacher::LineMove*>();
+        QVERIFY(dialog != nullptr && dialog->isVisible());
+        auto* lines = TestSupport::Control<QListWidget>(dialog, "List_lines");
+        auto* going = TestSupport::Control<QLabel>(dialog, "Label_answers");
+        auto* unsure = TestSupport::Control<QCheckBox>(dialog, "Check_unsure");
+        QCOMPARE(going->text(), QStringLiteral("いっしょに うつる こたえ：0こ"));
+        QVERIFY(!unsure->isEnabled());
+        // The newest first: the wrong たしざん, the child's own, the かけざん; ticked by key.
+        lines->setFocus();
+        lines->setCurrentRow(2);
+        QTest::keyClick(lines, Qt::Key_Space);
+        QCOMPARE(lines->item(2)->checkState(), Qt::Checked);
+        QCOMPARE(going->text(), QStringLiteral("いっしょに うつる こたえ：2こ"));
+        QCOMPARE(lines->accessibleDescription(), going->text());
+        QVERIFY(!unsure->isEnabled());
+        lines->setCurrentRow(0);
+        QTest::keyClick(lines, Qt::Key_Space);
+        QCOMPARE(going->text(), QStringLiteral("いっしょに うつる こたえ：2こ"));
+        QCOMPARE(unsure->text(),
+                 QStringLiteral("どちらの子の ものか わからない こたえ 4こも うつす(&A)"));
+        QVERIFY(unsure->isEnabled());
+        QTest::mouseClick(unsure, Qt::LeftButton);
+        QVERIFY(unsure->isChecked());
+        TestSupport::MessageBoxRecorder boxes;
+        boxes.answers = {Toolkit::kMsgYes};
+        QTest::mouseClick(TestSupport::Control<QPushButton>(dialog, "Command_move"),
+                          Qt::LeftButton);
+        QCOMPARE(boxes.calls.size(), std::size_t{1});
+        QCOMPARE(boxes.calls[0].text,
+                 QStringLiteral("2行を、あおき　はるとさんの せいせきから うえだ　そうたさんの "
+                                "せいせきへ うつします。ドリルの こたえ 6こも いっしょに "
+                                "うつします（どちらの子の ものか わからない 4こを ふくみます）。"
+                                "百ますの じこベストも、うつした あとの きろくで なおします。"
+                                "よろしいですか？"));
+        QCOMPARE(lines->count(), 1);
+        QCOMPARE(TestSupport::ReadBytes(children + "01.txt"),
+                 TestSupport::Cp932(own + QStringLiteral("\r\n")));
+        QCOMPARE(
+            TestSupport::ReadBytes(children + "03.txt"),
+            TestSupport::Cp932(times + QStringLiteral("\r\n") + wrong + QStringLiteral("\r\n")));
+        QCOMPARE(TestSupport::ReadBytes(children + "01-kotae.csv"), Module1::AnswerRecordHeader());
+        QCOMPARE(TestSupport::ReadBytes(children + "03-kotae.csv"),
+                 Module1::AnswerRecordHeader() + answers(3, timesAnswers) + answers(3, addAnswers));
+        QCOMPARE(TestSupport::ReadBytes(children + "01-hyakumasu.ini"),
+                 TestSupport::Cp932(QStringLiteral("[じこベスト]\r\nたしざん100=100\r\n")));
+        QCOMPARE(TestSupport::ReadBytes(children + "03-hyakumasu.ini"),
+                 TestSupport::Cp932(
+                     QStringLiteral("[じこベスト]\r\nかけざん100=80\r\nたしざん100=90\r\n")));
     }
 
     void reachableByKeyboardAndFits() {

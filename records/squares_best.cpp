@@ -12,7 +12,7 @@
 #include "settings/settings_state.h"
 
 #include <QFile>
-#include <QHash>
+#include <QMap>
 #include <QStringList>
 #include <QtDebug>
 #include <algorithm>
@@ -168,8 +168,8 @@ QString KeyOf(const DrillKind& kind, const SquareSize& size) {
 }
 
 // The times of hundred-square lines that would have counted for a best, by key.
-QHash<QString, QList<int>> CountingTimes(const QList<QByteArray>& lines) {
-    QHash<QString, QList<int>> times;
+QMap<QString, QList<int>> CountingTimes(const QList<QByteArray>& lines) {
+    QMap<QString, QList<int>> times;
     for (const QByteArray& bytes : lines) {
         const std::optional<GradeLine> line = ParseGradeLine(DecodeCp932(bytes));
         if (!line || line->Kind() != LineKind::Squares) {
@@ -198,8 +198,8 @@ std::optional<QByteArray> BestsWithoutLines(const QByteArray& file, const QList<
                                             const QList<QByteArray>& remaining) {
     Kept kept;
     ParseInto(kept, file);
-    const QHash<QString, QList<int>> left = CountingTimes(remaining);
-    const QHash<QString, QList<int>> gone = CountingTimes(moved);
+    const QMap<QString, QList<int>> left = CountingTimes(remaining);
+    const QMap<QString, QList<int>> gone = CountingTimes(moved);
     bool changed = false;
     for (auto it = gone.begin(); it != gone.end(); ++it) {
         const std::optional<int> best = ValueOf(kept, it.key());
@@ -230,7 +230,7 @@ std::optional<QByteArray> BestsWithLines(const QByteArray& file, const QList<QBy
     Kept kept;
     ParseInto(kept, file);
     bool changed = false;
-    const QHash<QString, QList<int>> come = CountingTimes(moved);
+    const QMap<QString, QList<int>> come = CountingTimes(moved);
     for (auto it = come.begin(); it != come.end(); ++it) {
         const int quickest = *std::min_element(it->begin(), it->end());
         const std::optional<int> best = ValueOf(kept, it.key());

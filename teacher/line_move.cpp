@@ -148,8 +148,13 @@ void LineMove::ShowAnswers() {
     const Module1::LinesAnswers share =
         Module1::AnswersOfLines(lines_, Chosen(), answers_, titleKinds_);
     going_->setText(QStringLiteral("いっしょに うつる こたえ：%1こ").arg(share.sure.size()));
-    unsure_->setText(QStringLiteral("どちらの子の ものか わからない こたえ %1こも うつす(&A)")
-                         .arg(share.unsure.size()));
+    if (share.unsure.isEmpty()) {
+        unsure_->setChecked(false);
+        unsure_->setText(QStringLiteral("どちらの子の ものか わからない こたえは ありません"));
+    } else {
+        unsure_->setText(QStringLiteral("どちらの子の ものか わからない こたえ %1こも うつす(&A)")
+                             .arg(share.unsure.size()));
+    }
     unsure_->setEnabled(!share.unsure.isEmpty());
     // Heard on the list itself, where the ticking is done.
     list_->setAccessibleDescription(going_->text());

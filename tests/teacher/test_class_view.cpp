@@ -451,6 +451,8 @@ private Q_SLOTS:
         auto* going = TestSupport::Control<QLabel>(dialog, "Label_answers");
         auto* unsure = TestSupport::Control<QCheckBox>(dialog, "Check_unsure");
         QCOMPARE(going->text(), QStringLiteral("いっしょに うつる こたえ：0こ"));
+        QCOMPARE(unsure->text(),
+                 QStringLiteral("どちらの子の ものか わからない こたえは ありません"));
         QVERIFY(!unsure->isEnabled());
         // The newest first: the wrong たしざん, the child's own, the かけざん; ticked by key.
         lines->setFocus();

@@ -121,6 +121,10 @@ Screen::Screen(const QString& name) : QWidget(nullptr, Qt::Window) {
     InstallAccessibility();
 }
 
+QMargins ExpectedFrame(bool sizable) {
+    return FrameMargins(sizable);
+}
+
 void Screen::SetClientSizeTwips(int widthTwips, int heightTwips, Border border) {
     sizable_ = border == Border::Sizable;
     designTwips_ = QSize(widthTwips, heightTwips);
@@ -309,9 +313,29 @@ void Screen::FollowRealFrame() {
     frameFollowed_ = true;
     FrameMargins(sizable_) = reported;
     if (reported != placedWith_) {
-        // A frame larger than assumed may leave the window too large for the free area.
+        // A frame larger than assumed may leave the window too large for the free area; a
+        // sizable window cut to the free area takes the room a smaller one leaves.
         FitToAvailableArea();
+        TakeRoomLeft(reported);
         PlaceFrame(reported);
+    }
+}
+
+void Screen::TakeRoomLeft(const QMargins& frame) {
+    if (!sizable_) {
+        return;
+    }
+    const QSize free = AvailableAreaPx().size();
+    const QSize outer = size().grownBy(placedWith_);
+    QSize room = size();
+    if (outer.width() >= free.width()) {
+        room.setWidth(free.width() - frame.left() - frame.right());
+    }
+    if (outer.height() >= free.height()) {
+        room.setHeight(free.height() - frame.top() - frame.bottom());
+    }
+    if (room != size() && room.expandedTo(size()) == room) {
+        resize(room);
     }
 }
 

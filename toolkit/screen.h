@@ -74,6 +74,9 @@ private:
     void PlaceFrame(const QMargins& frame);
     // Once the real frame is known and differs from the one assumed, places the window again.
     void FollowRealFrame();
+    // A sizable window as large as the free area with the frame it was placed with grows to it
+    // with this one.
+    void TakeRoomLeft(const QMargins& frame);
 
     bool centred_ = true;
     bool placed_ = false;
@@ -84,6 +87,10 @@ private:
     QMargins placedWith_;
     double fitScale_ = 1.0;
 };
+
+// The frame the window system is expected to put around a sizable (or fixed) screen: the one
+// last reported around a screen of that kind, else the usual title bar and thin borders.
+QMargins ExpectedFrame(bool sizable);
 
 using ScreenFactory = std::function<Screen*()>;
 

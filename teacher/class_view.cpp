@@ -201,6 +201,19 @@ void ClassView::BuildControls() {
     auto* sort = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_S), this);
     connect(sort, &QShortcut::activated, this, &ClassView::SortByChosenColumn);
 
+    cell_ = Toolkit::NewLabel(page, QStringLiteral("Label_cell"), {},
+                              Toolkit::ProportionalGothic(10, true));
+    chartView_ = new QChartView(new QChart, page);
+    chartView_->setObjectName(QStringLiteral("Chart"));
+    chartView_->setAccessibleName(QStringLiteral("えらんだセルのグラフ"));
+    chartView_->setRenderHint(QPainter::Antialiasing);
+    chartView_->setMinimumSize(240, 130);
+    auto* chartPane = new QWidget(page);
+    auto* chartLayout = new QVBoxLayout(chartPane);
+    chartLayout->setContentsMargins(0, 0, 0, 0);
+    chartLayout->addWidget(cell_);
+    chartLayout->addWidget(chartView_, 1);
+
     // The colours and the marks that say the same, for the screen and for a black print.
     auto* legend = new FlowLayout;
     int index = 0;
@@ -217,29 +230,20 @@ void ClassView::BuildControls() {
         swatch->setContentsMargins(6, 2, 6, 2);
         legend->addWidget(swatch);
     }
+    // Shown where the chart folded for want of room: the rows first. The shorter notes first, so
+    // that a narrow window wraps them in fewer lines.
+    chartBox_ = NewChartBox(this, page, chartPane);
+    legend->addWidget(chartBox_);
     const QStringList notes{
-        QStringLiteral("しるしと色は平均点、しょうの列は正答率（かいの列は色なし）"),
         QStringLiteral("セル：平均／回数・さいご"),
-        QStringLiteral("見出しをクリック（Alt+S）で ならべかえ")};
+        QStringLiteral("見出しをクリック（Alt+S）で ならべかえ"),
+        QStringLiteral("しるしと色は平均点、しょうの列は正答率（かいの列は色なし）")};
     index = 0;
     for (const QString& note : notes) {
         legend->addWidget(Toolkit::NewLabel(page,
                                             Toolkit::IndexedName("Label_legend_note", index++),
                                             note, Toolkit::ProportionalGothic(10)));
     }
-
-    cell_ = Toolkit::NewLabel(page, QStringLiteral("Label_cell"), {},
-                              Toolkit::ProportionalGothic(10, true));
-    chartView_ = new QChartView(new QChart, page);
-    chartView_->setObjectName(QStringLiteral("Chart"));
-    chartView_->setAccessibleName(QStringLiteral("えらんだセルのグラフ"));
-    chartView_->setRenderHint(QPainter::Antialiasing);
-    chartView_->setMinimumSize(240, 130);
-    auto* chartPane = new QWidget(page);
-    auto* chartLayout = new QVBoxLayout(chartPane);
-    chartLayout->setContentsMargins(0, 0, 0, 0);
-    chartLayout->addWidget(cell_);
-    chartLayout->addWidget(chartView_, 1);
 
     wholeClass_ = new QCheckBox(QStringLiteral("クラス全員(&W)"), page);
     wholeClass_->setObjectName(QStringLiteral("Check_class"));
@@ -271,6 +275,7 @@ void ClassView::BuildControls() {
     BackOnEscape(back);
 
     auto* filters = new FlowLayout(12);
+    filters_ = filters;
     filters->addWidget(
         SideBySide(page, {Caption(page, QStringLiteral("列(&L)"), columns_), columns_}));
     auto* dates = SideBySide(page, {});
@@ -303,13 +308,20 @@ void ClassView::BuildControls() {
     layout->addLayout(buttons);
     setTabOrder(columns_, from_);
     setTabOrder(from_, to_);
-    setTabOrder(to_, table_);
+    setTabOrder(to_, chartBox_);
+    setTabOrder(chartBox_, table_);
     setTabOrder(table_, wholeClass_);
 }
 
 void ClassView::FitToRoom() {
-    if (FitSecondaryTexts(this, heading_)) {
-        cell_->setFont(Toolkit::ProportionalGothic(9, true));
+    if (FitDeskToRoom(this, heading_, filters_, status_) == DeskRoom::Lowest) {
+        // Rows closer together; Tab goes as the eye does, the filters after the grid.
+        table_->verticalHeader()->setDefaultSectionSize(2 * table_->fontMetrics().height() + 2);
+        setTabOrder(chartBox_, table_);
+        setTabOrder(table_, columns_);
+        setTabOrder(columns_, from_);
+        setTabOrder(from_, to_);
+        setTabOrder(to_, wholeClass_);
     }
     KeepRows(table_, kRowsAlwaysShown, 2);
 }
@@ -318,6 +330,8 @@ void ClassView::FormLoad() {
     FitToRoom();
     FitToScreen(this);
     Reload();
+    // Measured on the grid as first read, its heads and status line filled.
+    FitChartToRoom(chartBox_);
     // The grid takes the larger part; a splitter alone would give it only its size hint.
     const int free = split_->height() > 0 ? split_->height() : height() / 2;
     split_->setSizes({free * 3 / 5, free * 2 / 5});

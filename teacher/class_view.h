@@ -17,6 +17,7 @@ class QComboBox;
 class QDateEdit;
 class QFileSystemWatcher;
 class QLabel;
+class QLayout;
 class QPagedPaintDevice;
 class QSplitter;
 class QTimer;
@@ -123,6 +124,8 @@ private:
     QChartView* chartView_ = nullptr; // Chart
     QSplitter* split_ = nullptr;      // the grid above the chart
     QCheckBox* wholeClass_ = nullptr; // Check_class: 印刷 and PDF make every child's report
+    QCheckBox* chartBox_ = nullptr;   // Check_chart: the chart folded where there is no room
+    QLayout* filters_ = nullptr;      // 列 and the dates
 };
 
 } // namespace Teacher

@@ -4,8 +4,10 @@
 
 #include <initializer_list>
 
+class QCheckBox;
 class QDateEdit;
 class QHBoxLayout;
+class QLayout;
 class QLabel;
 class QString;
 class QTableView;
@@ -28,9 +30,23 @@ void FitToScreen(QWidget* screen);
 // The page that holds a desk screen's controls: it fills the window, and scrolls only where the
 // window is smaller than the least the page needs (Scroll_desk, Page_desk).
 QWidget* NewDeskPage(QWidget* screen);
-// Where the screen's free area is low, the heading goes (the window's title says the same) and
-// every other text but the tables' and the buttons' gets smaller; true when it did.
-bool FitSecondaryTexts(QWidget* screen, QLabel* heading);
+// How much room the screen's free area leaves a desk screen, by its height.
+enum class DeskRoom { Roomy, Low, Lowest };
+DeskRoom RoomOfDesk();
+// Fits a desk screen to its room before it is first laid out. Where the room is low, the
+// heading goes (the window's title says the same) and every other text but the tables' and the
+// buttons' gets smaller (9 points); where it is lowest smaller again (8 points), the margins
+// narrow and the filters (where given) go below the status line, so that the first view holds
+// the legend, the rows and the status line before the window scrolls. Returns the room.
+DeskRoom FitDeskToRoom(QWidget* screen, QLabel* heading, QLayout* filters, QWidget* status);
+// 「グラフ(&G)」 (Check_chart), hidden while the chart's pane is shown: where the page, its chart
+// at its least, needs more height than the window has, the chart folds behind it (the rows, the
+// legend and the status line keep the first view before the window scrolls), and unfolds where
+// the window has the room again. Once the teacher has used it, the chart stays as they left it.
+QCheckBox* NewChartBox(QWidget* screen, QWidget* parent, QWidget* pane);
+// Folds or unfolds the chart for the window's size now and at every size after: once the
+// screen's parts are filled (its first reading shown).
+void FitChartToRoom(QCheckBox* box);
 // The table never shows fewer than rows rows under heads of headLines lines: the page scrolls
 // before the table gives way.
 void KeepRows(QTableView* table, int rows, int headLines);

@@ -107,6 +107,7 @@ void FactGridView::BuildControls() {
     });
 
     auto* filters = new FlowLayout(12);
+    filters_ = filters;
     filters->addWidget(SideBySide(page, {Caption(page, QStringLiteral("だれ(&W)"), who_), who_}));
     auto* dates = SideBySide(page, {});
     AddDateRange(static_cast<QHBoxLayout*>(dates->layout()), page, {from_, to_});
@@ -133,14 +134,18 @@ void FactGridView::BuildControls() {
         swatch->setContentsMargins(6, 2, 6, 2);
         legend->addWidget(swatch);
     }
-    auto* note = Toolkit::NewLabel(
-        page, QStringLiteral("Label_legend_note"),
-        QStringLiteral("さいきんの%1回で：○ ぜんぶ正解、時間いない　△ 時間がかかる　× まちがいあり")
-            .arg(Module1::kRecentTries),
-        Toolkit::ProportionalGothic(10));
-    note->setToolTip(QStringLiteral("クラスぜんたいでは、いちばん多くの子の しるしです"
-                                    "（同じ数なら わるいほう）"));
-    legend->addWidget(note);
+    // In two parts, so that a narrow window puts the second on a line of its own.
+    const QStringList notes{
+        QStringLiteral("さいきんの%1回で：○ ぜんぶ正解、時間いない").arg(Module1::kRecentTries),
+        QStringLiteral("△ 時間がかかる　× まちがいあり")};
+    index = 0;
+    for (const QString& text : notes) {
+        auto* note = Toolkit::NewLabel(page, Toolkit::IndexedName("Label_legend_note", index++),
+                                       text, Toolkit::ProportionalGothic(10));
+        note->setToolTip(QStringLiteral("クラスぜんたいでは、いちばん多くの子の しるしです"
+                                        "（同じ数なら わるいほう）"));
+        legend->addWidget(note);
+    }
 
     kinds_ = new QTabWidget(page);
     kinds_->setObjectName(QStringLiteral("Tab_kinds"));
@@ -202,14 +207,33 @@ void FactGridView::BuildControls() {
 }
 
 void FactGridView::FormLoad() {
-    FitSecondaryTexts(this, heading_);
+    const DeskRoom room = FitDeskToRoom(this, heading_, filters_, status_);
     for (QTableWidget* table : tables_) {
-        // Ten rows in view however small the screen; the page scrolls first.
-        KeepRows(table, 10, 1);
+        if (room == DeskRoom::Lowest) {
+            // Smaller cells, the marks as large.
+            const int cell = table->fontMetrics().height() + 8;
+            for (QHeaderView* header : {table->horizontalHeader(), table->verticalHeader()}) {
+                header->setMinimumSectionSize(cell);
+                header->setDefaultSectionSize(cell);
+            }
+            table->parentWidget()->layout()->setContentsMargins(2, 2, 2, 2);
+            table->parentWidget()->layout()->setSpacing(2);
+        }
+        // Five rows in view however small the screen; the page scrolls first.
+        KeepRows(table, 5, 1);
     }
     FitToScreen(this);
     Reload();
-    who_->setFocus();
+    if (room == DeskRoom::Lowest) {
+        // The filters are below the grids: Tab goes as the eye does, from the kinds.
+        setTabOrder(kinds_, who_);
+        setTabOrder(who_, from_);
+        setTabOrder(from_, to_);
+        setTabOrder(to_, seconds_);
+        kinds_->setFocus();
+    } else {
+        who_->setFocus();
+    }
 }
 
 void FactGridView::FillWho() {

@@ -18,6 +18,7 @@ class QComboBox;
 class QDateEdit;
 class QFileSystemWatcher;
 class QLabel;
+class QLayout;
 class QPagedPaintDevice;
 class QSpinBox;
 class QTabWidget;
@@ -91,6 +92,7 @@ private:
     std::vector<QLabel*> axes_;         // Label_axes(code)
     QLabel* status_ = nullptr;          // Label_status
     QLabel* heading_ = nullptr;         // Label1
+    QLayout* filters_ = nullptr;        // だれ, the dates and the time for "known"
 };
 
 } // namespace Teacher

@@ -100,7 +100,7 @@ int FlowLayout::Arrange(const QRect& rect, bool apply) const {
         if (x > area.x() && x + width > area.right() + 1) {
             finishRow();
             x = area.x();
-            y += rowHeight + spacing();
+            y += rowHeight + (rowSpacing_ >= 0 ? rowSpacing_ : spacing());
             rowHeight = 0;
         }
         row.append({item, QRect(x, y, width, hint.height())});

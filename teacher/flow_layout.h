@@ -11,6 +11,8 @@ class FlowLayout : public QLayout {
 public:
     explicit FlowLayout(int spacing = 6);
     ~FlowLayout() override;
+    // Between the rows, where it is not the spacing between the items of a row.
+    void SetRowSpacing(int spacing) { rowSpacing_ = spacing; }
 
     void addItem(QLayoutItem* item) override;
     int count() const override;
@@ -28,6 +30,7 @@ private:
     int Arrange(const QRect& rect, bool apply) const;
 
     QList<QLayoutItem*> items_;
+    int rowSpacing_ = -1; // the spacing
 };
 
 } // namespace Teacher

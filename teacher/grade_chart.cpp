@@ -17,6 +17,7 @@
 
 #include <QChart>
 #include <QChartView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDateTimeAxis>
@@ -304,9 +305,11 @@ void GradeChart::BuildControls() {
     });
     BackOnEscape(back);
 
+    chartBox_ = NewChartBox(this, page, chartView_);
     auto* filters = new FlowLayout(12);
     filters->addWidget(
         SideBySide(page, {Caption(page, QStringLiteral("タイトル(&T)"), title_), title_}));
+    filters->addWidget(chartBox_);
     auto* dates = SideBySide(page, {});
     AddDateRange(static_cast<QHBoxLayout*>(dates->layout()), page, {from_, to_});
     filters->addWidget(dates);
@@ -339,7 +342,8 @@ void GradeChart::BuildControls() {
     layout->addWidget(upper, 1);
     layout->addWidget(status_);
     layout->addLayout(buttons);
-    setTabOrder(title_, from_);
+    setTabOrder(title_, chartBox_);
+    setTabOrder(chartBox_, from_);
     setTabOrder(from_, to_);
     setTabOrder(to_, drills_);
 }
@@ -349,7 +353,8 @@ void GradeChart::FormLoad() {
     settle_->setSingleShot(true);
     settle_->setInterval(static_cast<int>(Module1::GradeFileReader::kSettleMs) + 100);
     connect(settle_, &QTimer::timeout, this, &GradeChart::Refresh);
-    FitSecondaryTexts(this, heading_);
+    // The title chooses what the chart and the tables show: it stays above them.
+    FitDeskToRoom(this, heading_, nullptr, status_);
     // Five drills and two titles in view however small the screen; the page scrolls first.
     KeepRows(drills_, 5, 1);
     KeepRows(figures_, 2, 1);
@@ -372,6 +377,8 @@ void GradeChart::FormLoad() {
         TakeReading();
     }
     UpdateStatus();
+    // Measured on the record as first read, its titles and status line filled.
+    FitChartToRoom(chartBox_);
     title_->setFocus();
 }
 

@@ -10,6 +10,7 @@
 
 class QChart;
 class QChartView;
+class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QFileSystemWatcher;
@@ -91,6 +92,7 @@ private:
     QDateEdit* from_ = nullptr;       // Date_from
     QDateEdit* to_ = nullptr;         // Date_to
     QChartView* chartView_ = nullptr; // Chart
+    QCheckBox* chartBox_ = nullptr;   // Check_chart: the chart folded where there is no room
     QChart* chart_ = nullptr;
     QTableView* drills_ = nullptr;    // Table_drills
     QTableWidget* figures_ = nullptr; // Table_titles

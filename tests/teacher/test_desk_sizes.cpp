@@ -14,6 +14,8 @@
 #include "teacher/class_view.h"
 #include "teacher/fact_grid_view.h"
 #include "teacher/grade_chart.h"
+#include "teacher/teacher_output.h"
+#include "teacher/worksheet_print.h"
 #include "toolkit/platform.h"
 #include "toolkit/screen.h"
 
@@ -21,17 +23,24 @@
 #include <QApplication>
 #include <QChart>
 #include <QChartView>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QGraphicsTextItem>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
+#include <QSpinBox>
 #include <QTableView>
 #include <QWindow>
 #include <memory>
 
 namespace {
+
+// The free height (in the program's pixels) from which the chart never folds.
+constexpr int kRoomForTheChart = 500;
 
 QString& WhyNoDisplay() {
     static QString why;
@@ -99,13 +108,36 @@ class DeskSizesTest : public QObject {
         }
     }
 
-    // A table that shows at least rows rows under its heads.
+    // The page's part that the window shows as the screen opens.
+    static QRect FirstView(QWidget* screen) {
+        auto* scroll = TestSupport::Control<QScrollArea>(screen, "Scroll_desk");
+        return QRect(QPoint(0, scroll->verticalScrollBar()->value()), scroll->viewport()->size());
+    }
+    static QRect InPage(QWidget* screen, const QWidget* part) {
+        const QWidget* page = TestSupport::Control<QScrollArea>(screen, "Scroll_desk")->widget();
+        return QRect(part->mapTo(page, QPoint(0, 0)), part->size());
+    }
+    static void ExpectInFirstView(QWidget* screen, const QWidget* part) {
+        QVERIFY2(FirstView(screen).contains(InPage(screen, part)),
+                 qPrintable(part->objectName() + u' ' +
+                            TestSupport::RectText(InPage(screen, part)) + QStringLiteral(" in ") +
+                            TestSupport::RectText(FirstView(screen))));
+    }
+
+    // A table that shows at least rows whole rows under its heads, as the screen opens.
     static void ExpectRows(QWidget* screen, const char* name, int rows) {
         auto* table = TestSupport::Control<QTableView>(screen, name);
         QVERIFY(table != nullptr && table->isVisible());
-        const int shown =
-            table->viewport()->height() / table->verticalHeader()->defaultSectionSize();
-        QVERIFY2(shown >= rows, qPrintable(QStringLiteral("%1: %2 rows").arg(name).arg(shown)));
+        const QRect view = FirstView(screen);
+        QVERIFY2(InPage(screen, table).top() >= view.top(), name);
+        const QRect cells = InPage(screen, table->viewport()).intersected(view);
+        const int shown = cells.height() / table->verticalHeader()->defaultSectionSize();
+        QVERIFY2(shown >= rows,
+                 qPrintable(QStringLiteral("%1: %2 rows in view, %3 in the table")
+                                .arg(name)
+                                .arg(shown)
+                                .arg(table->viewport()->height() /
+                                     table->verticalHeader()->defaultSectionSize())));
     }
 
     // Every label of the chart's axes shows its whole text: Qt Charts puts 「...」 in place of
@@ -133,6 +165,31 @@ class DeskSizesTest : public QObject {
         QVERIFY2(numbers >= 3, qPrintable(seen.join(u' ')));
     }
 
+    // The chart: in the first view, high enough to read and every number of its axes whole; or,
+    // where the rows, the legend and the status line took its room, folded behind 「グラフ」,
+    // which is in view and shows it so (the window scrolling to it). Only a low screen folds it.
+    static void ExpectChart(QWidget* screen) {
+        auto* view = TestSupport::Control<QChartView>(screen, "Chart");
+        auto* box = TestSupport::Control<QCheckBox>(screen, "Check_chart");
+        QVERIFY(view != nullptr && box != nullptr);
+        if (!box->isVisible()) {
+            ExpectInFirstView(screen, view);
+            ExpectChartNumbers(screen);
+            return;
+        }
+        QVERIFY2(FreeArea().height() < kRoomForTheChart, qPrintable(SizeName()));
+        QVERIFY(!box->isChecked() && !view->isVisible());
+        ExpectInFirstView(screen, box);
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->height() / 2, box->height() / 2));
+        QTRY_VERIFY(view->isVisible());
+        QTRY_VERIFY2(FirstView(screen).contains(InPage(screen, view)) ||
+                         InPage(screen, view).contains(FirstView(screen)),
+                     qPrintable(TestSupport::RectText(InPage(screen, view))));
+        ExpectChartNumbers(screen);
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->height() / 2, box->height() / 2));
+        QTRY_VERIFY(!view->isVisible());
+    }
+
     // A label shows its whole text: as wide as its text, inside the page that holds it.
     static void ExpectWhole(QLabel* label) {
         QVERIFY(label != nullptr);
@@ -150,6 +207,52 @@ class DeskSizesTest : public QObject {
         }
         QWidget* page = label->parentWidget();
         QVERIFY(page->rect().contains(label->geometry()));
+    }
+
+    // Tab goes round every control the teacher can use, and each comes into view as it takes
+    // the focus: on a page that scrolls, the page scrolls to it.
+    static void ExpectEveryControlByTab(QWidget* screen) {
+        auto* scroll = TestSupport::Control<QScrollArea>(screen, "Scroll_desk");
+        // Under a window manager the window takes the keys once it is made active.
+        screen->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(screen));
+        QWidget* start = QApplication::focusWidget();
+        QVERIFY(start != nullptr && start->window() == screen);
+        QSet<const QWidget*> reached;
+        QWidget* now = start;
+        for (int press = 0; press < 300; ++press) {
+            QTest::keyClick(now, Qt::Key_Tab);
+            now = QApplication::focusWidget();
+            QVERIFY(now != nullptr && now->window() == screen);
+            for (QWidget* w = now; w != nullptr && w != screen; w = w->parentWidget()) {
+                reached.insert(w);
+            }
+            const QRect where = scroll != nullptr
+                                    ? InPage(screen, now)
+                                    : QRect(now->mapTo(screen, QPoint(0, 0)), now->size());
+            const QRect view = scroll != nullptr ? FirstView(screen) : screen->rect();
+            QVERIFY2(view.contains(where) ||
+                         (where.height() > view.height() && view.intersects(where)),
+                     qPrintable(now->objectName() + u' ' + TestSupport::RectText(where) +
+                                QStringLiteral(" in ") + TestSupport::RectText(view)));
+            if (now == start) {
+                break;
+            }
+        }
+        for (const QWidget* w : screen->findChildren<QWidget*>()) {
+            const QWidget* owner = w->parentWidget();
+            const bool inner = qobject_cast<const QAbstractSpinBox*>(owner) != nullptr ||
+                               qobject_cast<const QComboBox*>(owner) != nullptr ||
+                               qobject_cast<const QAbstractScrollArea*>(owner) != nullptr;
+            if (inner || !w->isVisible() || !w->isEnabled() || w->window() != screen ||
+                (w->focusPolicy() & Qt::TabFocus) == 0) {
+                continue;
+            }
+            QVERIFY2(reached.contains(w) || reached.contains(w->focusProxy()),
+                     qPrintable(QStringLiteral("%1 %2 never reached by Tab")
+                                    .arg(QString::fromLatin1(w->metaObject()->className()),
+                                         w->objectName())));
+        }
     }
 
     static void ExpectButtonsWhole(QWidget* screen) {
@@ -202,13 +305,15 @@ private Q_SLOTS:
         ExpectInsideTheFreeArea(screen);
         QTRY_VERIFY(!screen->Reading());
         ExpectRows(screen, "Table_class", 5);
-        ExpectChartNumbers(screen);
         for (QLabel* label : screen->findChildren<QLabel*>()) {
             if (label->objectName().startsWith(QStringLiteral("Label_legend"))) {
                 ExpectWhole(label);
+                ExpectInFirstView(screen, label);
             }
         }
-        ExpectWhole(TestSupport::Control<QLabel>(screen, "Label_status"));
+        auto* status = TestSupport::Control<QLabel>(screen, "Label_status");
+        ExpectWhole(status);
+        ExpectInFirstView(screen, status);
         ExpectButtonsWhole(screen);
         ExpectScrollOnlyWhenNeeded(screen);
         // Seen as a teacher looks for who needs help: the first column, lowest first.
@@ -216,6 +321,8 @@ private Q_SLOTS:
             ->horizontalHeader()
             ->sectionClicked(1);
         Keep(screen, QStringLiteral("class-view"));
+        ExpectChart(screen);
+        ExpectEveryControlByTab(screen);
     }
 
     void gradeScreenIsWhole() {
@@ -226,11 +333,14 @@ private Q_SLOTS:
         QTRY_VERIFY(!screen->Reading());
         ExpectRows(screen, "Table_drills", 5);
         ExpectRows(screen, "Table_titles", 2);
-        ExpectChartNumbers(screen);
-        ExpectWhole(TestSupport::Control<QLabel>(screen, "Label_file"));
+        auto* status = TestSupport::Control<QLabel>(screen, "Label_file");
+        ExpectWhole(status);
+        ExpectInFirstView(screen, status);
         ExpectButtonsWhole(screen);
         ExpectScrollOnlyWhenNeeded(screen);
         Keep(screen, QStringLiteral("teacher-grades"));
+        ExpectChart(screen);
+        ExpectEveryControlByTab(screen);
     }
 
     void factGridIsWhole() {
@@ -245,12 +355,62 @@ private Q_SLOTS:
         for (QLabel* label : screen->findChildren<QLabel*>()) {
             if (label->objectName().startsWith(QStringLiteral("Label_legend"))) {
                 ExpectWhole(label);
+                ExpectInFirstView(screen, label);
             }
         }
-        ExpectWhole(TestSupport::Control<QLabel>(screen, "Label_status"));
+        auto* status = TestSupport::Control<QLabel>(screen, "Label_status");
+        ExpectWhole(status);
+        ExpectInFirstView(screen, status);
         ExpectButtonsWhole(screen);
         ExpectScrollOnlyWhenNeeded(screen);
         Keep(screen, QStringLiteral("fact-grid"));
+        ExpectEveryControlByTab(screen);
+    }
+
+    // プリント印刷 at its tallest: the child's choice shown for the hardest facts, and three
+    // notes under the fields (the count, the limit told, the number a print was made with).
+    void printScreenIsWhole() {
+        const QString pdf = dir_->file(QStringLiteral("out.pdf"));
+        Teacher::SetSaveFileChooser([&pdf](const QString&) { return pdf; });
+        auto* screen =
+            TestSupport::OpenFromSettingsMenu<Teacher::WorksheetPrint>(1, Toolkit::kWorksheetPrint);
+        QVERIFY(screen != nullptr);
+        ExpectInsideTheFreeArea(screen);
+        auto* sheets = TestSupport::Control<QSpinBox>(screen, "Spin_sheets");
+        sheets->setFocus();
+        QTest::keyClick(sheets, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(sheets, QStringLiteral("99"));
+        QTest::keyClick(sheets, Qt::Key_Return);
+        QTest::mouseClick(TestSupport::Control<QPushButton>(screen, "Command_pdf"), Qt::LeftButton);
+        QVERIFY(QFile::exists(pdf));
+        auto* set = TestSupport::Control<QComboBox>(screen, "Combo_set");
+        set->setCurrentIndex(set->count() - 1);
+        auto* who = TestSupport::Control<QComboBox>(screen, "Combo_who");
+        QTRY_VERIFY(who->isVisible());
+        auto* pages = TestSupport::Control<QLabel>(screen, "Label_pages");
+        QCOMPARE(pages->text().count(u'\n'), 2);
+        QVERIFY2(pages->height() >= pages->heightForWidth(pages->width()),
+                 qPrintable(pages->text()));
+        // Nothing past the window's edge, where it would be cut.
+        for (QWidget* w : screen->findChildren<QWidget*>()) {
+            if (w->isVisible() && w->parentWidget() == screen) {
+                QVERIFY2(screen->rect().contains(w->geometry()),
+                         qPrintable(w->objectName() + u' ' + TestSupport::RectText(w->geometry())));
+            }
+        }
+        for (QLabel* label : screen->findChildren<QLabel*>()) {
+            if (label->isVisible() && !label->wordWrap()) {
+                // The captions' 「&」 marks their key and is not drawn.
+                const QString shown = QString(label->text()).remove(u'&');
+                QVERIFY2(label->width() >= label->fontMetrics().horizontalAdvance(shown),
+                         qPrintable(shown));
+            }
+        }
+        ExpectButtonsWhole(screen);
+        Keep(screen, QStringLiteral("teacher-print"));
+        screen->findChild<QComboBox*>(QStringLiteral("Combo_kind"))->setFocus();
+        ExpectEveryControlByTab(screen);
+        Teacher::SetSaveFileChooser({});
     }
 };
 

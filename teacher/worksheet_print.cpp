@@ -36,9 +36,8 @@ WorksheetPrint::WorksheetPrint() : Toolkit::Screen(Toolkit::kWorksheetPrint) {
     SetClientSizeTwips(8400, 5400, Border::Sizable);
     setFont(Toolkit::ProportionalGothic(12));
 
-    auto* heading =
-        Toolkit::NewLabel(this, QStringLiteral("Label1"), QStringLiteral("プリントの印刷"),
-                          Toolkit::ProportionalGothic(16, true));
+    heading_ = Toolkit::NewLabel(this, QStringLiteral("Label1"), QStringLiteral("プリントの印刷"),
+                                 Toolkit::ProportionalGothic(16, true));
     kind_ = new QComboBox(this);
     kind_->setObjectName(QStringLiteral("Combo_kind"));
     NameByCaption(kind_, QStringLiteral("しゅるい"));
@@ -121,7 +120,7 @@ WorksheetPrint::WorksheetPrint() : Toolkit::Screen(Toolkit::kWorksheetPrint) {
     buttons->addStretch();
     buttons->addWidget(back);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(heading);
+    layout->addWidget(heading_);
     layout->addLayout(form);
     layout->addWidget(pages_);
     layout->addStretch();
@@ -132,6 +131,17 @@ void WorksheetPrint::FormLoad() {
     members_ = Module1::LoadClassList(Module1::AppDir);
     FillWhoChoices(who_, members_);
     FillSets();
+    // Where the room is low the heading goes (the window's title says the same), and lower still
+    // the notes get smaller and the rows closer, so that the fields keep their height with every
+    // note shown.
+    const DeskRoom room = RoomOfDesk();
+    heading_->setVisible(room == DeskRoom::Roomy);
+    if (room == DeskRoom::Lowest) {
+        pages_->setFont(Toolkit::ProportionalGothic(10));
+        fields_->setVerticalSpacing(2);
+        layout()->setContentsMargins(6, 4, 6, 4);
+        layout()->setSpacing(4);
+    }
     FitToScreen(this);
     kind_->setFocus();
 }

@@ -48,6 +48,7 @@ private:
     QSpinBox* sheets_ = nullptr; // Spin_sheets
     QSpinBox* number_ = nullptr; // Spin_number: 0 makes a new number
     QLabel* pages_ = nullptr;    // Label_pages
+    QLabel* heading_ = nullptr;  // Label1
     bool clamped_ = false;       // more sheets than the limit were asked for
     int made_ = 0;               // the number of the sheets made last
 };

@@ -391,11 +391,20 @@ private Q_SLOTS:
         QCOMPARE(pages->text().count(u'\n'), 2);
         QVERIFY2(pages->height() >= pages->heightForWidth(pages->width()),
                  qPrintable(pages->text()));
-        // Nothing past the window's edge, where it would be cut.
+        // Nothing past the window's edge, where it would be cut, and no field squashed below its
+        // text's height.
         for (QWidget* w : screen->findChildren<QWidget*>()) {
             if (w->isVisible() && w->parentWidget() == screen) {
                 QVERIFY2(screen->rect().contains(w->geometry()),
                          qPrintable(w->objectName() + u' ' + TestSupport::RectText(w->geometry())));
+                if (qobject_cast<QComboBox*>(w) != nullptr ||
+                    qobject_cast<QAbstractSpinBox*>(w) != nullptr) {
+                    QVERIFY2(w->height() >= w->sizeHint().height() - 2,
+                             qPrintable(QStringLiteral("%1 %2 high of %3")
+                                            .arg(w->objectName())
+                                            .arg(w->height())
+                                            .arg(w->sizeHint().height())));
+                }
             }
         }
         for (QLabel* label : screen->findChildren<QLabel*>()) {

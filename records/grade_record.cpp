@@ -5,6 +5,7 @@
 #include "files/locked_append.h"
 #include "files/whole_file.h"
 #include "records/child_record.h"
+#include "records/fresh_copy_notice.h"
 #include "settings/data_folder.h"
 #include "settings/settings_state.h"
 
@@ -44,11 +45,6 @@ QByteArray EncodeLine(const QString& line) {
     return EncodeCp932(safe).value_or(QByteArray());
 }
 
-QStringList& FreshCopies() {
-    static QStringList copies;
-    return copies;
-}
-
 const char* Reason(int error) {
     switch (error) {
     case EINVAL:
@@ -81,9 +77,7 @@ bool AppendBytesAt(const HeldFolder& folder, const QString& name, const QByteArr
         qWarning("%s %s had a second name; a fresh copy took its place, and the other name gets "
                  "nothing more",
                  what, shown.constData());
-        if (!FreshCopies().contains(path)) {
-            FreshCopies() << path;
-        }
+        NoteFreshCopy(path);
     }
     if (outcome.unlocked) {
         qWarning("%s: %s stayed locked; appended without the lock", what, shown.constData());
@@ -116,10 +110,6 @@ bool AppendLineToFile(const QString& path, const QString& line, bool createIfMis
     const QFileInfo info(path);
     return AppendLineAt(HeldFolder::Open(info.absolutePath()), info.fileName(), line,
                         createIfMissing);
-}
-
-const QStringList& RecordsGivenFreshCopies() {
-    return FreshCopies();
 }
 
 namespace {

@@ -46,8 +46,8 @@ QString HowManyGradeText(int wins, int losses, const QString& missedCounts);
 // record's lock. The file is opened without following a link anyone else could have planted;
 // with createIfMissing a missing file is made (group-writable in a group's folder, private in a
 // private one), else a missing file is not written. A record that has a second name in a folder
-// others can write gets a fresh copy in its place first (AppendLocked). Returns whether the line
-// reached the file.
+// others can write gets a fresh copy in its place first (AppendLocked), noted for the teacher
+// (records/fresh_copy_notice.h). Returns whether the line reached the file.
 bool AppendLineToFile(const QString& path, const QString& line, bool createIfMissing = false);
 // The same append for bytes already made: with headerIfEmpty, a file empty at that moment gets
 // the header first, in the same write. what names the file in the warnings.
@@ -62,9 +62,6 @@ bool AppendLineAt(const HeldFolder& folder, const QString& name, const QString& 
 bool AppendBytesAt(const HeldFolder& folder, const QString& name, const QByteArray& bytes,
                    bool createIfMissing, const QByteArray& headerIfEmpty, const char* what,
                    const std::function<bool()>& mayWrite = {}, bool* held = nullptr);
-
-// The records this run gave a fresh copy because they had a second name, as paths.
-const QStringList& RecordsGivenFreshCopies();
 
 // The appending operations. Each returns whether the line reached the file; callers may ignore it.
 bool LogScore();

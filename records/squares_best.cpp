@@ -5,6 +5,7 @@
 #include "files/locked_append.h"
 #include "files/whole_file.h"
 #include "records/child_record.h"
+#include "records/fresh_copy_notice.h"
 #include "records/grade_parse.h"
 #include "records/record_moves.h"
 #include "settings/children_folder.h"
@@ -145,6 +146,7 @@ bool Write(const HeldFolder& folder, const QString& name, int child, const Kept&
         // Made meanwhile by another copy: the best goes in beside what it holds.
     }
     bool stale = false;
+    bool secondName = false;
     const RewriteResult result = RewriteLocked(
         folder, name, kLargestBestFile, [&](const QByteArray& bytes) -> std::optional<QByteArray> {
             if (!stillTheChilds()) {
@@ -158,8 +160,18 @@ bool Write(const HeldFolder& folder, const QString& name, int child, const Kept&
                 return std::nullopt; // another copy kept a better one meanwhile
             }
             Put(now, key, value);
+            // The lock held, the file at the name is the one the fresh copy replaces.
+            struct stat there {};
+            secondName = folder.OthersCanWrite() &&
+                         ::fstatat(folder.fd(), QFile::encodeName(name).constData(), &there,
+                                   AT_SYMLINK_NOFOLLOW) == 0 &&
+                         there.st_nlink > 1;
             return BytesOf(now);
         });
+    if (result == RewriteResult::Ok && secondName) {
+        // Its other name keeps the old bests: the teacher hears of it as of a record's.
+        NoteFreshCopy(SquaresBestPath(child));
+    }
     return result == RewriteResult::Ok || (result == RewriteResult::Unchanged && !stale);
 }
 

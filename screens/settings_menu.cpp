@@ -294,21 +294,6 @@ QString ClassListLine(const Module1::ClassListRead& list) {
     return line.isEmpty() ? line : line + QStringLiteral("名簿設定で直してください。");
 }
 
-// Records this copy moved to a fresh file because someone gave them a second name.
-QString FreshCopyLine() {
-    QStringList names;
-    const QDir folder(Module1::AppDir);
-    for (const QString& path : Module1::RecordsGivenFreshCopies()) {
-        names << folder.relativeFilePath(path);
-    }
-    if (names.isEmpty()) {
-        return {};
-    }
-    return names.join(QStringLiteral("、")) +
-           QStringLiteral(" に別の名前（ハードリンク）が付けられていたため、新しいファイルに移して"
-                          "記録を続けました。別の名前のほうには、もう書き込まれません。");
-}
-
 } // namespace
 
 void SettingsMenu::FormLoad() {
@@ -325,7 +310,8 @@ void SettingsMenu::FormLoad() {
 void SettingsMenu::ShowRedLine() {
     const Module1::ClassListRead list = Module1::ReadClassList(Module1::AppDir);
     const bool classList = !list.members.empty();
-    QStringList problems{GradeRecordLine(), FreshCopyLine(), ClassListLine(list)};
+    QStringList problems{GradeRecordLine(), Toolkit::FreshCopyLine(Module1::AppDir),
+                         ClassListLine(list)};
     if (classList) {
         problems << Toolkit::ChildrenFolderLine(Module1::AppDir);
     }

@@ -352,6 +352,7 @@ void ClassView::Reload() {
         listMoved_ = true;
     }
     listUntrusted_ = list.untrustedLeft;
+    freshCopies_ = Toolkit::FreshCopyLine(Module1::AppDir);
     missingFolders_.clear();
     // Each folder's own list and names say whose records it holds, before any is read.
     std::vector<Module1::FolderFacts> facts;
@@ -743,6 +744,9 @@ void ClassView::UpdateStatus() {
     const QString children = Toolkit::ChildrenFolderLine(Module1::AppDir);
     if (!children.isEmpty()) {
         text += u'\n' + children;
+    }
+    if (!freshCopies_.isEmpty()) {
+        text += u'\n' + freshCopies_;
     }
     status_->setText(text);
     QString tip = folders_.join(u'\n');

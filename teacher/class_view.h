@@ -110,6 +110,7 @@ private:
     QString listPath_;           // the further folders' list, empty without one
     bool listMoved_ = false;     // an old list of the data folder was moved while the view is open
     bool listUntrusted_ = false; // a list anyone of the group could have written, not read
+    QString freshCopies_;        // records given a fresh copy lately, as read at the last reading
     Module1::DateRange recordDates_; // of the records at the last reading
     QFileSystemWatcher* watcher_ = nullptr;
     QTimer* reloadSoon_ = nullptr;

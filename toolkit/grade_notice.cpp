@@ -2,12 +2,16 @@
 
 #include "records/child_record.h"
 #include "records/drill_log.h"
+#include "records/fresh_copy_notice.h"
 #include "records/grade_record.h"
 #include "records/record_moves.h"
 #include "settings/children_folder.h"
 #include "toolkit/message_box.h"
 
+#include <QStringList>
+#include <algorithm>
 #include <pwd.h>
+#include <vector>
 
 namespace Toolkit {
 
@@ -33,6 +37,20 @@ QString FolderRights(mode_t mode) {
         rights[6] = (mode & S_IXGRP) != 0 ? QLatin1Char('s') : QLatin1Char('S');
     }
     return rights;
+}
+
+// The text on one line wherever a label wraps (a file's name, an account), unless it is wider
+// than the line; the space inside it stays.
+QString KeptWhole(const QString& text) {
+    constexpr QChar kJoiner(0x2060); // no break on either side
+    QString whole;
+    for (const QChar c : text) {
+        if (!whole.isEmpty()) {
+            whole += kJoiner;
+        }
+        whole += c == u' ' ? QChar(0x00A0) : c;
+    }
+    return whole;
 }
 
 } // namespace
@@ -89,6 +107,44 @@ QString FolderLine(const QString& dataFolder) {
 QString ChildrenFolderLine(const QString& dataFolder) {
     const QString folder = FolderLine(dataFolder);
     return folder.isEmpty() ? MovePlanLine(dataFolder) : folder;
+}
+
+QString FreshCopyLine(const QString& dataFolder) {
+    const std::vector<Module1::FreshCopyNotice> notices = Module1::RecentFreshCopies(dataFolder);
+    if (notices.empty()) {
+        return {};
+    }
+    // The newest few, newest first, those of one minute and one account together; the rest
+    // counted.
+    constexpr std::size_t kNamed = 5;
+    QStringList named;
+    QStringList together;
+    const auto when = [](const Module1::FreshCopyNotice& n) {
+        return QStringLiteral("（%1月%2日 %3、%4）")
+            .arg(n.date.month())
+            .arg(n.date.day())
+            .arg(n.time.toString(QStringLiteral("H:mm")),
+                 KeptWhole(QStringLiteral("アカウント ") + n.account));
+    };
+    const std::size_t shown = std::min(notices.size(), kNamed);
+    for (std::size_t i = 0; i < shown; ++i) {
+        const Module1::FreshCopyNotice& notice = notices[notices.size() - 1 - i];
+        together << KeptWhole(notice.record);
+        const bool last = i + 1 == shown;
+        const Module1::FreshCopyNotice* next = last ? nullptr : &notices[notices.size() - 2 - i];
+        if (last || next->date != notice.date || next->time != notice.time ||
+            next->account != notice.account) {
+            named << together.join(QStringLiteral("、")) + when(notice);
+            together.clear();
+        }
+    }
+    QString line = named.join(QStringLiteral("、"));
+    if (notices.size() > kNamed) {
+        line += QStringLiteral("、ほか %1 件").arg(notices.size() - kNamed);
+    }
+    return line +
+           QStringLiteral("に別の名前（ハードリンク）が付けられていたため、新しいファイルに"
+                          "移して記録を続けました。別の名前のほうには、もう書き込まれません。");
 }
 
 bool GradesKept() {

@@ -18,6 +18,11 @@ bool GradesKept();
 // settings menu, the class view); empty when nothing does.
 QString ChildrenFolderLine(const QString& dataFolder);
 
+// The records of the data folder given a fresh copy in the last days because someone gave them
+// a second name, by whichever account's program, for the teacher (the settings menu, the class
+// view), each file's name and account kept on one line; empty when there were none.
+QString FreshCopyLine(const QString& dataFolder);
+
 // At the end of a drill: when its line did not reach the record, says so in a box. Returns
 // appended.
 bool TellIfGradeLost(bool appended);

@@ -7,7 +7,6 @@
 // The test runs itself as another account: "test_shared_records --actor UMASK WHAT ..." does
 // one thing under that umask and exits (started through setpriv with the account's ids).
 
-#include "files/cp932.h"
 #include "files/locked_append.h"
 #include "files/whole_file.h"
 #include "records/child_record.h"
@@ -47,8 +46,6 @@ using TestSupport::Status;
 
 namespace {
 
-const QString kShippedData = QStringLiteral(SANSU_SOURCE_DIR "/data/");
-
 int RunActor(int argc, char* argv[]) {
     if (argc < 5) {
         return 100;
@@ -58,20 +55,7 @@ int RunActor(int argc, char* argv[]) {
     const QString what = QString::fromLocal8Bit(argv[3]);
     const QString dir = Module1::WithTrailingSeparator(QString::fromLocal8Bit(argv[4]));
     if (what == QLatin1String("prepare")) {
-        Module1::DataFolderPlan plan;
-        plan.kind = Module1::DataFolderKind::Named;
-        plan.dataDir = dir;
-        plan.shippedDir = kShippedData;
-        if (!Module1::PrepareDataFolder(plan).isEmpty()) {
-            return 1;
-        }
-        // A class of 3 and 5, kept when an earlier start made it.
-        const std::optional<QByteArray> list =
-            Module1::EncodeCp932(QStringLiteral("[名簿]\r\n3=あおき\r\n5=いとう\r\n"));
-        return Module1::CreateFileWhole(dir + Module1::kClassListFile, list.value_or("")) ==
-                       Module1::ReplaceResult::Ok
-                   ? 0
-                   : 1;
+        return TestSupport::PrepareClassFolder(dir) ? 0 : 1;
     }
     if (what == QLatin1String("drill") && argc >= 7) {
         // The child's drills: prints how many lines reached both records.

@@ -2,6 +2,7 @@
 // the general information and where each button leads.
 
 #include "editors/editor_screens.h"
+#include "records/grade_record.h"
 #include "screens/screens.h"
 #include "screens/settings_menu.h"
 #include "settings/settings_state.h"
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <sys/stat.h>
 
@@ -324,6 +326,35 @@ private Q_SLOTS:
                                 "います。長すぎる名前 1 人を、10 文字までにしています。"
                                 "名簿設定で直してください。"));
         QVERIFY(menu->GradeRecordWarning()->isVisible());
+    }
+
+    // Fresh copies that any account's program made of records given a second name, in the last
+    // two weeks, are told from the data folder's notice: the newest five by name, the rest
+    // counted.
+    void freshCopiesOfTheLastDaysAreTold() {
+        Module1::SetTodayForTesting(QDate(2026, 10, 20));
+        const auto today = qScopeGuard([] { Module1::SetTodayForTesting({}); });
+        QByteArray notice = "# heading\r\n2026-10-05 08:00\tseiseki/01.txt\tkid1\r\n";
+        for (int n = 2; n <= 8; ++n) {
+            notice +=
+                QStringLiteral("2026-10-19 08:0%1\tseiseki/0%1.txt\tkid%1\r\n").arg(n).toUtf8();
+        }
+        TestSupport::WriteBytes(Module1::AppDir + QStringLiteral("oshirase.txt"), notice);
+        SettingsMenu* menu = Open();
+        QLabel* warning = menu->GradeRecordWarning();
+        // Each file's name and account on one line, by joiners a reader passes over.
+        QCOMPARE(
+            warning->text().remove(QChar(0x2060)).replace(QChar(0xA0), u' '),
+            QStringLiteral("seiseki/08.txt（10月19日 8:08、アカウント kid8）、"
+                           "seiseki/07.txt（10月19日 8:07、アカウント kid7）、"
+                           "seiseki/06.txt（10月19日 8:06、アカウント kid6）、"
+                           "seiseki/05.txt（10月19日 8:05、アカウント kid5）、"
+                           "seiseki/04.txt（10月19日 8:04、アカウント kid4）、ほか 2 件"
+                           "に別の名前（ハードリンク）が付けられていたため、新しいファイルに"
+                           "移して記録を続けました。別の名前のほうには、もう書き込まれません。"));
+        QVERIFY(warning->isVisible());
+        QVERIFY(menu->rect().contains(warning->geometry()));
+        QVERIFY(warning->heightForWidth(warning->width()) <= warning->height());
     }
 
     void shortestSingleForm_data() {

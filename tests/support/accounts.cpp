@@ -1,5 +1,10 @@
 #include "support/accounts.h"
 
+#include "files/cp932.h"
+#include "files/whole_file.h"
+#include "settings/class_list.h"
+#include "settings/data_folder.h"
+#include "settings/startup.h"
 #include "support/test_support.h"
 
 #include <QCoreApplication>
@@ -52,6 +57,20 @@ bool LockWholeFile(const QString& path) {
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;
     return fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+}
+
+bool PrepareClassFolder(const QString& dir) {
+    Module1::DataFolderPlan plan;
+    plan.kind = Module1::DataFolderKind::Named;
+    plan.dataDir = Module1::WithTrailingSeparator(dir);
+    plan.shippedDir = QStringLiteral(SANSU_SOURCE_DIR "/data/");
+    if (!Module1::PrepareDataFolder(plan).isEmpty()) {
+        return false;
+    }
+    const std::optional<QByteArray> list =
+        Module1::EncodeCp932(QStringLiteral("[名簿]\r\n3=あおき\r\n5=いとう\r\n"));
+    return Module1::CreateFileWhole(plan.dataDir + Module1::kClassListFile, list.value_or("")) ==
+           Module1::ReplaceResult::Ok;
 }
 
 QByteArray Name(const QString& path) {

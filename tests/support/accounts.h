@@ -123,6 +123,10 @@ private:
 // program (or a classmate) holds it; false when it could not. The descriptor stays open.
 bool LockWholeFile(const QString& path);
 
+// Fills the class folder dir as the program's first start there does, with a class list of 3
+// (あおき) and 5 (いとう) unless an earlier start made one; false when either failed.
+bool PrepareClassFolder(const QString& dir);
+
 QByteArray Name(const QString& path);
 struct stat Status(const QString& path);
 

@@ -545,6 +545,27 @@ private Q_SLOTS:
         QCOMPARE(Text(Table(screen), 1, 2), QStringLiteral("○ 70.0\n1回・70てん"));
     }
 
+    // A fresh copy another account's drill made of a record with a second name is told below
+    // the figures, as on the settings menu.
+    void aFreshCopyIsTold() {
+        WriteClass();
+        const QDate today = Module1::Today();
+        TestSupport::WriteBytes(Home() + QStringLiteral("oshirase.txt"),
+                                today.toString(Qt::ISODate).toLatin1() +
+                                    " 09:05\tseiseki/02.txt\thanako\r\n");
+        Teacher::ClassView* screen = Open();
+        QCOMPARE(TestSupport::Control<QLabel>(screen, "Label_status")
+                     ->text()
+                     .remove(QChar(0x2060))
+                     .replace(QChar(0xA0), u' '),
+                 QStringLiteral("名簿 3人　フォルダ 1\nseiseki/02.txt（%1月%2日 9:05、アカウント "
+                                "hanako）に別の名前（ハードリンク）が付けられていたため、新しい"
+                                "ファイルに移して記録を続けました。別の名前のほうには、もう"
+                                "書き込まれません。")
+                     .arg(today.month())
+                     .arg(today.day()));
+    }
+
     // A record over the read limit, or one the teacher may not read, shows no figures, and the
     // status line says whose it is and why; the tooltip names the file.
     void aRecordNotReadIsNamed() {

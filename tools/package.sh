@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the Debian package from this CMake project: the system layout under /usr, Debian's
-# hardening flags, stripped. Prints the package's path.
+# Installs the Debian packages that building needs when they are missing, then builds the
+# Debian package from this CMake project: the system layout under /usr, Debian's hardening
+# flags, stripped. Prints the package's path.
 #   [JOBS=N] bash tools/package.sh [build folder]
 # The build folder is absolute or relative to the current folder; without one it is
 # build-package in the repository. JOBS is the number of build jobs (default: one per processor).
@@ -10,6 +11,8 @@ mkdir -p "$build"
 build=$(cd "$build" && pwd)
 cd "$(dirname "$0")/.."
 source tools/jobs.sh
+# What building needs first, told on standard error.
+bash tools/deps.sh >&2
 
 log="$build/package.log"
 # Standard output carries only the package's path; a failing step shows its own output.

@@ -123,6 +123,14 @@ class TestClassView : public QObject {
     static QTableView* Table(QWidget* screen) {
         return TestSupport::Control<QTableView>(screen, "Table_class");
     }
+    // うつす on the first child's first column, as the teacher opens it.
+    static Teacher::LineMove* OpenLineMove(Teacher::ClassView* screen) {
+        QTableView* table = Table(screen);
+        table->setCurrentIndex(table->model()->index(0, 1));
+        QTest::mouseClick(TestSupport::Control<QPushButton>(screen, "Command_move"),
+                          Qt::LeftButton);
+        return screen->findChild<Teacher::LineMove*>();
+    }
     QString Home() const { return dir_->path(); }
     QString Other() const { return other_->path() + u'/'; }
 
@@ -368,11 +376,7 @@ private Q_SLOTS:
         WriteClass();
         const QByteArray record = TestSupport::ReadBytes(Home() + QStringLiteral("seiseki.txt"));
         Teacher::ClassView* screen = Open();
-        QTableView* table = Table(screen);
-        table->setCurrentIndex(table->model()->index(0, 1));
-        QTest::mouseClick(TestSupport::Control<QPushButton>(screen, "Command_move"),
-                          Qt::LeftButton);
-        auto* dialog = screen->findChild<Teacher::LineMove*>();
+        Teacher::LineMove* dialog = OpenLineMove(screen);
         QVERIFY(dialog != nullptr && dialog->isVisible());
         auto* lines = TestSupport::Control<QListWidget>(dialog, "List_lines");
         QCOMPARE(lines->count(), 2);
@@ -399,7 +403,7 @@ private Q_SLOTS:
                           Qt::LeftButton);
         QTRY_VERIFY(screen->findChild<Teacher::LineMove*>() == nullptr);
         TestSupport::WaitForReading(screen);
-        QCOMPARE(Text(table, 0, 1), QStringLiteral("◎ 80.0\n1回・80てん"));
+        QCOMPARE(Text(Table(screen), 0, 1), QStringLiteral("◎ 80.0\n1回・80てん"));
     }
 
     // The wrong drills' answers go with their lines and the window says how many as lines are
@@ -441,11 +445,7 @@ private Q_SLOTS:
                     QStringLiteral("たしざん100=90")});
 
         Teacher::ClassView* screen = Open();
-        QTableView* table = Table(screen);
-        table->setCurrentIndex(table->model()->index(0, 1));
-        QTest::mouseClick(TestSupport::Control<QPushButton>(screen, "Command_move"),
-                          Qt::LeftButton);
-        auto* dialog = screen->findChild<Teacher::LineMove*>();
+        Teacher::LineMove* dialog = OpenLineMove(screen);
         QVERIFY(dialog != nullptr && dialog->isVisible());
         auto* lines = TestSupport::Control<QListWidget>(dialog, "List_lines");
         auto* going = TestSupport::Control<QLabel>(dialog, "Label_answers");

@@ -41,6 +41,7 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <tuple>
 
 namespace {
 
@@ -833,8 +834,18 @@ private Q_SLOTS:
         Teacher::ClassView* screen = Open();
         QTRY_VERIFY(!screen->Reading());
         screen->resize(780, 520);
-        QTest::qWait(20);
         QTableView* table = Table(screen);
+        // The page settles its bands and widths after the resize, in more than one pass: the
+        // place is taken once they stand still.
+        const auto shape = [table] {
+            return std::tuple(table->viewport()->size(), table->horizontalScrollBar()->maximum(),
+                              table->verticalScrollBar()->maximum());
+        };
+        for (int still = 0, i = 0; still < 3 && i < 100; ++i) {
+            const auto before = shape();
+            QTest::qWait(10);
+            still = shape() == before ? still + 1 : 0;
+        }
         auto* names = table->findChild<QTableView*>(QStringLiteral("Table_names"));
         const int last = table->model()->columnCount() - 1;
         ClickCell(table, 29, last - 1);

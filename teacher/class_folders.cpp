@@ -5,6 +5,7 @@
 #include "teacher/desk_controls.h"
 #include "toolkit/geometry.h"
 #include "toolkit/message_box.h"
+#include "toolkit/screen.h"
 #include "toolkit/widgets.h"
 
 #include <QDir>
@@ -81,7 +82,7 @@ ClassFolders::ClassFolders(QWidget* parent) : QDialog(parent) {
     layout->addWidget(list_, 1);
     layout->addWidget(kept_);
     layout->addLayout(buttons);
-    resize(560, 320);
+    Toolkit::ResizeWithinAvailableArea(this, QSize(560, 320));
     Fill();
 }
 

@@ -11,6 +11,7 @@
 #include "teacher/desk_controls.h"
 #include "toolkit/geometry.h"
 #include "toolkit/message_box.h"
+#include "toolkit/screen.h"
 #include "toolkit/widgets.h"
 
 #include <QCheckBox>
@@ -105,7 +106,7 @@ LineMove::LineMove(QWidget* parent, const Module1::ClassMember& child,
     layout->addWidget(unsure_);
     layout->addLayout(target);
     layout->addLayout(buttons);
-    resize(560, 420);
+    Toolkit::ResizeWithinAvailableArea(this, QSize(560, 420));
     Fill();
 }
 

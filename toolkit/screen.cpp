@@ -125,6 +125,14 @@ QMargins ExpectedFrame(bool sizable) {
     return FrameMargins(sizable);
 }
 
+void ResizeWithinAvailableArea(QWidget* dialog, QSize wanted) {
+    const QRect area = AvailableAreaPx();
+    const QMargins frame = ExpectedFrame(true);
+    const QSize room(area.width() - frame.left() - frame.right(),
+                     area.height() - frame.top() - frame.bottom());
+    dialog->resize(room.isValid() ? wanted.boundedTo(room) : wanted);
+}
+
 void Screen::SetClientSizeTwips(int widthTwips, int heightTwips, Border border) {
     sizable_ = border == Border::Sizable;
     designTwips_ = QSize(widthTwips, heightTwips);

@@ -91,6 +91,9 @@ private:
 // The frame the window system is expected to put around a sizable (or fixed) screen: the one
 // last reported around a screen of that kind, else the usual title bar and thin borders.
 QMargins ExpectedFrame(bool sizable);
+// Gives a dialog its wanted size, or less where the screen less its panels and the frame has not
+// that room (a small screen, the program drawn larger): its layout then shares what there is.
+void ResizeWithinAvailableArea(QWidget* dialog, QSize wanted);
 
 using ScreenFactory = std::function<Screen*()>;
 

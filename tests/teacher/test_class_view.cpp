@@ -21,6 +21,8 @@
 #include "teacher/teacher_output.h"
 #include "toolkit/colours.h"
 #include "toolkit/geometry.h"
+#include "toolkit/screen.h"
+#include "toolkit/test_seams.h"
 
 #include <QAccessible>
 #include <QChart>
@@ -405,6 +407,42 @@ private Q_SLOTS:
         QTRY_VERIFY(screen->findChild<Teacher::LineMove*>() == nullptr);
         TestSupport::WaitForReading(screen);
         QCOMPARE(Text(Table(screen), 0, 1), QStringLiteral("◎ 80.0\n1回・80てん"));
+    }
+
+    // On a small screen, or with the program drawn twice as large, うつす and フォルダ take the
+    // room there is: every control of theirs lies inside the screen less its panels.
+    void theDesksWindowsFitASmallScreen_data() {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("うつす") << QStringLiteral("Command_move");
+        QTest::newRow("フォルダ") << QStringLiteral("Command_folders");
+    }
+    void theDesksWindowsFitASmallScreen() {
+        QFETCH(QString, button);
+        WriteClass();
+        Teacher::ClassView* screen = Open();
+        Table(screen)->setCurrentIndex(Table(screen)->model()->index(0, 1));
+        const QRect area(0, 0, 400, 270); // 800 × 600 less a panel, at scale 2
+        Toolkit::SetAvailableAreaForTesting(area);
+        QTest::mouseClick(TestSupport::Control<QPushButton>(screen, qPrintable(button)),
+                          Qt::LeftButton);
+        Toolkit::SetAvailableAreaForTesting({});
+        QDialog* dialog = nullptr;
+        for (QDialog* d : screen->findChildren<QDialog*>()) {
+            dialog = d->isVisible() ? d : dialog;
+        }
+        QVERIFY(dialog != nullptr);
+        const QMargins frame = Toolkit::ExpectedFrame(true);
+        QVERIFY2(dialog->width() + frame.left() + frame.right() <= area.width() &&
+                     dialog->height() + frame.top() + frame.bottom() <= area.height(),
+                 qPrintable(QStringLiteral("%1 × %2").arg(dialog->width()).arg(dialog->height())));
+        for (QAbstractButton* control : dialog->findChildren<QAbstractButton*>()) {
+            if (control->isVisible()) {
+                QVERIFY2(dialog->rect().contains(
+                             QRect(control->mapTo(dialog, QPoint(0, 0)), control->size())),
+                         qPrintable(control->text()));
+            }
+        }
+        dialog->close();
     }
 
     // The wrong drills' answers go with their lines and the window says how many as lines are

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
 #include <QStyle>
@@ -291,6 +292,27 @@ private Q_SLOTS:
                  Toolkit::kMsgNo);
         captions.sort();
         QCOMPARE(captions, (QStringList{QStringLiteral("いいえ"), QStringLiteral("はい")}));
+    }
+
+    // A long question takes the room the screen has rather than Qt's half of it, which on a small
+    // screen drawn twice as large is a few characters a line (also run at 800 × 600 at scale 2).
+    void aLongMessageTakesTheRoomOfTheScreen() {
+        int shownWidth = 0;
+        QTimer::singleShot(0, [&shownWidth] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr) {
+                return;
+            }
+            shownWidth = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->width();
+            box->button(QMessageBox::No)->click();
+        });
+        Toolkit::MsgBox(
+            QStringLiteral("1行を、いとう　さくらさんの せいせきから あおき　はるとさんの "
+                           "せいせきへ うつします。よろしいですか？"),
+            Toolkit::MsgStyle::InfoYesNo, QStringLiteral("かくにん"));
+        const int room = Toolkit::AvailableAreaPx().width();
+        QVERIFY2(shownWidth >= room / 2,
+                 qPrintable(QStringLiteral("%1 of %2").arg(shownWidth).arg(room)));
     }
 
     void twipsAndColours() {

@@ -370,6 +370,33 @@ inline Opening ButtonOpening(std::string name, QString menu, QString button, QSt
             }};
 }
 
+// Clicks the named button of a loaded screen; false when either is not there.
+inline bool ClickIn(const QString& screen, const QString& button) {
+    QWidget* window = Toolkit::Loaded(screen);
+    auto* found = window != nullptr ? window->findChild<QPushButton*>(button) : nullptr;
+    if (found == nullptr) {
+        return false;
+    }
+    found->click();
+    return true;
+}
+
+// A way back: reach() opens the screen from as the child has it before going back, shown and
+// painted (untimed); the timed click is from's button (もどる), to the last paint of the screen
+// to, which stood built and hidden meanwhile.
+inline Opening BackOpening(std::string name, QString from, QString button, QString to,
+                           std::function<void()> reach) {
+    return {std::move(name),
+            [from, button, to]() -> QWidget* {
+                return ClickIn(from, button) ? Toolkit::Loaded(to) : nullptr;
+            },
+            [reach, from] {
+                reach();
+                (void)LastPaintSettles(Toolkit::Loaded(from));
+            },
+            true};
+}
+
 // A card drill opened from the たしざん menu's カード button.
 inline Opening CardDrillOpening() {
     return ButtonOpening("card drill", QStringLiteral("たしざん"), QStringLiteral("カードボタン"),

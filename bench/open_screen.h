@@ -444,6 +444,16 @@ struct OpeningLikeness {
     WindowLikeness screen;
 };
 
+// Times a registered opening by hand, to its last paint, in milliseconds. On a display server,
+// where every paint is followed by a quiet wait that is not timed, each repetition gathers a
+// tenth of Google Benchmark's default time, so that a run stays within minutes.
+inline void TimedToLastPaint(benchmark::internal::Benchmark* b) {
+    b->Unit(benchmark::kMillisecond)->UseManualTime();
+    if (OnRealDisplay()) {
+        b->MinTime(0.05);
+    }
+}
+
 // A floor's windows: the one shown before the timed part (a window like the screen left, for a
 // way back) and the one shown in it.
 struct FloorWindows {
@@ -506,33 +516,26 @@ inline bool RegisterOpening(const Opening& o, OpeningLikeness* likeOut = nullptr
     }
     // The screen gone back to stood built, as a screen built ahead does.
     const bool ahead = BackBuildsAhead(o) || o.backTo;
-    benchmark::RegisterBenchmark(("first/" + o.name).c_str(),
-                                 [o](benchmark::State& state) {
-                                     BackWithNothingAhead(o);
-                                     for (auto _ : state) {
-                                         StartIteration();
-                                         if (!PaintedOrFail(state, o.open(), o.name)) {
-                                             break;
-                                         }
-                                         BackWithNothingAhead(o);
-                                     }
-                                 })
-        ->Unit(benchmark::kMillisecond)
-        ->UseManualTime();
-    benchmark::RegisterBenchmark(
-        ("again/" + o.name).c_str(),
-        [o](benchmark::State& state) {
-            BackBuildsAhead(o); // other benchmarks of the program may have left elsewhere
-            for (auto _ : state) {
-                StartIteration();
-                if (!PaintedOrFail(state, o.open(), o.name)) {
-                    break;
-                }
-                BackBuildsAhead(o);
+    benchmark::RegisterBenchmark(("first/" + o.name).c_str(), [o](benchmark::State& state) {
+        BackWithNothingAhead(o);
+        for (auto _ : state) {
+            StartIteration();
+            if (!PaintedOrFail(state, o.open(), o.name)) {
+                break;
             }
-        })
-        ->Unit(benchmark::kMillisecond)
-        ->UseManualTime();
+            BackWithNothingAhead(o);
+        }
+    })->Apply(TimedToLastPaint);
+    benchmark::RegisterBenchmark(("again/" + o.name).c_str(), [o](benchmark::State& state) {
+        BackBuildsAhead(o); // other benchmarks of the program may have left elsewhere
+        for (auto _ : state) {
+            StartIteration();
+            if (!PaintedOrFail(state, o.open(), o.name)) {
+                break;
+            }
+            BackBuildsAhead(o);
+        }
+    })->Apply(TimedToLastPaint);
     // The floors: built on the click, or built and prepared while idle as the screen was.
     const auto bare = [like, backTo = o.backTo](bool builtAhead) {
         return [like, backTo, builtAhead](benchmark::State& state) {
@@ -549,11 +552,9 @@ inline bool RegisterOpening(const Opening& o, OpeningLikeness* likeOut = nullptr
         };
     };
     benchmark::RegisterBenchmark(("bare-first/" + o.name).c_str(), bare(o.backTo))
-        ->Unit(benchmark::kMillisecond)
-        ->UseManualTime();
+        ->Apply(TimedToLastPaint);
     benchmark::RegisterBenchmark(("bare-again/" + o.name).c_str(), bare(ahead))
-        ->Unit(benchmark::kMillisecond)
-        ->UseManualTime();
+        ->Apply(TimedToLastPaint);
     std::printf("%s: %dx%d, %lld widgets; %s\n", o.name.c_str(), shape.size.width(),
                 shape.size.height(), static_cast<long long>(shape.widgets),
                 o.backTo ? "the screen gone back to stands built"

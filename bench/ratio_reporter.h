@@ -21,9 +21,10 @@ public:
             // With repetitions the median stands for the run: a shared machine's stalls hit
             // single repetitions.
             if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median") {
-                // Known by the name it was registered with, whether or not it is timed by hand.
+                // Known by the name it was registered with, however it is timed.
                 benchmark::BenchmarkName name = run.run_name;
                 name.time_type.clear();
+                name.min_time.clear();
                 times_[name.str()] = run.GetAdjustedRealTime();
             }
         }

@@ -39,17 +39,9 @@ bool WriteClassList(const QString& folder) {
 } // namespace
 
 int main(int argc, char** argv) {
-    Bench::DefaultToOffscreen();
-    QApplication app(argc, argv);
-    App::PrepareApplication();
-    QTemporaryDir settings;
-    if (!Bench::UseShippedSettings(settings.path()) || !WriteClassList(settings.path())) {
-        return 1;
-    }
-    return Bench::RunOpenings(
-               &argc, argv,
-               {Bench::ButtonOpening("name chooser", Toolkit::kStartScreen,
-                                     QStringLiteral("Command3"), Toolkit::kNameChooser, false)})
-               ? 0
-               : 1;
+    return Bench::RunShippedOpenings(
+        argc, argv,
+        {Bench::ButtonOpening("name chooser", Toolkit::kStartScreen, QStringLiteral("Command3"),
+                              Toolkit::kNameChooser, false)},
+        WriteClassList);
 }

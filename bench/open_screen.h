@@ -768,13 +768,15 @@ inline bool RunColdOpenings(const std::vector<Opening>& openings,
 }
 
 // The whole of a benchmark that times openings alone: the program's application set up with
-// the shipped settings, then the openings run and reported. The exit status of main.
-inline int RunShippedOpenings(int argc, char** argv, const std::vector<Opening>& openings) {
+// the shipped settings (and whatever prepare, when given, adds to their folder), then the
+// openings run and reported. The exit status of main.
+inline int RunShippedOpenings(int argc, char** argv, const std::vector<Opening>& openings,
+                              const std::function<bool(const QString&)>& prepare = {}) {
     DefaultToOffscreen();
     QApplication app(argc, argv);
     App::PrepareApplication();
     QTemporaryDir settings;
-    if (!UseShippedSettings(settings.path())) {
+    if (!UseShippedSettings(settings.path()) || (prepare && !prepare(settings.path()))) {
         return 1;
     }
     return RunOpenings(&argc, argv, openings) ? 0 : 1;

@@ -8,6 +8,7 @@
 #include "toolkit/screen_names.h"
 #include "toolkit/test_seams.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
@@ -51,12 +52,12 @@ QString NewestIni(const QString& folder) {
 void BM_Save(benchmark::State& state) {
     QWidget* editor = OpenEditor();
     QPushButton* save = SaveButton(editor);
-    const QFileInfo before(gSaved);
+    const QDateTime before = QFileInfo(gSaved).lastModified();
     for (auto _ : state) {
         save->click();
         QCoreApplication::processEvents();
     }
-    if (!(QFileInfo(gSaved).lastModified() > before.lastModified())) {
+    if (!(QFileInfo(gSaved).lastModified() > before)) {
         state.SkipWithError("the save wrote nothing");
     }
     Toolkit::UnloadAll();

@@ -62,8 +62,8 @@ const QColor kPanelBorder(0xF5, 0xA6, 0x23);
 constexpr int kPanelBorderPx = 3;
 
 Toolkit::CommandButton* MakeButton(QWidget* parent, const QString& caption, const QString& name,
-                                   const DesignBox& box, bool bold) {
-    auto* button = new Toolkit::CommandButton(parent, caption, name);
+                                   const DesignBox& box, bool bold, bool choice = false) {
+    auto* button = new Toolkit::CommandButton(parent, caption, name, choice);
     button->setFont(Toolkit::ProportionalGothic(box.points, bold));
     Arrange(button, box, 100);
     return button;
@@ -207,7 +207,7 @@ void ArithmeticMenu::BuildSetRows() {
         const auto u = static_cast<std::size_t>(i);
         const int dy = kSetRowStep * i;
         auto* button = MakeButton(this, captions[u], Toolkit::IndexedName("Command2", i),
-                                  kFirstSetButton.Moved(0, dy), true);
+                                  kFirstSetButton.Moved(0, dy), true, true);
         button->setAccessibleName(Toolkit::SetButtonName(i + 1, {}));
         button->SetChosen(false);
         connect(button, &QPushButton::clicked, this, [this, i] { ChooseSet(i); });
@@ -229,7 +229,7 @@ void ArithmeticMenu::BuildSquaresButtons(const DesignBox& squaresBox, const Desi
         const Module1::SquareSize& size = Module1::kSquareSizes[i];
         auto* button = MakeButton(this, QString::number(size.Cells()),
                                   Toolkit::IndexedName("Command_size", static_cast<int>(i)),
-                                  firstSize.Moved(kSizeStep * static_cast<int>(i), 0), true);
+                                  firstSize.Moved(kSizeStep * static_cast<int>(i), 0), true, true);
         button->setAccessibleName(QString::number(size.Cells()) + QStringLiteral("ます"));
         button->setToolTip(size.withoutZeroAndOne ? QStringLiteral("0と1の ない 64ます")
                                                   : button->accessibleName());

@@ -331,9 +331,12 @@ void TextBox::keyPressEvent(QKeyEvent* event) {
     QLineEdit::keyPressEvent(event);
 }
 
-CommandButton::CommandButton(QWidget* parent, const QString& caption, const QString& name)
-    : QPushButton(caption, parent) {
+CommandButton::CommandButton(QWidget* parent, const QString& caption, const QString& name,
+                             bool choice)
+    : QPushButton(parent), choice_(choice) {
     setObjectName(name.isEmpty() ? caption : name);
+    // The caption's change asks for the interface, which is then already the one for a choice.
+    setText(caption);
     setAutoDefault(false);
 }
 
@@ -347,7 +350,9 @@ void CommandButton::SetChosen(bool chosen) {
     if (!choice_) {
         choice_ = true;
         // Qt made the plain button's interface while the button was being built; the next
-        // query makes the one that tells the choice.
+        // query makes the one that tells the choice. (Deleting an interface while its object
+        // lives leaves memory behind in Qt's cache: a button made anew on every visit is best
+        // made a choice from the start.)
         if (QAccessibleInterface* plain = QAccessible::queryAccessibleInterface(this)) {
             QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(plain));
         }

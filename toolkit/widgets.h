@@ -111,7 +111,10 @@ protected:
 class CommandButton : public QPushButton {
     Q_OBJECT
 public:
-    explicit CommandButton(QWidget* parent, const QString& caption, const QString& name = {});
+    // A choice (SetChosen) is best made one from the start: Qt makes a button's interface for
+    // assistive technology as soon as it has a caption.
+    explicit CommandButton(QWidget* parent, const QString& caption, const QString& name = {},
+                           bool choice = false);
     void SetFaceColor(QColor color);
     // The colour set for the face; invalid for the button face colour.
     QColor FaceColor() const { return face_; }

@@ -152,11 +152,8 @@ ClassView::~ClassView() {
 void ClassView::BuildControls() {
     setFont(Toolkit::ProportionalGothic(10));
     QWidget* page = NewDeskPage(this);
-    heading_ = Toolkit::NewLabel(page, QStringLiteral("Label1"), QStringLiteral("クラス"),
-                                 Toolkit::ProportionalGothic(16, true));
-    status_ = Toolkit::NewLabel(page, QStringLiteral("Label_status"), {},
-                                Toolkit::ProportionalGothic(10));
-    status_->setWordWrap(true);
+    heading_ = NewDeskHeading(page, QStringLiteral("クラス"));
+    status_ = NewDeskStatus(page, QStringLiteral("Label_status"));
 
     columns_ = new QComboBox(page);
     columns_->setObjectName(QStringLiteral("Combo_columns"));
@@ -218,17 +215,9 @@ void ClassView::BuildControls() {
     auto* legend = new FlowLayout;
     int index = 0;
     for (const Module1::MeanBand band : Module1::kBands) {
-        auto* swatch =
-            Toolkit::NewLabel(page, Toolkit::IndexedName("Label_legend", index++),
-                              Module1::BandMark(band) + u' ' + Module1::BandMeaning(band),
-                              Toolkit::ProportionalGothic(10));
-        swatch->setAutoFillBackground(true);
-        QPalette palette = swatch->palette();
-        palette.setColor(QPalette::Window, BandColour(band));
-        palette.setColor(QPalette::WindowText, Qt::black);
-        swatch->setPalette(palette);
-        swatch->setContentsMargins(6, 2, 6, 2);
-        legend->addWidget(swatch);
+        legend->addWidget(NewLegendSwatch(
+            page, index++, Module1::BandMark(band) + u' ' + Module1::BandMeaning(band),
+            BandColour(band)));
     }
     // Shown where the chart folded for want of room: the rows first. The shorter notes first, so
     // that a narrow window wraps them in fewer lines.

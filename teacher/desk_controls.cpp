@@ -241,6 +241,29 @@ QWidget* SideBySide(QWidget* parent, std::initializer_list<QWidget*> parts) {
     return box;
 }
 
+QLabel* NewDeskHeading(QWidget* page, const QString& title) {
+    return Toolkit::NewLabel(page, QStringLiteral("Label1"), title,
+                             Toolkit::ProportionalGothic(16, true));
+}
+
+QLabel* NewDeskStatus(QWidget* page, const QString& name) {
+    QLabel* status = Toolkit::NewLabel(page, name, {}, Toolkit::ProportionalGothic(10));
+    status->setWordWrap(true);
+    return status;
+}
+
+QLabel* NewLegendSwatch(QWidget* page, int index, const QString& text, const QColor& colour) {
+    QLabel* swatch = Toolkit::NewLabel(page, Toolkit::IndexedName("Label_legend", index), text,
+                                       Toolkit::ProportionalGothic(10));
+    swatch->setAutoFillBackground(true);
+    QPalette palette = swatch->palette();
+    palette.setColor(QPalette::Window, colour);
+    palette.setColor(QPalette::WindowText, Qt::black);
+    swatch->setPalette(palette);
+    swatch->setContentsMargins(6, 2, 6, 2);
+    return swatch;
+}
+
 Toolkit::CommandButton* DeskButton(QWidget* parent, const QString& caption, const char* name,
                                    const QString& accessibleName, int points) {
     auto* button = new Toolkit::CommandButton(parent, caption, QString::fromLatin1(name));

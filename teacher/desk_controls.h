@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 class QCheckBox;
+class QColor;
 class QDateEdit;
 class QHBoxLayout;
 class QLayout;
@@ -52,6 +53,12 @@ void FitChartToRoom(QCheckBox* box);
 void KeepRows(QTableView* table, int rows, int headLines);
 // Controls kept side by side, a caption beside its box, in a row that goes on below.
 QWidget* SideBySide(QWidget* parent, std::initializer_list<QWidget*> parts);
+
+// A desk screen's heading (Label1), and the status line of wrapping text it says what it read in.
+QLabel* NewDeskHeading(QWidget* page, const QString& title);
+QLabel* NewDeskStatus(QWidget* page, const QString& name);
+// One entry of a legend: a mark and its meaning on the colour it stands for, black on it.
+QLabel* NewLegendSwatch(QWidget* page, int index, const QString& text, const QColor& colour);
 
 // A bold button with its object name and its name for a screen reader.
 Toolkit::CommandButton* DeskButton(QWidget* parent, const QString& caption, const char* name,

@@ -78,11 +78,8 @@ FactGridView::~FactGridView() {
 void FactGridView::BuildControls() {
     setFont(Toolkit::ProportionalGothic(10));
     QWidget* page = NewDeskPage(this);
-    heading_ = Toolkit::NewLabel(page, QStringLiteral("Label1"), QStringLiteral("けいさん表"),
-                                 Toolkit::ProportionalGothic(16, true));
-    status_ = Toolkit::NewLabel(page, QStringLiteral("Label_status"), {},
-                                Toolkit::ProportionalGothic(10));
-    status_->setWordWrap(true);
+    heading_ = NewDeskHeading(page, QStringLiteral("けいさん表"));
+    status_ = NewDeskStatus(page, QStringLiteral("Label_status"));
 
     who_ = new QComboBox(page);
     who_->setObjectName(QStringLiteral("Combo_who"));
@@ -121,18 +118,11 @@ void FactGridView::BuildControls() {
     for (const Module1::FactState state :
          {Module1::FactState::Known, Module1::FactState::Slow, Module1::FactState::Missed,
           Module1::FactState::Untried}) {
-        auto* swatch = Toolkit::NewLabel(
-            page, Toolkit::IndexedName("Label_legend", index++),
+        legend->addWidget(NewLegendSwatch(
+            page, index++,
             (state == Module1::FactState::Untried ? QStringLiteral("　") : FactMark(state)) + u' ' +
                 FactStateName(state),
-            Toolkit::ProportionalGothic(10));
-        swatch->setAutoFillBackground(true);
-        QPalette palette = swatch->palette();
-        palette.setColor(QPalette::Window, Toolkit::Bgr(FactColour(state)));
-        palette.setColor(QPalette::WindowText, Qt::black);
-        swatch->setPalette(palette);
-        swatch->setContentsMargins(6, 2, 6, 2);
-        legend->addWidget(swatch);
+            Toolkit::Bgr(FactColour(state))));
     }
     // In two parts, so that a narrow window puts the second on a line of its own.
     const QStringList notes{

@@ -220,12 +220,9 @@ void GradeChart::BuildControls() {
     setFont(Toolkit::ProportionalGothic(10));
     QWidget* page = NewDeskPage(this);
 
-    heading_ = Toolkit::NewLabel(page, QStringLiteral("Label1"), QStringLiteral("せいせき"),
-                                 Toolkit::ProportionalGothic(16, true));
-    status_ =
-        Toolkit::NewLabel(page, QStringLiteral("Label_file"), {}, Toolkit::ProportionalGothic(10));
+    heading_ = NewDeskHeading(page, QStringLiteral("せいせき"));
     // No name of its own: a screen reader reads the text, the line count included.
-    status_->setWordWrap(true);
+    status_ = NewDeskStatus(page, QStringLiteral("Label_file"));
 
     title_ = new QComboBox(page);
     title_->setObjectName(QStringLiteral("Combo_title"));

@@ -491,6 +491,18 @@ IniWriteResult WriteSections(std::span<const IniSection> sections, const QString
         }
         return result;
     };
+    // What replacing the file came to, as a save's result.
+    auto replaced = [&fail](ReplaceResult result) {
+        switch (result) {
+        case ReplaceResult::Ok:
+            return IniWriteResult::Ok;
+        case ReplaceResult::FolderNotWritable:
+            return fail(IniWriteResult::FolderNotWritable, -1);
+        case ReplaceResult::IoError:
+            break;
+        }
+        return fail(IniWriteResult::IoError, -1);
+    };
     std::vector<EncodedSection> encoded(sections.size());
     for (std::size_t i = 0; i < sections.size(); ++i) {
         const IniWriteResult r = Encode(sections[i], encoded[i]);
@@ -506,15 +518,7 @@ IniWriteResult WriteSections(std::span<const IniSection> sections, const QString
             old = ReadRegularFile(path);
         }
         const QByteArray out = Compose(old ? QByteArrayView(*old) : QByteArrayView(), encoded);
-        switch (ReplaceOwnFile(path, out)) {
-        case ReplaceResult::Ok:
-            return IniWriteResult::Ok;
-        case ReplaceResult::FolderNotWritable:
-            return fail(IniWriteResult::FolderNotWritable, -1);
-        case ReplaceResult::IoError:
-            break;
-        }
-        return fail(IniWriteResult::IoError, -1);
+        return replaced(ReplaceOwnFile(path, out));
     }
 
     // A link is followed only where it cannot have been planted, to a file of the user's own.
@@ -534,15 +538,7 @@ IniWriteResult WriteSections(std::span<const IniSection> sections, const QString
         }
     }
     const QByteArray out = Compose(old ? QByteArrayView(*old) : QByteArrayView(), encoded);
-    switch (ReplaceFile(QFile::decodeName(targetName), out, exists ? &st : nullptr)) {
-    case ReplaceResult::Ok:
-        return IniWriteResult::Ok;
-    case ReplaceResult::FolderNotWritable:
-        return fail(IniWriteResult::FolderNotWritable, -1);
-    case ReplaceResult::IoError:
-        break;
-    }
-    return fail(IniWriteResult::IoError, -1);
+    return replaced(ReplaceFile(QFile::decodeName(targetName), out, exists ? &st : nullptr));
 }
 
 } // namespace

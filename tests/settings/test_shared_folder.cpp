@@ -445,14 +445,6 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char* argv[]) {
-    if (argc > 1 && std::strcmp(argv[1], "--actor") == 0) {
-        return RunActor(argc, argv);
-    }
-    QCoreApplication app(argc, argv);
-    SharedFolderTest test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+SANSU_ACTOR_TEST_MAIN(SharedFolderTest, QCoreApplication, RunActor)
 
 #include "test_shared_folder.moc"

@@ -226,14 +226,6 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char* argv[]) {
-    if (argc > 1 && std::strcmp(argv[1], "--actor") == 0) {
-        return RunActor(argc, argv);
-    }
-    QCoreApplication app(argc, argv);
-    TeacherFilesTest test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+SANSU_ACTOR_TEST_MAIN(TeacherFilesTest, QCoreApplication, RunActor)
 
 #include "test_teacher_files.moc"

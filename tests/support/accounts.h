@@ -13,12 +13,26 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <csignal>
+#include <cstring>
 #include <grp.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+// The main of a test program that acts as other accounts: "--actor ..." goes to the program's
+// own actor function, anything else runs the test class under the application class given.
+#define SANSU_ACTOR_TEST_MAIN(TestClass, AppClass, actor)                                          \
+    int main(int argc, char* argv[]) {                                                             \
+        if (argc > 1 && std::strcmp(argv[1], "--actor") == 0) {                                    \
+            return actor(argc, argv);                                                              \
+        }                                                                                          \
+        AppClass app(argc, argv);                                                                  \
+        TestClass test;                                                                            \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        return QTest::qExec(&test, argc, argv);                                                    \
+    }
 
 namespace TestSupport {
 

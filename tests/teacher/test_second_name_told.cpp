@@ -171,14 +171,6 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char* argv[]) {
-    if (argc > 1 && std::strcmp(argv[1], "--actor") == 0) {
-        return RunActor(argc, argv);
-    }
-    QApplication app(argc, argv);
-    SecondNameToldTest test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+SANSU_ACTOR_TEST_MAIN(SecondNameToldTest, QApplication, RunActor)
 
 #include "test_second_name_told.moc"

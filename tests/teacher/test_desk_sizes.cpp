@@ -281,6 +281,22 @@ class DeskSizesTest : public QObject {
                  needed);
     }
 
+    // What every desk screen shows in its first view whole: its legend and its status line; and
+    // its buttons whole, the window scrolling only where it must.
+    static void ExpectDeskWhole(QWidget* screen, const char* statusName) {
+        for (QLabel* label : screen->findChildren<QLabel*>()) {
+            if (label->objectName().startsWith(QStringLiteral("Label_legend"))) {
+                ExpectWhole(label);
+                ExpectInFirstView(screen, label);
+            }
+        }
+        auto* status = TestSupport::Control<QLabel>(screen, statusName);
+        ExpectWhole(status);
+        ExpectInFirstView(screen, status);
+        ExpectButtonsWhole(screen);
+        ExpectScrollOnlyWhenNeeded(screen);
+    }
+
 private Q_SLOTS:
     void initTestCase() {
         if (!WhyNoDisplay().isEmpty()) {
@@ -305,17 +321,7 @@ private Q_SLOTS:
         ExpectInsideTheFreeArea(screen);
         QTRY_VERIFY(!screen->Reading());
         ExpectRows(screen, "Table_class", 5);
-        for (QLabel* label : screen->findChildren<QLabel*>()) {
-            if (label->objectName().startsWith(QStringLiteral("Label_legend"))) {
-                ExpectWhole(label);
-                ExpectInFirstView(screen, label);
-            }
-        }
-        auto* status = TestSupport::Control<QLabel>(screen, "Label_status");
-        ExpectWhole(status);
-        ExpectInFirstView(screen, status);
-        ExpectButtonsWhole(screen);
-        ExpectScrollOnlyWhenNeeded(screen);
+        ExpectDeskWhole(screen, "Label_status");
         // Seen as a teacher looks for who needs help: the first column, lowest first.
         TestSupport::Control<QTableView>(screen, "Table_class")
             ->horizontalHeader()
@@ -333,11 +339,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!screen->Reading());
         ExpectRows(screen, "Table_drills", 5);
         ExpectRows(screen, "Table_titles", 2);
-        auto* status = TestSupport::Control<QLabel>(screen, "Label_file");
-        ExpectWhole(status);
-        ExpectInFirstView(screen, status);
-        ExpectButtonsWhole(screen);
-        ExpectScrollOnlyWhenNeeded(screen);
+        ExpectDeskWhole(screen, "Label_file");
         Keep(screen, QStringLiteral("teacher-grades"));
         ExpectChart(screen);
         ExpectEveryControlByTab(screen);
@@ -352,17 +354,7 @@ private Q_SLOTS:
         ExpectInsideTheFreeArea(screen);
         QTRY_VERIFY(!screen->Reading());
         ExpectRows(screen, "Table_fact(1)", 5);
-        for (QLabel* label : screen->findChildren<QLabel*>()) {
-            if (label->objectName().startsWith(QStringLiteral("Label_legend"))) {
-                ExpectWhole(label);
-                ExpectInFirstView(screen, label);
-            }
-        }
-        auto* status = TestSupport::Control<QLabel>(screen, "Label_status");
-        ExpectWhole(status);
-        ExpectInFirstView(screen, status);
-        ExpectButtonsWhole(screen);
-        ExpectScrollOnlyWhenNeeded(screen);
+        ExpectDeskWhole(screen, "Label_status");
         Keep(screen, QStringLiteral("fact-grid"));
         ExpectEveryControlByTab(screen);
     }

@@ -1,5 +1,7 @@
 #include "toolkit/grade_viewer.h"
 
+#include "toolkit/platform.h"
+#include "toolkit/screen.h"
 #include "toolkit/shared_library.h"
 
 #include <QCoreApplication>
@@ -7,10 +9,8 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFile>
-#include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QSocketNotifier>
 #include <QTextCursor>
 #include <QTimer>
@@ -258,12 +258,7 @@ QDialog* ShowTextToRead(QWidget* parent, const QString& title, const QString& te
     close->setText(QStringLiteral("とじる"));
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     layout->addWidget(buttons);
-    if (const QScreen* screen = parent != nullptr && parent->screen() != nullptr
-                                    ? parent->screen()
-                                    : QGuiApplication::primaryScreen()) {
-        const QSize room = screen->availableGeometry().size();
-        dialog->resize(room.width() * 3 / 4, room.height() * 3 / 4);
-    }
+    ResizeWithinAvailableArea(dialog, AvailableAreaPx().size() * 3 / 4);
     dialog->setWindowModality(Qt::ApplicationModal);
     dialog->show();
     view->setFocus();

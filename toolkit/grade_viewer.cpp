@@ -243,7 +243,8 @@ QDialog* ShowTextToRead(QWidget* parent, const QString& title, const QString& te
     view->setObjectName(QStringLiteral("Text_toRead"));
     view->setReadOnly(true);
     view->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    view->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // A line too long for a small or enlarged screen goes on below rather than out of sight.
+    view->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     QFont font = view->font();
     font.setPointSizeF(std::max(font.pointSizeF(), 14.0)); // a child reads it
     view->setFont(font);

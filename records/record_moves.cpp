@@ -579,7 +579,10 @@ bool RecordsWritable(const QString& dataFolder, int waitMs) {
         if (!MovePlanStands(children)) {
             return true;
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        // Rounded up, so that a wait to the end ends past the deadline: rounded down, it could
+        // end a moment short of it, and the quick turns after it run out before the deadline,
+        // the plan's holder never noted as waited out (the next drill would wait again).
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         const int wait = static_cast<int>(std::clamp<qint64>(left.count(), 0, 200));
         // Half-way first: a plan is renamed only from its first name to that one.
